@@ -1,0 +1,187 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/object.h"
+
+namespace engine {
+
+// Identifies a listener added as a callable; 0 is no listener.
+struct ListenerToken {
+  uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+};
+
+namespace detail {
+uint64_t NextListenerId();
+// Member function pointers compared by their bytes; sized for any single-inheritance class.
+using MethodKey = std::array<unsigned char, 16>;
+template <class M>
+MethodKey KeyOf(M method) {
+  static_assert(sizeof(M) <= sizeof(MethodKey), "member function pointer too large");
+  MethodKey key{};
+  std::memcpy(key.data(), &method, sizeof(M));
+  return key;
+}
+}  // namespace detail
+
+// The engine's event: listeners run in the order added, synchronously. A listener may
+// add or remove listeners (itself included) while the event is raised: one removed is
+// not called again, one added runs from the next raise. A listener whose owner is a
+// scene object or component is dropped once the owner is destroyed.
+template <class... Args>
+class Event {
+  static_assert(sizeof...(Args) <= 4, "events carry at most four arguments");
+
+ public:
+  Event() = default;
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+
+  template <class C>
+  void AddListener(C* owner, void (C::*method)(Args...), std::string_view methodName) {
+    Listener l;
+    l.id = detail::NextListenerId();
+    l.owner = owner;
+    l.method = detail::KeyOf(method);
+    l.hasMethod = true;
+    l.name = std::string(methodName);
+    if constexpr (std::is_base_of_v<Object, C>) {
+      l.ownerLife = static_cast<const Object*>(owner)->lifeToken();
+      l.tracksOwner = true;
+    }
+    l.fn = [owner, method](Args... args) { (owner->*method)(args...); };
+    listeners_.push_back(std::move(l));
+  }
+
+  // Removes one registration of (owner, method); true when one was found.
+  template <class C>
+  bool RemoveListener(C* owner, void (C::*method)(Args...)) {
+    auto key = detail::KeyOf(method);
+    for (auto& l : listeners_) {
+      if (!l.removed && l.hasMethod && l.owner == owner && l.method == key) {
+        MarkRemoved(l);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  ListenerToken AddListener(std::function<void(Args...)> fn, std::string_view name = {}) {
+    Listener l;
+    l.id = detail::NextListenerId();
+    l.name = std::string(name);
+    l.fn = std::move(fn);
+    uint64_t id = l.id;
+    listeners_.push_back(std::move(l));
+    return {id};
+  }
+
+  // A callable listener that is dropped when `owner` is destroyed.
+  ListenerToken AddListener(const Object* owner, std::function<void(Args...)> fn,
+                            std::string_view name = {}) {
+    ListenerToken t = AddListener(std::move(fn), name);
+    listeners_.back().owner = owner;
+    listeners_.back().ownerLife = owner->lifeToken();
+    listeners_.back().tracksOwner = true;
+    return t;
+  }
+
+  bool RemoveListener(ListenerToken token) {
+    for (auto& l : listeners_) {
+      if (!l.removed && l.id == token.id) {
+        MarkRemoved(l);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Removes every listener of `owner`.
+  void RemoveListenersOf(const void* owner) {
+    for (auto& l : listeners_)
+      if (!l.removed && l.owner == owner) MarkRemoved(l);
+  }
+
+  void RemoveAllListeners() {
+    for (auto& l : listeners_) MarkRemoved(l);
+  }
+
+  void Invoke(Args... args) {
+    const size_t count = listeners_.size();
+    ++raising_;
+    try {
+      for (size_t i = 0; i < count; ++i) {
+        if (listeners_[i].removed) continue;
+        if (!listeners_[i].Live()) {
+          MarkRemoved(listeners_[i]);
+          continue;
+        }
+        // Copy: the listener may remove itself, and the vector may grow.
+        auto fn = listeners_[i].fn;
+        fn(args...);
+      }
+    } catch (...) {
+      --raising_;
+      Compact();
+      throw;
+    }
+    --raising_;
+    Compact();
+  }
+  void operator()(Args... args) { Invoke(args...); }
+
+  int ListenerCount() const {
+    int n = 0;
+    for (auto& l : listeners_)
+      if (!l.removed && l.Live()) ++n;
+    return n;
+  }
+  // Method names of the live listeners, in the order added.
+  std::vector<std::string> ListenerNames() const {
+    std::vector<std::string> names;
+    for (auto& l : listeners_)
+      if (!l.removed && l.Live()) names.push_back(l.name);
+    return names;
+  }
+
+ private:
+  struct Listener {
+    uint64_t id = 0;
+    const void* owner = nullptr;
+    detail::MethodKey method{};
+    bool hasMethod = false;
+    bool removed = false;
+    std::string name;
+    std::weak_ptr<LifeToken> ownerLife;
+    std::function<void(Args...)> fn;
+    bool tracksOwner = false;
+    bool Live() const {
+      if (!tracksOwner) return true;
+      auto life = ownerLife.lock();
+      return life && life->alive;
+    }
+  };
+
+  void MarkRemoved(Listener& l) {
+    l.removed = true;
+    if (raising_ == 0) Compact();
+  }
+  void Compact() {
+    if (raising_ == 0)
+      std::erase_if(listeners_, [](const Listener& l) { return l.removed; });
+  }
+
+  std::vector<Listener> listeners_;
+  int raising_ = 0;
+};
+
+}  // namespace engine
