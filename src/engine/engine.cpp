@@ -82,7 +82,9 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Engine::Current().Attached(c);
 }
 
-bool GameObject::IsDead(const Component* c) { return !c->lifeToken()->alive; }
+bool GameObject::IsDead(const Component* c) {
+  return !c->lifeToken()->alive;
+}
 
 const std::string& GameObject::sceneName() const {
   static const std::string none;
@@ -112,8 +114,10 @@ void GameObject::SetActive(bool active) {
   std::vector<GameObject*> changed;
   UpdateActiveInHierarchy(parentActive, changed);
   if (changed.empty()) return;
-  if (activeInHierarchy_) Engine::Current().Activated(changed);
-  else Engine::Current().Deactivated(changed);
+  if (activeInHierarchy_)
+    Engine::Current().Activated(changed);
+  else
+    Engine::Current().Deactivated(changed);
 }
 
 bool GameObject::Visit(bool includeInactive,
@@ -131,7 +135,8 @@ static GameObject* FindByPathFrom(const std::vector<GameObject*>& roots, std::st
   bool absolute = !path.empty() && path[0] == '/';
   if (absolute) path.remove_prefix(1);
   std::string_view first = path.substr(0, path.find('/'));
-  std::string_view rest = path.size() > first.size() ? path.substr(first.size() + 1) : std::string_view{};
+  std::string_view rest =
+      path.size() > first.size() ? path.substr(first.size() + 1) : std::string_view{};
   for (GameObject* root : roots) {
     if (!root->activeInHierarchy() || root->name() != first) continue;
     if (rest.empty()) return root;
@@ -173,9 +178,15 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
-void Component::SetName(std::string name) { gameObject_->SetName(std::move(name)); }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
+const std::string& Component::name() const {
+  return gameObject_->name();
+}
+void Component::SetName(std::string name) {
+  gameObject_->SetName(std::move(name));
+}
 
 void Component::SetEnabled(bool enabled) {
   if (isTransform_ || enabled_ == enabled) return;
@@ -196,7 +207,9 @@ void Component::StopCoroutine(const RoutineHandle& handle) {
 void Component::StopCoroutine(std::string_view name) {
   Engine::Current().StopRoutines(this, name, false);
 }
-void Component::StopAllCoroutines() { Engine::Current().StopRoutines(this, {}, true); }
+void Component::StopAllCoroutines() {
+  Engine::Current().StopRoutines(this, {}, true);
+}
 
 void Component::Invoke(std::string name, float delay, std::function<void()> fn) {
   Engine::Current().AddTimer(this, std::move(name), delay, -1, std::move(fn));
@@ -208,11 +221,15 @@ void Component::InvokeRepeating(std::string name, float delay, float period,
 void Component::CancelInvoke(std::string_view name) {
   Engine::Current().CancelTimers(this, name, false);
 }
-void Component::CancelInvoke() { Engine::Current().CancelTimers(this, {}, true); }
+void Component::CancelInvoke() {
+  Engine::Current().CancelTimers(this, {}, true);
+}
 bool Component::IsInvoking(std::string_view name) const {
   return Engine::Current().HasTimer(this, name, false);
 }
-bool Component::IsInvoking() const { return Engine::Current().HasTimer(this, {}, true); }
+bool Component::IsInvoking() const {
+  return Engine::Current().HasTimer(this, {}, true);
+}
 
 bool RoutineHandle::IsRunning() const {
   return id != 0 && Engine::HasCurrent() && Engine::Current().IsRoutineRunning(id);
@@ -335,13 +352,19 @@ void Transform::SetSiblingIndex(int index) {
   v.insert(v.begin() + static_cast<long>(at), this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(1 << 30);
+}
 
 // ---------------------------------------------------------------------------------
 // BuildScope
 
-BuildScope::BuildScope() { Engine::Current().BeginBuild(); }
-BuildScope::~BuildScope() { Engine::Current().EndBuild(); }
+BuildScope::BuildScope() {
+  Engine::Current().BeginBuild();
+}
+BuildScope::~BuildScope() {
+  Engine::Current().EndBuild();
+}
 
 // ---------------------------------------------------------------------------------
 // Engine: construction
@@ -409,7 +432,9 @@ Engine& Engine::Current() {
   }
   return *g_current;
 }
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+  return g_current != nullptr;
+}
 
 // ---------------------------------------------------------------------------------
 // Engine: frames
@@ -476,14 +501,17 @@ int64_t Engine::Run(const RunOptions& options) {
         std::chrono::duration<double>(clock::now() - start).count() >= options.maxSeconds)
       break;
     auto now = clock::now();
-    double dt = options_.manualClock ? 1.0 / fps : std::chrono::duration<double>(now - last).count();
+    double dt =
+        options_.manualClock ? 1.0 / fps : std::chrono::duration<double>(now - last).count();
     dt = std::min(dt, 1.0 / 3.0);  // a stalled frame does not fast-forward the world
     last = now;
     Step(dt);
     ++frames;
     next += std::chrono::duration_cast<clock::duration>(frameLength);
-    if (next > clock::now()) std::this_thread::sleep_until(next);
-    else next = clock::now();
+    if (next > clock::now())
+      std::this_thread::sleep_until(next);
+    else
+      next = clock::now();
   }
   if (quitRequested_) {
     ForEachObject(false, [](GameObject& g) {
@@ -529,7 +557,9 @@ void Engine::SetApplicationPause(bool paused) {
     if (t) t->OnApplicationPause(paused);
 }
 
-void Engine::RequestQuit() { quitRequested_ = true; }
+void Engine::RequestQuit() {
+  quitRequested_ = true;
+}
 
 std::vector<GameObject*> Engine::RootObjects(bool includeSurvivors) const {
   std::vector<GameObject*> out;
@@ -548,14 +578,17 @@ size_t Engine::RunningRoutineCount() const {
     if (!c->finished && !c->stopRequested) ++n;
   return n;
 }
-size_t Engine::PendingTimerCount() const { return timers_.size(); }
+size_t Engine::PendingTimerCount() const {
+  return timers_.size();
+}
 
 // ---------------------------------------------------------------------------------
 // Engine: clock
 
 int64_t Engine::UtcNowMs() const {
   if (options_.manualClock)
-    return clockBaseMs_ + static_cast<int64_t>(std::llround((time_.unscaledTime - clockBaseUnscaled_) * 1000.0));
+    return clockBaseMs_ +
+           static_cast<int64_t>(std::llround((time_.unscaledTime - clockBaseUnscaled_) * 1000.0));
   return SystemNowMs() + realOffsetMs_;
 }
 
@@ -648,8 +681,10 @@ void Engine::Reparent(GameObject& object, Transform* parent) {
   std::vector<GameObject*> changed;
   object.UpdateActiveInHierarchy(parentActive, changed);
   if (!changed.empty()) {
-    if (object.activeInHierarchy()) Activated(changed);
-    else Deactivated(changed);
+    if (object.activeInHierarchy())
+      Activated(changed);
+    else
+      Deactivated(changed);
   }
 }
 
@@ -777,8 +812,10 @@ void Engine::RunUpdates(bool late) {
     if (!c || !c->startCalled_ || !c->enabled_ || !c->enableCalled_ ||
         !c->gameObject_->activeInHierarchy_)
       continue;
-    if (late) c->LateUpdate();
-    else c->Update();
+    if (late)
+      c->LateUpdate();
+    else
+      c->Update();
   }
 }
 
@@ -794,8 +831,10 @@ void Engine::ProcessDestroys() {
   destroyQueue_.clear();
   for (auto& d : queue) {
     if (!d.object) continue;
-    if (d.due <= time_.time + kTimeEpsilon) DestroyNow(d.object.get());
-    else keep.push_back(std::move(d));
+    if (d.due <= time_.time + kTimeEpsilon)
+      DestroyNow(d.object.get());
+    else
+      keep.push_back(std::move(d));
   }
   for (auto& d : destroyQueue_) keep.push_back(std::move(d));
   destroyQueue_ = std::move(keep);
@@ -1057,11 +1096,20 @@ void Engine::RunRoutines(bool endOfFrame) {
       ready = w.kind == Wait::Kind::EndOfFrame && frame >= w.frame;
     } else if (w.kind != Wait::Kind::EndOfFrame && frame > w.frame) {
       switch (w.kind) {
-        case Wait::Kind::Frames: ready = true; break;
-        case Wait::Kind::ScaledTime: ready = time_.time + kTimeEpsilon >= w.until; break;
-        case Wait::Kind::RealTime: ready = time_.realtime + kTimeEpsilon >= w.until; break;
-        case Wait::Kind::Predicate: ready = !w.predicate || w.predicate(); break;
-        case Wait::Kind::EndOfFrame: break;
+        case Wait::Kind::Frames:
+          ready = true;
+          break;
+        case Wait::Kind::ScaledTime:
+          ready = time_.time + kTimeEpsilon >= w.until;
+          break;
+        case Wait::Kind::RealTime:
+          ready = time_.realtime + kTimeEpsilon >= w.until;
+          break;
+        case Wait::Kind::Predicate:
+          ready = !w.predicate || w.predicate();
+          break;
+        case Wait::Kind::EndOfFrame:
+          break;
       }
     }
     if (!ready) continue;
@@ -1131,19 +1179,23 @@ void Engine::RunTimers() {
       deferred.push_back(key);
       continue;
     }
-    auto fn = t.fn;
+    // The callable is moved out while it runs: it may cancel its own timer.
+    auto fn = std::move(t.fn);
     Component* owner = t.owner;
     uint64_t id = t.id;
     if (t.period < 0) {
       timers_.erase(it);
       if (owner) std::erase(owner->timerIds_, id);
+      fn();
     } else {
       t.due += t.period;
       if (t.due <= time_.time) t.due = time_.time;  // a period shorter than a frame: once a frame
       t.frame = frame;
       deferred.push_back({t.due, nextTimerSeq_++, id});
+      fn();
+      auto again = timers_.find(id);
+      if (again != timers_.end() && !again->second.fn) again->second.fn = std::move(fn);
     }
-    fn();
   }
   for (auto& k : deferred) timerHeap_.push(k);
 }
@@ -1155,7 +1207,9 @@ void Engine::RegisterScene(std::string name, int buildIndex, SceneBuilder builde
   sceneRegistry_[std::move(name)] = {buildIndex, std::move(builder)};
 }
 
-bool Engine::HasScene(std::string_view name) const { return sceneRegistry_.count(name) > 0; }
+bool Engine::HasScene(std::string_view name) const {
+  return sceneRegistry_.count(name) > 0;
+}
 
 std::string Engine::SceneNameForIndex(int buildIndex) const {
   for (auto& [name, entry] : sceneRegistry_)
@@ -1168,8 +1222,10 @@ void Engine::LoadScene(std::string_view name) {
     Debug::LogError("Scene '" + std::string(name) + "' couldn't be loaded: it is not registered");
     return;
   }
-  if (inFrame_) pendingLoads_.emplace_back(name);
-  else PerformLoad(std::string(name));
+  if (inFrame_)
+    pendingLoads_.emplace_back(name);
+  else
+    PerformLoad(std::string(name));
 }
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string_view name) {
@@ -1238,7 +1294,9 @@ void Engine::ProcessSceneLoads() {
   }
 }
 
-void Engine::RegisterPrefab(std::string key, Prefab prefab) { prefabs_[std::move(key)] = std::move(prefab); }
+void Engine::RegisterPrefab(std::string key, Prefab prefab) {
+  prefabs_[std::move(key)] = std::move(prefab);
+}
 
 const Prefab* Engine::FindPrefab(std::string_view key) const {
   auto it = prefabs_.find(key);
@@ -1257,16 +1315,24 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
 }
 
 namespace Prefabs {
-void Register(std::string key, Prefab prefab) { Engine::Current().RegisterPrefab(std::move(key), std::move(prefab)); }
-const Prefab* Find(std::string_view key) { return Engine::Current().FindPrefab(key); }
+void Register(std::string key, Prefab prefab) {
+  Engine::Current().RegisterPrefab(std::move(key), std::move(prefab));
+}
+const Prefab* Find(std::string_view key) {
+  return Engine::Current().FindPrefab(key);
+}
 }  // namespace Prefabs
 
 namespace SceneManager {
 void RegisterScene(std::string name, int buildIndex, SceneBuilder builder) {
   Engine::Current().RegisterScene(std::move(name), buildIndex, std::move(builder));
 }
-bool HasScene(std::string_view name) { return Engine::Current().HasScene(name); }
-void LoadScene(std::string_view name) { Engine::Current().LoadScene(name); }
+bool HasScene(std::string_view name) {
+  return Engine::Current().HasScene(name);
+}
+void LoadScene(std::string_view name) {
+  Engine::Current().LoadScene(name);
+}
 void LoadScene(int buildIndex) {
   std::string name = Engine::Current().SceneNameForIndex(buildIndex);
   if (name.empty()) {
@@ -1278,38 +1344,72 @@ void LoadScene(int buildIndex) {
 std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name) {
   return Engine::Current().LoadSceneAsync(name);
 }
-Scene GetActiveScene() { return Engine::Current().ActiveScene(); }
-Event<Scene, LoadSceneMode>& sceneLoaded() { return Engine::Current().sceneLoaded(); }
+Scene GetActiveScene() {
+  return Engine::Current().ActiveScene();
+}
+Event<Scene, LoadSceneMode>& sceneLoaded() {
+  return Engine::Current().sceneLoaded();
+}
 }  // namespace SceneManager
 
 // ---------------------------------------------------------------------------------
 // Faces
 
 namespace Time {
-float time() { return static_cast<float>(Engine::Current().timeState().time); }
-double timeAsDouble() { return Engine::Current().timeState().time; }
-float deltaTime() { return static_cast<float>(Engine::Current().timeState().deltaTime); }
-float unscaledTime() { return static_cast<float>(Engine::Current().timeState().unscaledTime); }
+float time() {
+  return static_cast<float>(Engine::Current().timeState().time);
+}
+double timeAsDouble() {
+  return Engine::Current().timeState().time;
+}
+float deltaTime() {
+  return static_cast<float>(Engine::Current().timeState().deltaTime);
+}
+float unscaledTime() {
+  return static_cast<float>(Engine::Current().timeState().unscaledTime);
+}
 float unscaledDeltaTime() {
   return static_cast<float>(Engine::Current().timeState().unscaledDeltaTime);
 }
-float realtimeSinceStartup() { return static_cast<float>(Engine::Current().timeState().realtime); }
-int64_t frameCount() { return Engine::Current().timeState().frameCount; }
-float timeScale() { return Engine::Current().timeState().timeScale; }
-void SetTimeScale(float scale) { Engine::Current().timeState().timeScale = std::max(0.0f, scale); }
+float realtimeSinceStartup() {
+  return static_cast<float>(Engine::Current().timeState().realtime);
+}
+int64_t frameCount() {
+  return Engine::Current().timeState().frameCount;
+}
+float timeScale() {
+  return Engine::Current().timeState().timeScale;
+}
+void SetTimeScale(float scale) {
+  Engine::Current().timeState().timeScale = std::max(0.0f, scale);
+}
 }  // namespace Time
 
 namespace Clock {
-int64_t UtcNowMs() { return Engine::Current().UtcNowMs(); }
-void SetUtcNowMs(int64_t ms) { Engine::Current().SetUtcNowMs(ms); }
-int LocalOffsetMinutes(int64_t utcMs) { return Engine::Current().LocalOffsetMinutes(utcMs); }
-int LocalOffsetMinutes() { return LocalOffsetMinutes(UtcNowMs()); }
-void SetLocalOffsetMinutes(int minutes) { Engine::Current().SetLocalOffsetMinutes(minutes); }
-int64_t LocalNowMs() { return ToLocalMs(UtcNowMs()); }
+int64_t UtcNowMs() {
+  return Engine::Current().UtcNowMs();
+}
+void SetUtcNowMs(int64_t ms) {
+  Engine::Current().SetUtcNowMs(ms);
+}
+int LocalOffsetMinutes(int64_t utcMs) {
+  return Engine::Current().LocalOffsetMinutes(utcMs);
+}
+int LocalOffsetMinutes() {
+  return LocalOffsetMinutes(UtcNowMs());
+}
+void SetLocalOffsetMinutes(int minutes) {
+  Engine::Current().SetLocalOffsetMinutes(minutes);
+}
+int64_t LocalNowMs() {
+  return ToLocalMs(UtcNowMs());
+}
 }  // namespace Clock
 
 namespace Random {
-void InitState(uint64_t seed) { Engine::Current().rng().seed(seed); }
+void InitState(uint64_t seed) {
+  Engine::Current().rng().seed(seed);
+}
 int Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
   std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
@@ -1320,23 +1420,51 @@ float Range(float min, float max) {
   std::uniform_real_distribution<double> d(0.0, 1.0);
   return min + (max - min) * static_cast<float>(d(Engine::Current().rng()));
 }
-float value() { return Range(0.0f, 1.0f); }
+float value() {
+  return Range(0.0f, 1.0f);
+}
 }  // namespace Random
 
 namespace Application {
-void Quit() { Engine::Current().RequestQuit(); }
-bool isQuitting() { return Engine::Current().quitRequested(); }
-bool isFocused() { return Engine::Current().focused(); }
-bool isPaused() { return Engine::Current().paused(); }
-std::string version() { return Engine::Current().app().version; }
-void SetVersion(std::string version) { Engine::Current().app().version = std::move(version); }
-std::string identifier() { return Engine::Current().app().identifier; }
-std::string platform() { return Engine::Current().app().platform; }
-void SetPlatform(std::string platform) { Engine::Current().app().platform = std::move(platform); }
-std::string persistentDataPath() { return Engine::Current().app().dataPath; }
-void SetPersistentDataPath(std::string path) { Engine::Current().app().dataPath = std::move(path); }
-int targetFrameRate() { return Engine::Current().app().targetFrameRate; }
-void SetTargetFrameRate(int fps) { Engine::Current().app().targetFrameRate = fps; }
+void Quit() {
+  Engine::Current().RequestQuit();
+}
+bool isQuitting() {
+  return Engine::Current().quitRequested();
+}
+bool isFocused() {
+  return Engine::Current().focused();
+}
+bool isPaused() {
+  return Engine::Current().paused();
+}
+std::string version() {
+  return Engine::Current().app().version;
+}
+void SetVersion(std::string version) {
+  Engine::Current().app().version = std::move(version);
+}
+std::string identifier() {
+  return Engine::Current().app().identifier;
+}
+std::string platform() {
+  return Engine::Current().app().platform;
+}
+void SetPlatform(std::string platform) {
+  Engine::Current().app().platform = std::move(platform);
+}
+std::string persistentDataPath() {
+  return Engine::Current().app().dataPath;
+}
+void SetPersistentDataPath(std::string path) {
+  Engine::Current().app().dataPath = std::move(path);
+}
+int targetFrameRate() {
+  return Engine::Current().app().targetFrameRate;
+}
+void SetTargetFrameRate(int fps) {
+  Engine::Current().app().targetFrameRate = fps;
+}
 }  // namespace Application
 
 // ---------------------------------------------------------------------------------

@@ -309,8 +309,10 @@ Future<T> Engine::Spawn(Task<T> task) {
       }
       return;
     }
-    if constexpr (std::is_void_v<T>) future.Resolve();
-    else future.Resolve(std::move(*h.promise().value));
+    if constexpr (std::is_void_v<T>)
+      future.Resolve();
+    else
+      future.Resolve(std::move(*h.promise().value));
   });
   return future;
 }

@@ -176,8 +176,7 @@ class Event {
     if (raising_ == 0) Compact();
   }
   void Compact() {
-    if (raising_ == 0)
-      std::erase_if(listeners_, [](const Listener& l) { return l.removed; });
+    if (raising_ == 0) std::erase_if(listeners_, [](const Listener& l) { return l.removed; });
   }
 
   std::vector<Listener> listeners_;

@@ -251,7 +251,7 @@ class Transform final : public Component {
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;               // sibling order
+  std::vector<Transform*> children_;                // sibling order
   std::vector<std::unique_ptr<GameObject>> owned_;  // the child objects
 };
 

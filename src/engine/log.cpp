@@ -16,7 +16,9 @@ void Logger::Write(LogLevel level, std::string_view message) {
     if (level < minimum_ && !capture_) return;
     if (capture_) entries_.push_back({level, std::string(message)});
     if (!capture_ || echo_) {
-      const char* prefix = level == LogLevel::Error ? "E " : level == LogLevel::Warning ? "W " : "I ";
+      const char* prefix = level == LogLevel::Error     ? "E "
+                           : level == LogLevel::Warning ? "W "
+                                                        : "I ";
       std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
     }
     for (auto& [id, s] : sinks_) sinks.push_back(s);
@@ -44,7 +46,9 @@ void Logger::Clear() {
   entries_.clear();
 }
 
-bool Logger::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool Logger::Contains(std::string_view fragment) const {
+  return Count(fragment) > 0;
+}
 
 int Logger::Count(std::string_view fragment) const {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -72,9 +76,15 @@ void Logger::RemoveSink(int id) {
 }
 
 namespace Debug {
-void Log(std::string_view message) { Logger::Instance().Write(LogLevel::Info, message); }
-void LogWarning(std::string_view message) { Logger::Instance().Write(LogLevel::Warning, message); }
-void LogError(std::string_view message) { Logger::Instance().Write(LogLevel::Error, message); }
+void Log(std::string_view message) {
+  Logger::Instance().Write(LogLevel::Info, message);
+}
+void LogWarning(std::string_view message) {
+  Logger::Instance().Write(LogLevel::Warning, message);
+}
+void LogError(std::string_view message) {
+  Logger::Instance().Write(LogLevel::Error, message);
+}
 }  // namespace Debug
 
 }  // namespace engine

@@ -52,6 +52,16 @@ class Object {
   bool destroyPending_ = false;
 };
 
+inline void Destroy(Object* object, float delay = 0.0f) {
+  Object::Destroy(object, delay);
+}
+inline void DestroyImmediate(Object* object) {
+  Object::DestroyImmediate(object);
+}
+inline void DontDestroyOnLoad(Object* object) {
+  Object::DontDestroyOnLoad(object);
+}
+
 // A handle to a scene object or component. Reads empty once the object is destroyed.
 template <class T>
 class Ref {

@@ -23,7 +23,9 @@ void MemoryPrefsStore::Delete(std::string_view key) {
   auto it = values_.find(key);
   if (it != values_.end()) values_.erase(it);
 }
-void MemoryPrefsStore::DeleteAll() { values_.clear(); }
+void MemoryPrefsStore::DeleteAll() {
+  values_.clear();
+}
 
 struct SqlitePrefsStore::Db {
   sqlite3* handle = nullptr;
@@ -44,7 +46,8 @@ struct SqlitePrefsStore::Db {
   }
 };
 
-SqlitePrefsStore::SqlitePrefsStore(const std::string& path) : db_(std::make_unique<Db>()), path_(path) {
+SqlitePrefsStore::SqlitePrefsStore(const std::string& path)
+    : db_(std::make_unique<Db>()), path_(path) {
   std::error_code ec;
   auto parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
@@ -57,12 +60,15 @@ SqlitePrefsStore::SqlitePrefsStore(const std::string& path) : db_(std::make_uniq
       "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
       "ival INTEGER, fval REAL, sval TEXT)");
   sqlite3_stmt* select = nullptr;
-  sqlite3_prepare_v2(db_->handle, "SELECT key, kind, ival, fval, sval FROM prefs", -1, &select, nullptr);
+  sqlite3_prepare_v2(db_->handle, "SELECT key, kind, ival, fval, sval FROM prefs", -1, &select,
+                     nullptr);
   while (select && sqlite3_step(select) == SQLITE_ROW) {
     std::string key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
     int kind = sqlite3_column_int(select, 1);
-    if (kind == 0) cache_[key] = static_cast<int32_t>(sqlite3_column_int(select, 2));
-    else if (kind == 1) cache_[key] = static_cast<float>(sqlite3_column_double(select, 3));
+    if (kind == 0)
+      cache_[key] = static_cast<int32_t>(sqlite3_column_int(select, 2));
+    else if (kind == 1)
+      cache_[key] = static_cast<float>(sqlite3_column_double(select, 3));
     else {
       const unsigned char* text = sqlite3_column_text(select, 4);
       int bytes = sqlite3_column_bytes(select, 4);
@@ -70,10 +76,11 @@ SqlitePrefsStore::SqlitePrefsStore(const std::string& path) : db_(std::make_uniq
     }
   }
   sqlite3_finalize(select);
-  if (sqlite3_prepare_v2(db_->handle,
-                         "INSERT INTO prefs (key, kind, ival, fval, sval) VALUES (?1, ?2, ?3, ?4, ?5) "
-                         "ON CONFLICT(key) DO UPDATE SET kind=?2, ival=?3, fval=?4, sval=?5",
-                         -1, &db_->upsert, nullptr) != SQLITE_OK ||
+  if (sqlite3_prepare_v2(
+          db_->handle,
+          "INSERT INTO prefs (key, kind, ival, fval, sval) VALUES (?1, ?2, ?3, ?4, ?5) "
+          "ON CONFLICT(key) DO UPDATE SET kind=?2, ival=?3, fval=?4, sval=?5",
+          -1, &db_->upsert, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_->handle, "DELETE FROM prefs WHERE key = ?1", -1, &db_->remove,
                          nullptr) != SQLITE_OK)
     throw std::runtime_error("preferences: cannot prepare statements");
@@ -125,14 +132,17 @@ void SqlitePrefsStore::DeleteAll() {
 
 std::string DefaultDataFolder() {
   if (const char* dir = std::getenv("BALOOT_DATA_DIR"); dir && *dir) return dir;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/baloot";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::string(xdg) + "/baloot";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::string(home) + "/.local/share/baloot";
   return ".baloot";
 }
 
 namespace PlayerPrefs {
-static PrefsStore& Store() { return Engine::Current().prefs(); }
+static PrefsStore& Store() {
+  return Engine::Current().prefs();
+}
 
 int32_t GetInt(std::string_view key, int32_t defaultValue) {
   auto v = Store().Get(key);
@@ -152,13 +162,27 @@ std::string GetString(std::string_view key, std::string_view defaultValue) {
     if (auto* s = std::get_if<std::string>(&*v)) return *s;
   return std::string(defaultValue);
 }
-void SetInt(std::string_view key, int32_t value) { Store().Set(key, value); }
-void SetFloat(std::string_view key, float value) { Store().Set(key, value); }
-void SetString(std::string_view key, std::string_view value) { Store().Set(key, std::string(value)); }
-bool HasKey(std::string_view key) { return Store().Get(key).has_value(); }
-void DeleteKey(std::string_view key) { Store().Delete(key); }
-void DeleteAll() { Store().DeleteAll(); }
-void Save() { Store().Flush(); }
+void SetInt(std::string_view key, int32_t value) {
+  Store().Set(key, value);
+}
+void SetFloat(std::string_view key, float value) {
+  Store().Set(key, value);
+}
+void SetString(std::string_view key, std::string_view value) {
+  Store().Set(key, std::string(value));
+}
+bool HasKey(std::string_view key) {
+  return Store().Get(key).has_value();
+}
+void DeleteKey(std::string_view key) {
+  Store().Delete(key);
+}
+void DeleteAll() {
+  Store().DeleteAll();
+}
+void Save() {
+  Store().Flush();
+}
 }  // namespace PlayerPrefs
 
 }  // namespace engine

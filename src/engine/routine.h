@@ -283,8 +283,10 @@ class Future {
   }
   // Runs `fn` when the future completes (at once when it already has).
   void OnComplete(std::function<void()> fn) const {
-    if (s_->done) fn();
-    else s_->callbacks.push_back(std::move(fn));
+    if (s_->done)
+      fn();
+    else
+      s_->callbacks.push_back(std::move(fn));
   }
   template <class U = T, class = std::enable_if_t<!std::is_void_v<U>>>
   const U& Value() const {
@@ -331,7 +333,8 @@ struct RoutineHandle {
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
       uint64_t rid = id;
-      detail::SuspendOn(h, detail::MakePredicateWait([rid] { return !RoutineHandle{rid}.IsRunning(); }));
+      detail::SuspendOn(
+          h, detail::MakePredicateWait([rid] { return !RoutineHandle{rid}.IsRunning(); }));
     }
     void await_resume() const noexcept {}
   };

@@ -6,9 +6,9 @@ namespace engine {
 
 // Frame time, read once per frame: it does not move while a frame runs.
 namespace Time {
-float time();                  // scaled seconds since start
+float time();  // scaled seconds since start
 double timeAsDouble();
-float deltaTime();             // scaled length of this frame
+float deltaTime();  // scaled length of this frame
 float unscaledTime();
 float unscaledDeltaTime();
 float realtimeSinceStartup();  // in tests this follows the manual clock too
@@ -27,7 +27,9 @@ int LocalOffsetMinutes(int64_t utcMs);
 int LocalOffsetMinutes();
 void SetLocalOffsetMinutes(int minutes);
 int64_t LocalNowMs();
-inline int64_t ToLocalMs(int64_t utcMs) { return utcMs + int64_t(LocalOffsetMinutes(utcMs)) * 60000; }
+inline int64_t ToLocalMs(int64_t utcMs) {
+  return utcMs + int64_t(LocalOffsetMinutes(utcMs)) * 60000;
+}
 }  // namespace Clock
 
 }  // namespace engine

@@ -21,8 +21,10 @@ std::string ShortTypeName(const std::type_info& type) {
   size_t start = 0;
   for (size_t i = 0; i < full.size(); ++i) {
     char c = full[i];
-    if (c == '<') ++depth;
-    else if (c == '>') --depth;
+    if (c == '<')
+      ++depth;
+    else if (c == '>')
+      --depth;
     else if (depth == 0 && c == ':' && i + 1 < full.size() && full[i + 1] == ':') {
       start = i + 2;
       ++i;

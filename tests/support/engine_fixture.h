@@ -24,7 +24,9 @@ class EngineTest : public ::testing::Test {
   bool LogContains(std::string_view fragment) const {
     return engine::Logger::Instance().Contains(fragment);
   }
-  int LogCount(std::string_view fragment) const { return engine::Logger::Instance().Count(fragment); }
+  int LogCount(std::string_view fragment) const {
+    return engine::Logger::Instance().Count(fragment);
+  }
   void ClearLog() { engine::Logger::Instance().Clear(); }
 
   // Builds objects with their wake-up deferred to the end of the call, as a scene does.
