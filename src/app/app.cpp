@@ -9,7 +9,6 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
-#include "ui/dump_tree.h"
 
 namespace app {
 
@@ -18,6 +17,16 @@ bool ParseNumber(const std::string& text, double& out) {
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && p == end && out >= 0;
+}
+void DumpNode(std::ostream& out, const engine::GameObject& g, int depth) {
+  out << std::string(static_cast<size_t>(depth) * 2, ' ') << g.name() << "\n";
+  for (engine::Transform* child : g.transform().children())
+    if (child->gameObject().activeSelf()) DumpNode(out, child->gameObject(), depth + 1);
+}
+
+void DumpObjects(std::ostream& out) {
+  for (engine::GameObject* root : engine::Engine::Current().RootObjects())
+    if (root->activeSelf()) DumpNode(out, *root, 0);
 }
 }  // namespace
 
@@ -39,7 +48,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
         o.error = "--seconds takes a number of seconds";
     } else if (a == "--frames") {
       double f = 0;
-      if (auto* v = value("--frames"); v && !ParseNumber(*v, f)) o.error = "--frames takes a number";
+      if (auto* v = value("--frames"); v && !ParseNumber(*v, f))
+        o.error = "--frames takes a number";
       o.frames = static_cast<int64_t>(f);
     } else if (a == "--dump-ui") {
       o.dumpUi = true;
@@ -66,7 +76,9 @@ void PrintHelp(std::ostream& out) {
          "  --help         show this text\n";
 }
 
-void RegisterScenesAndTemplates() { scenes::RegisterAll(); }
+void RegisterScenesAndTemplates() {
+  scenes::RegisterAll();
+}
 
 int Main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -102,7 +114,7 @@ int Main(int argc, char** argv) {
   if (options.seconds >= 0) run.maxSeconds = options.seconds;
   world.Run(run);
 
-  if (options.dumpUi) ui::DumpTree(std::cout);
+  if (options.dumpUi) DumpObjects(std::cout);
   return 0;
 }
 

@@ -1,9 +1,11 @@
-#include "engine/game_object.h"
 #include "app/scenes/scenes.h"
+#include "engine/game_object.h"
 
 namespace app::scenes {
 
 // The first scene: the persistent managers are placed here as later systems arrive.
-void BuildInitScene() { engine::GameObject::Create("Managers"); }
+void BuildInitScene() {
+  engine::GameObject::Create("Managers");
+}
 
 }  // namespace app::scenes

@@ -4,6 +4,8 @@
 
 namespace app::scenes {
 
-void RegisterAll() { engine::SceneManager::RegisterScene("InitScene", 0, BuildInitScene); }
+void RegisterAll() {
+  engine::SceneManager::RegisterScene("InitScene", 0, BuildInitScene);
+}
 
 }  // namespace app::scenes
