@@ -1,0 +1,23 @@
+#include "services/network_services.h"
+
+#include <cstdlib>
+
+#include "services/locator.h"
+
+namespace services {
+
+NetworkServicesOptions NetworkServicesOptions::FromEnvironment() {
+  NetworkServicesOptions o;
+  if (const char* f = std::getenv("BALOOT_CA_FILE"); f && *f) o.http.caFile = f;
+  if (const char* p = std::getenv("BALOOT_CA_PATH"); p && *p) o.http.caPath = p;
+  return o;
+}
+
+NetworkServices InstallNetworkServices(engine::Engine& engine, NetworkServicesOptions options) {
+  NetworkServices s;
+  s.http = std::make_shared<CurlHttpClient>(engine, options.http);
+  Locator::Set<IHttpClient>(s.http);
+  return s;
+}
+
+}  // namespace services

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "services/http_client.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace services {
+
+struct NetworkServicesOptions {
+  CurlHttpClient::Options http;
+
+  // Trusted authorities from BALOOT_CA_FILE and BALOOT_CA_PATH when set (a local server
+  // with its own certificate); the system's otherwise.
+  static NetworkServicesOptions FromEnvironment();
+};
+
+struct NetworkServices {
+  std::shared_ptr<IHttpClient> http;
+};
+
+// Creates the real network services, joins them to the engine's frame loop and installs
+// them in the Locator.
+NetworkServices InstallNetworkServices(engine::Engine& engine, NetworkServicesOptions options = {});
+
+}  // namespace services
