@@ -7,6 +7,7 @@
 #include "backend/stats_category.h"
 #include "extras/main_menu_btn_type.h"
 #include "foundation/app_status.h"
+#include "foundation/error.h"
 #include "foundation/scenes.h"
 #include "match/match_enums.h"
 #include "progression/user_rank_type.h"
@@ -24,7 +25,7 @@ using AllEnums =
     ::testing::Types<GameType, ChallengeStatus, BiddingType, CardColor, CardValue, ProjectType,
                      PlayerPos, RoomTier, ResyncReason, Scenes, AppStatus, Currency, VGoodCategory,
                      StatsCategory, SocialURL, InteractionType, MainMenuBtnType,
-                     LiveEvents::WheelType, Leaderboards::UserRankType>;
+                     LiveEvents::WheelType, Leaderboards::UserRankType, ErrorType>;
 TYPED_TEST_SUITE(NameTable, AllEnums);
 
 // Each table names every member once, and names and values convert both ways.
