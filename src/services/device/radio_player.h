@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/event.h"
+
+namespace services {
+
+struct RadioStation {
+  std::string name;
+  std::string url;
+  std::string genre;
+  float rating = 0;  // 0..5
+  std::string iconUrl;
+  std::string description;
+  bool operator==(const RadioStation&) const = default;
+};
+
+struct RadioRecord {
+  std::string title;
+  std::string artist;
+  std::string iconUrl;
+  std::string musicServiceUrl;
+  std::string lyricsUrl;
+  bool operator==(const RadioRecord&) const = default;
+};
+
+// Texts match case-insensitively anywhere: `stations` in a station's name, genre or
+// address, `names` in its name, `genres` in its genre; the rating bounds are inclusive.
+struct RadioFilter {
+  std::string stations;
+  std::string names;
+  std::string genres;
+  float ratingMin = 0;
+  float ratingMax = 5;
+};
+
+enum class RadioState { Stopped, Buffering, Playing };
+
+// The streaming-radio player: a station set narrowed by a filter, one station playing
+// at a time, and the events the radio screen follows.
+class RadioPlayer {
+ public:
+  virtual ~RadioPlayer() = default;
+  virtual void SetStations(std::vector<RadioStation> stations) = 0;
+  virtual const std::vector<RadioStation>& stations() const = 0;
+  virtual std::vector<RadioStation> FilteredStations() const = 0;
+  virtual void SetFilter(const RadioFilter& filter) = 0;
+  virtual const RadioFilter& filter() const = 0;
+
+  virtual void Play() = 0;  // the current station of the filtered list
+  virtual void PlayUrl(const std::string& url) = 0;
+  virtual void Stop() = 0;
+  virtual void Next() = 0;
+  virtual void Previous() = 0;
+
+  virtual RadioState state() const = 0;
+  virtual std::optional<RadioStation> currentStation() const = 0;
+  virtual std::optional<RadioRecord> currentRecord() const = 0;
+  virtual int64_t downloadedBytes() const = 0;
+  virtual double stationPlayTime() const = 0;
+
+  engine::Event<RadioStation> playbackStart;
+  engine::Event<std::optional<RadioStation>> playbackEnd;
+  engine::Event<RadioStation, float> playTimeUpdate;
+  engine::Event<RadioStation, float> bufferingProgress;
+  engine::Event<RadioStation, std::string> errorInfo;
+  engine::Event<> providerReady;
+  engine::Event<RadioStation, RadioRecord> recordChange;
+  engine::Event<RadioStation, RadioRecord, float> recordPlayTimeUpdate;
+  engine::Event<RadioStation, RadioRecord, float> nextRecordDelayUpdate;
+  engine::Event<> filterChange;
+};
+
+// No sound leaves this machine, so nothing is streamed: the player keeps its state on
+// the engine's real-time clock, raises the play-time events from Update (once a frame),
+// and lets tests announce songs, buffering and errors as a stream would.
+class HeadlessRadioPlayer final : public RadioPlayer {
+ public:
+  void SetStations(std::vector<RadioStation> stations) override;
+  const std::vector<RadioStation>& stations() const override { return stations_; }
+  std::vector<RadioStation> FilteredStations() const override;
+  void SetFilter(const RadioFilter& filter) override;
+  const RadioFilter& filter() const override { return filter_; }
+
+  void Play() override;
+  void PlayUrl(const std::string& url) override;
+  void Stop() override;
+  void Next() override;
+  void Previous() override;
+
+  RadioState state() const override { return state_; }
+  std::optional<RadioStation> currentStation() const override { return current_; }
+  std::optional<RadioRecord> currentRecord() const override { return record_; }
+  int64_t downloadedBytes() const override { return bytes_; }
+  double stationPlayTime() const override;
+
+  // Once a frame: raises the play-time updates while playing.
+  void Update();
+
+  // What a stream reports.
+  void DeliverRecord(const RadioRecord& record);
+  void DeliverBuffering(float progress);
+  void DeliverError(const std::string& info);
+  void AddDownloaded(int64_t bytes) { bytes_ += bytes; }
+
+  std::vector<std::string> calls;  // "Play <name>", "Stop", "Next", "Previous"
+
+ private:
+  static double Now();
+  static bool Matches(const RadioStation& s, const RadioFilter& f);
+  void Start(const RadioStation& station);
+
+  std::vector<RadioStation> stations_;
+  RadioFilter filter_;
+  size_t index_ = 0;
+  RadioState state_ = RadioState::Stopped;
+  std::optional<RadioStation> current_;
+  std::optional<RadioRecord> record_;
+  double startedAt_ = 0, recordStartedAt_ = 0;
+  int64_t bytes_ = 0;
+};
+
+}  // namespace services
