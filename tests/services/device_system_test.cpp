@@ -130,8 +130,8 @@ class RadioTest : public testing_support::EngineTest {
     radio.recordChange.AddListener([this](RadioStation, RadioRecord r) {
       events.push_back("song " + r.title + " / " + r.artist);
     });
-    radio.SetStations({Station("Rotana FM", "https://r.example/rotana", "Pop", 4.5f),
-                       Station("Quran", "https://r.example/quran", "Talk", 5.0f),
+    radio.SetStations({Station("Coast FM", "https://r.example/coast", "Pop", 4.5f),
+                       Station("Talk Radio", "https://r.example/talk", "Talk", 5.0f),
                        Station("Mix KSA", "https://r.example/mix", "pop", 3.0f)});
   }
 };
@@ -144,7 +144,7 @@ TEST_F(RadioTest, FilterNarrowsTheStationsAndTheButtonsWalkThem) {
   f.ratingMin = 4;
   radio.SetFilter(f);
   ASSERT_EQ(radio.FilteredStations().size(), 1u);
-  EXPECT_EQ(radio.FilteredStations()[0].name, "Rotana FM");
+  EXPECT_EQ(radio.FilteredStations()[0].name, "Coast FM");
 
   radio.SetFilter({});
   radio.Play();
@@ -155,8 +155,8 @@ TEST_F(RadioTest, FilterNarrowsTheStationsAndTheButtonsWalkThem) {
   radio.Stop();
   radio.DeliverRecord(Song("Late", "Nobody"));  // nothing plays: ignored
   EXPECT_EQ(events,
-            (std::vector<std::string>{"start Rotana FM", "end Rotana FM", "start Quran",
-                                      "end Quran", "start Rotana FM", "end Rotana FM",
+            (std::vector<std::string>{"start Coast FM", "end Coast FM", "start Talk Radio",
+                                      "end Talk Radio", "start Coast FM", "end Coast FM",
                                       "start Mix KSA", "song Song / Singer", "end Mix KSA"}));
 }
 
@@ -178,6 +178,7 @@ class InstallTest : public testing_support::EngineTest {};
 TEST_F(InstallTest, ProgramInstallRegistersEveryServiceWithTheShippedSound) {
   DeviceServicesOptions options;
   options.audioContentPath = std::string(BALOOT_SOURCE_DIR) + "/data/audio/clips.json";
+  options.streamRadio = false;
   auto installed = InstallDeviceServices(options);
   EXPECT_TRUE(Locator::Find<AudioSystem>()->HasClip("TrickWin"));
   EXPECT_TRUE(Locator::Find<media::Mp3Encoder>());

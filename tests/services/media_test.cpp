@@ -215,6 +215,17 @@ TEST(Mp3Test, EncodesSineWaveToAFrameStreamOfTheRightLength) {
   }
 }
 
+TEST(Mp3Test, EncodesARecordedClip) {
+  auto clip = ClipFromPcm("note", Sine(1, 44100, 2.0));
+  ASSERT_TRUE(clip);
+  auto mp3 = LameMp3Encoder().EncodeClip(*clip, 128);
+  ASSERT_TRUE(mp3.ok()) << mp3.error;
+  EXPECT_GE(mp3.durationSeconds, 2.0);
+  EXPECT_TRUE(ScanMp3(mp3.bytes).clean);
+  // 128 kbit/s for about two seconds.
+  EXPECT_NEAR(double(mp3.bytes.size()), 2.0 * 128000 / 8, 0.05 * 2.0 * 128000 / 8);
+}
+
 TEST(Mp3Test, RefusesWhatItCannotEncode) {
   LameMp3Encoder encoder;
   auto threeChannels = Sine(1, 44100, 0.1);

@@ -40,7 +40,7 @@ DeviceServices InstallDeviceServices(const DeviceServicesOptions& options) {
       engine::Debug::LogWarning("Microphone input not loaded: " + error);
   }
   s.voice = std::make_shared<RecordingVoiceClient>();
-  s.radio = std::make_shared<HeadlessRadioPlayer>();
+  s.radio = std::make_shared<HeadlessRadioPlayer>(options.streamRadio);
   s.deviceStatus = std::make_shared<SysfsDeviceStatus>(options.sysRoot);
 
   Locator::Set<AudioSystem>(s.audio);

@@ -31,6 +31,7 @@ struct DeviceServicesOptions {
   bool launchUrls = false;         // hand opened addresses to the desktop
   std::string sysRoot = "/sys";    // where the battery and network are read
   std::string microphoneInputWav;  // what the microphone hears; empty: silence
+  bool streamRadio = true;         // read stations' streams (titles, bytes) over the network
 };
 
 // Everything the program installed, for the headless front end to read back.

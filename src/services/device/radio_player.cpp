@@ -19,6 +19,40 @@ bool Contains(const std::string& hay, const std::string& needle) {
 
 }  // namespace
 
+HeadlessRadioPlayer::HeadlessRadioPlayer(bool stream) : streamAudio_(stream) {}
+
+HeadlessRadioPlayer::~HeadlessRadioPlayer() = default;
+
+RadioRecord HeadlessRadioPlayer::RecordFromTitle(const std::string& title) {
+  RadioRecord r;
+  auto sep = title.find(" - ");
+  if (sep == std::string::npos) {
+    r.title = title;
+  } else {
+    r.artist = title.substr(0, sep);
+    r.title = title.substr(sep + 3);
+  }
+  return r;
+}
+
+void HeadlessRadioPlayer::OpenStream(const RadioStation& station) {
+  RadioStream::Callbacks cb;
+  cb.connected = [this](const std::string&) {
+    if (state_ != RadioState::Buffering || !current_) return;
+    state_ = RadioState::Playing;
+    startedAt_ = recordStartedAt_ = Now();
+    playbackStart.Invoke(*current_);
+  };
+  cb.title = [this](const std::string& title) { DeliverRecord(RecordFromTitle(title)); };
+  cb.audio = [this](int64_t bytes) { AddDownloaded(bytes); };
+  cb.failed = [this](const std::string& error) {
+    DeliverError(error);
+    Stop();
+  };
+  cb.ended = [this] { Stop(); };
+  stream_ = std::make_unique<RadioStream>(station.url, std::move(cb));
+}
+
 double HeadlessRadioPlayer::Now() {
   return engine::Engine::HasCurrent() ? engine::Engine::Current().timeState().realtime : 0.0;
 }
@@ -54,9 +88,14 @@ void HeadlessRadioPlayer::Start(const RadioStation& station) {
   calls.push_back("Play " + station.name);
   current_ = station;
   record_.reset();
-  state_ = RadioState::Playing;
   startedAt_ = recordStartedAt_ = Now();
   bytes_ = 0;
+  if (streamAudio_ && !station.url.empty()) {
+    state_ = RadioState::Buffering;
+    OpenStream(station);
+    return;
+  }
+  state_ = RadioState::Playing;
   playbackStart.Invoke(station);
 }
 
@@ -77,6 +116,7 @@ void HeadlessRadioPlayer::Stop() {
   calls.push_back("Stop");
   if (state_ == RadioState::Stopped) return;
   state_ = RadioState::Stopped;
+  stream_.reset();
   playbackEnd.Invoke(current_);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/event.h"
+#include "services/device/radio_stream.h"
 
 namespace services {
 
@@ -75,11 +77,16 @@ class RadioPlayer {
   engine::Event<> filterChange;
 };
 
-// No sound leaves this machine, so nothing is streamed: the player keeps its state on
-// the engine's real-time clock, raises the play-time events from Update (once a frame),
-// and lets tests announce songs, buffering and errors as a stream would.
+// No sound leaves this machine: the player keeps its state on the engine's real-time
+// clock and raises the play-time events from Update (once a frame). With `stream` on it
+// reads the station's address (RadioStream) for its song titles, byte count and errors,
+// buffering until the first audio arrives; without, playback starts at once and tests
+// announce songs, buffering and errors as a stream would.
 class HeadlessRadioPlayer final : public RadioPlayer {
  public:
+  explicit HeadlessRadioPlayer(bool stream = false);
+  ~HeadlessRadioPlayer() override;
+
   void SetStations(std::vector<RadioStation> stations) override;
   const std::vector<RadioStation>& stations() const override { return stations_; }
   std::vector<RadioStation> FilteredStations() const override;
@@ -107,6 +114,9 @@ class HeadlessRadioPlayer final : public RadioPlayer {
   void DeliverError(const std::string& info);
   void AddDownloaded(int64_t bytes) { bytes_ += bytes; }
 
+  // "Artist - Song" as a record; a title without the separator is the song alone.
+  static RadioRecord RecordFromTitle(const std::string& title);
+
   std::vector<std::string> calls;  // "Play <name>", "Stop", "Next", "Previous"
 
  private:
@@ -114,6 +124,10 @@ class HeadlessRadioPlayer final : public RadioPlayer {
   static bool Matches(const RadioStation& s, const RadioFilter& f);
   void Start(const RadioStation& station);
 
+  void OpenStream(const RadioStation& station);
+
+  bool streamAudio_;
+  std::unique_ptr<RadioStream> stream_;
   std::vector<RadioStation> stations_;
   RadioFilter filter_;
   size_t index_ = 0;

@@ -18,6 +18,10 @@ Mp3Encoding Mp3Encoder::EncodeWav(std::span<const uint8_t> wavImage, int bitrate
   return Encode(*pcm, bitrateKbps);
 }
 
+Mp3Encoding Mp3Encoder::EncodeClip(const AudioClip& clip, int bitrateKbps) {
+  return EncodeWav(media::EncodeWav(PcmFromClip(clip)), bitrateKbps);
+}
+
 Mp3Encoding LameMp3Encoder::Encode(const PcmAudio& pcm, int bitrateKbps) {
   Mp3Encoding result;
   if (pcm.channels != 1 && pcm.channels != 2) {

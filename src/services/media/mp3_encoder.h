@@ -29,6 +29,9 @@ class Mp3Encoder {
   virtual Mp3Encoding Encode(const PcmAudio& pcm, int bitrateKbps) = 0;
   // Reads a 16-bit PCM WAV image first (the voice notes' in-memory layout).
   Mp3Encoding EncodeWav(std::span<const uint8_t> wavImage, int bitrateKbps);
+  // A recorded clip: its values become 16-bit samples (v × 32767, truncated), laid out
+  // as a WAV image and encoded, as the voice notes are sent.
+  Mp3Encoding EncodeClip(const AudioClip& clip, int bitrateKbps);
 };
 
 // LAME. The stream carries no tag frame of its own, and the encoder is flushed, so the
