@@ -121,6 +121,12 @@ TEST(VoiceTokenTest, SignedClaimsVerifyOnlyWithTheirKey) {
   EXPECT_FALSE(VerifyVoiceAccessToken(tampered, key));
   claims.serial = 8;
   EXPECT_NE(GenerateVoiceAccessToken(claims, key), token);
+
+  RecordingVoiceClient client;
+  auto first = VerifyVoiceAccessToken(client.GenerateToken(claims, key), key);
+  auto second = VerifyVoiceAccessToken(client.GenerateToken(claims, key), key);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(second->serial, first->serial + 1);
 }
 
 }  // namespace

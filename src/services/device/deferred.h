@@ -9,8 +9,8 @@ namespace services {
 // How a recording service gives its later answers (an ad that loaded, a purchase that
 // went through): by default on the next frame, through the main-thread queue, as the
 // real client's callbacks would arrive; in manual mode they are held until the test
-// releases them, so it can look at the state in between. Answers still queued when the
-// service is gone are dropped.
+// releases them, so it can look at the state in between (and they are held, too, while
+// no engine runs). Answers still queued when the service is gone are dropped.
 class Deferred {
  public:
   Deferred() = default;

@@ -315,6 +315,12 @@ void RecordingVoiceClient::SetAudioInputMuted(bool muted) {
   inputMuted_ = muted;
 }
 
+std::string RecordingVoiceClient::GenerateToken(VoiceTokenClaims claims, std::string_view key) {
+  claims.serial = ++serial_;
+  calls.push_back("Token " + claims.action);  // never the key
+  return GenerateVoiceAccessToken(claims, key);
+}
+
 std::shared_ptr<RecordingVoiceLoginSession> RecordingVoiceClient::Login(
     const std::string& name) const {
   auto it = logins_.find(name);

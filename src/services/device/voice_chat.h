@@ -92,20 +92,6 @@ class VoiceLoginSession {
   virtual void DeleteChannelSession(const VoiceChannelId& id) = 0;
 };
 
-// The voice-chat client: one login session per account, the microphone's mute.
-class VoiceClient {
- public:
-  virtual ~VoiceClient() = default;
-  virtual void Initialize() = 0;
-  virtual void Uninitialize() = 0;
-  virtual bool initialized() const = 0;
-  virtual void SetDebugLocation(int value) = 0;
-  virtual std::shared_ptr<VoiceLoginSession> GetLoginSession(const VoiceAccountId& account) = 0;
-  virtual bool audioInputMuted() const = 0;
-  virtual void SetAudioInputMuted(bool muted) = 0;
-  virtual void GlobalCleanup() = 0;
-};
-
 // Access tokens are made on the phone and signed with the app's key. The layout here is
 // three base64url parts, header.claims.signature, signed with HMAC-SHA256; the claims
 // carry the issuer, expiry (seconds since 1970 UTC), action ("login", "join"), serial,
@@ -122,6 +108,23 @@ std::string GenerateVoiceAccessToken(const VoiceTokenClaims& claims, std::string
 // The claims of a token whose signature matches `key`; none otherwise.
 std::optional<VoiceTokenClaims> VerifyVoiceAccessToken(std::string_view token,
                                                        std::string_view key);
+
+// The voice-chat client: one login session per account, the microphone's mute.
+class VoiceClient {
+ public:
+  virtual ~VoiceClient() = default;
+  virtual void Initialize() = 0;
+  virtual void Uninitialize() = 0;
+  virtual bool initialized() const = 0;
+  virtual void SetDebugLocation(int value) = 0;
+  virtual std::shared_ptr<VoiceLoginSession> GetLoginSession(const VoiceAccountId& account) = 0;
+  virtual bool audioInputMuted() const = 0;
+  virtual void SetAudioInputMuted(bool muted) = 0;
+  virtual void GlobalCleanup() = 0;
+  // A token for these claims signed with `key`; the client numbers its tokens, raising
+  // the serial by one for each (the claims' own serial is replaced).
+  virtual std::string GenerateToken(VoiceTokenClaims claims, std::string_view key) = 0;
+};
 
 // ---- the recording client: there is no voice service here
 
@@ -203,6 +206,7 @@ class RecordingVoiceClient final : public VoiceClient {
   bool audioInputMuted() const override { return inputMuted_; }
   void SetAudioInputMuted(bool muted) override;
   void GlobalCleanup() override { calls.push_back("GlobalCleanup"); }
+  std::string GenerateToken(VoiceTokenClaims claims, std::string_view key) override;
 
   std::shared_ptr<RecordingVoiceLoginSession> Login(const std::string& name) const;
 
@@ -215,6 +219,7 @@ class RecordingVoiceClient final : public VoiceClient {
  private:
   bool initialized_ = false;
   bool inputMuted_ = false;
+  uint64_t serial_ = 0;
   std::map<std::string, std::shared_ptr<RecordingVoiceLoginSession>> logins_;
 };
 
