@@ -158,7 +158,7 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
   const AnimationClip* clip = CurrentClip();
   info.length = clip ? clip->length : 0;
   info.loop = clip && clip->loop;
-  info.normalizedTime = info.length > 0 ? time_ / info.length : 1;
+  info.normalizedTime = info.length > 0 ? static_cast<float>(time_ / info.length) : 1;
   info.speed = speed * StateSpeed();
   return info;
 }
@@ -193,7 +193,7 @@ bool Animator::TryTransition() {
       bool any = t.from.empty();
       if (pass == 0 ? !any : (any || t.from != state_)) continue;
       if (any && t.to == state_) continue;
-      if (t.hasExitTime && normalized < t.exitTime) continue;
+      if (t.hasExitTime && normalized + 1e-5f < t.exitTime) continue;
       bool ok = std::all_of(t.conditions.begin(), t.conditions.end(),
                             [&](const AnimatorCondition& c) { return Holds(c); });
       if (!ok) continue;
@@ -213,24 +213,29 @@ bool Animator::TryTransition() {
   return false;
 }
 
-void Animator::FireEvents(float from, float to, bool includeFrom) {
+void Animator::FireEvents(double from, double to, bool includeFrom) {
   const AnimationClip* clip = CurrentClip();
   if (!clip || clip->events.empty()) return;
   std::vector<AnimationEvent> events = clip->events;
   std::stable_sort(events.begin(), events.end(), [](auto& a, auto& b) { return a.time < b.time; });
   std::string clipName = clip->name;
-  float length = clip->length;
+  double length = clip->length;
   bool loop = clip->loop && length > 0;
-  auto due = [&](float t) { return (includeFrom ? from <= t : from < t) && t <= to; };
+  // The margin absorbs the rounding of summed frame steps, so an event at the end of a
+  // clip fires in the frame that reaches it.
+  constexpr double eps = 1e-6;
+  auto due = [&](double t) {
+    return (includeFrom ? from - eps <= t : from + eps < t) && t <= to + eps;
+  };
   std::vector<const AnimationEvent*> fire;
   if (!loop) {
     for (auto& e : events)
       if (e.time <= length && due(e.time)) fire.push_back(&e);
   } else {
-    double c0 = std::floor(from / length), c1 = std::floor(to / length);
+    double c0 = std::floor((from - eps) / length), c1 = std::floor((to + eps) / length);
     for (double c = c0; c <= c1; ++c)
       for (auto& e : events)
-        if (due(static_cast<float>(c * length + e.time))) fire.push_back(&e);
+        if (due(c * length + e.time)) fire.push_back(&e);
   }
   engine::Ref<Animator> self(this);
   const uint64_t epoch = epoch_;
@@ -242,12 +247,12 @@ void Animator::FireEvents(float from, float to, bool includeFrom) {
   }
 }
 
-void Animator::Step(float seconds) {
+void Animator::Step(double seconds) {
   if (!bound_) Rebind();
   if (!controller || state_.empty()) return;
   engine::Ref<Animator> self(this);
   TryTransition();
-  float from = time_;
+  double from = time_;
   time_ += seconds * speed * StateSpeed();
   bool fresh = enteredFresh_;
   enteredFresh_ = false;
@@ -261,12 +266,12 @@ void Animator::Update() {
   const int64_t frame = engine::Engine::Current().timeState().frameCount;
   if (lastStepFrame_ == frame) return;
   lastStepFrame_ = frame;
-  Step(static_cast<float>(engine::Engine::Current().timeState().deltaTime));
+  Step(engine::Engine::Current().timeState().deltaTime);
 }
 
 void Animator::Describe(std::ostream& out) const {
   out << " state=" << (state_.empty() ? std::string("none") : state_)
-      << " time=" << FormatFloat(time_);
+      << " time=" << FormatFloat(static_cast<float>(time_));
   if (speed != 1) out << " speed=" << FormatFloat(speed);
 }
 

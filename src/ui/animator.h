@@ -114,7 +114,7 @@ class Animator : public engine::Component, public Describable {
   void Play(std::string_view state, int layer = -1,
             float normalizedTime = -std::numeric_limits<float>::infinity());
   // Seconds into the current state.
-  float playbackTime() const { return time_; }
+  float playbackTime() const { return static_cast<float>(time_); }
   void SetPlaybackTime(float seconds);
   // Back to the default state at its start, parameters at their defaults.
   void Rebind();
@@ -124,7 +124,7 @@ class Animator : public engine::Component, public Describable {
   float GetClipLength(std::string_view clipName) const;  // 0 when missing
 
   // Advances by `seconds` of state time (before speed), as a frame does.
-  void Step(float seconds);
+  void Step(double seconds);
 
   void Awake() override;
   void Update() override;
@@ -142,13 +142,13 @@ class Animator : public engine::Component, public Describable {
   void Enter(const std::string& state, float atSeconds);
   bool TryTransition();
   bool Holds(const AnimatorCondition& c) const;
-  void FireEvents(float from, float to, bool includeFrom);
+  void FireEvents(double from, double to, bool includeFrom);
   const AnimationClip* CurrentClip() const;
   float StateSpeed() const;
 
   std::map<std::string, Value, std::less<>> values_;
   std::string state_;
-  float time_ = 0;  // seconds into the state (past the length for an ended clip)
+  double time_ = 0;  // seconds into the state (past the length for an ended clip)
   bool bound_ = false;
   bool enteredFresh_ = false;  // events at the state's start are still due
   int64_t lastStepFrame_ = -1;

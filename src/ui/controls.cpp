@@ -132,6 +132,9 @@ Toggle* Toggle::GetActiveToggle(int group) {
 void Toggle::Awake() {
   ApplyLook();
 }
+void Toggle::Start() {
+  ApplyLook();
+}
 
 bool Toggle::SameGroup(const Toggle& other) const {
   if (&other == this) return false;

@@ -90,6 +90,7 @@ class Toggle : public engine::Component, public PointerHandler, public Describab
   static Toggle* GetActiveToggle(int group);
 
   void Awake() override;
+  void Start() override;
   void OnClick(const PointerEvent& e) override;
   void Describe(std::ostream& out) const override;
 
