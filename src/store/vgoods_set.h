@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "foundation/ordered_map.h"
+#include "store/vgood.h"
+
+// The catalogue: every good by id, in the order the goods were added.
+class VGoodsSet {
+ public:
+  VGoodsSet() = default;
+
+  OrderedMap<std::string, std::shared_ptr<VGood>> MapByID;
+
+  // Adds a good of the main form per element of the array; the first good with an id
+  // wins. An element that cannot be read is logged and skipped.
+  void FetchMainData(const nlohmann::json& storeJsonData);
+  // The same for the app store's products; a product whose id is already present is dropped.
+  void FetchInAppPurchasableItems(const nlohmann::json& iapJsonData);
+  void FetchBundleContent();
+
+  std::vector<std::shared_ptr<VGood>> GetVGoodsByCategory(VGoodCategory category) const;
+  std::vector<std::shared_ptr<VGood>> GetIAPPurchasableItems() const;
+  // The good with that id, or null.
+  std::shared_ptr<VGood> Find(const std::string& id) const;
+};
