@@ -5,6 +5,7 @@
 
 #include "backend/data_error.h"
 #include "backend/equips.h"
+#include "backend/json_fields.h"
 #include "backend/social_data.h"
 #include "backend/user.h"
 #include "engine/log.h"
@@ -171,7 +172,7 @@ RewardsList JSONDataFetcher::CreateRewardsList(const BCGSList* dataList) {
 RewardsList JSONDataFetcher::CreateRewardsList(const nlohmann::json& rewardsJsonParent,
                                                const std::string& rewardsJsonKey) {
   if (!rewardsJsonParent.is_object()) return {};
-  const BCGSData parent(rewardsJsonParent.dump());
+  const BCGSData parent(jsonfields::ToText(rewardsJsonParent));
   return CreateRewardsList(parent.GetObjectList(rewardsJsonKey).get());
 }
 

@@ -28,6 +28,12 @@ inline const nlohmann::json& Require(const nlohmann::json& j, std::string_view k
   return *it;
 }
 
+// The text of a value for the data bag's reader; text that is not valid UTF-8 is replaced
+// rather than thrown on.
+inline std::string ToText(const nlohmann::json& j) {
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 // A whole number from a JSON number (integers as sent, doubles truncated toward zero as
 // the back ends' readers do); empty for anything else or a value outside int64.
 inline std::optional<int64_t> AsInt64(const nlohmann::json& v) {

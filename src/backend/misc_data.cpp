@@ -4,6 +4,7 @@
 
 #include "backend/bcgs_data.h"
 #include "backend/data_error.h"
+#include "backend/json_fields.h"
 #include "progression/daily_bonus/daily_bonus_set.h"
 #include "progression/live_events/active_events_set.h"
 #include "progression/quests/quest_paths_set.h"
@@ -21,7 +22,7 @@ std::shared_ptr<BCGSData> RequiredSection(const BCGSData& misc, const char* key)
 MiscData::MiscData() : ActiveEventsSet(std::make_shared<LiveEvents::ActiveEventsSet>()) {}
 
 MiscData::MiscData(const nlohmann::json& miscJson) {
-  const BCGSData misc(miscJson.is_object() ? miscJson.dump() : std::string("{}"));
+  const BCGSData misc(miscJson.is_object() ? jsonfields::ToText(miscJson) : std::string("{}"));
   DailyBonusSet = std::make_shared<DailyBonus::DailyBonusSet>(*RequiredSection(misc, "dailyBonus"));
   ActiveEventsSet =
       std::make_shared<LiveEvents::ActiveEventsSet>(*RequiredSection(misc, "activeEventSets"));

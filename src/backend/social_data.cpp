@@ -5,6 +5,7 @@
 
 #include "backend/bcgs_data.h"
 #include "backend/json_data_fetcher.h"
+#include "backend/json_fields.h"
 #include "backend/user.h"
 
 namespace {
@@ -18,7 +19,7 @@ bool SentByMe(const std::shared_ptr<User>& user) {
 
 SocialData::SocialData(const nlohmann::json& socialJson) {
   if (!socialJson.is_object()) return;
-  const BCGSData social(socialJson.dump());
+  const BCGSData social(jsonfields::ToText(socialJson));
   PendingFriends =
       JSONDataFetcher::JSONToFriendsUsersList(social.GetObjectList("pendingFriends").get(), true);
 }

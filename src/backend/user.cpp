@@ -6,6 +6,7 @@
 #include "backend/data_error.h"
 #include "backend/equips.h"
 #include "backend/inventory.h"
+#include "backend/json_fields.h"
 #include "backend/misc_data.h"
 #include "backend/social_data.h"
 #include "backend/statistics.h"
@@ -137,7 +138,7 @@ bool User::HasProfilePic() const {
 void User::UpdateData(const nlohmann::json& jsonData, bool includeInventory, bool includeMiscData,
                       bool isMine) {
   const nlohmann::json& userJson = UserDataOf(jsonData);
-  const BCGSData userData(userJson.dump());
+  const BCGSData userData(jsonfields::ToText(userJson));
   FetchMainData(userData);
   FetchEquipsData(userData);
   FetchProfileData(userJson, isMine);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/bcgs_data.h"
+#include "backend/json_fields.h"
 
 namespace Social {
 
@@ -18,7 +19,7 @@ Profile::Profile(const std::string& ownderId, bool isMine, const nlohmann::json&
   // converters share one album reader.
   BCGSData photos;
   if (auto it = profileData.find("photos"); it != profileData.end() && it->is_object())
-    photos = BCGSData(it->dump());
+    photos = BCGSData(jsonfields::ToText(*it));
   ProfilePhotosSet = std::make_shared<Photos::ProfilePhotosSet>(ownderId, isMine, photos);
 }
 
