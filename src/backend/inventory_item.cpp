@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "backend/data_error.h"
+#include "foundation/dates_helper.h"
 #include "store/vgood.h"
 
 namespace {
@@ -70,7 +71,7 @@ void InventoryItem::UpdateExpiryData() {
   if (!userMeta || !userMeta->ContainsKey("expiryDate")) return;
   auto expiry = userMeta->GetLong("expiryDate");
   if (!expiry || *expiry <= 0) return;
-  ExpiryDate = DateTime(*expiry, DateTimeKind::Utc).ToLocalTime();
+  ExpiryDate = Utilities::Dates::DatesHelper::CalcLocalDateOutOfTicks(*expiry, DateTimeKind::Local);
   UnlockState = UnlockState::unlocked;
 }
 

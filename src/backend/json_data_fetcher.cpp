@@ -9,6 +9,7 @@
 #include "backend/social_data.h"
 #include "backend/user.h"
 #include "engine/log.h"
+#include "foundation/dates_helper.h"
 #include "social/inbox/inbox_message.h"
 #include "social/photos/album.h"
 #include "social/photos/album_photo.h"
@@ -35,13 +36,16 @@ int64_t RequiredLong(const BCGSData& data, std::string_view key) {
   return *value;
 }
 
+using Utilities::Dates::DatesHelper;
+
 DateTime UtcOf(int64_t ms) {
-  return DateTime(ms, DateTimeKind::Utc);
+  return DatesHelper::CalcUTCDateOutOfTicks(ms);
 }
 
 // Upload dates are shown as local date-times of the instant the server recorded.
 DateTime UploadDateOf(const BCGSData& photo) {
-  return UtcOf(photo.GetLong("uploadDate").value_or(0)).ToLocalTime();
+  return DatesHelper::CalcLocalDateOutOfTicks(photo.GetLong("uploadDate").value_or(0),
+                                              DateTimeKind::Local);
 }
 
 // The records of an object whose keys carry no meaning, in key order.

@@ -4,10 +4,8 @@
 #include <memory>
 
 #include "engine/event.h"
-#include "engine/game_object.h"
-
-class MoneyEntity;
-class User;
+#include "foundation/singleton.h"
+#include "foundation/typed_events.h"
 
 // Owner of the signed-in user and of the app-wide events through which the rest of the
 // app learns that the user or one of its sections changed. The sections raise these
@@ -16,7 +14,7 @@ class User;
 //
 // Only what the user model needs is here; sign-in, its requests and the other app-wide
 // events join it with the sign-in flow.
-class LocalUserLoader : public engine::Component {
+class LocalUserLoader : public Singleton<LocalUserLoader> {
  public:
   // The signed-in user; empty before the first sign-in and after logout.
   static inline std::shared_ptr<::User> User;
@@ -26,9 +24,9 @@ class LocalUserLoader : public engine::Component {
   static inline engine::Event<> OnExpUpdated;
   static inline engine::Event<> OnWalletUpdated;
   // The amount by which a balance grew.
-  static inline engine::Event<std::shared_ptr<MoneyEntity>> OnMoneyIncreased;
+  static inline MoneyEntityUE OnMoneyIncreased;
   static inline engine::Event<> OnInventoryUpdated;
   static inline engine::Event<> OnEquipsUpdated;
   // The newly equipped avatar index.
-  static inline engine::Event<int32_t> OnAvatarEquipped;
+  static inline IntUE OnAvatarEquipped;
 };

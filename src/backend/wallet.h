@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundation/ordered_map.h"
+#include "foundation/typed_events.h"
 #include "store/cost.h"
 #include "store/currency.h"
 #include "store/money_entity.h"
@@ -15,8 +15,6 @@ class Price;
 // single-precision balance would lose whole units above 16,777,216.
 class Wallet {
  public:
-  using MoneyMap = OrderedMap<Currency, std::shared_ptr<MoneyEntity>>;
-
   // An empty wallet: no currency, so every change is refused (and logged).
   Wallet() = default;
   // The "wallet" section: one entry per currency but `none`, each {"balance": N}; a currency
@@ -24,7 +22,7 @@ class Wallet {
   explicit Wallet(const BCGSData& data);
 
   // Every currency but `none`, in value order; each entity's Amount is the balance.
-  MoneyMap OwnedMoney;
+  CurrencyMoneyMap OwnedMoney;
 
   // Adds the amount (which may be negative), floors the balance at 0, raises OnWalletUpdated
   // and, for a positive amount, OnMoneyIncreased with the same entity.

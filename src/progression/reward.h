@@ -11,6 +11,7 @@
 
 #include "backend/bcgs_data.h"
 #include "foundation/enum_names.h"
+#include "foundation/typed_events.h"
 #include "store/virtual_entity.h"
 
 class VGoodsSet;
@@ -66,5 +67,3 @@ class Reward {
   // without an entity.
   nlohmann::json ToJSON() const;
 };
-
-using RewardsList = std::vector<std::shared_ptr<Reward>>;
