@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "ui/dump_tree.h"
 
 namespace app {
 
@@ -17,16 +18,6 @@ bool ParseNumber(const std::string& text, double& out) {
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && p == end && out >= 0;
-}
-void DumpNode(std::ostream& out, const engine::GameObject& g, int depth) {
-  out << std::string(static_cast<size_t>(depth) * 2, ' ') << g.name() << "\n";
-  for (engine::Transform* child : g.transform().children())
-    if (child->gameObject().activeSelf()) DumpNode(out, child->gameObject(), depth + 1);
-}
-
-void DumpObjects(std::ostream& out) {
-  for (engine::GameObject* root : engine::Engine::Current().RootObjects())
-    if (root->activeSelf()) DumpNode(out, *root, 0);
 }
 }  // namespace
 
@@ -114,7 +105,7 @@ int Main(int argc, char** argv) {
   if (options.seconds >= 0) run.maxSeconds = options.seconds;
   world.Run(run);
 
-  if (options.dumpUi) DumpObjects(std::cout);
+  if (options.dumpUi) ui::DumpTree(std::cout);
   return 0;
 }
 
