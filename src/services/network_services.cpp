@@ -8,8 +8,10 @@ namespace services {
 
 NetworkServicesOptions NetworkServicesOptions::FromEnvironment() {
   NetworkServicesOptions o;
-  if (const char* f = std::getenv("BALOOT_CA_FILE"); f && *f) o.http.caFile = f;
-  if (const char* p = std::getenv("BALOOT_CA_PATH"); p && *p) o.http.caPath = p;
+  if (const char* f = std::getenv("BALOOT_CA_FILE"); f && *f)
+    o.http.caFile = o.webSockets.caFile = f;
+  if (const char* p = std::getenv("BALOOT_CA_PATH"); p && *p)
+    o.http.caPath = o.webSockets.caPath = p;
   return o;
 }
 
@@ -17,6 +19,8 @@ NetworkServices InstallNetworkServices(engine::Engine& engine, NetworkServicesOp
   NetworkServices s;
   s.http = std::make_shared<CurlHttpClient>(engine, options.http);
   Locator::Set<IHttpClient>(s.http);
+  s.webSockets = std::make_shared<BeastWebSocketFactory>(options.webSockets);
+  Locator::Set<IWebSocketFactory>(s.webSockets);
   return s;
 }
 

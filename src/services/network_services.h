@@ -4,6 +4,7 @@
 #include <string>
 
 #include "services/http_client.h"
+#include "services/websocket.h"
 
 namespace engine {
 class Engine;
@@ -13,6 +14,7 @@ namespace services {
 
 struct NetworkServicesOptions {
   CurlHttpClient::Options http;
+  BeastWebSocketFactory::Options webSockets;
 
   // Trusted authorities from BALOOT_CA_FILE and BALOOT_CA_PATH when set (a local server
   // with its own certificate); the system's otherwise.
@@ -21,6 +23,7 @@ struct NetworkServicesOptions {
 
 struct NetworkServices {
   std::shared_ptr<IHttpClient> http;
+  std::shared_ptr<IWebSocketFactory> webSockets;
 };
 
 // Creates the real network services, joins them to the engine's frame loop and installs

@@ -1,5 +1,7 @@
 #include "support/http_test_server.h"
 
+#include <utility>  // before Asio, whose coroutine header needs it
+
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>

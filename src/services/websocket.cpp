@@ -1,0 +1,572 @@
+#include "services/websocket.h"
+
+#include <utility>  // before Asio, whose coroutine header needs it
+
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+#include <atomic>
+#include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "engine/log.h"
+
+namespace services {
+
+std::string_view WebSocketStateName(WebSocketState state) {
+  switch (state) {
+    case WebSocketState::Connecting:
+      return "Connecting";
+    case WebSocketState::Open:
+      return "Open";
+    case WebSocketState::Closing:
+      return "Closing";
+    case WebSocketState::Closed:
+      return "Closed";
+  }
+  return "Closed";
+}
+
+namespace {
+
+namespace net = boost::asio;
+namespace ssl = net::ssl;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = net::ip::tcp;
+
+using PlainStream = websocket::stream<beast::tcp_stream>;
+using TlsStream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
+
+struct Endpoint {
+  bool secure = false;
+  std::string host;  // without brackets
+  std::string port;
+  std::string target;
+  std::string hostHeader;
+  std::string error;  // set when the URL is unusable
+};
+
+Endpoint ParseUrl(std::string_view url) {
+  Endpoint e;
+  auto fail = [&](std::string why) {
+    e.error = "Invalid web-socket URL: " + why;
+    return e;
+  };
+  auto scheme_end = url.find("://");
+  if (scheme_end == std::string_view::npos) return fail("no scheme");
+  std::string scheme(url.substr(0, scheme_end));
+  for (auto& c : scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (scheme == "wss")
+    e.secure = true;
+  else if (scheme != "ws")
+    return fail("scheme " + scheme);
+  std::string_view rest = url.substr(scheme_end + 3);
+  size_t authority_end = rest.find_first_of("/?#");
+  std::string_view authority = rest.substr(0, authority_end);
+  std::string_view path =
+      authority_end == std::string_view::npos ? std::string_view() : rest.substr(authority_end);
+  if (auto hash = path.find('#'); hash != std::string_view::npos) path = path.substr(0, hash);
+  if (authority.empty() || authority.find('@') != std::string_view::npos)
+    return fail("bad authority");
+  std::string_view portText;
+  if (authority.front() == '[') {
+    auto close = authority.find(']');
+    if (close == std::string_view::npos) return fail("bad address");
+    e.host = std::string(authority.substr(1, close - 1));
+    std::string_view after = authority.substr(close + 1);
+    if (!after.empty()) {
+      if (after.front() != ':') return fail("bad port");
+      portText = after.substr(1);
+    }
+  } else {
+    auto colon = authority.rfind(':');
+    if (colon != std::string_view::npos) {
+      e.host = std::string(authority.substr(0, colon));
+      portText = authority.substr(colon + 1);
+    } else {
+      e.host = std::string(authority);
+    }
+  }
+  if (e.host.empty()) return fail("no host");
+  if (portText.empty()) {
+    e.port = e.secure ? "443" : "80";
+  } else {
+    if (portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos)
+      return fail("bad port");
+    int port = std::stoi(std::string(portText));
+    if (port < 1 || port > 65535) return fail("bad port");
+    e.port = std::to_string(port);
+  }
+  e.target = path.empty() ? "/" : std::string(path);
+  if (e.target.front() == '?') e.target = "/" + e.target;
+  bool v6 = e.host.find(':') != std::string::npos;
+  e.hostHeader = (v6 ? "[" + e.host + "]" : e.host) + ":" + e.port;
+  return e;
+}
+
+bool IsAddress(const std::string& host) {
+  boost::system::error_code ec;
+  net::ip::make_address(host, ec);
+  return !ec;
+}
+
+// The connection and its thread. The thread keeps the core alive while it runs; posted
+// handlers refer to it by plain pointer, since they only run on that thread.
+class Core : public std::enable_shared_from_this<Core> {
+ public:
+  Core(std::string url, WebSocketOptions options, const BeastWebSocketFactory::Options& trust)
+      : url_(std::move(url)), options_(std::move(options)) {
+    try {
+      tls_.set_verify_mode(ssl::verify_peer);
+      if (!trust.caFile.empty()) tls_.load_verify_file(trust.caFile);
+      if (!trust.caPath.empty()) tls_.add_verify_path(trust.caPath);
+      if (trust.caFile.empty() && trust.caPath.empty()) tls_.set_default_verify_paths();
+    } catch (const std::exception& e) {
+      trustError_ = std::string("Unable to load trusted certificates: ") + e.what();
+    }
+  }
+
+  const std::string& url() const { return url_; }
+  WebSocketState state() const { return state_.load(); }
+
+  void SetCallbacks(WebSocketCallbacks callbacks) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    callbacks_ = std::move(callbacks);
+  }
+
+  void Connect() {
+    uint64_t id = BeginAttempt();
+    if (id) Post([this, id, t = options_.connectTimeoutSeconds] { Start(id, t); });
+  }
+
+  bool ConnectBlocking(double timeoutSeconds) {
+    if (OnOwnThread()) {
+      engine::Debug::LogError("WebSocket: a blocking connect from the socket's own thread");
+      return false;
+    }
+    uint64_t id = BeginAttempt();
+    if (id) {
+      Post([this, id, timeoutSeconds] { Start(id, timeoutSeconds); });
+    } else {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (state_ == WebSocketState::Open) return true;
+      if (state_ != WebSocketState::Connecting) return false;
+      id = attempt_;  // someone else's attempt is running: wait for it
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    // The socket's own timer ends the attempt; the wait here is only a backstop.
+    auto limit = std::chrono::duration<double>(std::max(0.0, timeoutSeconds) + 5.0);
+    if (!settled_.wait_for(lock, limit, [&] { return settledAttempt_ >= id; })) {
+      lock.unlock();
+      Post([this, id] { Fail(id, "Connection timed out"); });
+      return false;
+    }
+    return openedAttempt_ == id && state_ == WebSocketState::Open;
+  }
+
+  bool Send(std::string text) {
+    uint64_t id;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (state_ != WebSocketState::Open) return false;
+      id = attempt_;
+    }
+    Post([this, id, text = std::move(text)]() mutable {
+      if (id != active_ || !live_ || closeRequested_) return;
+      outbox_.push_back(std::move(text));
+      if (!writing_) Write(id);
+    });
+    return true;
+  }
+
+  void Close(uint16_t code, std::string reason) {
+    if (reason.size() > 123) reason.resize(123);  // the most a close frame carries
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (state_ == WebSocketState::Connecting) {
+      uint64_t abandoned = attempt_++;
+      state_ = WebSocketState::Closed;
+      lock.unlock();
+      Post([this, abandoned, code, reason] {
+        if (abandoned == active_ && live_) Teardown();
+        Raise([&](WebSocketCallbacks& c) {
+          if (c.onClose) c.onClose(code, reason);
+        });
+        Settle(abandoned);
+      });
+    } else if (state_ == WebSocketState::Open) {
+      state_ = WebSocketState::Closing;
+      uint64_t id = attempt_;
+      lock.unlock();
+      Post([this, id, code, reason] {
+        if (id != active_ || !live_ || closeRequested_) return;
+        closeRequested_ = true;
+        closeCode_ = code;
+        closeReason_ = reason;
+        if (!writing_) StartClose(id);
+      });
+    }
+  }
+
+  // Stops the thread; no callback runs once this returns (unless it is called from one).
+  void Shutdown() {
+    shutdown_ = true;
+    std::thread thread;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!threadStarted_) return;
+      thread = std::move(thread_);
+    }
+    work_.reset();
+    io_.stop();
+    if (thread.get_id() == std::this_thread::get_id())
+      thread.detach();
+    else if (thread.joinable())
+      thread.join();
+  }
+
+ private:
+  bool OnOwnThread() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return threadStarted_ && threadId_ == std::this_thread::get_id();
+  }
+
+  template <class F>
+  void Post(F&& f) {
+    EnsureThread();
+    net::post(io_, std::forward<F>(f));
+  }
+
+  void EnsureThread() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (threadStarted_ || shutdown_) return;
+    threadStarted_ = true;
+    thread_ = std::thread([self = shared_from_this()] { self->io_.run(); });
+    threadId_ = thread_.get_id();
+  }
+
+  // A new attempt id, or 0 when the socket is not closed.
+  uint64_t BeginAttempt() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (state_ != WebSocketState::Closed || shutdown_) return 0;
+    state_ = WebSocketState::Connecting;
+    return ++attempt_;
+  }
+
+  void Settle(uint64_t id) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      settledAttempt_ = std::max(settledAttempt_, id);
+    }
+    settled_.notify_all();
+  }
+
+  template <class F>
+  void Raise(F&& f) {
+    if (shutdown_) return;
+    WebSocketCallbacks callbacks;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      callbacks = callbacks_;
+    }
+    try {
+      f(callbacks);
+    } catch (const std::exception& e) {
+      engine::Debug::LogError(std::string("WebSocket: a callback threw: ") + e.what());
+    }
+  }
+
+  template <class G>
+  void WithStream(G&& g) {
+    if (plain_)
+      g(*plain_);
+    else if (secure_)
+      g(*secure_);
+  }
+
+  // ---- the opening handshake (socket thread)
+
+  void Start(uint64_t id, double timeoutSeconds) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (id != attempt_ || state_ != WebSocketState::Connecting) return;
+    }
+    // The last attempt's streams go only after the completions already queued for them.
+    if (plain_) retiredPlain_.push_back(std::move(plain_));
+    if (secure_) retiredSecure_.push_back(std::move(secure_));
+    if (!retiredPlain_.empty() || !retiredSecure_.empty()) {
+      net::post(io_, [this] {
+        retiredPlain_.clear();
+        retiredSecure_.clear();
+      });
+    }
+    buffer_.clear();
+    outbox_.clear();
+    writing_ = false;
+    closeRequested_ = false;
+    active_ = id;
+    live_ = true;
+
+    endpoint_ = ParseUrl(url_);
+    if (!endpoint_.error.empty()) return Fail(id, endpoint_.error);
+    if (endpoint_.secure) {
+      if (!trustError_.empty()) return Fail(id, trustError_);
+      secure_ = std::make_unique<TlsStream>(io_, tls_);
+      SSL* ssl = secure_->next_layer().native_handle();
+      if (IsAddress(endpoint_.host)) {
+        X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), endpoint_.host.c_str());
+      } else {
+        SSL_set_tlsext_host_name(ssl, endpoint_.host.c_str());
+        SSL_set1_host(ssl, endpoint_.host.c_str());
+      }
+    } else {
+      plain_ = std::make_unique<PlainStream>(io_);
+    }
+
+    timer_.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(timeoutSeconds > 0 ? timeoutSeconds : 3600.0)));
+    timer_.async_wait([this, id](beast::error_code ec) {
+      if (!ec) Fail(id, "Connection timed out");
+    });
+    resolver_.async_resolve(endpoint_.host, endpoint_.port,
+                            [this, id](beast::error_code ec, tcp::resolver::results_type results) {
+                              if (!Current(id)) return;
+                              if (ec) return Fail(id, "Cannot resolve host: " + ec.message());
+                              WithStream([&](auto& ws) { ConnectTcp(ws, id, results); });
+                            });
+  }
+
+  bool Current(uint64_t id) const { return id == active_ && live_; }
+
+  template <class Ws>
+  void ConnectTcp(Ws& ws, uint64_t id, const tcp::resolver::results_type& results) {
+    beast::get_lowest_layer(ws).async_connect(
+        results, [this, id, &ws](beast::error_code ec, const tcp::endpoint&) {
+          if (!Current(id)) return;
+          if (ec) return Fail(id, "Cannot connect: " + ec.message());
+          beast::error_code ignored;
+          beast::get_lowest_layer(ws).socket().set_option(tcp::no_delay(true), ignored);
+          if constexpr (std::is_same_v<Ws, TlsStream>) {
+            ws.next_layer().async_handshake(
+                ssl::stream_base::client, [this, id, &ws](beast::error_code ec) {
+                  if (!Current(id)) return;
+                  if (ec) return Fail(id, "TLS handshake failed: " + ec.message());
+                  Handshake(ws, id);
+                });
+          } else {
+            Handshake(ws, id);
+          }
+        });
+  }
+
+  template <class Ws>
+  void Handshake(Ws& ws, uint64_t id) {
+    websocket::stream_base::timeout timeouts{};
+    timeouts.handshake_timeout = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(options_.closeTimeoutSeconds));
+    timeouts.idle_timeout = websocket::stream_base::none();
+    timeouts.keep_alive_pings = false;
+    ws.set_option(timeouts);
+    auto headers = options_.headers;
+    ws.set_option(websocket::stream_base::decorator([headers](websocket::request_type& req) {
+      req.set(beast::http::field::user_agent, "BalootClient/1.0");
+      for (const auto& [k, v] : headers) req.set(k, v);
+    }));
+    ws.async_handshake(endpoint_.hostHeader, endpoint_.target, [this, id](beast::error_code ec) {
+      if (!Current(id)) return;
+      if (ec) return Fail(id, "Handshake failed: " + ec.message());
+      Opened(id);
+    });
+  }
+
+  void Opened(uint64_t id) {
+    timer_.cancel();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (id != attempt_ || state_ != WebSocketState::Connecting) return;  // abandoned meanwhile
+      state_ = WebSocketState::Open;
+      openedAttempt_ = id;
+    }
+    Raise([](WebSocketCallbacks& c) {
+      if (c.onOpen) c.onOpen();
+    });
+    Settle(id);
+    if (Current(id)) Read(id);
+  }
+
+  void Fail(uint64_t id, const std::string& message) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (id != attempt_ || state_ != WebSocketState::Connecting) return;
+      state_ = WebSocketState::Closed;
+    }
+    if (id == active_ && live_) Teardown();
+    Raise([&](WebSocketCallbacks& c) {
+      if (c.onError) c.onError(message);
+      if (c.onClose) c.onClose(WebSocketCloseCodes::kAbnormal, message);
+    });
+    Settle(id);
+  }
+
+  // ---- an open connection (socket thread)
+
+  void Read(uint64_t id) {
+    WithStream([&](auto& ws) {
+      ws.async_read(buffer_, [this, id](beast::error_code ec, size_t) { OnRead(id, ec); });
+    });
+  }
+
+  void OnRead(uint64_t id, beast::error_code ec) {
+    if (!Current(id)) return;
+    if (!ec) {
+      std::string message = beast::buffers_to_string(buffer_.data());
+      buffer_.consume(buffer_.size());
+      Raise([&](WebSocketCallbacks& c) {
+        if (c.onMessage) c.onMessage(message);
+      });
+      if (Current(id)) Read(id);
+      return;
+    }
+    if (ec == websocket::error::closed) {
+      if (closeRequested_) return Finish(id, closeCode_, closeReason_);
+      websocket::close_reason remote;
+      WithStream([&](auto& ws) { remote = ws.reason(); });
+      return Finish(id, remote.code, std::string(remote.reason.data(), remote.reason.size()));
+    }
+    if (closeRequested_) return Finish(id, closeCode_, closeReason_);
+    std::string error = ec.message();
+    Raise([&](WebSocketCallbacks& c) {
+      if (c.onError) c.onError(error);
+    });
+    Finish(id, WebSocketCloseCodes::kAbnormal, std::string(kWebSocketLostWhileReceiving));
+  }
+
+  void Write(uint64_t id) {
+    writing_ = true;
+    WithStream([&](auto& ws) {
+      ws.text(true);
+      ws.async_write(net::buffer(outbox_.front()), [this, id](beast::error_code ec, size_t) {
+        if (!Current(id)) return;
+        outbox_.pop_front();
+        writing_ = false;
+        if (ec) return;  // the read side reports the broken connection
+        if (closeRequested_) return StartClose(id);
+        if (!outbox_.empty()) Write(id);
+      });
+    });
+  }
+
+  void StartClose(uint64_t id) {
+    outbox_.clear();
+    WithStream([&](auto& ws) {
+      ws.async_close(
+          websocket::close_reason(static_cast<websocket::close_code>(closeCode_), closeReason_),
+          [this, id](beast::error_code) {
+            if (Current(id)) Finish(id, closeCode_, closeReason_);
+          });
+    });
+  }
+
+  void Finish(uint64_t id, uint16_t code, const std::string& reason) {
+    if (!Current(id)) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (id == attempt_) state_ = WebSocketState::Closed;
+    }
+    Teardown();
+    Raise([&](WebSocketCallbacks& c) {
+      if (c.onClose) c.onClose(code, reason);
+    });
+  }
+
+  void Teardown() {
+    live_ = false;
+    timer_.cancel();
+    resolver_.cancel();
+    beast::error_code ignored;
+    WithStream([&](auto& ws) {
+      auto& socket = beast::get_lowest_layer(ws).socket();
+      socket.shutdown(tcp::socket::shutdown_both, ignored);
+      socket.close(ignored);
+    });
+    outbox_.clear();
+    writing_ = false;
+  }
+
+  const std::string url_;
+  const WebSocketOptions options_;
+  std::string trustError_;
+
+  net::io_context io_;
+  net::executor_work_guard<net::io_context::executor_type> work_{io_.get_executor()};
+  ssl::context tls_{ssl::context::tls_client};
+  std::thread thread_;
+  std::thread::id threadId_;
+  bool threadStarted_ = false;
+
+  mutable std::mutex mutex_;
+  std::condition_variable settled_;
+  WebSocketCallbacks callbacks_;
+  std::atomic<WebSocketState> state_{WebSocketState::Closed};
+  std::atomic<bool> shutdown_{false};
+  uint64_t attempt_ = 0;
+  uint64_t settledAttempt_ = 0;
+  uint64_t openedAttempt_ = 0;
+
+  // Socket thread only.
+  Endpoint endpoint_;
+  tcp::resolver resolver_{io_};
+  net::steady_timer timer_{io_};
+  std::unique_ptr<PlainStream> plain_;
+  std::unique_ptr<TlsStream> secure_;
+  std::vector<std::unique_ptr<PlainStream>> retiredPlain_;
+  std::vector<std::unique_ptr<TlsStream>> retiredSecure_;
+  beast::flat_buffer buffer_;
+  std::deque<std::string> outbox_;
+  bool writing_ = false;
+  uint64_t active_ = 0;
+  bool live_ = false;
+  bool closeRequested_ = false;
+  uint16_t closeCode_ = WebSocketCloseCodes::kNormal;
+  std::string closeReason_;
+};
+
+class BeastWebSocket final : public IWebSocket {
+ public:
+  explicit BeastWebSocket(std::shared_ptr<Core> core) : core_(std::move(core)) {}
+  ~BeastWebSocket() override { core_->Shutdown(); }
+
+  const std::string& url() const override { return core_->url(); }
+  WebSocketState ReadyState() const override { return core_->state(); }
+  void SetCallbacks(WebSocketCallbacks callbacks) override {
+    core_->SetCallbacks(std::move(callbacks));
+  }
+  void Connect() override { core_->Connect(); }
+  bool ConnectBlocking(double timeoutSeconds) override {
+    return core_->ConnectBlocking(timeoutSeconds);
+  }
+  bool Send(std::string text) override { return core_->Send(std::move(text)); }
+  void Close(uint16_t code, std::string reason) override { core_->Close(code, std::move(reason)); }
+
+ private:
+  std::shared_ptr<Core> core_;
+};
+
+}  // namespace
+
+std::shared_ptr<IWebSocket> BeastWebSocketFactory::Create(std::string url,
+                                                          WebSocketOptions options) {
+  return std::make_shared<BeastWebSocket>(
+      std::make_shared<Core>(std::move(url), std::move(options), options_));
+}
+
+}  // namespace services

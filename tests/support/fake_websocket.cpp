@@ -1,0 +1,133 @@
+#include "support/fake_websocket.h"
+
+namespace testing_support {
+
+using services::WebSocketState;
+
+WebSocketState FakeWebSocket::ReadyState() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return state_;
+}
+
+void FakeWebSocket::SetCallbacks(services::WebSocketCallbacks callbacks) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  callbacks_ = std::move(callbacks);
+}
+
+services::WebSocketCallbacks FakeWebSocket::Callbacks() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return callbacks_;
+}
+
+void FakeWebSocket::ScriptConnects(std::vector<bool> outcomes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  outcomes_.assign(outcomes.begin(), outcomes.end());
+}
+
+void FakeWebSocket::Attempt() {
+  bool open;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (state_ != WebSocketState::Closed) return;
+    ++attempts_;
+    open = openByDefault;
+    if (!outcomes_.empty()) {
+      open = outcomes_.front();
+      outcomes_.pop_front();
+    }
+    state_ = open ? WebSocketState::Open : WebSocketState::Closed;
+  }
+  auto c = Callbacks();
+  if (open) {
+    if (c.onOpen) c.onOpen();
+  } else {
+    if (c.onError) c.onError(failureText);
+    if (c.onClose) c.onClose(services::WebSocketCloseCodes::kAbnormal, failureText);
+  }
+}
+
+void FakeWebSocket::Connect() {
+  Attempt();
+}
+
+bool FakeWebSocket::ConnectBlocking(double) {
+  Attempt();
+  return ReadyState() == WebSocketState::Open;
+}
+
+bool FakeWebSocket::Send(std::string text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (state_ != WebSocketState::Open || !sendSucceeds) return false;
+  sent_.push_back(std::move(text));
+  return true;
+}
+
+void FakeWebSocket::Close(uint16_t code, std::string reason) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closes_.push_back({code, reason});
+    if (state_ == WebSocketState::Closed) return;
+    state_ = WebSocketState::Closed;
+  }
+  auto c = Callbacks();
+  if (c.onClose) c.onClose(code, reason);
+}
+
+void FakeWebSocket::SimulateOpen() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    state_ = WebSocketState::Open;
+  }
+  auto c = Callbacks();
+  if (c.onOpen) c.onOpen();
+}
+
+void FakeWebSocket::SimulateMessage(const std::string& text) {
+  auto c = Callbacks();
+  if (c.onMessage) c.onMessage(text);
+}
+
+void FakeWebSocket::SimulateError(const std::string& error) {
+  auto c = Callbacks();
+  if (c.onError) c.onError(error);
+}
+
+void FakeWebSocket::SimulateClose(uint16_t code, const std::string& reason) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    state_ = WebSocketState::Closed;
+  }
+  auto c = Callbacks();
+  if (c.onClose) c.onClose(code, reason);
+}
+
+void FakeWebSocket::SimulateLostConnection() {
+  SimulateError("Connection reset by peer");
+  SimulateClose(services::WebSocketCloseCodes::kAbnormal,
+                std::string(services::kWebSocketLostWhileReceiving));
+}
+
+int FakeWebSocket::connectAttempts() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return attempts_;
+}
+
+std::vector<std::string> FakeWebSocket::sent() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return sent_;
+}
+
+std::vector<FakeWebSocket::CloseCall> FakeWebSocket::closeCalls() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return closes_;
+}
+
+std::shared_ptr<services::IWebSocket> FakeWebSocketFactory::Create(std::string url,
+                                                                   services::WebSocketOptions) {
+  auto socket = std::make_shared<FakeWebSocket>(std::move(url));
+  if (prepare) prepare(*socket);
+  created_.push_back(socket);
+  return socket;
+}
+
+}  // namespace testing_support

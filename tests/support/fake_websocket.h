@@ -1,0 +1,81 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "services/websocket.h"
+
+namespace testing_support {
+
+// A web socket for tests. Connect attempts open or fail as scripted; what the code sends
+// and how it closes is recorded; the test raises server events with the Simulate calls,
+// which run the callbacks on the calling thread, at once.
+class FakeWebSocket final : public services::IWebSocket {
+ public:
+  explicit FakeWebSocket(std::string url) : url_(std::move(url)) {}
+
+  const std::string& url() const override { return url_; }
+  services::WebSocketState ReadyState() const override;
+  void SetCallbacks(services::WebSocketCallbacks callbacks) override;
+  void Connect() override;
+  bool ConnectBlocking(double timeoutSeconds) override;
+  bool Send(std::string text) override;
+  void Close(uint16_t code, std::string reason) override;
+
+  // ---- scripting
+  // Outcomes of the next connect attempts, in order; once used up, `openByDefault` decides.
+  void ScriptConnects(std::vector<bool> outcomes);
+  bool openByDefault = true;
+  bool sendSucceeds = true;
+  std::string failureText = "Cannot connect: Connection refused";
+
+  void SimulateOpen();
+  void SimulateMessage(const std::string& text);
+  void SimulateError(const std::string& error);
+  // The server's close, or a lost connection (1006 and the lost-while-receiving reason).
+  void SimulateClose(uint16_t code, const std::string& reason);
+  void SimulateLostConnection();
+
+  // ---- records
+  int connectAttempts() const;
+  std::vector<std::string> sent() const;
+  struct CloseCall {
+    uint16_t code;
+    std::string reason;
+  };
+  std::vector<CloseCall> closeCalls() const;
+
+ private:
+  services::WebSocketCallbacks Callbacks() const;
+  void Attempt();
+
+  const std::string url_;
+  mutable std::mutex mutex_;
+  services::WebSocketCallbacks callbacks_;
+  services::WebSocketState state_ = services::WebSocketState::Closed;
+  std::deque<bool> outcomes_;
+  int attempts_ = 0;
+  std::vector<std::string> sent_;
+  std::vector<CloseCall> closes_;
+};
+
+// Hands out FakeWebSockets and keeps them for the test to drive.
+class FakeWebSocketFactory final : public services::IWebSocketFactory {
+ public:
+  std::shared_ptr<services::IWebSocket> Create(std::string url,
+                                               services::WebSocketOptions options = {}) override;
+  // Applied to each socket as it is made (to script its connects, say).
+  std::function<void(FakeWebSocket&)> prepare;
+  const std::vector<std::shared_ptr<FakeWebSocket>>& created() const { return created_; }
+  std::shared_ptr<FakeWebSocket> last() const {
+    return created_.empty() ? nullptr : created_.back();
+  }
+
+ private:
+  std::vector<std::shared_ptr<FakeWebSocket>> created_;
+};
+
+}  // namespace testing_support
