@@ -12,6 +12,7 @@ namespace {
 void DumpObject(std::ostream& out, const engine::GameObject& g, int depth,
                 const DumpOptions& options) {
   if (!options.includeInactive && !g.activeInHierarchy()) return;
+  if (g.IsDestroyPending()) return;
   out << std::string(static_cast<size_t>(depth) * 2, ' ') << g.name();
   if (g.tag() != "Untagged") out << " #" << g.tag();
   if (!g.activeSelf()) out << " (inactive)";

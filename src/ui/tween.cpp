@@ -895,6 +895,17 @@ int KillAll(bool complete) {
   return n;
 }
 
+int KillById(std::string_view id, bool complete) {
+  int n = 0;
+  auto list = detail::State().tweens;
+  for (auto& t : list) {
+    if (t->killed || t->nested || t->id != id) continue;
+    t->DoKill(complete);
+    ++n;
+  }
+  return n;
+}
+
 int Complete(const engine::Object* target) {
   int n = 0;
   auto list = detail::State().tweens;

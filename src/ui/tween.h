@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/game_object.h"
 #include "engine/math.h"
@@ -142,6 +143,9 @@ Sequence NewSequence();
 // Kills the tweens whose target is `target` or a component of it; returns how many.
 int Kill(const engine::Object* target, bool complete = false);
 int KillAll(bool complete = false);
+// Kills the tweens given this id (SetId): tweens of things that are not scene objects,
+// such as the properties of a material.
+int KillById(std::string_view id, bool complete = false);
 int Complete(const engine::Object* target);
 // Tweens of that target (or one of its components) still alive.
 int TweensOf(const engine::Object* target);

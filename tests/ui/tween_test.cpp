@@ -115,6 +115,13 @@ TEST_F(TweenTest, KillByTargetAndDestroyedTarget) {
   EXPECT_EQ(ui::tweens::Kill(a, true), 2);
   EXPECT_EQ(a->transform().localScale(), Vector3(2, 2, 2));
   EXPECT_EQ(completes, 2);
+  ui::Material mat;
+  ui::tweens::To([&] { return mat.GetFloat("_Glow"); }, [&](float v) { mat.SetFloat("_Glow", v); },
+                 1, 1)
+      .SetId("glow");
+  Frames(1);
+  EXPECT_EQ(ui::tweens::KillById("glow", true), 1);
+  EXPECT_EQ(mat.GetFloat("_Glow"), 1);
   engine::Object::Destroy(b);
   Frames(90);
   EXPECT_FALSE(tb.IsActive());
