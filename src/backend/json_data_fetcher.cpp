@@ -10,6 +10,7 @@
 #include "backend/user.h"
 #include "engine/log.h"
 #include "foundation/dates_helper.h"
+#include "services/json.h"
 #include "social/inbox/inbox_message.h"
 #include "social/photos/album.h"
 #include "social/photos/album_photo.h"
@@ -173,7 +174,7 @@ RewardsList JSONDataFetcher::CreateRewardsList(const BCGSList* dataList) {
   return rewards;
 }
 
-RewardsList JSONDataFetcher::CreateRewardsList(const nlohmann::json& rewardsJsonParent,
+RewardsList JSONDataFetcher::CreateRewardsList(const Json& rewardsJsonParent,
                                                const std::string& rewardsJsonKey) {
   if (!rewardsJsonParent.is_object()) return {};
   const BCGSData parent(jsonfields::ToText(rewardsJsonParent));

@@ -8,6 +8,7 @@
 
 #include "backend/bcgs_data.h"
 #include "progression/reward.h"
+#include "services/json.h"
 
 class AdminMessage;
 class PlayerMessage;
@@ -56,7 +57,7 @@ class JSONDataFetcher {
   // read is logged and left out.
   static RewardsList CreateRewardsList(const BCGSList* dataList);
   // The reward array under `rewardsJsonKey` of a JSON object of the newer back end.
-  static RewardsList CreateRewardsList(const nlohmann::json& rewardsJsonParent,
+  static RewardsList CreateRewardsList(const Json& rewardsJsonParent,
                                        const std::string& rewardsJsonKey);
 
   // ---- inbox

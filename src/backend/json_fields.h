@@ -1,6 +1,6 @@
 #pragma once
 
-// Field readers over nlohmann::json for the model's JSON constructors. Included by .cpp
+// Field readers over Json for the model's JSON constructors. Included by .cpp
 // files only: it pulls in the whole JSON library.
 
 #include <cmath>
@@ -13,15 +13,16 @@
 
 #include "backend/data_error.h"
 #include "foundation/enum_names.h"
+#include "services/json.h"
 
 namespace jsonfields {
 
-inline bool Has(const nlohmann::json& j, std::string_view key) {
+inline bool Has(const Json& j, std::string_view key) {
   return j.is_object() && j.contains(key);
 }
 
 // The value under a key that must be present (it may hold null).
-inline const nlohmann::json& Require(const nlohmann::json& j, std::string_view key) {
+inline const Json& Require(const Json& j, std::string_view key) {
   if (!j.is_object()) throw DataError("expected an object holding \"" + std::string(key) + "\"");
   auto it = j.find(key);
   if (it == j.end()) throw DataError("missing key \"" + std::string(key) + "\"");
@@ -30,13 +31,13 @@ inline const nlohmann::json& Require(const nlohmann::json& j, std::string_view k
 
 // The text of a value for the data bag's reader; text that is not valid UTF-8 is replaced
 // rather than thrown on.
-inline std::string ToText(const nlohmann::json& j) {
-  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+inline std::string ToText(const Json& j) {
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 // A whole number from a JSON number (integers as sent, doubles truncated toward zero as
 // the back ends' readers do); empty for anything else or a value outside int64.
-inline std::optional<int64_t> AsInt64(const nlohmann::json& v) {
+inline std::optional<int64_t> AsInt64(const Json& v) {
   if (v.is_number_integer()) return v.get<int64_t>();
   if (v.is_number_unsigned()) {
     auto u = v.get<uint64_t>();
@@ -51,20 +52,20 @@ inline std::optional<int64_t> AsInt64(const nlohmann::json& v) {
   return std::nullopt;
 }
 
-inline std::optional<int32_t> AsInt32(const nlohmann::json& v) {
+inline std::optional<int32_t> AsInt32(const Json& v) {
   auto n = AsInt64(v);
   if (!n || *n < std::numeric_limits<int32_t>::min() || *n > std::numeric_limits<int32_t>::max())
     return std::nullopt;
   return int32_t(*n);
 }
 
-inline int64_t RequireInt64(const nlohmann::json& j, std::string_view key) {
+inline int64_t RequireInt64(const Json& j, std::string_view key) {
   auto n = AsInt64(Require(j, key));
   if (!n) throw DataError("\"" + std::string(key) + "\" is not a whole number");
   return *n;
 }
 
-inline int32_t RequireInt32(const nlohmann::json& j, std::string_view key) {
+inline int32_t RequireInt32(const Json& j, std::string_view key) {
   auto n = AsInt32(Require(j, key));
   if (!n) throw DataError("\"" + std::string(key) + "\" is not a 32-bit whole number");
   return *n;
@@ -72,27 +73,27 @@ inline int32_t RequireInt32(const nlohmann::json& j, std::string_view key) {
 
 // An optional number: the default when the key is missing or null; a present value that is
 // not a number is an error.
-inline int32_t OptInt32(const nlohmann::json& j, std::string_view key, int32_t fallback) {
+inline int32_t OptInt32(const Json& j, std::string_view key, int32_t fallback) {
   if (!Has(j, key) || j.at(key).is_null()) return fallback;
   auto n = AsInt32(j.at(key));
   if (!n) throw DataError("\"" + std::string(key) + "\" is not a 32-bit whole number");
   return *n;
 }
 
-inline std::string RequireString(const nlohmann::json& j, std::string_view key) {
+inline std::string RequireString(const Json& j, std::string_view key) {
   const auto& v = Require(j, key);
   if (!v.is_string()) throw DataError("\"" + std::string(key) + "\" is not a text");
   return v.get<std::string>();
 }
 
-inline std::optional<std::string> OptString(const nlohmann::json& j, std::string_view key) {
+inline std::optional<std::string> OptString(const Json& j, std::string_view key) {
   if (!Has(j, key)) return std::nullopt;
   const auto& v = j.at(key);
   if (!v.is_string()) return std::nullopt;
   return v.get<std::string>();
 }
 
-inline bool RequireBool(const nlohmann::json& j, std::string_view key) {
+inline bool RequireBool(const Json& j, std::string_view key) {
   const auto& v = Require(j, key);
   if (!v.is_boolean()) throw DataError("\"" + std::string(key) + "\" is not a boolean");
   return v.get<bool>();

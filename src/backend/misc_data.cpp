@@ -9,6 +9,7 @@
 #include "progression/live_events/active_events_set.h"
 #include "progression/quests/quest_paths_set.h"
 #include "progression/wheels/wheels_set.h"
+#include "services/json.h"
 #include "store/ads/ads_data_set.h"
 
 namespace {
@@ -21,7 +22,7 @@ std::shared_ptr<BCGSData> RequiredSection(const BCGSData& misc, const char* key)
 
 MiscData::MiscData() : ActiveEventsSet(std::make_shared<LiveEvents::ActiveEventsSet>()) {}
 
-MiscData::MiscData(const nlohmann::json& miscJson) {
+MiscData::MiscData(const Json& miscJson) {
   const BCGSData misc(miscJson.is_object() ? jsonfields::ToText(miscJson) : std::string("{}"));
   DailyBonusSet = std::make_shared<DailyBonus::DailyBonusSet>(*RequiredSection(misc, "dailyBonus"));
   ActiveEventsSet =

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+#include "services/json.h"
 
 class ArenaInfo;
 namespace Ads {
@@ -39,7 +40,7 @@ class MiscData {
   MiscData();
   // The "miscData" value: "dailyBonus", "activeEventSets" and "questPaths" are required
   // (DataError without them); "wheels" and "ads" give empty sets when absent.
-  explicit MiscData(const nlohmann::json& miscJson);
+  explicit MiscData(const Json& miscJson);
   ~MiscData();
 
   std::shared_ptr<DailyBonus::DailyBonusSet> DailyBonusSet;

@@ -7,6 +7,7 @@
 #include "backend/json_data_fetcher.h"
 #include "backend/json_fields.h"
 #include "backend/user.h"
+#include "services/json.h"
 
 namespace {
 bool HasId(const std::shared_ptr<User>& user, const std::string& id) {
@@ -17,7 +18,7 @@ bool SentByMe(const std::shared_ptr<User>& user) {
 }
 }  // namespace
 
-SocialData::SocialData(const nlohmann::json& socialJson) {
+SocialData::SocialData(const Json& socialJson) {
   if (!socialJson.is_object()) return;
   const BCGSData social(jsonfields::ToText(socialJson));
   PendingFriends =

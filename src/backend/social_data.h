@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+#include "services/json.h"
 
 class User;
 
@@ -16,7 +17,7 @@ class SocialData {
   SocialData() = default;
   // The "socialData" value: "pendingFriends" users (each with its own "sentFriendRequest");
   // entries without a friend summary are left out. Friends stay empty.
-  explicit SocialData(const nlohmann::json& socialJson);
+  explicit SocialData(const Json& socialJson);
 
   int32_t Followers = 0;
   bool IsFollowing = false;

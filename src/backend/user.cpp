@@ -11,6 +11,7 @@
 #include "backend/social_data.h"
 #include "backend/statistics.h"
 #include "backend/wallet.h"
+#include "services/json.h"
 #include "social/photos/album_photo.h"
 #include "social/profile/profile.h"
 
@@ -18,7 +19,7 @@ using Social::Photos::AlbumPhoto;
 
 namespace {
 
-const nlohmann::json& UserDataOf(const nlohmann::json& jsonData) {
+const Json& UserDataOf(const Json& jsonData) {
   if (!jsonData.is_object() || !jsonData.contains("userData") ||
       !jsonData.at("userData").is_object())
     throw DataError("the user data has no \"userData\" object");
@@ -45,8 +46,8 @@ E RequiredMember(const BCGSData& main, const char* key) {
   return *value;
 }
 
-const nlohmann::json& SectionOrNull(const nlohmann::json& userData, const char* key) {
-  static const nlohmann::json null;
+const Json& SectionOrNull(const Json& userData, const char* key) {
+  static const Json null;
   auto it = userData.find(key);
   return it == userData.end() ? null : *it;
 }
@@ -114,7 +115,7 @@ User::User(std::string id, std::string name, std::string shortCode, std::string 
   Equips = std::make_shared<::Equips>(avatarIndex, 0, badgeIndex, frameIndex, nameEffectIndex);
 }
 
-User::User(const nlohmann::json& jsonData) : User(std::string()) {
+User::User(const Json& jsonData) : User(std::string()) {
   UpdateData(jsonData, false, false, false);
 }
 
@@ -135,9 +136,9 @@ bool User::HasProfilePic() const {
   return ProfilePic && !ProfilePic->Url.empty();
 }
 
-void User::UpdateData(const nlohmann::json& jsonData, bool includeInventory, bool includeMiscData,
+void User::UpdateData(const Json& jsonData, bool includeInventory, bool includeMiscData,
                       bool isMine) {
-  const nlohmann::json& userJson = UserDataOf(jsonData);
+  const Json& userJson = UserDataOf(jsonData);
   const BCGSData userData(jsonfields::ToText(userJson));
   FetchMainData(userData);
   FetchEquipsData(userData);
@@ -175,7 +176,7 @@ void User::FetchEquipsData(const BCGSData& userData) {
   Equips = std::make_shared<::Equips>(*RequiredSection(userData, "equips"));
 }
 
-void User::FetchProfileData(const nlohmann::json& userData, bool isMine) {
+void User::FetchProfileData(const Json& userData, bool isMine) {
   Profile = std::make_shared<Social::Profile>(ID, isMine, userData);
 }
 
@@ -193,10 +194,10 @@ void User::FetchInventoryData(const BCGSData& userData) {
   Inventory = std::make_shared<::Inventory>(section ? *section : BCGSData());
 }
 
-void User::FetchMiscData(const nlohmann::json& userData) {
+void User::FetchMiscData(const Json& userData) {
   MiscData = std::make_shared<::MiscData>(SectionOrNull(userData, "miscData"));
 }
 
-void User::FetchSocialData(const nlohmann::json& userData) {
+void User::FetchSocialData(const Json& userData) {
   SocialData = std::make_shared<::SocialData>(SectionOrNull(userData, "socialData"));
 }

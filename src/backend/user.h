@@ -10,6 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "foundation/enum_names.h"
+#include "services/json.h"
 
 class BCGSData;
 class Equips;
@@ -89,7 +90,7 @@ class User {
        int32_t badgeIndex, int32_t nameEffectIndex);
   // From the user JSON ({"userData": {...}}), as UpdateData(jsonData, false, false, false).
   // Throws DataError where UpdateData fails.
-  explicit User(const nlohmann::json& jsonData);
+  explicit User(const Json& jsonData);
   ~User();
 
   bool WasGsUser = false;
@@ -128,16 +129,15 @@ class User {
   // or "equips" is missing, when "wasGsUser", "isNewUser" or "isTester" is missing, when
   // "aiType" or "status" is not a member name, or (with includeMiscData) when the misc data
   // lacks a required set; the steps before the failing one have taken effect.
-  void UpdateData(const nlohmann::json& jsonData, bool includeInventory, bool includeMiscData,
-                  bool isMine);
+  void UpdateData(const Json& jsonData, bool includeInventory, bool includeMiscData, bool isMine);
 
   // The steps of UpdateData, each reading its section of the "userData" object.
   void FetchMainData(const BCGSData& userData);
   void FetchEquipsData(const BCGSData& userData);
-  void FetchProfileData(const nlohmann::json& userData, bool isMine);
+  void FetchProfileData(const Json& userData, bool isMine);
   void FetchStatsData(const BCGSData& userData);
   void FetchWalletData(const BCGSData& userData);
   void FetchInventoryData(const BCGSData& userData);
-  void FetchMiscData(const nlohmann::json& userData);
-  void FetchSocialData(const nlohmann::json& userData);
+  void FetchMiscData(const Json& userData);
+  void FetchSocialData(const Json& userData);
 };

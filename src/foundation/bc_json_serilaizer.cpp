@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include "services/json.h"
 
 namespace Utilities::Json {
 

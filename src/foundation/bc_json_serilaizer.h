@@ -3,6 +3,7 @@
 #include <string>
 
 #include "backend/bcgs_data.h"
+#include "services/json.h"
 
 namespace Utilities::Json {
 

@@ -12,6 +12,7 @@
 #include "foundation/error.h"
 #include "foundation/ordered_map.h"
 #include "match/match_enums.h"
+#include "services/json.h"
 
 namespace ui {
 struct Texture2D;
@@ -79,8 +80,7 @@ using CollectionsErrorDelegate =
                        const OrderedMap<std::string, std::shared_ptr<CollectionItem>>& products)>;
 using LeaderboardErrorDelegate = std::function<void(
     const ErrorResult& errorMsg, std::shared_ptr<Leaderboards::Leaderboard> leaderboard)>;
-using JsonDataErrorDel =
-    std::function<void(const ErrorResult& errorMsg, const nlohmann::json& data)>;
+using JsonDataErrorDel = std::function<void(const ErrorResult& errorMsg, const Json& data)>;
 // Per requested position: the challenge, the match events and their records; empty
 // positions had no message. The events are the processor's own, hence pointers.
 using LostMsgsRetrievedDel =

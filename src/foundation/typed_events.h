@@ -13,6 +13,7 @@
 #include "foundation/ordered_map.h"
 #include "match/match_enums.h"
 #include "progression/wheel_type.h"
+#include "services/json.h"
 #include "store/currency.h"
 #include "table/interaction_type.h"
 
@@ -96,4 +97,4 @@ class WheelTypeUE : public engine::Event<LiveEvents::WheelType> {};
 class UserUE : public engine::Event<std::shared_ptr<User>> {};
 class GameInviteEvent : public engine::Event<const GameInvite&> {};
 class PlayerLevelBalanceDictUE : public engine::Event<int32_t, const CurrencyMoneyMap&> {};
-class JsonDataUnityEvent : public engine::Event<const nlohmann::json&> {};
+class JsonDataUnityEvent : public engine::Event<const Json&> {};

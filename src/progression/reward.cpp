@@ -6,6 +6,7 @@
 #include "backend/json_fields.h"
 #include "progression/stats_entity.h"
 #include "progression/vgood_entity.h"
+#include "services/json.h"
 #include "store/money_entity.h"
 #include "store/vgoods_manager.h"
 
@@ -82,7 +83,7 @@ Reward::Reward(const BCGSData& gSData, const VGoodsSet* catalogue) {
   Type = *type;
 }
 
-Reward::Reward(const nlohmann::json& jsonData, const VGoodsSet* catalogue) {
+Reward::Reward(const Json& jsonData, const VGoodsSet* catalogue) {
   using namespace jsonfields;
   const auto& typeValue = Require(jsonData, "type");
   auto type =
@@ -139,9 +140,9 @@ std::string Reward::GetRewardFullID() const {
   return "reward_r" + std::to_string(rarity) + "_" + FullCategoryID();
 }
 
-nlohmann::json Reward::ToJSON() const {
+Json Reward::ToJSON() const {
   if (!Entity) return nullptr;
-  nlohmann::json j;
+  Json j;
   j["type"] = std::string(EnumToString(Type));
   switch (Type) {
     case RewardType::money:

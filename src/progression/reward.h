@@ -12,6 +12,7 @@
 #include "backend/bcgs_data.h"
 #include "foundation/enum_names.h"
 #include "foundation/typed_events.h"
+#include "services/json.h"
 #include "store/virtual_entity.h"
 
 class VGoodsSet;
@@ -49,7 +50,7 @@ class Reward {
   // catalogue lacks throws DataError.
   explicit Reward(const BCGSData& gSData, const VGoodsSet* catalogue = nullptr);
   // From parsed JSON: as above, except that a missing "type" throws DataError too.
-  explicit Reward(const nlohmann::json& jsonData, const VGoodsSet* catalogue = nullptr);
+  explicit Reward(const Json& jsonData, const VGoodsSet* catalogue = nullptr);
 
   RewardType Type = RewardType::vgood;
   std::shared_ptr<VirtualEntity> Entity;
@@ -65,5 +66,5 @@ class Reward {
 
   // The reward object the back ends send, as the constructors read it; null for a reward
   // without an entity.
-  nlohmann::json ToJSON() const;
+  Json ToJSON() const;
 };

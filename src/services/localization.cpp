@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "services/arabic_shaper.h"
+#include "services/json.h"
 
 namespace services {
 
@@ -20,7 +21,7 @@ namespace {
 constexpr std::string_view kLogPrefix = "Localization: ";
 constexpr size_t kMaxLoggedTerm = 80;
 
-std::optional<nlohmann::json> ReadJson(const fs::path& path) {
+std::optional<Json> ReadJson(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     engine::Debug::LogError(std::string(kLogPrefix) + "cannot read " + path.string());
@@ -28,7 +29,7 @@ std::optional<nlohmann::json> ReadJson(const fs::path& path) {
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
-  auto json = nlohmann::json::parse(buffer.str(), nullptr, /*allow_exceptions=*/false);
+  auto json = Json::parse(buffer.str(), nullptr, /*allow_exceptions=*/false);
   if (json.is_discarded()) {
     engine::Debug::LogError(std::string(kLogPrefix) + "malformed JSON in " + path.string());
     return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include "backend/json_fields.h"
 #include "engine/log.h"
+#include "services/json.h"
 
 namespace {
 constexpr const char* kEmptyPrice = "the dictionary of the vgood's price is null or empty!";
@@ -13,7 +14,7 @@ Price::Price(std::shared_ptr<Cost> cost) {
   Costs.push_back(std::move(cost));
 }
 
-Price::Price(const nlohmann::json& pricesJson) {
+Price::Price(const Json& pricesJson) {
   if (!pricesJson.is_object()) throw DataError("a price that is not an object");
   for (auto it = pricesJson.begin(); it != pricesJson.end(); ++it) {
     auto currency = jsonfields::ParseMember<Currency>(it.key(), "Currency");

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "services/json.h"
 #include "store/cost.h"
 
 // What a good costs: alternative costs in the order they were added; any one of them pays.
@@ -16,7 +17,7 @@ class Price {
   explicit Price(Cost cost) : Price(std::make_shared<Cost>(std::move(cost))) {}
   // A price object {"coins": 300, "gems": 3}: one original cost per key, in order. Throws
   // DataError for a key that is not a Currency name or a value that is not a whole number.
-  explicit Price(const nlohmann::json& pricesJson);
+  explicit Price(const Json& pricesJson);
   // One original dollars cost sold through the app store under that product id.
   Price(std::string iapID, double price);
 

@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "progression/reward.h"
 #include "progression/vgood_entity.h"
+#include "services/json.h"
 #include "store/vgoods_manager.h"
 #include "store/vgoods_set.h"
 
@@ -32,12 +33,12 @@ void AddStoreTab(std::vector<int32_t>& tabs, const std::string& tag, const std::
   tabs.push_back(*tab);
 }
 
-VGoodCategory CategoryOf(const nlohmann::json& v) {
+VGoodCategory CategoryOf(const Json& v) {
   if (!v.is_string()) return VGoodCategory::none;
   return EnumParse<VGoodCategory>(v.get<std::string>()).value_or(VGoodCategory::none);
 }
 
-bool NonEmptyObject(const nlohmann::json& v) {
+bool NonEmptyObject(const Json& v) {
   return v.is_object() && !v.empty();
 }
 
@@ -57,7 +58,7 @@ int32_t IndexByCategoryOf(const std::string& vgoodId) {
   return ParseInt32(rest).value_or(-1);
 }
 
-VGood::VGood(const nlohmann::json& jsonItem) {
+VGood::VGood(const Json& jsonItem) {
   using namespace jsonfields;
   ID = RequireString(jsonItem, "defId");
   Name = RequireString(jsonItem, "name");
@@ -80,14 +81,14 @@ VGood::VGood(const nlohmann::json& jsonItem) {
 
   const auto& meta = Require(jsonItem, "meta");
   if (!meta.is_null()) {
-    VGoodMetaData = std::make_shared<const nlohmann::json>(meta);
+    VGoodMetaData = std::make_shared<const Json>(meta);
     ReadMetaData(meta, false, nullptr);
   }
 
   Behavior.IsConsumable = RequireBool(jsonItem, "consumable");
 }
 
-VGood::VGood(const nlohmann::json& jsonItem, bool isPurchasable, const VGoodsSet* catalogue) {
+VGood::VGood(const Json& jsonItem, bool isPurchasable, const VGoodsSet* catalogue) {
   if (!isPurchasable) return;
   using namespace jsonfields;
   catalogue = CatalogueOr(catalogue);
@@ -134,7 +135,7 @@ VGood::VGood(const nlohmann::json& jsonItem, bool isPurchasable, const VGoodsSet
 
   const auto& data = Require(jsonItem, "data");
   if (!data.is_null()) {
-    VGoodMetaData = std::make_shared<const nlohmann::json>(data);
+    VGoodMetaData = std::make_shared<const Json>(data);
     if (Has(data, "storeTabs") && data.at("storeTabs").is_array()) {
       for (const auto& tab : data.at("storeTabs")) {
         if (tab.is_string() && tab.get<std::string>().starts_with(kStoreTabPrefix))
@@ -148,7 +149,7 @@ VGood::VGood(const nlohmann::json& jsonItem, bool isPurchasable, const VGoodsSet
   Behavior.IsConsumable = type.is_string() && type.get<std::string>() == "Consumable";
 }
 
-void VGood::ReadMetaData(const nlohmann::json& meta, bool productForm, const VGoodsSet* catalogue) {
+void VGood::ReadMetaData(const Json& meta, bool productForm, const VGoodsSet* catalogue) {
   using namespace jsonfields;
   if (!meta.is_object()) return;
   if (Has(meta, "rarity")) Rarity = static_cast<::Rarity>(RequireInt32(meta, "rarity"));

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "services/json.h"
 #include "store/price.h"
 #include "store/rarity.h"
 #include "store/vgood_category.h"
@@ -27,11 +28,11 @@ class VGood {
   // The item catalogue's form ("defId", "name", "category", "tags", "buyPrice", "meta",
   // "consumable"). Throws DataError (or a JSON type error) for an item that lacks a
   // required key or names an unknown currency.
-  explicit VGood(const nlohmann::json& jsonItem);
+  explicit VGood(const Json& jsonItem);
   // The app store's product form ("itemId", "title", "category", "priceData", "currency",
   // "items", "data", "type"); goods named by the product are looked up in `catalogue`
   // (the goods manager's catalogue when null). With isPurchasable false nothing is read.
-  VGood(const nlohmann::json& jsonItem, bool isPurchasable, const VGoodsSet* catalogue = nullptr);
+  VGood(const Json& jsonItem, bool isPurchasable, const VGoodsSet* catalogue = nullptr);
 
   std::string ID;
   std::string Name;
@@ -52,7 +53,7 @@ class VGood {
   std::optional<std::string> MustOwnVgoodID;
   bool CollectionsExcluded = false;
   // The raw metadata object, for readers of further keys; null when absent.
-  std::shared_ptr<const nlohmann::json> VGoodMetaData;
+  std::shared_ptr<const Json> VGoodMetaData;
 
   // The number after the first "_" of the id ("pass_02" gives 2): the equip index and
   // sprite number. -1 for an id without one.
@@ -69,7 +70,7 @@ class VGood {
   std::string GetStoreFullID(int tabIndex) const;
 
  private:
-  void ReadMetaData(const nlohmann::json& meta, bool productForm, const VGoodsSet* catalogue);
+  void ReadMetaData(const Json& meta, bool productForm, const VGoodsSet* catalogue);
   void MergeInGameCost(std::shared_ptr<Cost> inGameCost);
 };
 

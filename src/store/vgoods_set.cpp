@@ -3,11 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "services/json.h"
 
 namespace {
 
 template <class Make>
-void AddGoods(VGoodsSet& set, const nlohmann::json& list, const char* what, Make make) {
+void AddGoods(VGoodsSet& set, const Json& list, const char* what, Make make) {
   if (!list.is_array()) {
     engine::Debug::LogError(std::string("The ") + what + " list is not an array");
     return;
@@ -26,14 +27,14 @@ void AddGoods(VGoodsSet& set, const nlohmann::json& list, const char* what, Make
 
 }  // namespace
 
-void VGoodsSet::FetchMainData(const nlohmann::json& storeJsonData) {
+void VGoodsSet::FetchMainData(const Json& storeJsonData) {
   AddGoods(*this, storeJsonData, "catalogue item",
-           [](const nlohmann::json& j) { return std::make_shared<VGood>(j); });
+           [](const Json& j) { return std::make_shared<VGood>(j); });
 }
 
-void VGoodsSet::FetchInAppPurchasableItems(const nlohmann::json& iapJsonData) {
+void VGoodsSet::FetchInAppPurchasableItems(const Json& iapJsonData) {
   AddGoods(*this, iapJsonData, "store product",
-           [this](const nlohmann::json& j) { return std::make_shared<VGood>(j, true, this); });
+           [this](const Json& j) { return std::make_shared<VGood>(j, true, this); });
 }
 
 void VGoodsSet::FetchBundleContent() {

@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "foundation/ordered_map.h"
+#include "services/json.h"
 #include "store/vgood.h"
 
 // The catalogue: every good by id, in the order the goods were added.
@@ -18,9 +19,9 @@ class VGoodsSet {
 
   // Adds a good of the main form per element of the array; the first good with an id
   // wins. An element that cannot be read is logged and skipped.
-  void FetchMainData(const nlohmann::json& storeJsonData);
+  void FetchMainData(const Json& storeJsonData);
   // The same for the app store's products; a product whose id is already present is dropped.
-  void FetchInAppPurchasableItems(const nlohmann::json& iapJsonData);
+  void FetchInAppPurchasableItems(const Json& iapJsonData);
   void FetchBundleContent();
 
   std::vector<std::shared_ptr<VGood>> GetVGoodsByCategory(VGoodCategory category) const;

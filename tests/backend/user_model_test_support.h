@@ -12,18 +12,19 @@
 
 #include "backend/local_user_loader.h"
 #include "backend/user.h"
+#include "services/json.h"
 #include "store/money_entity.h"
 #include "store/vgoods_manager.h"
 #include "support/engine_fixture.h"
 
 namespace user_model_testing {
 
-inline nlohmann::json LoadJson(const std::string& name) {
+inline Json LoadJson(const std::string& name) {
   std::ifstream in(std::string(BALOOT_SOURCE_DIR) + "/tests/data/" + name);
   EXPECT_TRUE(in.good()) << "missing fixture " << name;
   std::stringstream text;
   text << in.rdbuf();
-  return nlohmann::json::parse(text.str());
+  return Json::parse(text.str());
 }
 
 // The fixture catalogue: the items, then the store products, then bundle contents.

@@ -11,6 +11,7 @@
 #include "backend/wallet.h"
 #include "progression/live_events/active_events_set.h"
 #include "progression/wheels/wheels_set.h"
+#include "services/json.h"
 #include "social/photos/album_photo.h"
 #include "social/profile/profile.h"
 #include "store/ads/ads_data_set.h"
@@ -22,8 +23,8 @@ using Events = std::vector<std::string>;
 
 class UserTest : public user_model_testing::UserModelTest {
  protected:
-  nlohmann::json fixture = LoadJson("user_data.json");
-  nlohmann::json& userData() { return fixture["userData"]; }
+  Json fixture = LoadJson("user_data.json");
+  Json& userData() { return fixture["userData"]; }
 };
 
 TEST_F(UserTest, BuildsEverySectionFromTheFullUserData) {
@@ -108,11 +109,10 @@ TEST_F(UserTest, UpdatesInPlaceAndKeepsSectionsTheDataLeavesOut) {
   userData()["main"]["name"] = "Abu Fahad Al-Otaibi";
   userData()["main"].erase("email");
   userData()["main"]["profilePicUrl"] = "";
-  userData()["equips"] = nlohmann::json::object();
+  userData()["equips"] = Json::object();
   userData().erase("wallet");
   userData().erase("stats");
-  userData()["inventory"]["items"] =
-      nlohmann::json::array({{{"defId", "pass_02"}, {"quantity", 1}}});
+  userData()["inventory"]["items"] = Json::array({{{"defId", "pass_02"}, {"quantity", 1}}});
   user->UpdateData(fixture, true, false, true);
 
   EXPECT_EQ(LocalUserLoader::User, user);
@@ -142,30 +142,30 @@ TEST_F(UserTest, ANewUserFromDataWithoutWalletHasNone) {
 TEST_F(UserTest, RefusesDataWithoutTheRequiredFields) {
   struct Case {
     const char* name;
-    std::function<void(nlohmann::json&)> damage;
+    std::function<void(Json&)> damage;
     bool withMisc;
   };
   const Case cases[] = {
-      {"no main", [](nlohmann::json& u) { u.erase("main"); }, false},
-      {"no equips", [](nlohmann::json& u) { u.erase("equips"); }, false},
-      {"no isTester", [](nlohmann::json& u) { u["main"].erase("isTester"); }, false},
-      {"wasGsUser as a number", [](nlohmann::json& u) { u["main"]["wasGsUser"] = 0; }, false},
-      {"no status", [](nlohmann::json& u) { u["main"].erase("status"); }, false},
-      {"status in capitals", [](nlohmann::json& u) { u["main"]["status"] = "Online"; }, false},
-      {"unknown aiType", [](nlohmann::json& u) { u["main"]["aiType"] = "robot"; }, false},
-      {"no daily bonus", [](nlohmann::json& u) { u["miscData"].erase("dailyBonus"); }, true},
-      {"no quest paths", [](nlohmann::json& u) { u["miscData"].erase("questPaths"); }, true},
-      {"no misc data", [](nlohmann::json& u) { u.erase("miscData"); }, true},
-      {"an item without quantity",
-       [](nlohmann::json& u) { u["inventory"]["items"][0].erase("quantity"); }, false},
+      {"no main", [](Json& u) { u.erase("main"); }, false},
+      {"no equips", [](Json& u) { u.erase("equips"); }, false},
+      {"no isTester", [](Json& u) { u["main"].erase("isTester"); }, false},
+      {"wasGsUser as a number", [](Json& u) { u["main"]["wasGsUser"] = 0; }, false},
+      {"no status", [](Json& u) { u["main"].erase("status"); }, false},
+      {"status in capitals", [](Json& u) { u["main"]["status"] = "Online"; }, false},
+      {"unknown aiType", [](Json& u) { u["main"]["aiType"] = "robot"; }, false},
+      {"no daily bonus", [](Json& u) { u["miscData"].erase("dailyBonus"); }, true},
+      {"no quest paths", [](Json& u) { u["miscData"].erase("questPaths"); }, true},
+      {"no misc data", [](Json& u) { u.erase("miscData"); }, true},
+      {"an item without quantity", [](Json& u) { u["inventory"]["items"][0].erase("quantity"); },
+       false},
   };
   for (const auto& c : cases) {
-    nlohmann::json damaged = LoadJson("user_data.json");
+    Json damaged = LoadJson("user_data.json");
     c.damage(damaged["userData"]);
     User user("u");
     EXPECT_THROW(user.UpdateData(damaged, true, c.withMisc, false), DataError) << c.name;
   }
-  EXPECT_THROW(User(nlohmann::json::object()), DataError);
+  EXPECT_THROW(User(Json::object()), DataError);
 
   // Without misc data requested, its sets need not be there, and "wheels" and "ads" never.
   userData()["miscData"].erase("wheels");

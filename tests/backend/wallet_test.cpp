@@ -4,6 +4,7 @@
 #include "backend/data_error.h"
 #include "backend/user_model_test_support.h"
 #include "backend/wallet.h"
+#include "services/json.h"
 #include "store/price.h"
 
 namespace {
@@ -125,9 +126,9 @@ TEST_F(WalletTest, AMissingCurrencyChangesAndRaisesNothing) {
 
 TEST_F(WalletTest, AnyOneAffordableCostPaysThePrice) {
   Wallet wallet{BCGSData(R"({"coins":{"balance":0},"gems":{"balance":10}})")};
-  Price price(nlohmann::json{{"coins", 1000}, {"gems", 10}});
+  Price price(Json{{"coins", 1000}, {"gems", 10}});
   EXPECT_TRUE(wallet.CanAffordPrice(price));
-  Price tooDear(nlohmann::json{{"coins", 1000}, {"gems", 11}});
+  Price tooDear(Json{{"coins", 1000}, {"gems", 11}});
   EXPECT_FALSE(wallet.CanAffordPrice(tooDear));
   EXPECT_FALSE(wallet.CanAffordPrice(Price()));
   Cost gems(MoneyEntity(Currency::gems, 4), CostType::original, {});

@@ -8,6 +8,7 @@
 #include "foundation/bc_json_serilaizer.h"
 #include "foundation/dates_helper.h"
 #include "foundation/game_helper.h"
+#include "services/json.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "progression/reward.h"
 #include "progression/stats_entity.h"
 #include "progression/vgood_entity.h"
+#include "services/json.h"
 #include "store/money_entity.h"
 
 namespace {
@@ -17,7 +18,7 @@ class RewardTest : public user_model_testing::UserModelTest {
   std::vector<Reward> ReadBoth(const std::string& text) {
     std::vector<Reward> both;
     both.emplace_back(BCGSData(text));
-    both.emplace_back(nlohmann::json::parse(text));
+    both.emplace_back(Json::parse(text));
     return both;
   }
 };
@@ -59,7 +60,7 @@ TEST_F(RewardTest, BothFormsReadTheSameKeys) {
       EXPECT_EQ(again.Entity->Amount, c.amount) << c.json;
     }
   }
-  Reward good(nlohmann::json::parse(R"({"type":"vgood","itemId":"avatar_12","amount":1})"));
+  Reward good(Json::parse(R"({"type":"vgood","itemId":"avatar_12","amount":1})"));
   EXPECT_EQ(std::dynamic_pointer_cast<VGoodEntity>(good.Entity)->VGoodDef, Good("avatar_12"));
 }
 
@@ -72,7 +73,7 @@ TEST_F(RewardTest, AnUnknownKindGivesARewardWithoutEntity) {
     }
   // Without a "type" at all only the data-object reader stops quietly.
   EXPECT_FALSE(Reward(BCGSData(R"({"amount":1})")).Entity);
-  EXPECT_THROW(Reward(nlohmann::json::parse(R"({"amount":1})")), DataError);
+  EXPECT_THROW(Reward(Json::parse(R"({"amount":1})")), DataError);
 }
 
 TEST_F(RewardTest, MissingOrUnknownFieldsFailTheReward) {
@@ -88,7 +89,7 @@ TEST_F(RewardTest, MissingOrUnknownFieldsFailTheReward) {
   };
   for (const char* json : cases) {
     EXPECT_THROW(Reward{BCGSData(json)}, DataError) << json;
-    EXPECT_THROW(Reward{nlohmann::json::parse(json)}, DataError) << json;
+    EXPECT_THROW(Reward{Json::parse(json)}, DataError) << json;
   }
 }
 
@@ -107,7 +108,7 @@ TEST_F(RewardTest, TheKindFollowsTheEntity) {
 }
 
 TEST_F(RewardTest, RewardListsLeaveOutWhatCannotBeRead) {
-  auto parent = nlohmann::json::parse(R"({"rewards":[
+  auto parent = Json::parse(R"({"rewards":[
       {"type":"money","currency":"coins","amount":100},
       {"type":"vgood","itemId":"retired_99","amount":1},
       {"type":"stats","statCategory":"rankPoints","amount":-20}]})");

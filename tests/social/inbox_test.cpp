@@ -9,6 +9,7 @@
 #include "backend/user.h"
 #include "backend/user_model_test_support.h"
 #include "engine/time.h"
+#include "services/json.h"
 #include "social/inbox/inbox_json.h"
 #include "social/inbox/inbox_message.h"
 #include "social/photos/album_photo.h"
@@ -17,7 +18,7 @@ namespace {
 
 class InboxTest : public user_model_testing::UserModelTest {
  protected:
-  static BCGSData Bag(const nlohmann::json& j) { return BCGSData(j.dump()); }
+  static BCGSData Bag(const Json& j) { return BCGSData(j.dump()); }
   const int64_t now = engine::Clock::UtcNowMs();
   // A conversation whose last line the server dated at the test's start.
   std::shared_ptr<PlayerMessage> Conversation(const std::string& name, int avatar = 4) const {
@@ -64,7 +65,7 @@ TEST_F(InboxTest, AdminRecordsReadWithTheirDefaults) {
   EXPECT_FALSE(bare->Title());
 
   for (const char* key : {"createdDate", "read", "expiresAfter"}) {
-    nlohmann::json record{{"createdDate", now}, {"read", 0}, {"expiresAfter", 1}};
+    Json record{{"createdDate", now}, {"read", 0}, {"expiresAfter", 1}};
     record.erase(key);
     EXPECT_THROW(JSONDataFetcher::CreateAdminMessage(Bag(record), "m"), DataError) << key;
   }
@@ -99,14 +100,14 @@ TEST_F(InboxTest, HistoryLinesKeepTheirWholeText) {
 }
 
 TEST_F(InboxTest, ConversationsTakeTheLastLinesDateAndOneUnread) {
-  nlohmann::json record{{"history", {"0@1000@salam", "1@2000@ahlan", "0@3000@yalla?"}},
-                        {"read", 1},
-                        {"playerData",
-                         {{"summaryFriendData", {{"avatarIndex", 4}, {"frameIndex", 2}}},
-                          {"playerId", "p-100"},
-                          {"profileName", "Sara"},
-                          {"pic", "https://cdn.example.com/p/p100.webp"},
-                          {"aiType", "aiUsers"}}}};
+  Json record{{"history", {"0@1000@salam", "1@2000@ahlan", "0@3000@yalla?"}},
+              {"read", 1},
+              {"playerData",
+               {{"summaryFriendData", {{"avatarIndex", 4}, {"frameIndex", 2}}},
+                {"playerId", "p-100"},
+                {"profileName", "Sara"},
+                {"pic", "https://cdn.example.com/p/p100.webp"},
+                {"aiType", "aiUsers"}}}};
   auto message = JSONDataFetcher::CreatePlayerMessage(Bag(record), "p-100");
   EXPECT_EQ(message->LastSentDate().MillisecondsSinceEpoch(), 3000);
   EXPECT_EQ(message->NonReadMsgsNum(), 1);
@@ -122,30 +123,28 @@ TEST_F(InboxTest, ConversationsTakeTheLastLinesDateAndOneUnread) {
 
   struct Damage {
     const char* name;
-    std::function<void(nlohmann::json&)> apply;
+    std::function<void(Json&)> apply;
   };
   const Damage damages[] = {
-      {"no history", [](nlohmann::json& r) { r.erase("history"); }},
-      {"empty history", [](nlohmann::json& r) { r["history"] = nlohmann::json::array(); }},
-      {"malformed line", [](nlohmann::json& r) { r["history"][1] = "one@2000@x"; }},
-      {"no read", [](nlohmann::json& r) { r.erase("read"); }},
-      {"no player", [](nlohmann::json& r) { r.erase("playerData"); }},
-      {"no summary", [](nlohmann::json& r) { r["playerData"].erase("summaryFriendData"); }},
-      {"no frame",
-       [](nlohmann::json& r) { r["playerData"]["summaryFriendData"].erase("frameIndex"); }},
+      {"no history", [](Json& r) { r.erase("history"); }},
+      {"empty history", [](Json& r) { r["history"] = Json::array(); }},
+      {"malformed line", [](Json& r) { r["history"][1] = "one@2000@x"; }},
+      {"no read", [](Json& r) { r.erase("read"); }},
+      {"no player", [](Json& r) { r.erase("playerData"); }},
+      {"no summary", [](Json& r) { r["playerData"].erase("summaryFriendData"); }},
+      {"no frame", [](Json& r) { r["playerData"]["summaryFriendData"].erase("frameIndex"); }},
   };
   for (const auto& d : damages) {
-    nlohmann::json damaged = record;
+    Json damaged = record;
     d.apply(damaged);
     EXPECT_THROW(JSONDataFetcher::CreatePlayerMessage(Bag(damaged), "p-100"), DataError) << d.name;
   }
 }
 
 TEST_F(InboxTest, TheInboxAnswerKeepsItsReadableMessages) {
-  nlohmann::json admin{
-      {"m1", {{"createdDate", now}, {"read", 0}, {"expiresAfter", 24}, {"title", "one"}}},
-      {"m2", {{"read", 0}}},
-      {"m3", {{"createdDate", now}, {"read", 1}, {"expiresAfter", 24}, {"title", "three"}}}};
+  Json admin{{"m1", {{"createdDate", now}, {"read", 0}, {"expiresAfter", 24}, {"title", "one"}}},
+             {"m2", {{"read", 0}}},
+             {"m3", {{"createdDate", now}, {"read", 1}, {"expiresAfter", 24}, {"title", "three"}}}};
   auto messages = JSONDataFetcher::CreateAdminInboxMessages(Bag(admin));
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0]->MessageID(), "m1");
@@ -159,10 +158,10 @@ TEST_F(InboxTest, RecordsRoundTrip) {
       std::make_shared<User>("p-9", "Noura", "NR55", "noura@example.com",
                              std::string("https://cdn.example.com/p/p9.webp"), 3, 1, 4, 2);
   RewardsList rewards{
-      std::make_shared<Reward>(nlohmann::json::parse(
+      std::make_shared<Reward>(Json::parse(
           R"({"type":"vgood","itemId":"avatar_12","amount":2,"rarity":2,"expiryMins":60})")),
       std::make_shared<Reward>(
-          nlohmann::json::parse(R"({"type":"stats","statCategory":"rankPoints","amount":15})"))};
+          Json::parse(R"({"type":"stats","statCategory":"rankPoints","amount":15})"))};
   AdminMessage admin("msg-7", DateTime(now, DateTimeKind::Utc), true, "Weekly cup",
                      "Questions? Write to support@example.com", 48, rewards, false, mentioned);
   auto adminBack = JSONDataFetcher::CreateAdminMessage(

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/user_model_test_support.h"
+#include "services/json.h"
 #include "social/photos/album.h"
 #include "social/photos/album_photo.h"
 #include "social/profile/profile.h"
@@ -15,7 +16,7 @@ using user_model_testing::LoadJson;
 
 class ProfileTest : public testing_support::EngineTest {
  protected:
-  nlohmann::json userData = LoadJson("user_data.json")["userData"];
+  Json userData = LoadJson("user_data.json")["userData"];
   static std::vector<std::string> Ids(const Social::Profile& profile) {
     std::vector<std::string> ids;
     for (const auto& p : profile.ProfilePhotosSet->Album->Photos) ids.push_back(p->PhotoID);
@@ -50,7 +51,7 @@ TEST_F(ProfileTest, TheOwnerSeesPhotosInReviewMergedByDate) {
 }
 
 TEST_F(ProfileTest, EqualDatesKeepApprovedPhotosFirstAndTheOldestPictureWins) {
-  auto photos = nlohmann::json::parse(R"({
+  auto photos = Json::parse(R"({
     "album": {"approved": {"k1": {"photoId": "late", "url": "u", "uploadDate": 30},
                            "k2": {"photoId": "tie-approved", "url": "u", "uploadDate": 10}},
               "pendingReview": {"k3": {"photoId": "tie-pending", "url": "u", "uploadDate": 10},
@@ -66,7 +67,7 @@ TEST_F(ProfileTest, EqualDatesKeepApprovedPhotosFirstAndTheOldestPictureWins) {
 }
 
 TEST_F(ProfileTest, ARecordWithoutProfileDataHasAnEmptyAlbum) {
-  Social::Profile profile("me", true, nlohmann::json{{"main", nlohmann::json::object()}});
+  Social::Profile profile("me", true, Json{{"main", Json::object()}});
   EXPECT_FALSE(profile.StatusPhrase);
   ASSERT_TRUE(profile.ProfilePhotosSet->Album);
   EXPECT_TRUE(profile.ProfilePhotosSet->Album->Photos.empty());

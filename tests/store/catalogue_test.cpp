@@ -4,6 +4,7 @@
 #include "progression/reward.h"
 #include "progression/stats_entity.h"
 #include "progression/vgood_entity.h"
+#include "services/json.h"
 #include "store/vgood.h"
 #include "store/vgoods_set.h"
 
@@ -73,21 +74,19 @@ TEST_F(CatalogueTest, InGameCostsMergeIntoTheListPrice) {
 
 TEST_F(CatalogueTest, StoreTabTagsNeedTheirUnderscoreAndNumber) {
   auto item = [](const char* tags) {
-    return VGood(
-        nlohmann::json::parse(std::string(R"({"defId":"frame_01","name":"f","category":"frame",
+    return VGood(Json::parse(std::string(R"({"defId":"frame_01","name":"f","category":"frame",
         "buyPrice":null,"meta":null,"consumable":false,"tags":)") +
-                              tags + "}"));
+                             tags + "}"));
   };
   EXPECT_EQ(item(R"(["storeTab_12","storeTabs","new"])").StoreTabIndexes, std::vector<int32_t>{12});
   EXPECT_TRUE(item(R"(["storeTab_x"])").StoreTabIndexes.empty());
   EXPECT_TRUE(LogContains("storeTab_x"));
   EXPECT_EQ(item(R"(["storeTab_1","storeTab_3"])").StoreTabIndexes, (std::vector<int32_t>{1, 3}));
   EXPECT_EQ(item(R"(["category"])").Category, VGoodCategory::frame);
-  EXPECT_EQ(
-      VGood(nlohmann::json::parse(R"({"defId":"x_01","name":"x","category":"Avatar","tags":null,
+  EXPECT_EQ(VGood(Json::parse(R"({"defId":"x_01","name":"x","category":"Avatar","tags":null,
                                           "buyPrice":null,"meta":null,"consumable":false})"))
-          .Category,
-      VGoodCategory::none);
+                .Category,
+            VGoodCategory::none);
 }
 
 TEST_F(CatalogueTest, ProductsArePricedInDollarsAndGrantTheirContent) {

@@ -4,6 +4,7 @@
 
 #include "backend/bcgs_data.h"
 #include "backend/data_error.h"
+#include "services/json.h"
 #include "store/cost.h"
 #include "store/price.h"
 #include "support/engine_fixture.h"
@@ -13,19 +14,19 @@ namespace {
 class PriceTest : public testing_support::EngineTest {};
 
 TEST_F(PriceTest, APriceObjectGivesOneOriginalCostPerCurrency) {
-  Price price(nlohmann::json::parse(R"({"coins":300,"gems":3})"));
+  Price price(Json::parse(R"({"coins":300,"gems":3})"));
   ASSERT_EQ(price.Costs.size(), 2u);
   EXPECT_EQ(price.Costs[0]->Money.Currency, Currency::coins);
   EXPECT_EQ(price.Costs[0]->Money.Amount, 300);
   EXPECT_EQ(price.Costs[0]->Money.ID, "coins");
   EXPECT_EQ(price.Costs[1]->Type, CostType::original);
   EXPECT_FALSE(price.Costs[1]->IapId);
-  EXPECT_THROW(Price(nlohmann::json::parse(R"({"Coins":3})")), DataError);
-  EXPECT_THROW(Price(nlohmann::json::parse(R"({"coins":"3"})")), DataError);
+  EXPECT_THROW(Price(Json::parse(R"({"Coins":3})")), DataError);
+  EXPECT_THROW(Price(Json::parse(R"({"coins":"3"})")), DataError);
 }
 
 TEST_F(PriceTest, LookupsByTypeLogWhatTheyMiss) {
-  Price price(nlohmann::json::parse(R"({"coins":300})"));
+  Price price(Json::parse(R"({"coins":300})"));
   EXPECT_FALSE(price.HasCostType(CostType::inGame));
   EXPECT_EQ(price.GetCostBy(CostType::inGame), nullptr);
   EXPECT_TRUE(LogContains("This item doeasn't have a cost with type: inGame"));

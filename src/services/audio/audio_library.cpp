@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/log.h"
+#include "services/json.h"
 
 namespace services {
 
@@ -42,7 +43,7 @@ std::vector<std::shared_ptr<AudioClip>> AudioLibrary::Playlist(std::string_view 
 }
 
 std::optional<AudioLibrary> AudioLibrary::Parse(std::string_view text, std::string* error) {
-  auto doc = nlohmann::json::parse(text, nullptr, false);
+  auto doc = Json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     if (error) *error = "sound content is not a JSON object";
     return std::nullopt;
@@ -50,9 +51,8 @@ std::optional<AudioLibrary> AudioLibrary::Parse(std::string_view text, std::stri
   AudioLibrary lib;
   if (auto it = doc.find("clips"); it != doc.end() && it->is_array()) {
     for (const auto& entry : *it) {
-      const nlohmann::json* name =
-          entry.is_object() && entry.contains("name") ? &entry["name"] : nullptr;
-      const nlohmann::json* length =
+      const Json* name = entry.is_object() && entry.contains("name") ? &entry["name"] : nullptr;
+      const Json* length =
           entry.is_object() && entry.contains("length") ? &entry["length"] : nullptr;
       std::string group;
       if (entry.is_object() && entry.contains("group") && entry["group"].is_string())

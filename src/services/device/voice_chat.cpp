@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include "services/json.h"
 
 namespace services {
 namespace {
@@ -80,11 +81,11 @@ std::string VoiceChannelId::uri() const {
 }
 
 std::string GenerateVoiceAccessToken(const VoiceTokenClaims& c, std::string_view key) {
-  nlohmann::json claims = {{"iss", c.issuer},
-                           {"exp", c.expiresAt},
-                           {"act", c.action},
-                           {"ser", c.serial},
-                           {"from", c.from}};
+  Json claims = {{"iss", c.issuer},
+                 {"exp", c.expiresAt},
+                 {"act", c.action},
+                 {"ser", c.serial},
+                 {"from", c.from}};
   if (!c.to.empty()) claims["to"] = c.to;
   std::string head = Base64Url(R"({"alg":"HS256","typ":"JWT"})") + "." + Base64Url(claims.dump());
   return head + "." + Sign(head, key);
@@ -104,7 +105,7 @@ std::optional<VoiceTokenClaims> VerifyVoiceAccessToken(std::string_view token,
   if (dot == std::string_view::npos) return std::nullopt;
   auto json = FromBase64Url(head.substr(dot + 1));
   if (!json) return std::nullopt;
-  auto doc = nlohmann::json::parse(*json, nullptr, false);
+  auto doc = Json::parse(*json, nullptr, false);
   if (!doc.is_object()) return std::nullopt;
   VoiceTokenClaims c;
   c.issuer = doc.value("iss", "");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include "services/json.h"
 
 class AdminMessage;
 class PlayerMessage;
@@ -12,9 +13,9 @@ class InboxMessagesJson {
  public:
   // {"createdDate", "read", "isClaimed", "title", "content", "expiresAfter", "rewards",
   // "mentionedUserData"}.
-  static nlohmann::json AdminMessageRecord(const AdminMessage& message);
+  static Json AdminMessageRecord(const AdminMessage& message);
   // {"history": ["1@<ms>@text", ...], "read", "playerData": {"summaryFriendData":
   // {"playerId", "avatarIndex", "frameIndex"}, "playerId", "profileName", "profilePicUrl",
   // "aiType"}}.
-  static nlohmann::json PlayerMessageRecord(const PlayerMessage& message);
+  static Json PlayerMessageRecord(const PlayerMessage& message);
 };

@@ -4,11 +4,11 @@
 
 #include "backend/bcgs_data.h"
 #include "backend/json_fields.h"
+#include "services/json.h"
 
 namespace Social {
 
-Profile::Profile(const std::string& ownderId, bool isMine, const nlohmann::json& jsonData)
-    : Profile() {
+Profile::Profile(const std::string& ownderId, bool isMine, const Json& jsonData) : Profile() {
   IsMine = isMine;
   if (!jsonData.is_object() || !jsonData.contains("profileData")) return;
   const auto& profileData = jsonData.at("profileData");

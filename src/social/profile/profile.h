@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "services/json.h"
 #include "social/photos/profile_photos_set.h"
 
 namespace Social {
@@ -16,7 +17,7 @@ class Profile {
   Profile() : ProfilePhotosSet(std::make_shared<Photos::ProfilePhotosSet>()) {}
   // From a user record (the object under "userData"); photos in review are read only for
   // the local user's own profile.
-  Profile(const std::string& ownderId, bool isMine, const nlohmann::json& jsonData);
+  Profile(const std::string& ownderId, bool isMine, const Json& jsonData);
 
   bool IsMine = false;
   // Empty when the user never wrote one.
