@@ -465,6 +465,9 @@ void Engine::Step(double dt) {
   time_.deltaTime = dt * time_.timeScale;
   time_.time += time_.deltaTime;
   time_.realtime += dt;
+  time_.smoothDeltaTime = time_.frameCount == 1
+                              ? time_.deltaTime
+                              : time_.smoothDeltaTime * 0.8 + time_.deltaTime * 0.2;
 
   mainQueue_->Drain();
   RunStarts();

@@ -114,6 +114,7 @@ class Engine {
   struct TimeState {
     int64_t frameCount = 0;
     double time = 0, deltaTime = 0, unscaledTime = 0, unscaledDeltaTime = 0, realtime = 0;
+    double smoothDeltaTime = 0;
     float timeScale = 1;
   };
   const TimeState& timeState() const { return time_; }

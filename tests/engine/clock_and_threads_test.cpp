@@ -32,6 +32,8 @@ TEST_F(ClockTest, TimeIsReadOncePerFrameAndScaled) {
   EXPECT_NEAR(Time::time(), 0.1, 1e-6);
   EXPECT_NEAR(Time::unscaledTime(), 0.15, 1e-6);
   EXPECT_NEAR(Time::deltaTime(), 1.0 / 120, 1e-6);
+  EXPECT_GT(Time::smoothDeltaTime(), Time::deltaTime()) << "smoothed toward the new step";
+  EXPECT_LT(Time::smoothDeltaTime(), 1.0 / 60);
 }
 
 TEST_F(ClockTest, PostedWorkRunsOnTheMainThreadInOrder) {
