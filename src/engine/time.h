@@ -9,6 +9,7 @@ namespace Time {
 float time();  // scaled seconds since start
 double timeAsDouble();
 float deltaTime();  // scaled length of this frame
+float smoothDeltaTime();  // deltaTime smoothed over recent frames
 float unscaledTime();
 float unscaledDeltaTime();
 float realtimeSinceStartup();  // in tests this follows the manual clock too
