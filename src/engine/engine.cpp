@@ -1368,6 +1368,9 @@ double timeAsDouble() {
 float deltaTime() {
   return static_cast<float>(Engine::Current().timeState().deltaTime);
 }
+float smoothDeltaTime() {
+  return static_cast<float>(Engine::Current().timeState().smoothDeltaTime);
+}
 float unscaledTime() {
   return static_cast<float>(Engine::Current().timeState().unscaledTime);
 }
