@@ -62,11 +62,6 @@ void LocalizationTerm::StopListening() {
   listenedTo_.reset();
 }
 
-void LocalizationTerm::Describe(std::ostream& out) const {
-  out << " term=" << ui::QuoteText(term_);
-  if (maxCharsPerLine_ > 0) out << " maxCharsPerLine=" << maxCharsPerLine_;
-}
-
 void LocalizationParams::SetParameterValue(std::string_view name, std::string value,
                                            bool localize) {
   bool found = false;

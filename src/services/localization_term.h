@@ -18,8 +18,8 @@ namespace services {
 // The term a label's object shows: whenever the term, its parameters, the line length or
 // the language change, the label on the same object gets the term's display text from
 // the installed ILocalization. An empty term, or "NO_TERM", leaves the label's text to
-// whoever sets it.
-class LocalizationTerm : public engine::Component, public ui::Describable {
+// whoever sets it. The label carries the term too, so the tree dump shows it.
+class LocalizationTerm : public engine::Component {
  public:
   static constexpr std::string_view kNoTerm = "NO_TERM";
 
@@ -36,7 +36,6 @@ class LocalizationTerm : public engine::Component, public ui::Describable {
 
   void OnEnable() override;
   void OnDisable() override;
-  void Describe(std::ostream& out) const override;
 
  private:
   void Listen();
