@@ -439,6 +439,18 @@ bool Engine::HasCurrent() {
 // ---------------------------------------------------------------------------------
 // Engine: frames
 
+template <class F>
+static void ForEachEnabledComponent(const Engine& world, F&& fn) {
+  // Collected first: a callback may create or destroy objects.
+  std::vector<Ref<Component>> targets;
+  world.ForEachObject(false, [&](GameObject& g) {
+    for (auto& c : g.components())
+      if (c->isActiveAndEnabled()) targets.emplace_back(c.get());
+  });
+  for (auto& t : targets)
+    if (t) fn(*t);
+}
+
 void Engine::Advance(double seconds) {
   double remaining = seconds;
   const double step = options_.fixedStep > 0 ? options_.fixedStep : 1.0 / 60.0;
@@ -465,9 +477,8 @@ void Engine::Step(double dt) {
   time_.deltaTime = dt * time_.timeScale;
   time_.time += time_.deltaTime;
   time_.realtime += dt;
-  time_.smoothDeltaTime = time_.frameCount == 1
-                              ? time_.deltaTime
-                              : time_.smoothDeltaTime * 0.8 + time_.deltaTime * 0.2;
+  time_.smoothDeltaTime =
+      time_.frameCount == 1 ? time_.deltaTime : time_.smoothDeltaTime * 0.8 + time_.deltaTime * 0.2;
 
   mainQueue_->Drain();
   RunStarts();
@@ -516,12 +527,7 @@ int64_t Engine::Run(const RunOptions& options) {
     else
       next = clock::now();
   }
-  if (quitRequested_) {
-    ForEachObject(false, [](GameObject& g) {
-      for (auto& c : g.components())
-        if (c->enableCalled_) c->OnApplicationQuit();
-    });
-  }
+  if (quitRequested_) ForEachEnabledComponent(*this, [](Component& c) { c.OnApplicationQuit(); });
   return frames;
 }
 
@@ -540,24 +546,12 @@ void Engine::RemoveHook(int id) {
 
 void Engine::SetApplicationFocus(bool focused) {
   focused_ = focused;
-  std::vector<Ref<Component>> targets;
-  ForEachObject(false, [&](GameObject& g) {
-    for (auto& c : g.components())
-      if (c->enableCalled_) targets.emplace_back(c.get());
-  });
-  for (auto& t : targets)
-    if (t) t->OnApplicationFocus(focused);
+  ForEachEnabledComponent(*this, [focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void Engine::SetApplicationPause(bool paused) {
   paused_ = paused;
-  std::vector<Ref<Component>> targets;
-  ForEachObject(false, [&](GameObject& g) {
-    for (auto& c : g.components())
-      if (c->enableCalled_) targets.emplace_back(c.get());
-  });
-  for (auto& t : targets)
-    if (t) t->OnApplicationPause(paused);
+  ForEachEnabledComponent(*this, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Engine::RequestQuit() {
