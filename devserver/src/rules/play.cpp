@@ -1,0 +1,87 @@
+#include "rules/play.h"
+
+#include <algorithm>
+
+namespace devserver::rules {
+namespace {
+
+// Trumps of `hand` stronger than every trump already in the trick.
+CardSet TrumpsOverTrick(CardSet hand, std::span<const TrickCard> trick, CardColor trump) {
+  int best = -1;
+  for (const TrickCard& tc : trick) {
+    if (tc.card.Suit() == trump) best = std::max(best, TrickStrength(tc.card, trump));
+  }
+  CardSet over;
+  for (Card c : hand.OfSuit(trump)) {
+    if (TrickStrength(c, trump) > best) over.Add(c);
+  }
+  return over;
+}
+
+}  // namespace
+
+TrickCard TrickLeader(std::span<const TrickCard> trick, CardColor trump) {
+  TrickCard best = trick.front();
+  const CardColor led = best.card.Suit();
+  for (const TrickCard& tc : trick.subspan(1)) {
+    const bool tc_trump = tc.card.Suit() == trump;
+    const bool best_trump = best.card.Suit() == trump;
+    if (tc_trump && !best_trump) {
+      best = tc;
+    } else if (tc.card.Suit() == best.card.Suit() && (tc_trump || tc.card.Suit() == led) &&
+               TrickStrength(tc.card, trump) > TrickStrength(best.card, trump)) {
+      best = tc;
+    }
+  }
+  return best;
+}
+
+std::optional<Offence> FindOffence(CardSet hand, std::span<const TrickCard> trick, int seat,
+                                   Card card, const PlayContext& ctx) {
+  const CardColor trump = ctx.trump;
+  const CardSet trumps = hand.OfSuit(trump);
+  if (trick.empty()) {
+    const bool bound = ctx.closed && trump != CardColor::None &&
+                       (ctx.closed_team < 0 || TeamOf(seat) == ctx.closed_team);
+    const CardSet others = hand - trumps;
+    if (bound && card.Suit() == trump && !others.Empty()) {
+      return Offence{CheatingType::RABBA3_FE_DOUBLE, others};
+    }
+    return std::nullopt;
+  }
+
+  const CardColor led = trick.front().card.Suit();
+  const CardSet follow = hand.OfSuit(led);
+  if (!follow.Empty()) {
+    if (card.Suit() != led) return Offence{CheatingType::QAYD_QATE3, follow};
+    if (led == trump) {
+      const CardSet over = TrumpsOverTrick(hand, trick, trump);
+      if (!over.Empty() && !over.Contains(card)) {
+        return Offence{CheatingType::MA_KABAR_B_HUKUM, over};
+      }
+    }
+    return std::nullopt;
+  }
+
+  if (trump == CardColor::None || trumps.Empty()) return std::nullopt;
+  const bool partner_winning = SameTeam(TrickLeader(trick, trump).seat, seat);
+  if (card.Suit() != trump) {
+    if (partner_winning) return std::nullopt;
+    return Offence{CheatingType::MA_DAQQ_B_HUKUM, trumps};
+  }
+  // Whoever plays a trump must beat the trumps already down when able, partner or not.
+  const CardSet over = TrumpsOverTrick(hand, trick, trump);
+  if (!over.Empty() && !over.Contains(card)) return Offence{CheatingType::MA_KABAR_B_HUKUM, over};
+  return std::nullopt;
+}
+
+CardSet LegalCards(CardSet hand, std::span<const TrickCard> trick, int seat,
+                   const PlayContext& ctx) {
+  CardSet legal;
+  for (Card c : hand) {
+    if (!FindOffence(hand, trick, seat, c, ctx)) legal.Add(c);
+  }
+  return legal;
+}
+
+}  // namespace devserver::rules

@@ -1,0 +1,43 @@
+#pragma once
+
+// Every rule that differs from region to region, in one place. The defaults are the common
+// Saudi rules the room server follows; a room may be given other values.
+
+namespace devserver::rules {
+
+struct RulesConfig {
+  // A match ends once a team's total reaches this.
+  int match_target = 152;
+
+  // Kaboot (all eight tricks) scores this instead of the card points.
+  int kaboot_sun = 44;
+  int kaboot_hokum = 25;
+
+  // Four aces are a Four hundred in Sun. In Hokum they count as a Hundred when this is set,
+  // and as nothing otherwise.
+  bool four_aces_hundred_in_hokum = true;
+
+  // Sun may only be doubled while the taker's team has more than this many match points and
+  // the doubling team fewer than this.
+  int sun_double_threshold = 100;
+
+  // Ashkel is open to the last two seats of the first bidding round only; this opens it in the
+  // second round as well.
+  bool ashkel_in_second_round = false;
+
+  // After a Hokum bid in the second round the seats still to speak may bid Sun, as in the first.
+  bool sun_over_hokum_in_second_round = true;
+
+  // In a Closed game nobody may lead trump while holding another suit. When false, only the
+  // taker's team is bound.
+  bool closed_binds_both_teams = true;
+
+  // With a doubled round, each team's points are multiplied (false), or the team that wins the
+  // round takes every point of it, multiplied (true).
+  bool doubled_winner_takes_all = false;
+
+  // A cheat call must also name the right kind of offence to be right.
+  bool cheat_call_needs_type = false;
+};
+
+}  // namespace devserver::rules
