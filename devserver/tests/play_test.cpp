@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "rules/play.h"
+#include "rules/rng.h"
 #include "rules_support.h"
 
 namespace devserver::rules {
@@ -92,6 +93,28 @@ TEST(LegalCards, OffenceNamesTheRuleAndTheProof) {
     EXPECT_EQ(Names(offence->proof), c.proof) << c.what;
   }
   EXPECT_FALSE(FindOffence(Set("AH KS"), Trick(0, "10H"), 1, C("AH"), {}).has_value());
+}
+
+TEST(LegalCards, AreExactlyTheCardsWithoutAnOffence) {
+  Rng rng(99);
+  for (int i = 0; i < 2000; ++i) {
+    const auto deck = rng.ShuffledDeck();
+    const int leader = static_cast<int>(rng.Below(4));
+    const int down = static_cast<int>(rng.Below(4));
+    std::vector<TrickCard> trick;
+    for (int k = 0; k < down; ++k) trick.push_back({(leader + k) % 4, deck[k]});
+    const int seat = (leader + down) % 4;
+    const CardSet hand =
+        CardSet::From(std::vector<Card>(deck.begin() + 4, deck.begin() + 4 + 1 + rng.Below(8)));
+    const PlayContext ctx{static_cast<CardColor>(rng.Below(5)), rng.Below(2) == 1,
+                          static_cast<int>(rng.Below(3)) - 1};
+    CardSet expected;
+    for (Card c : hand) {
+      if (!FindOffence(hand, trick, seat, c, ctx)) expected.Add(c);
+    }
+    ASSERT_EQ(LegalCards(hand, trick, seat, ctx), expected) << Names(hand);
+    ASSERT_FALSE(expected.Empty());
+  }
 }
 
 TEST(TrickWinner, HighestTrumpElseHighestOfTheLedSuit) {

@@ -77,11 +77,27 @@ std::optional<Offence> FindOffence(CardSet hand, std::span<const TrickCard> tric
 
 CardSet LegalCards(CardSet hand, std::span<const TrickCard> trick, int seat,
                    const PlayContext& ctx) {
-  CardSet legal;
-  for (Card c : hand) {
-    if (!FindOffence(hand, trick, seat, c, ctx)) legal.Add(c);
+  // The same rules as FindOffence, worked on whole sets: the Sawa search calls this a lot.
+  const CardColor trump = ctx.trump;
+  const CardSet trumps = hand.OfSuit(trump);
+  if (trick.empty()) {
+    const bool bound = ctx.closed && trump != CardColor::None &&
+                       (ctx.closed_team < 0 || TeamOf(seat) == ctx.closed_team);
+    const CardSet others = hand - trumps;
+    return bound && !others.Empty() ? others : hand;
   }
-  return legal;
+  const CardColor led = trick.front().card.Suit();
+  const CardSet follow = hand.OfSuit(led);
+  if (!follow.Empty()) {
+    if (led != trump) return follow;
+    const CardSet over = TrumpsOverTrick(hand, trick, trump);
+    return over.Empty() ? follow : over;
+  }
+  if (trump == CardColor::None || trumps.Empty()) return hand;
+  const CardSet over = TrumpsOverTrick(hand, trick, trump);
+  const CardSet trumps_allowed = over.Empty() ? trumps : over;
+  if (SameTeam(TrickLeader(trick, trump).seat, seat)) return (hand - trumps) | trumps_allowed;
+  return trumps_allowed;
 }
 
 }  // namespace devserver::rules

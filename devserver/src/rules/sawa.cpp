@@ -1,56 +1,67 @@
 #include "rules/sawa.h"
 
+#include <span>
 #include <unordered_map>
 
 namespace devserver::rules {
 namespace {
 
+// Positions between tricks: the cards still held (their owners never change) and the leader.
 struct Key {
   uint32_t hands;
-  uint32_t trick;
   int leader;
   friend bool operator==(const Key&, const Key&) = default;
 };
 
 struct KeyHash {
   size_t operator()(const Key& k) const {
-    uint64_t h = (uint64_t{k.hands} << 32 | k.trick) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(h ^ (h >> 29) ^ static_cast<uint64_t>(k.leader));
+    const uint64_t h =
+        (uint64_t{k.hands} << 2 | static_cast<uint64_t>(k.leader)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h ^ (h >> 29));
   }
 };
 
 class Solver {
  public:
   Solver(const SawaPosition& pos, int team)
-      : hands_(pos.hands), trick_(pos.trick), leader_(pos.leader), ctx_(pos.ctx), team_(team) {}
+      : hands_(pos.hands), leader_(pos.leader), ctx_(pos.ctx), team_(team) {
+    for (const TrickCard& tc : pos.trick) {
+      if (count_ < 4) trick_[count_++] = tc;
+    }
+  }
 
   bool Solve() {
-    if (trick_.size() == 4) {
-      const int winner = TrickWinner(trick_, ctx_.trump);
+    if (count_ == 4) {
+      const int winner = TrickWinner(Trick(), ctx_.trump);
       if (TeamOf(winner) != team_) return false;
-      const std::vector<TrickCard> done = trick_;
+      const std::array<TrickCard, 4> done = trick_;
       const int leader = leader_;
-      trick_.clear();
+      count_ = 0;
       leader_ = winner;
       const bool result = Solve();
       trick_ = done;
+      count_ = 4;
       leader_ = leader;
       return result;
     }
     const uint32_t all = (hands_[0] | hands_[1] | hands_[2] | hands_[3]).Bits();
-    if (trick_.empty() && all == 0) return true;
+    if (count_ == 0 && all == 0) return true;
 
-    const Key key{all, TrickMask(), leader_};
-    if (auto it = memo_.find(key); it != memo_.end()) return it->second;
+    // Positions repeat across the orders in which tricks were won; inside a trick they do not,
+    // so only trick boundaries are remembered.
+    const Key key{all, leader_};
+    if (count_ == 0) {
+      if (auto it = memo_.find(key); it != memo_.end()) return it->second;
+    }
 
-    const int seat = (leader_ + static_cast<int>(trick_.size())) % 4;
+    const int seat = (leader_ + count_) % 4;
     const bool ours = TeamOf(seat) == team_;
     bool result = !ours;
-    for (Card c : Distinct(seat, LegalCards(hands_[seat], trick_, seat, ctx_))) {
+    for (Card c : Distinct(seat, LegalCards(hands_[seat], Trick(), seat, ctx_))) {
       hands_[seat].Remove(c);
-      trick_.push_back({seat, c});
+      trick_[count_++] = {seat, c};
       const bool won = Solve();
-      trick_.pop_back();
+      --count_;
       hands_[seat].Add(c);
       if (ours && won) {
         result = true;
@@ -61,25 +72,23 @@ class Solver {
         break;
       }
     }
-    memo_.emplace(key, result);
+    if (count_ == 0) memo_.emplace(key, result);
     return result;
   }
 
  private:
-  uint32_t TrickMask() const {
-    uint32_t m = 0;
-    for (const TrickCard& tc : trick_) m |= 1u << tc.card.Index();
-    return m;
-  }
+  std::span<const TrickCard> Trick() const { return {trick_.data(), static_cast<size_t>(count_)}; }
 
   // Only who takes the tricks matters, not the points, so two cards of a suit with no live
-  // card of that suit between them play alike: keep the strongest of each such run.
+  // card of another seat between them play alike: keep the strongest of each such run.
   CardSet Distinct(int seat, CardSet legal) const {
-    CardSet live = TrickMaskSet();
+    CardSet live;
+    for (const TrickCard& tc : Trick()) live.Add(tc.card);
     for (int s = 0; s < 4; ++s) live = live | hands_[s];
     CardSet kept;
     for (int s = 0; s < 4; ++s) {
       const auto suit = static_cast<CardColor>(s);
+      if (!legal.HasSuit(suit)) continue;
       Card by_strength[8];
       bool present[8] = {};
       for (Card c : live.OfSuit(suit)) {
@@ -102,10 +111,9 @@ class Solver {
     return kept;
   }
 
-  CardSet TrickMaskSet() const { return CardSet(TrickMask()); }
-
   std::array<CardSet, 4> hands_;
-  std::vector<TrickCard> trick_;
+  std::array<TrickCard, 4> trick_{};
+  int count_ = 0;
   int leader_;
   PlayContext ctx_;
   int team_;
