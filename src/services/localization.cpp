@@ -11,6 +11,7 @@
 #include "engine/prefs.h"
 #include "services/arabic_shaper.h"
 #include "services/json.h"
+#include "services/locator.h"
 
 namespace services {
 
@@ -286,6 +287,14 @@ std::optional<std::string> Localization::FindTranslation(std::string_view term,
   auto it = lang->second.find(term);
   if (it == lang->second.end()) return std::nullopt;
   return it->second;
+}
+
+std::shared_ptr<ILocalization> InstallLocalization(std::string_view sourceDir) {
+  auto settings = LocalizationSettings::Defaults(sourceDir);
+  std::shared_ptr<ILocalization> localization = Localization::Create(settings);
+  if (!localization) localization = std::make_shared<Localization>(LocalizationTables{}, settings);
+  Locator::Set<ILocalization>(localization);
+  return localization;
 }
 
 }  // namespace services

@@ -134,4 +134,9 @@ class Localization : public ILocalization {
   size_t current_ = 0;
 };
 
+// Creates the real localisation from the shipped data (see FindDataRoot) and installs it
+// in the Locator. Without data it installs an empty one, so every term shows as itself,
+// and logs an error.
+std::shared_ptr<ILocalization> InstallLocalization(std::string_view sourceDir = {});
+
 }  // namespace services

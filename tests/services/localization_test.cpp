@@ -12,6 +12,7 @@
 #include "engine/prefs.h"
 #include "services/arabic_shaper.h"
 #include "services/localization_fake.h"
+#include "services/locator.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -304,6 +305,14 @@ TEST_F(LocalizationTest, BrokenDataFilesAreSkippedWithAnError) {
   services::LocalizationSettings none;
   EXPECT_EQ(Localization::Create(none), nullptr);
   EXPECT_TRUE(LogContains("no data folder"));
+
+  // Installing without any data still gives a working library that shows keys.
+  ScopedEnv root("BALOOT_DATA_ROOT", empty.path().string());
+  ScopedEnv src("BALOOT_SOURCE_DIR", empty.path().string());
+  auto installed = services::InstallLocalization(empty.path().string());
+  ASSERT_NE(installed, nullptr);
+  EXPECT_EQ(installed->GetTranslation("CMN_OK"), "CMN_OK");
+  EXPECT_EQ(services::Locator::Find<services::ILocalization>(), installed);
 }
 
 TEST_F(LocalizationTest, DataRootComesFromTheEnvironmentThenTheSourceFolder) {
@@ -328,6 +337,9 @@ TEST_F(LocalizationTest, DataRootComesFromTheEnvironmentThenTheSourceFolder) {
     ScopedEnv root("BALOOT_DATA_ROOT", "");
     ScopedEnv src("BALOOT_SOURCE_DIR", fromSource.path().string());
     EXPECT_EQ(services::FindDataRoot(), (fromSource.path() / "data").string());
+    auto installed = services::InstallLocalization();
+    EXPECT_EQ(services::Locator::Find<services::ILocalization>(), installed);
+    EXPECT_EQ(installed->Languages().size(), 1u);  // the list written above
     auto candidates = services::DataRootCandidates(bare.path().string());
     ASSERT_GE(candidates.size(), 2u);
     EXPECT_EQ(candidates[0], (bare.path() / "data").string());
