@@ -188,6 +188,7 @@ TEST(Doubling, HokumChainWithTheOpenedClosedQuestion) {
     ASSERT_TRUE(prompt.has_value());
     EXPECT_EQ(prompt->stage, 4);
     EXPECT_EQ(prompt->seats, s.seats);
+    EXPECT_EQ(r.WaitingSeats(), s.seats);
     EXPECT_EQ(prompt->options, s.options);
     EXPECT_EQ(prompt->encoded_stage, s.encoded);
     EXPECT_EQ(prompt->opened_closed_question, s.question);

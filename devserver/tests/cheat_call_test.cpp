@@ -53,6 +53,7 @@ TEST(CheatCall, CallStopsPlayAndShowsTheTricks) {
   EXPECT_EQ(r.Phase(), RoundPhase::CheatCall);
   EXPECT_EQ(r.CheatCaller(), 2);
   EXPECT_FALSE(r.TurnSeat().has_value());
+  EXPECT_EQ(r.WaitingSeats(), std::vector<int>{2});
   EXPECT_EQ(r.Play(0, 0), ActionError::WrongPhase);
   EXPECT_EQ(r.ClaimSawa(0), ActionError::WrongPhase);
   EXPECT_EQ(r.CallCheat(1), ActionError::WrongPhase);

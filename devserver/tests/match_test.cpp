@@ -81,6 +81,12 @@ TEST(FullMatch, ComputerPlayersFinishAMatchAndTheSeedReplaysIt) {
     if (s.end == RoundEnd::Played) {
       EXPECT_EQ(s.points[0] + s.points[1] + s.grounds[0] + s.grounds[1],
                 f->contract.Sun() ? 130 : 162);
+      EXPECT_EQ(f->card_stacks[0].size() + f->card_stacks[1].size(), 32u);
+      for (int t = 0; t < 2; ++t) {
+        int stack_points = 0;
+        for (Card c : f->card_stacks[t]) stack_points += CardPoints(c, f->contract.trump);
+        EXPECT_EQ(stack_points, s.points[t]);
+      }
     }
     for (int t = 0; t < 2; ++t) totals[t] += s.rounded_sums[t];
     EXPECT_EQ(f->match_scores, totals);

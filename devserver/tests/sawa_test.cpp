@@ -120,6 +120,8 @@ TEST(Sawa, TrueClaimTakesTheRestFalseClaimLosesTheRound) {
     EXPECT_EQ(s.rounded_sums, (std::array<int, 2>{25 + 2, 0}));
     EXPECT_EQ(s.points[0] + s.grounds[0], 162);
     EXPECT_TRUE(r.Hand(2).empty());
+    EXPECT_EQ(r.CardStacks()[0].size(), 32u);
+    EXPECT_TRUE(r.WaitingSeats().empty());
   }
   {
     Round r = HokumRound(HandsOf("JH 9H AH KH QH 7S 8S 9S", "10H 7H 8H AS 10S KS QS JS",

@@ -117,8 +117,9 @@ struct CheatResultEvent {
 struct RoundFinishedEvent {
   RoundScore score;
   Contract contract;
-  std::array<int, 2> match_scores{};  // totals after this round
-  std::optional<int> match_winner;    // the winning team when the round ends the match
+  std::array<std::vector<Card>, 2> card_stacks;  // the cards each team took, trick by trick
+  std::array<int, 2> match_scores{};             // totals after this round
+  std::optional<int> match_winner;               // the winning team when the round ends the match
 };
 
 using Event = std::variant<DealtEvent, BidEvent, RedealEvent, PlayStartedEvent, CardPlayedEvent,

@@ -38,6 +38,7 @@ class Match {
   bool Over() const { return winner_.has_value(); }
   ChallengeStatus Status() const;
   const MatchOptions& Options() const { return options_; }
+  // The round being played, or the last one once the match is over; only after Start.
   const Round& CurrentRound() const { return *round_; }
   int Deals() const { return deals_; }
   const std::array<int, 2>& Scores() const { return scores_; }

@@ -92,6 +92,11 @@ Round Round::ForPlay(RoundSetup setup, const Hands& hands, const Contract& contr
   return r;
 }
 
+const std::vector<Card>& Round::Hand(int seat) const {
+  static const std::vector<Card> kNone;
+  return ValidSeat(seat) ? hands_[seat] : kNone;
+}
+
 int Round::PositionOf(int seat, Card card) const {
   if (!ValidSeat(seat)) return -1;
   const auto& hand = hands_[seat];
@@ -420,6 +425,13 @@ std::optional<int> Round::CheatCaller() const {
   return cheat_caller_;
 }
 
+std::vector<int> Round::WaitingSeats() const {
+  if (const std::optional<BidPrompt> prompt = Prompt()) return prompt->seats;
+  if (phase_ == RoundPhase::Playing) return {turn_};
+  if (phase_ == RoundPhase::CheatCall) return {cheat_caller_};
+  return {};
+}
+
 ActionError Round::Play(int seat, int position, const std::vector<int>& selected_projects) {
   if (!ValidSeat(seat)) return ActionError::BadSeat;
   if (phase_ != RoundPhase::Playing) return ActionError::WrongPhase;
@@ -472,8 +484,10 @@ void Round::EndTrick() {
   TrickRecord& trick = tricks_.back();
   trick.winner = TrickWinner(trick.cards, contract_.trump);
   const int team = TeamOf(trick.winner);
-  for (const TrickCard& tc : trick.cards)
+  for (const TrickCard& tc : trick.cards) {
     card_points_[team] += CardPoints(tc.card, contract_.trump);
+    taken_[team].push_back(tc.card);
+  }
   ++tricks_won_[team];
   const int done = static_cast<int>(tricks_.size());
   if (done == 8) ground_[team] = kLastTrickBonus;
@@ -509,11 +523,14 @@ ActionError Round::ClaimSawa(int seat) {
 
   // The claimed cards count as taken, and as played: a Baloot among them is scored.
   TrickRecord& trick = tricks_.back();
-  for (const TrickCard& tc : trick.cards)
+  for (const TrickCard& tc : trick.cards) {
     card_points_[team] += CardPoints(tc.card, contract_.trump);
+    taken_[team].push_back(tc.card);
+  }
   for (int s = 0; s < 4; ++s) {
     for (Card c : hands_[s]) {
       card_points_[team] += CardPoints(c, contract_.trump);
+      taken_[team].push_back(c);
       if (s == baloot_seat_ && IsBalootCard(c, contract_.trump)) ++baloot_cards_played_;
     }
     hands_[s].clear();
@@ -627,7 +644,7 @@ void Round::Finish(RoundScore score) {
   phase_ = RoundPhase::Finished;
   turn_ = -1;
   score_ = score;
-  events_.push_back(RoundFinishedEvent{std::move(score), contract_, {}, std::nullopt});
+  events_.push_back(RoundFinishedEvent{std::move(score), contract_, taken_, {}, std::nullopt});
 }
 
 }  // namespace devserver::rules

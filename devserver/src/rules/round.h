@@ -65,7 +65,8 @@ class Round {
   int FirstSeat() const { return NextSeat(setup_.dealer); }
   Card BiddingCard() const { return bidding_card_; }
   const Hands& AllHands() const { return hands_; }
-  const std::vector<Card>& Hand(int seat) const { return hands_[seat]; }
+  // Empty for a seat outside 0 to 3.
+  const std::vector<Card>& Hand(int seat) const;
   int PositionOf(int seat, Card card) const;
 
   // Bidding
@@ -90,6 +91,11 @@ class Round {
   int CompletedTricks() const;
   std::array<int, 2> StackPoints() const;
   std::optional<int> CheatCaller() const;
+  // The seats the round waits on now (whose turn timers run): the seats asked to bid, the
+  // seat to play, or the seat naming a cheat.
+  std::vector<int> WaitingSeats() const;
+  // The cards each team has taken so far, trick by trick.
+  const std::array<std::vector<Card>, 2>& CardStacks() const { return taken_; }
   const std::optional<RoundScore>& Score() const { return score_; }
 
   // Actions. A Hukum bid in the second round names its colour in `colour` (or is the colour's
@@ -158,6 +164,7 @@ class Round {
   std::array<int, 2> card_points_{};
   std::array<int, 2> ground_{};
   std::array<int, 2> tricks_won_{};
+  std::array<std::vector<Card>, 2> taken_;
   int cheat_caller_ = -1;
   std::optional<RoundScore> score_;
 };
