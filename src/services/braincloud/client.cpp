@@ -1,0 +1,331 @@
+#include "services/braincloud/client.h"
+
+#include <exception>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+
+namespace BrainCloud {
+
+using ojson = nlohmann::ordered_json;
+
+namespace {
+
+constexpr std::string_view kLog = "BrainCloud: ";
+
+double EngineNow() {
+  return engine::Engine::HasCurrent() ? engine::Engine::Current().timeState().realtime : 0;
+}
+int64_t EngineFrame() {
+  return engine::Engine::HasCurrent() ? engine::Engine::Current().timeState().frameCount : 0;
+}
+
+std::string Dump(const ojson& j) {
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string TrimSlash(std::string url) {
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  return url;
+}
+
+// A callback that throws must not take the client's bookkeeping with it.
+template <class F, class... A>
+void Invoke(const F& fn, A&&... args) {
+  if (!fn) return;
+  try {
+    fn(std::forward<A>(args)...);
+  } catch (const std::exception& e) {
+    engine::Debug::LogError(std::string(kLog) + "a callback failed: " + e.what());
+  } catch (...) {
+    engine::Debug::LogError(std::string(kLog) + "a callback failed");
+  }
+}
+
+}  // namespace
+
+JsonText::JsonText(const nlohmann::json& value)
+    : text_(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) {}
+JsonText::JsonText(const nlohmann::ordered_json& value) : text_(Dump(value)) {}
+
+struct Client::Impl {
+  std::shared_ptr<ITransport> transport;
+  ClientSettings settings;
+  std::string serverUrl, appId, appVersion;
+  bool initialized = false;
+  bool alive = true;
+  double timeoutSeconds = 15;
+  std::string session;
+  int64_t nextPacket = 1;
+
+  struct Pending {
+    double deadline = 0;
+    SuccessCallback onSuccess;
+    FailureCallback onFailure;
+    std::function<void()> cancel;
+    std::string what;  // service/operation, for the log
+  };
+  std::map<int64_t, Pending> pending;
+  struct Deferred {
+    int64_t frame;
+    std::function<void()> fn;
+  };
+  std::vector<Deferred> later;
+
+  void Tick() {
+    const double now = EngineNow();
+    std::vector<int64_t> expired;
+    for (auto& [id, p] : pending)
+      if (now >= p.deadline) expired.push_back(id);
+    for (int64_t id : expired) {
+      auto it = pending.find(id);
+      if (it == pending.end()) continue;
+      Pending p = std::move(it->second);
+      pending.erase(it);
+      if (p.cancel) p.cancel();
+      engine::Debug::LogWarning(std::string(kLog) + p.what + " timed out");
+      Invoke(p.onFailure, kClientStatus, ReasonCodes::kClientNetworkTimeout,
+             ErrorJson(kClientStatus, ReasonCodes::kClientNetworkTimeout, "request timed out"));
+      if (!alive) return;
+    }
+    if (later.empty()) return;
+    const int64_t frame = EngineFrame();
+    std::vector<Deferred> due;
+    std::vector<Deferred> keep;
+    for (auto& d : later) (d.frame < frame ? due : keep).push_back(std::move(d));
+    later = std::move(keep);
+    for (auto& d : due) {
+      Invoke(d.fn);
+      if (!alive) return;
+    }
+  }
+
+  void Deliver(int64_t id, const Reply& reply) {
+    auto it = pending.find(id);
+    if (it == pending.end()) return;  // timed out already
+    Pending p = std::move(it->second);
+    pending.erase(it);
+    if (!reply.answered) {
+      engine::Debug::LogWarning(std::string(kLog) + p.what + ": no answer (" +
+                                reply.transportError + ")");
+      Invoke(p.onFailure, kClientStatus, ReasonCodes::kClientNetworkTimeout,
+             ErrorJson(kClientStatus, ReasonCodes::kClientNetworkTimeout,
+                       "no answer: " + reply.transportError));
+      return;
+    }
+    auto j = ojson::parse(reply.body, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("status") ||
+        !j["status"].is_number_integer()) {
+      engine::Debug::LogWarning(std::string(kLog) + p.what + ": malformed answer (HTTP " +
+                                std::to_string(reply.httpStatus) + ")");
+      Invoke(p.onFailure, kClientStatus, ReasonCodes::kClientFailure,
+             ErrorJson(kClientStatus, ReasonCodes::kClientFailure,
+                       "malformed answer (HTTP " + std::to_string(reply.httpStatus) + ")"));
+      return;
+    }
+    const int status = j["status"].get<int>();
+    if (status == 200) {
+      Invoke(p.onSuccess, reply.body);
+      return;
+    }
+    int reason = 0;
+    if (auto r = j.find("reason_code"); r != j.end() && r->is_number_integer())
+      reason = r->get<int>();
+    engine::Debug::Log(std::string(kLog) + p.what + " failed: " + std::to_string(status) + " " +
+                       std::to_string(reason));
+    if (reason == ReasonCodes::kNoSession) session.clear();
+    Invoke(p.onFailure, status, reason, reply.body);
+  }
+};
+
+Client::Client(engine::Engine& engine, std::shared_ptr<ITransport> transport,
+               ClientSettings settings)
+    : impl_(std::make_shared<Impl>()) {
+  impl_->transport = std::move(transport);
+  impl_->timeoutSeconds = settings.timeoutSeconds > 0 ? settings.timeoutSeconds : 15;
+  impl_->settings = std::move(settings);
+  std::weak_ptr<Impl> weak = impl_;
+  engine.AddUpdateHook([weak] {
+    if (auto impl = weak.lock()) impl->Tick();
+  });
+}
+
+Client::~Client() {
+  impl_->alive = false;
+  for (auto& [id, p] : impl_->pending)
+    if (p.cancel) p.cancel();
+  impl_->pending.clear();
+  impl_->later.clear();
+}
+
+void Client::Initialize() {
+  const AppKeys* app = impl_->settings.DefaultApp();
+  if (!app) {
+    engine::Debug::LogError(std::string(kLog) + "the settings name no default application (\"" +
+                            impl_->settings.defaultApp + "\")");
+    return;
+  }
+  std::string version =
+      engine::Engine::HasCurrent() ? engine::Engine::Current().app().version : std::string();
+  Initialize(impl_->settings.serverUrl, app->secretKey, app->appId, std::move(version));
+}
+
+void Client::Initialize(std::string serverUrl, std::string secretKey, std::string appId,
+                        std::string appVersion) {
+  impl_->serverUrl = TrimSlash(std::move(serverUrl));
+  impl_->appId = std::move(appId);
+  impl_->appVersion = std::move(appVersion);
+  if (impl_->serverUrl.empty() || impl_->appId.empty()) {
+    impl_->initialized = false;
+    engine::Debug::LogError(std::string(kLog) + "cannot initialise without a server and an app id");
+    return;
+  }
+  if (secretKey.empty())
+    engine::Debug::LogWarning(std::string(kLog) + "app " + impl_->appId + " has no secret key");
+  if (impl_->transport)
+    impl_->transport->Configure(Endpoint{impl_->serverUrl, std::move(secretKey)});
+  impl_->initialized = true;
+  engine::Debug::Log(std::string(kLog) + "initialised for app " + impl_->appId + " at " +
+                     impl_->serverUrl);
+}
+
+bool Client::IsInitialized() const {
+  return impl_->initialized;
+}
+const std::string& Client::ServerUrl() const {
+  return impl_->serverUrl;
+}
+const std::string& Client::AppId() const {
+  return impl_->appId;
+}
+const std::string& Client::AppVersion() const {
+  return impl_->appVersion;
+}
+const ClientSettings& Client::Settings() const {
+  return impl_->settings;
+}
+double Client::TimeoutSeconds() const {
+  return impl_->timeoutSeconds;
+}
+void Client::SetTimeoutSeconds(double seconds) {
+  if (seconds > 0) impl_->timeoutSeconds = seconds;
+}
+
+const std::string& Client::SessionId() const {
+  return impl_->session;
+}
+
+std::string Client::StoredProfileId() const {
+  return engine::PlayerPrefs::GetString(kProfileIdKey, "");
+}
+std::string Client::StoredAnonymousId() const {
+  return engine::PlayerPrefs::GetString(kAnonymousIdKey, "");
+}
+void Client::ResetStoredProfileId() {
+  engine::PlayerPrefs::DeleteKey(kProfileIdKey);
+}
+void Client::ResetStoredAnonymousId() {
+  engine::PlayerPrefs::DeleteKey(kAnonymousIdKey);
+}
+
+ITransport& Client::transport() {
+  return *impl_->transport;
+}
+
+size_t Client::PendingCount() const {
+  return impl_->pending.size();
+}
+
+std::string Client::ErrorJson(int status, int reasonCode, std::string_view message) {
+  ojson j;
+  j["status"] = status;
+  j["reason_code"] = reasonCode;
+  j["status_message"] = std::string(message);
+  return Dump(j);
+}
+
+void Client::Later(std::function<void()> fn) {
+  impl_->later.push_back(Impl::Deferred{EngineFrame(), std::move(fn)});
+}
+
+void Client::FailLater(FailureCallback onFailure, int reasonCode, std::string message) {
+  engine::Debug::LogWarning(std::string(kLog) + message);
+  Later([onFailure = std::move(onFailure), reasonCode, message = std::move(message)] {
+    Invoke(onFailure, kClientStatus, reasonCode, ErrorJson(kClientStatus, reasonCode, message));
+  });
+}
+
+void Client::Request(std::string_view service, std::string_view operation, const JsonText& data,
+                     SuccessCallback onSuccess, FailureCallback onFailure) {
+  if (data.text().empty()) {
+    Request(service, operation, ojson::object(), std::move(onSuccess), std::move(onFailure));
+    return;
+  }
+  auto parsed = ojson::parse(data.text(), nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) {
+    FailLater(
+        std::move(onFailure), ReasonCodes::kClientFailure,
+        std::string(service) + "/" + std::string(operation) + ": the data is not a JSON object");
+    return;
+  }
+  Request(service, operation, parsed, std::move(onSuccess), std::move(onFailure));
+}
+
+void Client::Request(std::string_view service, std::string_view operation,
+                     const nlohmann::ordered_json& data, SuccessCallback onSuccess,
+                     FailureCallback onFailure) {
+  std::string what = std::string(service) + "/" + std::string(operation);
+  if (!impl_->initialized || !impl_->transport) {
+    FailLater(std::move(onFailure), ReasonCodes::kClientFailure,
+              what + ": the client is not initialised");
+    return;
+  }
+  Packet packet;
+  packet.packetId = impl_->nextPacket++;
+  packet.appId = impl_->appId;
+  packet.appVersion = impl_->appVersion;
+  const bool signIn = service == "authentication" && operation == "AUTHENTICATE";
+  if (!signIn) packet.sessionId = impl_->session;
+  packet.service = std::string(service);
+  packet.operation = std::string(operation);
+  packet.data = Dump(data.is_object() ? data : ojson::object());
+  packet.timeoutSeconds = impl_->timeoutSeconds;
+
+  const int64_t id = packet.packetId;
+  Impl::Pending p;
+  p.deadline = EngineNow() + impl_->timeoutSeconds;
+  p.onSuccess = std::move(onSuccess);
+  p.onFailure = std::move(onFailure);
+  p.what = what;
+  impl_->pending.emplace(id, std::move(p));
+  std::weak_ptr<Impl> weak = impl_;
+  auto cancel = impl_->transport->Send(packet, [weak, id](const Reply& reply) {
+    if (auto impl = weak.lock()) impl->Deliver(id, reply);
+  });
+  if (auto it = impl_->pending.find(id); it != impl_->pending.end())
+    it->second.cancel = std::move(cancel);
+}
+
+void Client::SignedIn(const std::string& jsonResponse, const std::string& anonymousId) {
+  auto j = ojson::parse(jsonResponse, nullptr, false);
+  const ojson* data = nullptr;
+  if (!j.is_discarded() && j.is_object())
+    if (auto it = j.find("data"); it != j.end() && it->is_object()) data = &*it;
+  if (!data) return;
+  if (auto it = data->find("sessionId"); it != data->end() && it->is_string())
+    impl_->session = it->get<std::string>();
+  if (auto it = data->find("profileId"); it != data->end() && it->is_string())
+    engine::PlayerPrefs::SetString(kProfileIdKey, it->get<std::string>());
+  if (!anonymousId.empty()) engine::PlayerPrefs::SetString(kAnonymousIdKey, anonymousId);
+}
+
+void Client::SignedOut() {
+  impl_->session.clear();
+}
+
+}  // namespace BrainCloud

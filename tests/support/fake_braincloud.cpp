@@ -1,0 +1,246 @@
+#include "support/fake_braincloud.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+#include "services/braincloud/client.h"
+#include "services/locator.h"
+
+namespace testing_support {
+
+using ojson = nlohmann::ordered_json;
+
+namespace {
+int64_t Frame() {
+  return engine::Engine::HasCurrent() ? engine::Engine::Current().timeState().frameCount : 0;
+}
+std::string Dump(const ojson& j) {
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+}  // namespace
+
+ojson BrainCloudCall::Data() const {
+  auto j = ojson::parse(dataText, nullptr, false);
+  return j.is_discarded() ? ojson() : j;
+}
+
+std::string BrainCloudCall::ScriptName() const {
+  auto d = Data();
+  return d.is_object() && d.contains("scriptName") && d["scriptName"].is_string()
+             ? d["scriptName"].get<std::string>()
+             : std::string();
+}
+
+ojson BrainCloudCall::ScriptData() const {
+  auto d = Data();
+  return d.is_object() && d.contains("scriptData") ? d["scriptData"] : ojson();
+}
+
+BrainCloudAnswer BrainCloudAnswer::Ok(std::string dataJson) {
+  BrainCloudAnswer a;
+  a.data = std::move(dataJson);
+  return a;
+}
+BrainCloudAnswer BrainCloudAnswer::Fail(int status, int reasonCode, std::string message) {
+  BrainCloudAnswer a;
+  a.kind = Kind::Failure;
+  a.status = status;
+  a.reasonCode = reasonCode;
+  a.message = std::move(message);
+  return a;
+}
+BrainCloudAnswer BrainCloudAnswer::Hold() {
+  BrainCloudAnswer a;
+  a.kind = Kind::Hold;
+  return a;
+}
+BrainCloudAnswer BrainCloudAnswer::NoAnswer(std::string transportError) {
+  BrainCloudAnswer a;
+  a.kind = Kind::NoAnswer;
+  a.message = std::move(transportError);
+  return a;
+}
+BrainCloudAnswer BrainCloudAnswer::Raw(std::string body) {
+  BrainCloudAnswer a;
+  a.rawBody = std::move(body);
+  return a;
+}
+
+std::shared_ptr<FakeBrainCloud> FakeBrainCloud::Create(engine::Engine& engine) {
+  std::shared_ptr<FakeBrainCloud> fake(new FakeBrainCloud());
+  std::weak_ptr<FakeBrainCloud> weak = fake;
+  engine.AddUpdateHook([weak] {
+    if (auto f = weak.lock()) f->Tick();
+  });
+  return fake;
+}
+
+FakeBrainCloud::~FakeBrainCloud() = default;
+
+std::shared_ptr<BrainCloud::Client> FakeBrainCloud::Install(engine::Engine& engine) {
+  BrainCloud::ClientSettings settings;
+  settings.serverUrl = std::string(kServerUrl);
+  settings.defaultApp = "test";
+  settings.SetApp("test", {std::string(kAppId), std::string(kSecret)});
+  auto client = std::make_shared<BrainCloud::Client>(engine, shared_from_this(), settings);
+  client->Initialize(std::string(kServerUrl), std::string(kSecret), std::string(kAppId),
+                     engine.app().version);
+  services::Locator::Set<BrainCloud::Client>(client);
+  return client;
+}
+
+void FakeBrainCloud::Respond(std::string service, std::string operation, BrainCloudAnswer answer) {
+  Respond(std::move(service), std::move(operation),
+          [answer](const BrainCloudCall&) { return answer; });
+}
+
+void FakeBrainCloud::Respond(std::string service, std::string operation, Responder responder) {
+  rules_.push_back(Rule{std::move(service), std::move(operation), {}, std::move(responder)});
+}
+
+void FakeBrainCloud::RespondScript(std::string scriptName, std::string responseJson) {
+  ojson data;
+  auto response = ojson::parse(responseJson, nullptr, false);
+  data["response"] = response.is_discarded() ? ojson(responseJson) : response;
+  data["success"] = true;
+  RespondScript(std::move(scriptName), BrainCloudAnswer::Ok(Dump(data)));
+}
+
+void FakeBrainCloud::RespondScript(std::string scriptName, BrainCloudAnswer answer) {
+  rules_.push_back(Rule{"script", "RUN", std::move(scriptName),
+                        [answer](const BrainCloudCall&) { return answer; }});
+}
+
+void FakeBrainCloud::SetProfile(std::string profileId, std::string sessionId) {
+  profileId_ = std::move(profileId);
+  sessionId_ = std::move(sessionId);
+}
+
+std::vector<BrainCloudCall> FakeBrainCloud::CallsTo(std::string_view service,
+                                                    std::string_view operation) const {
+  std::vector<BrainCloudCall> out;
+  for (const auto& c : calls_)
+    if (c.service == service && c.operation == operation) out.push_back(c);
+  return out;
+}
+
+std::vector<BrainCloudCall> FakeBrainCloud::ScriptCalls(std::string_view scriptName) const {
+  std::vector<BrainCloudCall> out;
+  for (const auto& c : calls_)
+    if (c.service == "script" && c.operation == "RUN" && c.ScriptName() == scriptName)
+      out.push_back(c);
+  return out;
+}
+
+const BrainCloudCall* FakeBrainCloud::LastCall(std::string_view service,
+                                               std::string_view operation) const {
+  for (auto it = calls_.rbegin(); it != calls_.rend(); ++it)
+    if (it->service == service && it->operation == operation) return &*it;
+  return nullptr;
+}
+
+size_t FakeBrainCloud::HeldCount() const {
+  size_t n = 0;
+  for (const auto& h : held_)
+    if (!*h.cancelled) ++n;
+  return n;
+}
+
+void FakeBrainCloud::ReleaseHeld(BrainCloudAnswer answer) {
+  for (auto it = held_.begin(); it != held_.end(); ++it) {
+    if (*it->cancelled) continue;
+    Held h = std::move(*it);
+    held_.erase(it);
+    queue_.push_back(Queued{Frame(), h.cancelled, std::move(h.done), ReplyFor(h.call, answer)});
+    return;
+  }
+}
+
+void FakeBrainCloud::Configure(const BrainCloud::Endpoint& endpoint) {
+  endpoint_ = endpoint;
+}
+
+BrainCloudAnswer FakeBrainCloud::AnswerFor(const BrainCloudCall& call) const {
+  for (auto it = rules_.rbegin(); it != rules_.rend(); ++it) {
+    if (it->service != call.service || it->operation != call.operation) continue;
+    if (!it->scriptName.empty() && it->scriptName != call.ScriptName()) continue;
+    return it->responder(call);
+  }
+  if (call.service == "authentication" && call.operation == "AUTHENTICATE") {
+    ojson data;
+    data["profileId"] = profileId_;
+    data["sessionId"] = sessionId_;
+    data["newUser"] = false;
+    return BrainCloudAnswer::Ok(Dump(data));
+  }
+  if (call.service == "rtt" && call.operation == "REQUEST_CONNECTION")
+    return BrainCloudAnswer::Ok(R"({"url":"ws://fake.invalid/bc/rtt","token":"rtt-token"})");
+  if (call.service == "script" && call.operation == "RUN")
+    return BrainCloudAnswer::Ok(R"({"response":{},"success":true})");
+  return BrainCloudAnswer::Ok();
+}
+
+BrainCloud::Reply FakeBrainCloud::ReplyFor(const BrainCloudCall& call,
+                                           const BrainCloudAnswer& answer) const {
+  BrainCloud::Reply reply;
+  if (answer.kind == BrainCloudAnswer::Kind::NoAnswer) {
+    reply.transportError = answer.message;
+    return reply;
+  }
+  reply.answered = true;
+  reply.httpStatus = 200;
+  if (!answer.rawBody.empty()) {
+    reply.body = answer.rawBody;
+    return reply;
+  }
+  ojson body;
+  body["status"] = answer.kind == BrainCloudAnswer::Kind::Failure ? answer.status : 200;
+  body["packetId"] = call.packetId;
+  if (answer.kind == BrainCloudAnswer::Kind::Failure) {
+    body["reason_code"] = answer.reasonCode;
+    body["status_message"] = answer.message;
+    reply.body = Dump(body);
+    return reply;
+  }
+  reply.body = Dump(body);
+  reply.body.pop_back();
+  reply.body += ",\"data\":" + (answer.data.empty() ? std::string("{}") : answer.data) + "}";
+  return reply;
+}
+
+std::function<void()> FakeBrainCloud::Send(const BrainCloud::Packet& packet,
+                                           std::function<void(const BrainCloud::Reply&)> done) {
+  BrainCloudCall call;
+  call.packetId = packet.packetId;
+  call.appId = packet.appId;
+  call.appVersion = packet.appVersion;
+  call.sessionId = packet.sessionId;
+  call.service = packet.service;
+  call.operation = packet.operation;
+  call.dataText = packet.data;
+  calls_.push_back(call);
+  auto cancelled = std::make_shared<bool>(false);
+  BrainCloudAnswer answer = AnswerFor(call);
+  if (answer.kind == BrainCloudAnswer::Kind::Hold) {
+    held_.push_back(Held{std::move(call), cancelled, std::move(done)});
+  } else {
+    queue_.push_back(Queued{Frame(), cancelled, std::move(done), ReplyFor(call, answer)});
+  }
+  return [cancelled] { *cancelled = true; };
+}
+
+std::shared_ptr<services::IWebSocket> FakeBrainCloud::OpenRealTime(const std::string&) {
+  return nullptr;
+}
+
+void FakeBrainCloud::Tick() {
+  const int64_t frame = Frame();
+  std::vector<Queued> due;
+  std::vector<Queued> keep;
+  for (auto& q : queue_) (q.frame < frame ? due : keep).push_back(std::move(q));
+  queue_ = std::move(keep);
+  for (auto& q : due)
+    if (!*q.cancelled && q.done) q.done(q.reply);
+}
+
+}  // namespace testing_support
