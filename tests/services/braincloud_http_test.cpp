@@ -11,8 +11,10 @@
 #include "services/braincloud/request_signing.h"
 #include "services/http_client.h"
 #include "services/http_test_support.h"
+#include "services/websocket.h"
 #include "support/engine_fixture.h"
 #include "support/http_test_server.h"
+#include "support/ws_test_server.h"
 
 namespace {
 
@@ -53,7 +55,8 @@ class BrainCloudHttpTest : public testing_support::EngineTest {
  protected:
   BrainCloudHttpTest()
       : http(std::make_shared<services::CurlHttpClient>(engine())),
-        client(engine(), std::make_shared<BrainCloud::HttpTransport>(http)) {
+        sockets(std::make_shared<services::BeastWebSocketFactory>()),
+        client(engine(), std::make_shared<BrainCloud::HttpTransport>(http, sockets)) {
     client.Initialize(server.Url(""), kSecret, "10003", "2.3.1");
   }
 
@@ -79,6 +82,7 @@ class BrainCloudHttpTest : public testing_support::EngineTest {
 
   HttpTestServer server;
   std::shared_ptr<services::CurlHttpClient> http;
+  std::shared_ptr<services::BeastWebSocketFactory> sockets;
   BrainCloud::Client client;
 };
 
@@ -188,6 +192,44 @@ TEST_F(BrainCloudHttpTest, AServerThatHoldsItsAnswerTimesOutOnTheManualClock) {
   server.ReleaseHeld();
   Advance(1);
   EXPECT_FALSE(r.success);
+}
+
+TEST_F(BrainCloudHttpTest, TheRealTimeChannelConnectsReceivesAndReportsADrop) {
+  testing_support::WsTestServer ws;
+  ws.OnMessage([](testing_support::WsTestServer& s, int c, const std::string& m) {
+    auto j = json::parse(m);
+    if (j["op"] == "CONNECT" && j["token"] == "t-1")
+      s.Send(c, R"({"op":"CONNECTED","connectionId":"p-9:abc"})");
+  });
+  const std::string wsUrl = ws.Url("/bc/rtt");
+  server.Handle("/bc/dispatch", [wsUrl](const TestHttpRequest& r) {
+    auto j = json::parse(r.body);
+    if (j["service"] == "rtt")
+      return Json(R"({"status":200,"data":{"url":")" + wsUrl + R"(","token":"t-1"}})");
+    return Json(R"({"status":200,"data":{"profileId":"p-9","sessionId":"s-9"}})");
+  });
+  auto wait = [&] { http->WaitForActivity(5); };
+  std::vector<std::string> lobby, drops;
+  client.realTime().SetCallback("lobby", [&](const std::string& m) { lobby.push_back(m); });
+  client.realTime().OnDropped().AddListener([&](const std::string& why) { drops.push_back(why); });
+  Result r;
+  client.realTime().Enable([&](const std::string& t) { r.done = r.success = true, r.response = t; },
+                           [&](int, int rc, const std::string&) { r.done = true, r.reason = rc; });
+  ASSERT_TRUE(testing_support::PumpUntil(
+      engine(), [&] { return r.done; }, wait));
+  ASSERT_TRUE(r.success) << r.reason;
+  EXPECT_EQ(client.realTime().ConnectionId(), "p-9:abc");
+  EXPECT_EQ(ws.RequestTarget(1), "/bc/rtt");
+
+  ws.Send(1, R"({"service":"lobby","operation":"ROOM_READY","data":{"passcode":"x"}})");
+  ASSERT_TRUE(testing_support::PumpUntil(
+      engine(), [&] { return !lobby.empty(); }, wait));
+  EXPECT_EQ(json::parse(lobby[0])["operation"], "ROOM_READY");
+
+  ws.Drop(1);
+  ASSERT_TRUE(testing_support::PumpUntil(
+      engine(), [&] { return !drops.empty(); }, wait));
+  EXPECT_EQ(client.realTime().ConnectionState(), 1);
 }
 
 class EnvironmentGuard {

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "services/braincloud/client.h"
 #include "services/locator.h"
+#include "support/fake_websocket.h"
 
 namespace testing_support {
 
@@ -229,11 +230,60 @@ std::function<void()> FakeBrainCloud::Send(const BrainCloud::Packet& packet,
   return [cancelled] { *cancelled = true; };
 }
 
-std::shared_ptr<services::IWebSocket> FakeBrainCloud::OpenRealTime(const std::string&) {
-  return nullptr;
+std::shared_ptr<services::IWebSocket> FakeBrainCloud::OpenRealTime(const std::string& url) {
+  socket_ = std::make_shared<FakeWebSocket>(url);
+  socket_->openByDefault = realTimeOpens;
+  socketRead_ = 0;
+  return socket_;
+}
+
+bool FakeBrainCloud::PushRealTime(std::string_view service, std::string_view operation,
+                                  std::string dataJson) {
+  if (!socket_ || socket_->ReadyState() != services::WebSocketState::Open) return false;
+  auto data = ojson::parse(dataJson, nullptr, false);
+  ojson m;
+  m["service"] = std::string(service);
+  m["operation"] = std::string(operation);
+  m["data"] = data.is_discarded() ? ojson(dataJson) : data;
+  socket_->SimulateMessage(Dump(m));
+  return true;
+}
+
+void FakeBrainCloud::DropRealTime() {
+  if (socket_ && socket_->ReadyState() == services::WebSocketState::Open)
+    socket_->SimulateLostConnection();
 }
 
 void FakeBrainCloud::Tick() {
+  // The channel's server side: answer what the client sent since the last frame.
+  if (socket_) {
+    auto sent = socket_->sent();
+    for (; socketRead_ < sent.size(); ++socketRead_) {
+      auto m = ojson::parse(sent[socketRead_], nullptr, false);
+      if (m.is_discarded() || !m.is_object() ||
+          socket_->ReadyState() != services::WebSocketState::Open)
+        continue;
+      const std::string op = m.value("op", std::string());
+      if (op == "CONNECT" && !silentRealTime) {
+        ojson answer;
+        if (acceptRealTime) {
+          answer["op"] = "CONNECTED";
+          answer["connectionId"] = nextConnectionId_.empty()
+                                       ? profileId_ + ":rtt-" + std::to_string(++connections_)
+                                       : nextConnectionId_;
+          nextConnectionId_.clear();
+        } else {
+          answer["op"] = "REFUSED";
+          answer["status"] = 403;
+          answer["reason_code"] = 40304;
+          answer["status_message"] = "no session";
+        }
+        socket_->SimulateMessage(Dump(answer));
+      } else if (op == "HEARTBEAT" && ackHeartbeats) {
+        socket_->SimulateMessage(R"({"op":"HEARTBEAT_ACK"})");
+      }
+    }
+  }
   const int64_t frame = Frame();
   std::vector<Queued> due;
   std::vector<Queued> keep;

@@ -19,6 +19,8 @@ class Client;
 
 namespace testing_support {
 
+class FakeWebSocket;
+
 // One request the fake received.
 struct BrainCloudCall {
   int64_t packetId = 0;
@@ -100,6 +102,29 @@ class FakeBrainCloud final : public BrainCloud::ITransport,
 
   const BrainCloud::Endpoint& endpoint() const { return endpoint_; }
 
+  // ---- the real-time channel
+  // The socket the client opened last (null before), for what it sent.
+  std::shared_ptr<FakeWebSocket> realTimeSocket() const { return socket_; }
+  // The socket's connects fail (the client then reports 90001).
+  bool realTimeOpens = true;
+  // CONNECT is answered CONNECTED (else REFUSED with 403 / 40304), HEARTBEAT with an ack.
+  bool acceptRealTime = true;
+  bool ackHeartbeats = true;
+  // CONNECT gets no answer at all.
+  bool silentRealTime = false;
+  // The connection id of the next CONNECTED; by default "<profileId>:rtt-<n>".
+  void SetNextConnectionId(std::string id) { nextConnectionId_ = std::move(id); }
+  // Pushes {"service","operation","data"} on the open channel; false when none is open.
+  bool PushRealTime(std::string_view service, std::string_view operation, std::string dataJson);
+  bool PushLobbyEvent(std::string_view operation, std::string dataJson) {
+    return PushRealTime("lobby", operation, std::move(dataJson));
+  }
+  bool PushEvent(std::string eventJson) {
+    return PushRealTime("event", "EVENT", std::move(eventJson));
+  }
+  // The connection breaks without a close frame.
+  void DropRealTime();
+
   // ---- BrainCloud::ITransport
   void Configure(const BrainCloud::Endpoint& endpoint) override;
   std::function<void()> Send(const BrainCloud::Packet& packet,
@@ -132,6 +157,10 @@ class FakeBrainCloud final : public BrainCloud::ITransport,
   std::vector<Queued> queue_;
   std::vector<Held> held_;
   BrainCloud::Endpoint endpoint_;
+  std::shared_ptr<FakeWebSocket> socket_;
+  size_t socketRead_ = 0;
+  int connections_ = 0;
+  std::string nextConnectionId_;
   std::string profileId_ = "profile-0001";
   std::string sessionId_ = "session-0001";
 };

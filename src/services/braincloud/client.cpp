@@ -153,9 +153,11 @@ Client::Client(engine::Engine& engine, std::shared_ptr<ITransport> transport,
   engine.AddUpdateHook([weak] {
     if (auto impl = weak.lock()) impl->Tick();
   });
+  realTime_ = std::make_unique<RealTime>(*this, engine);
 }
 
 Client::~Client() {
+  realTime_.reset();
   impl_->alive = false;
   for (auto& [id, p] : impl_->pending)
     if (p.cancel) p.cancel();

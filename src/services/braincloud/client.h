@@ -9,6 +9,7 @@
 #include "services/braincloud/callbacks.h"
 #include "services/braincloud/client_settings.h"
 #include "services/braincloud/operations.h"
+#include "services/braincloud/real_time.h"
 #include "services/braincloud/transport.h"
 
 namespace engine {
@@ -73,6 +74,7 @@ class Client {
   Friends& friends() { return friends_; }
   PushNotifications& push() { return push_; }
   Files& files() { return files_; }
+  RealTime& realTime() { return *realTime_; }
 
   // ---- the request path every operation takes
   void Request(std::string_view service, std::string_view operation,
@@ -117,6 +119,7 @@ class Client {
   Friends friends_{*this};
   PushNotifications push_{*this};
   Files files_{*this};
+  std::unique_ptr<RealTime> realTime_;
 };
 
 }  // namespace BrainCloud

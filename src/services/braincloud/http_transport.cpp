@@ -4,13 +4,15 @@
 
 #include "services/braincloud/request_signing.h"
 #include "services/http_client.h"
+#include "services/websocket.h"
 
 namespace BrainCloud {
 
 using ojson = nlohmann::ordered_json;
 
-HttpTransport::HttpTransport(std::shared_ptr<services::IHttpClient> http)
-    : http_(std::move(http)) {}
+HttpTransport::HttpTransport(std::shared_ptr<services::IHttpClient> http,
+                             std::shared_ptr<services::IWebSocketFactory> sockets)
+    : http_(std::move(http)), sockets_(std::move(sockets)) {}
 
 void HttpTransport::Configure(const Endpoint& endpoint) {
   endpoint_ = endpoint;
@@ -60,8 +62,9 @@ std::function<void()> HttpTransport::Send(const Packet& packet,
   };
 }
 
-std::shared_ptr<services::IWebSocket> HttpTransport::OpenRealTime(const std::string&) {
-  return nullptr;
+std::shared_ptr<services::IWebSocket> HttpTransport::OpenRealTime(const std::string& url) {
+  if (!sockets_ || !(url.starts_with("ws://") || url.starts_with("wss://"))) return nullptr;
+  return sockets_->Create(url);
 }
 
 }  // namespace BrainCloud
