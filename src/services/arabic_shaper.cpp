@@ -1,5 +1,7 @@
 #include "services/arabic_shaper.h"
 
+#include "ui/controls.h"
+
 #include <fribidi.h>
 
 #include <algorithm>
@@ -254,11 +256,7 @@ std::string Utf32ToUtf8(std::u32string_view text) {
   return out;
 }
 
-size_t Utf16Length(std::string_view text) {
-  size_t n = 0;
-  for (char32_t c : Utf8ToUtf32(text)) n += c >= 0x10000 ? 2 : 1;
-  return n;
-}
+size_t Utf16Length(std::string_view text) { return static_cast<size_t>(ui::Utf16Length(text)); }
 
 std::string Utf16Prefix(std::string_view text, size_t units) {
   std::u32string cps = Utf8ToUtf32(text);
