@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -139,6 +140,15 @@ struct Transfer {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   const size_t n = size * count;
+  long status = 0;
+  curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+  if (status >= 300) {
+    // An error page is kept in memory, never in the download's file, and only its start:
+    // its status is the answer, whatever the size limit of a good body.
+    constexpr size_t kKeep = 64 * 1024;
+    if (t->body.size() < kKeep) t->body.append(data, std::min(n, kKeep - t->body.size()));
+    return n;
+  }
   const int64_t limit = t->op->request().maxBodyBytes;
   if (limit > 0 && t->received + int64_t(n) > limit) {
     t->writeFailure = std::string(HttpErrors::kTooLarge);
@@ -278,8 +288,9 @@ HttpResponse ConcludeTransfer(Transfer& t, CURLcode code) {
     return response;
   }
   response.result = status >= 200 && status < 300 ? HttpResult::Success : HttpResult::ProtocolError;
-  if (t.tempPath.empty()) {
+  if (t.tempPath.empty() || response.result != HttpResult::Success) {
     response.body = std::move(t.body);
+    t.RemoveTemp();
   } else if (response.result == HttpResult::Success) {
     std::error_code ec;
     std::filesystem::rename(t.tempPath, t.op->request().downloadPath, ec);
@@ -292,8 +303,6 @@ HttpResponse ConcludeTransfer(Transfer& t, CURLcode code) {
       t.tempPath.clear();
       response.filePath = t.op->request().downloadPath;
     }
-  } else {
-    t.RemoveTemp();
   }
   return response;
 }

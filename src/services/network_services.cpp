@@ -21,6 +21,8 @@ NetworkServices InstallNetworkServices(engine::Engine& engine, NetworkServicesOp
   Locator::Set<IHttpClient>(s.http);
   s.webSockets = std::make_shared<BeastWebSocketFactory>(options.webSockets);
   Locator::Set<IWebSocketFactory>(s.webSockets);
+  s.content = std::make_shared<ContentStore>(s.http, options.content);
+  Locator::Set<IContentStore>(s.content);
   return s;
 }
 

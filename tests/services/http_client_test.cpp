@@ -6,6 +6,8 @@
 
 #include "engine/main_thread.h"
 #include "services/http_test_support.h"
+#include "services/locator.h"
+#include "services/network_services.h"
 #include "support/engine_fixture.h"
 #include "support/fake_http_client.h"
 #include "support/http_test_server.h"
@@ -318,6 +320,34 @@ TEST_F(FakeHttpClientTest, AnswersByRuleInTheNextFrameAndKeepsTheRestPending) {
   fake.Complete(other, FakeHttpClient::Status(503));
   EXPECT_EQ(other->response().result, HttpResult::ProtocolError);
   EXPECT_EQ(fake.Requests().size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+class NetworkServicesTest : public testing_support::EngineTest {};
+
+TEST_F(NetworkServicesTest, InstallPutsWorkingServicesInTheLocator) {
+  HttpTestServer server;
+  server.Handle("/ping", TestHttpResponse::Text("pong"));
+  testing_support::TempFolder temp;
+  services::NetworkServicesOptions options;
+  options.content.cacheFolder = temp.path().string();
+  auto installed = services::InstallNetworkServices(engine(), options);
+  auto http = services::Locator::Find<services::IHttpClient>();
+  ASSERT_EQ(http, installed.http);
+  EXPECT_EQ(services::Locator::Find<services::IWebSocketFactory>(), installed.webSockets);
+  EXPECT_EQ(services::Locator::Find<services::IContentStore>(), installed.content);
+
+  auto op = http->Send(HttpRequest::Get(server.Url("/ping")));
+  auto curl = std::dynamic_pointer_cast<CurlHttpClient>(http);
+  ASSERT_NE(curl, nullptr);
+  ASSERT_TRUE(testing_support::PumpUntil(
+      engine(), [&] { return op->isDone(); }, [&] { curl->WaitForActivity(5); }));
+  EXPECT_EQ(op->response().body, "pong")  // driven by the frame loop alone
+      << op->response().status << " " << op->response().webError << " "
+      << op->response().errorDetail;
 }
 
 }  // namespace

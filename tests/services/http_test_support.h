@@ -56,8 +56,9 @@ inline std::string PatternBytes(size_t n) {
 }
 
 // Steps frames of the manual clock until `done` holds, for work that waits on a real
-// loopback peer. `wait` blocks briefly on that peer's activity between frames. Gives up
-// after `seconds` of real time.
+// loopback peer. `wait` blocks briefly on that peer's activity between frames; without
+// it the manual clock would race far ahead of the peer and expire its time-outs. Gives
+// up after `seconds` of real time.
 inline bool PumpUntil(engine::Engine& engine, const std::function<bool()>& done,
                       const std::function<void()>& wait, double seconds = 20) {
   auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
