@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "services/gs/gs_data.h"
+
+namespace GS {
+
+// The answer to a request of the older back end: an errors object (none on success) and
+// a script-data object, with the rest of the answer (the fields of the request's type).
+// The client's own failures are errors too: {"error":"timeout"} when no answer came in
+// time, {"error":"connection","message":...} when the server could not be reached,
+// {"error":"malformed"} when the answer could not be read.
+class Response {
+ public:
+  Response() = default;
+  Response(std::string json, std::string errorsJson, std::string scriptDataJson)
+      : json_(std::move(json)),
+        errors_(std::move(errorsJson)),
+        scriptData_(std::move(scriptDataJson)) {}
+
+  bool HasErrors() const { return !errors_.empty(); }
+  // JSON texts; empty when the answer has no such object.
+  const std::string& ErrorsJson() const { return errors_; }
+  const std::string& ScriptDataJson() const { return scriptData_; }
+  // The whole answer.
+  const std::string& JSON() const { return json_; }
+
+  // The same as data objects; null when absent.
+  std::shared_ptr<GSData> Errors() const { return Object(errors_); }
+  std::shared_ptr<GSData> ScriptData() const { return Object(scriptData_); }
+  GSData Body() const { return GSData(json_); }
+
+ private:
+  static std::shared_ptr<GSData> Object(const std::string& json) {
+    return json.empty() ? nullptr : std::make_shared<GSData>(json);
+  }
+  std::string json_;
+  std::string errors_;
+  std::string scriptData_;
+};
+
+// A message the older back end pushed (docs/backend-protocol.md 2.2).
+struct Message {
+  std::string type;  // "scriptMessage", "challengeDrawn", "uploadComplete", ...
+  std::string messageId;
+  std::string extCode;   // script messages: the extension code
+  std::string dataJson;  // script messages: "data"; challenge messages: "challenge"
+  std::string json;      // the whole message
+
+  // "data" (or "challenge") as a data object; null when absent.
+  std::shared_ptr<GSData> Data() const {
+    return dataJson.empty() ? nullptr : std::make_shared<GSData>(dataJson);
+  }
+  GSData Body() const { return GSData(json); }
+};
+
+}  // namespace GS
