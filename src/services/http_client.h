@@ -78,7 +78,7 @@ inline constexpr std::string_view kNoResponse = "Received no data in response";
 struct HttpResponse {
   HttpResult result = HttpResult::InProgress;
   int64_t status = 0;       // the HTTP status; 0 when no response arrived
-  std::string webError;     // the transport error; empty whenever a response arrived
+  std::string webError;     // the transport error; empty when the whole answer arrived
   std::string errorDetail;  // the transport's own wording, for logs
   HttpHeaders headers;
   std::string body;      // empty for downloads to a file
@@ -164,7 +164,8 @@ class IHttpClient {
 
 // HTTP over libcurl. Transfers run inside the frame loop: each frame the client moves
 // every transfer on as far as it can without blocking, then raises progress and
-// completions, all on the main thread. TLS peers are always verified.
+// completions, all on the main thread. TLS peers are always verified. Transfers still
+// running when the client is destroyed stop without a completion.
 class CurlHttpClient final : public IHttpClient {
  public:
   struct Options {
