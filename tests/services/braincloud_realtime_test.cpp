@@ -59,6 +59,7 @@ TEST_F(BrainCloudRealTimeTest, ConnectsAndHandsEachServiceItsMessagesOnTheMainTh
   Result r;
   Enable(r);
   EXPECT_EQ(rtt().State(), RealTimeState::Connecting);
+  EXPECT_EQ(rtt().ConnectionState(), 1) << "not connected yet";
   Frames(6);
   ASSERT_EQ(r.successes, 1) << r.text;
   EXPECT_EQ(json::parse(r.text)["op"], "CONNECTED");

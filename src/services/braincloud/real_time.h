@@ -16,8 +16,7 @@ namespace BrainCloud {
 
 class Client;
 
-// The channel's state as callers test it: 0 connected, 1 disconnected (2 while a
-// connection is being made, which callers count as not connected).
+// The channel's state: connected, disconnected, or a connection being made.
 enum class RealTimeState : int { Connected = 0, Disconnected = 1, Connecting = 2 };
 
 using RealTimeCallback = std::function<void(const std::string& jsonMessage)>;
@@ -47,7 +46,8 @@ class RealTime {
   // down after a drop.
   bool IsEnabled() const;
   RealTimeState State() const;
-  int ConnectionState() const { return static_cast<int>(State()); }
+  // As callers test it: 0 connected, 1 not (a connection being made counts as not yet).
+  int ConnectionState() const { return State() == RealTimeState::Connected ? 0 : 1; }
   // The server's id of the present connection ("<profileId>:<random>"); empty when none.
   const std::string& ConnectionId() const;
   void SetHeartbeatSeconds(double seconds);
