@@ -93,28 +93,37 @@ struct WaitForEndOfFrame {
 };
 
 // Checked once per frame, from the next frame on.
+// Write a capturing predicate as a named lambda and await WaitUntil(name): g++ 12 destroys
+// the captures of a lambda written inside a co_await expression twice (scripts/check-sources
+// refuses such code).
+template <class F>
 struct WaitUntil {
-  std::function<bool()> predicate;
-  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+  F predicate;
+  explicit WaitUntil(F p) : predicate(std::move(p)) {}
   bool await_ready() const noexcept { return false; }
   template <class P>
   void await_suspend(std::coroutine_handle<P> h) {
-    detail::SuspendOn(h, detail::MakePredicateWait(std::move(predicate)));
+    detail::SuspendOn(h, detail::MakePredicateWait(std::function<bool()>(std::move(predicate))));
   }
   void await_resume() const noexcept {}
 };
+template <class F>
+WaitUntil(F) -> WaitUntil<F>;
 
+template <class F>
 struct WaitWhile {
-  std::function<bool()> predicate;
-  explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+  F predicate;
+  explicit WaitWhile(F p) : predicate(std::move(p)) {}
   bool await_ready() const noexcept { return false; }
   template <class P>
   void await_suspend(std::coroutine_handle<P> h) {
-    auto p = std::move(predicate);
-    detail::SuspendOn(h, detail::MakePredicateWait([p] { return !p(); }));
+    detail::SuspendOn(h, detail::MakePredicateWait(std::function<bool()>(
+                             [p = std::move(predicate)]() mutable { return !p(); })));
   }
   void await_resume() const noexcept {}
 };
+template <class F>
+WaitWhile(F) -> WaitWhile<F>;
 
 // ---- tasks -----------------------------------------------------------------------
 

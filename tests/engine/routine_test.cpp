@@ -139,7 +139,8 @@ TEST_F(RoutineTest, UnhandledErrorsAreLoggedAndEndTheRoutine) {
 TEST_F(RoutineTest, WaitUntilAndRealtimeWaits) {
   bool flag = false;
   host->StartCoroutine([](Host* h, bool* f) -> Routine {
-    co_await WaitUntil([f] { return *f; });
+    auto flagSet = [f] { return *f; };
+    co_await WaitUntil(flagSet);
     h->trace.push_back("flag@" + std::to_string(Time::frameCount()));
     co_await WaitForSecondsRealtime(0.05);
     h->trace.push_back("real@" + std::to_string(Time::frameCount()));
@@ -150,6 +151,27 @@ TEST_F(RoutineTest, WaitUntilAndRealtimeWaits) {
   Time::SetTimeScale(0);  // scaled time stops, real time does not
   Frames(3);
   EXPECT_EQ(host->trace, (std::vector<std::string>{"flag@4", "real@7"}));
+}
+
+TEST_F(RoutineTest, PredicatesReleaseWhatTheyCaptureOnce) {
+  auto shared = std::make_shared<int>(1);
+  host->StartCoroutine([](std::shared_ptr<int> p) -> Routine {
+    auto reached = [p] { return *p == 2; };
+    co_await WaitUntil(reached);
+    auto left = [p] { return *p == 3; };
+    co_await WaitWhile(left);
+    *p = 4;
+  }(shared));
+  Frames(1);
+  *shared = 2;
+  Frames(1);
+  *shared = 3;
+  Frames(2);
+  EXPECT_EQ(*shared, 3) << "still waiting while the value is 3";
+  *shared = 5;
+  Frames(1);
+  EXPECT_EQ(*shared, 4);
+  EXPECT_EQ(shared.use_count(), 1);
 }
 
 TEST_F(RoutineTest, FuturesResumeAwaitersAndCarryFailures) {
