@@ -1,0 +1,13 @@
+#include "store/offers/offer.h"
+
+#include "foundation/dates_helper.h"
+
+Offer::Offer(std::string ticketId, bool isGlobal, std::vector<std::string> ids,
+             int64_t startingDateUtc, double expiryHours, bool displayPosterFlag)
+    : TicketID(std::move(ticketId)),
+      IsGlobal(isGlobal),
+      VGoodIDs(std::move(ids)),
+      StartingDate(Utilities::Dates::DatesHelper::CalcUTCDateOutOfTicks(startingDateUtc)),
+      ExpiryHours(expiryHours),
+      BuyLimitLeft(isGlobal ? -1 : 1),
+      DisplayPosterFlag(displayPosterFlag) {}

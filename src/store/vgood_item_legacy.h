@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "foundation/enum_names.h"
+#include "store/rarity.h"
+#include "store/vgood_category.h"
+
+// Currencies of the older store.
+enum class Currency_LEGACY : int32_t {
+  coins = 0,
+  gems = 1,
+  energy = 2,
+  ducks = 3,
+  ads = 4,
+  dates = 5,
+  sheeps = 6,
+  none = 7,
+};
+inline constexpr std::array<EnumEntry<Currency_LEGACY>, 8> kCurrencyLegacyNames{{
+    ENUM_ENTRY(Currency_LEGACY, coins),
+    ENUM_ENTRY(Currency_LEGACY, gems),
+    ENUM_ENTRY(Currency_LEGACY, energy),
+    ENUM_ENTRY(Currency_LEGACY, ducks),
+    ENUM_ENTRY(Currency_LEGACY, ads),
+    ENUM_ENTRY(Currency_LEGACY, dates),
+    ENUM_ENTRY(Currency_LEGACY, sheeps),
+    ENUM_ENTRY(Currency_LEGACY, none),
+}};
+constexpr std::span<const EnumEntry<Currency_LEGACY>> EnumEntries(Currency_LEGACY) {
+  return kCurrencyLegacyNames;
+}
+
+// An item of the older store: the older back end's short code, its category and tier.
+class VGoodItem_LEGACY {
+ public:
+  VGoodItem_LEGACY(std::string id, VGoodCategory category, Rarity tier)
+      : ID(std::move(id)), Category(category), Tier(tier) {}
+  virtual ~VGoodItem_LEGACY() = default;
+
+  std::string ID;
+  VGoodCategory Category = VGoodCategory::none;
+  Rarity Tier = Rarity::none;
+};
