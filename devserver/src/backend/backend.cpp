@@ -1,0 +1,244 @@
+#include "backend/backend.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "backend/crypto.h"
+#include "backend/failure.h"
+#include "backend/older_backend.h"
+#include "store/database.h"
+
+namespace devserver::backend {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int64_t SystemNow() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string NormalizeScriptPath(std::string_view path) {
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  return std::string(path);
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return s;
+}
+
+http::Response FailureAnswer(int status, int reasonCode, const std::string& message) {
+  return http::Response::Json(
+      Dump({{"status", status}, {"reason_code", reasonCode}, {"status_message", message}}));
+}
+
+std::string OpenDatabasePath(const std::string& dataDir) {
+  if (dataDir.empty()) return ":memory:";
+  fs::create_directories(dataDir);
+  return (fs::path(dataDir) / "devserver.sqlite3").string();
+}
+
+}  // namespace
+
+Backend::Backend(http::EventLoop& loop, BackendOptions options)
+    : loop_(loop),
+      options_(std::move(options)),
+      clock_(options_.clock ? options_.clock : Clock(SystemNow)),
+      config_(LoadServerConfig(options_.seedDir + "/server.json")),
+      db_(std::make_unique<store::Database>(OpenDatabasePath(options_.dataDir))),
+      catalog_(options_.seedDir + "/catalog"),
+      content_(options_.seedDir + "/content"),
+      remoteConfig_(options_.seedDir + "/remote_config.json") {
+  if (options_.adjustConfig) options_.adjustConfig(config_);
+  const std::string newUserPath = options_.seedDir + "/new_user.json";
+  Json newUser = fs::exists(newUserPath) ? ReadJsonFile(newUserPath) : Json::object();
+  accounts_ = std::make_unique<Accounts>(*db_, config_, clock_);
+  users_ = std::make_unique<UserData>(*db_, catalog_, std::move(newUser), clock_);
+  entities_ = std::make_unique<Entities>(*db_, clock_);
+  events_ = std::make_unique<IncomingEvents>(*db_, clock_);
+  realtime_ =
+      std::make_unique<RealTime>(loop_, config_.heartbeatSeconds, config_.rttTokenSeconds, clock_);
+  older_ = std::make_unique<OlderBackend>(*this);
+  entities_->Purge();
+}
+
+Backend::~Backend() = default;
+
+void Backend::Log(std::string_view line) const {
+  if (options_.log) options_.log(line);
+}
+
+void Backend::Attach(http::HttpServer& server) {
+  server_ = &server;
+  server.Route("POST", "/bc/dispatch", [this](const http::Request& r) { return Dispatch(r); });
+  server.RouteWebSocket("/bc/rtt", realtime_->Factory());
+  server.Route("GET", "/config", [this](const http::Request& r) {
+    auto get = [&](const char* key) {
+      auto it = r.query.find(key);
+      return it == r.query.end() ? std::string() : it->second;
+    };
+    return http::Response::Json(Dump(remoteConfig_.Answer(get("platform"), get("version"))));
+  });
+  server.Route("GET", "/content/catalog.json", [this](const http::Request&) {
+    return http::Response::Json(content_.catalogText());
+  });
+  server.RoutePrefix("GET", "/content/files/", [this](const http::Request& r) {
+    const std::string path = r.path.substr(std::string("/content/files/").size());
+    auto file = content_.FileFor(path);
+    if (!file) return http::Response::Text("not found", 404);
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return http::Response::Text("not found", 404);
+    http::Response response;
+    response.contentType = ContentTypeFor(path);
+    response.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return response;
+  });
+  older_->Attach(server);
+}
+
+std::string Backend::publicHost() const {
+  return "127.0.0.1:" + std::to_string(server_ ? server_->port() : 0);
+}
+
+void Backend::RegisterOperation(std::string service, std::string operation,
+                                OperationHandler handler) {
+  operations_[{std::move(service), std::move(operation)}] = std::move(handler);
+}
+
+void Backend::RegisterScript(std::string path, ScriptHandler handler) {
+  scripts_[NormalizeScriptPath(path)] = std::move(handler);
+}
+
+void Backend::RegisterGsEvent(std::string eventKey, GsEventHandler handler) {
+  older_->RegisterEvent(std::move(eventKey), std::move(handler));
+}
+
+bool Backend::HasScript(std::string_view path) const {
+  return scripts_.find(NormalizeScriptPath(path)) != scripts_.end();
+}
+
+int Backend::PushToProfile(const std::string& profileId, std::string_view service,
+                           std::string_view operation, const Json& data) {
+  return realtime_->Push(profileId,
+                         {{"service", service}, {"operation", operation}, {"data", data}});
+}
+
+Json Backend::SendEvent(const std::string& toProfileId, const std::string& fromProfileId,
+                        const std::string& eventType, const Json& eventData) {
+  Json event = events_->Add(toProfileId, fromProfileId, eventType, eventData);
+  PushToProfile(toProfileId, "event", "EVENT", event);
+  return event;
+}
+
+int Backend::SendScriptMessage(const std::string& profileId, const std::string& extCode,
+                               const Json& data) {
+  return older_->SendScriptMessage(profileId, extCode, data);
+}
+
+Json Backend::UserDataOf(const std::string& profileId) const {
+  return users_->Build(profileId, accounts_->EmailOf(profileId));
+}
+
+Json Backend::RunScript(const std::string& profileId, const std::string& path, const Json& args) {
+  auto it = scripts_.find(NormalizeScriptPath(path));
+  if (it == scripts_.end()) {
+    throw Failure(404, reason::kUnknownOperation, "no such script");
+  }
+  CallContext ctx{*this, profileId, {}, {}};
+  return it->second(ctx, args);
+}
+
+Json Backend::RunOperation(CallContext& ctx, const std::string& service,
+                           const std::string& operation, const Json& data) {
+  if (service == "script" && operation == "RUN") {
+    const std::string name = NormalizeScriptPath(RequireString(data, "scriptName"));
+    auto it = scripts_.find(name);
+    if (it == scripts_.end()) throw Failure(404, reason::kUnknownOperation, "no such script");
+    const Json args = ObjectOrText(data, "scriptData", Json::object());
+    Json response;
+    try {
+      response = it->second(ctx, args);
+    } catch (const Failure&) {
+      throw;
+    } catch (const nlohmann::json::exception& e) {
+      // A script that reads its arguments without checking them: the caller sent bad data.
+      throw Failure(400, reason::kMalformed, std::string("bad script arguments: ") + e.what());
+    }
+    return {{"response", std::move(response)}, {"success", true}};
+  }
+  auto it = operations_.find({service, operation});
+  if (it == operations_.end()) {
+    throw Failure(400, reason::kUnknownOperation, "unknown operation " + service + "/" + operation);
+  }
+  return it->second(ctx, data);
+}
+
+http::Response Backend::Dispatch(const http::Request& request) {
+  auto body = ParseJson(request.body);
+  if (!body || !body->is_object()) {
+    return FailureAnswer(400, reason::kMalformed, "the request is not a JSON object");
+  }
+  std::string service, operation, appId;
+  try {
+    appId = OptString(*body, "appId");
+    service = RequireString(*body, "service");
+    operation = RequireString(*body, "operation");
+  } catch (const Failure& f) {
+    return FailureAnswer(f.status, f.reasonCode, f.what());
+  }
+  const std::string what = service + "/" + operation;
+  auto refuse = [&](int status, int code, const std::string& message) {
+    Log("dispatch " + what + " -> " + std::to_string(status) + " " + std::to_string(code));
+    return FailureAnswer(status, code, message);
+  };
+
+  const AppInfo* app = config_.FindApp(appId);
+  if (!app) return refuse(403, reason::kBadSignature, "unknown application");
+  const std::string signature = Lower(request.Header("x-signature"));
+  if (!ConstantTimeEquals(signature, HmacSha256Hex(app->secret, request.body))) {
+    return refuse(403, reason::kBadSignature, "bad signature");
+  }
+  if (config_.maintenance == Maintenance::kAppDisabled) {
+    return refuse(403, reason::kAppDisabled, "App is disabled");
+  }
+  if (config_.maintenance == Maintenance::kUnderMaintenance) {
+    return refuse(503, reason::kMaintenance, "the server is under maintenance");
+  }
+
+  CallContext ctx{*this, {}, appId, {}};
+  try {
+    if (!(service == "authentication" && operation == "AUTHENTICATE")) {
+      const std::string sessionId = OptString(*body, "sessionId");
+      auto profile = accounts_->SessionProfile(sessionId, appId);
+      if (!profile) return refuse(403, reason::kNoSession, "no session");
+      ctx.profileId = *profile;
+      ctx.sessionKey = Accounts::SessionKey(sessionId);
+    }
+    Json data =
+        body->contains("data") && (*body)["data"].is_object() ? (*body)["data"] : Json::object();
+    store::Transaction tx(*db_);
+    Json answer = RunOperation(ctx, service, operation, data);
+    tx.Commit();
+    std::string line = "dispatch " + what;
+    if (service == "script") line += " " + OptString(data, "scriptName");
+    Log(line + " -> 200");
+    return http::Response::Json(Dump({{"status", 200}, {"data", std::move(answer)}}));
+  } catch (const Failure& f) {
+    return refuse(f.status, f.reasonCode, f.what());
+  } catch (const store::DatabaseError& e) {
+    Log(std::string("database error: ") + e.what());
+    return refuse(500, reason::kScriptFailed, "internal error");
+  } catch (const std::exception& e) {
+    Log(std::string("handler error in ") + what + ": " + e.what());
+    return refuse(500, reason::kScriptFailed, "internal error");
+  }
+}
+
+}  // namespace devserver::backend

@@ -1,0 +1,68 @@
+#include "backend/dev_server.h"
+
+#include <boost/asio/signal_set.hpp>
+#include <csignal>
+#include <cstdio>
+
+#include "http/event_loop_impl.h"
+#include "scripts/main_scripts.h"
+
+namespace devserver::backend {
+
+DevServer::DevServer(DevServerOptions options)
+    : options_(std::move(options)),
+      server_(loop_),
+      backend_(std::make_unique<Backend>(loop_, options_.backend)) {
+  RegisterStandardServices(*backend_);
+  scripts::RegisterMainScripts(*backend_);
+  // Later features register their services, scripts and sockets here.
+  backend_->Attach(server_);
+}
+
+DevServer::~DevServer() {
+  Stop();
+}
+
+uint16_t DevServer::Listen() {
+  port_ = server_.Listen(options_.address, options_.port);
+  return port_;
+}
+
+uint16_t DevServer::Start() {
+  if (running_) return port_;
+  Listen();
+  running_ = true;
+  loop_.Start();
+  return port_;
+}
+
+void DevServer::RunUntilSignal() {
+  Listen();
+  running_ = true;
+  boost::asio::signal_set signals(loop_.impl().io, SIGINT, SIGTERM);
+  signals.async_wait([this](const boost::system::error_code& ec, int) {
+    if (ec) return;
+    backend_->Log("stopping");
+    server_.Close();
+    loop_.Post([this] { loop_.Stop(); });
+  });
+  std::printf("devserver listening on %s:%u\n", options_.address.c_str(),
+              static_cast<unsigned>(port_));
+  std::fflush(stdout);
+  loop_.Run();
+  running_ = false;
+}
+
+void DevServer::Stop() {
+  if (!running_) return;
+  if (!loop_.InLoopThread()) {
+    std::promise<void> closed;
+    server_.Close();
+    loop_.Post([&closed] { closed.set_value(); });
+    closed.get_future().wait();
+  }
+  loop_.Stop();
+  running_ = false;
+}
+
+}  // namespace devserver::backend

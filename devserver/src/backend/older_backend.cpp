@@ -1,0 +1,218 @@
+#include "backend/older_backend.h"
+
+#include <nlohmann/json.hpp>
+
+#include "backend/backend.h"
+#include "backend/crypto.h"
+#include "backend/failure.h"
+#include "store/database.h"
+
+namespace devserver::backend {
+
+namespace {
+
+// Sessions of the older back end are marked with this application, so that they are never
+// taken for sessions of the newer back end's dispatcher.
+constexpr const char* kOlderApp = "older-backend";
+
+Json ErrorAnswer(const std::string& requestId, Json error) {
+  Json out = Json::object();
+  if (!requestId.empty()) out["requestId"] = requestId;
+  out["error"] = std::move(error);
+  return out;
+}
+
+http::Response Answer(const Json& body) {
+  return http::Response::Json(Dump(body));
+}
+
+}  // namespace
+
+class GsSocket : public http::WebSocketHandler, public std::enable_shared_from_this<GsSocket> {
+ public:
+  GsSocket(OlderBackend& owner, std::weak_ptr<bool> alive, std::string profileId)
+      : owner_(owner), alive_(std::move(alive)), profileId_(std::move(profileId)) {}
+
+  void OnOpen(std::shared_ptr<http::WebSocketConnection> connection) override {
+    connection_ = connection;
+    if (!profileId_.empty()) Register();
+  }
+
+  void OnMessage(const std::string& text) override {
+    if (alive_.expired()) return;
+    auto message = ParseJson(text);
+    const std::string type =
+        message && message->is_object() ? message->value("type", std::string()) : std::string();
+    if (type == "authenticate" && profileId_.empty()) {
+      const std::string token = message->value("authToken", std::string());
+      auto profile = owner_.backend_.accounts().AnySessionProfile(token);
+      if (!profile) {
+        Send({{"type", "error"}, {"error", {{"authentication", "NOTAUTHORIZED"}}}});
+        if (auto c = connection_.lock()) c->Close();
+        return;
+      }
+      profileId_ = *profile;
+      Register();
+    } else if (type == "ping") {
+      Send({{"type", "pong"}});
+    }
+  }
+
+  void OnClose() override {
+    if (alive_.expired() || profileId_.empty()) return;
+    auto it = owner_.sockets_.find(profileId_);
+    if (it == owner_.sockets_.end()) return;
+    for (auto s = it->second.begin(); s != it->second.end(); ++s) {
+      if (s->get() == this) {
+        it->second.erase(s);
+        break;
+      }
+    }
+    if (it->second.empty()) owner_.sockets_.erase(it);
+  }
+
+  void Send(const Json& message) {
+    if (auto c = connection_.lock()) c->Send(Dump(message));
+  }
+
+ private:
+  void Register() {
+    owner_.sockets_[profileId_].insert(shared_from_this());
+    Send({{"type", "authenticated"}});
+  }
+
+  OlderBackend& owner_;
+  std::weak_ptr<bool> alive_;
+  std::string profileId_;
+  std::weak_ptr<http::WebSocketConnection> connection_;
+};
+
+OlderBackend::OlderBackend(Backend& backend)
+    : backend_(backend), alive_(std::make_shared<bool>(true)) {}
+
+OlderBackend::~OlderBackend() {
+  alive_.reset();
+}
+
+void OlderBackend::Attach(http::HttpServer& server) {
+  server.Route("POST", "/gs/request", [this](const http::Request& r) { return Handle(r); });
+  std::weak_ptr<bool> alive = alive_;
+  server.RouteWebSocket(
+      "/gs/socket",
+      [this, alive](const http::Request& r) -> std::shared_ptr<http::WebSocketHandler> {
+        if (alive.expired()) return nullptr;
+        std::string profile;
+        const std::string token = r.Header("x-session");
+        if (!token.empty()) {
+          auto p = backend_.accounts().AnySessionProfile(token);
+          if (!p) return nullptr;  // a stale session is refused at once
+          profile = *p;
+        }
+        return std::make_shared<GsSocket>(*this, alive, profile);
+      });
+}
+
+void OlderBackend::RegisterEvent(std::string eventKey,
+                                 std::function<Json(CallContext&, const Json&)> handler) {
+  events_[std::move(eventKey)] = std::move(handler);
+}
+
+int OlderBackend::SendScriptMessage(const std::string& profileId, const std::string& extCode,
+                                    const Json& data) {
+  auto it = sockets_.find(profileId);
+  if (it == sockets_.end()) return 0;
+  const Json message = {
+      {"type", "scriptMessage"}, {"extCode", extCode}, {"messageId", NewGuid()}, {"data", data}};
+  for (const auto& s : it->second) s->Send(message);
+  return static_cast<int>(it->second.size());
+}
+
+Json OlderBackend::Authenticate(const Json& body, const std::string& requestId) {
+  AuthRequest auth;
+  const std::string type = body.value("type", std::string());
+  if (type == "deviceAuthentication") {
+    auth.type = "Anonymous";
+    auth.anonymousId = OptString(body, "deviceId");
+    auth.forceCreate = true;
+  } else {
+    const std::string user = OptString(body, "userName");
+    auth.type = user.find('@') != std::string::npos ? "Email" : "Universal";
+    auth.externalId = user;
+    auth.token = OptString(body, "password");
+  }
+  AuthOutcome outcome;
+  try {
+    outcome = backend_.accounts().Authenticate(auth);
+  } catch (const Failure& f) {
+    if (f.reasonCode == reason::kMalformed) throw;
+    return ErrorAnswer(requestId, {{"DETAILS", "UNRECOGNISED"}});
+  }
+  UserData& users = backend_.users();
+  if (outcome.newUser || !users.HasUser(outcome.profileId)) {
+    users.CreateUser(outcome.profileId, backend_.accounts().EmailOf(outcome.profileId));
+  }
+  const std::string token = backend_.accounts().CreateSession(outcome.profileId, kOlderApp);
+  Json out = Json::object();
+  if (!requestId.empty()) out["requestId"] = requestId;
+  out["authToken"] = token;
+  out["userId"] = outcome.profileId;
+  out["displayName"] = users.Section(outcome.profileId, "main").value("name", std::string());
+  out["newPlayer"] = outcome.newUser;
+  return out;
+}
+
+http::Response OlderBackend::Handle(const http::Request& request) {
+  auto body = ParseJson(request.body);
+  if (!body || !body->is_object()) return Answer(ErrorAnswer({}, {{"request", "INVALID"}}));
+  const std::string requestId = (*body).contains("requestId") && (*body)["requestId"].is_string()
+                                    ? (*body)["requestId"].get<std::string>()
+                                    : std::string();
+  const std::string type = body->value("type", std::string());
+  const Maintenance m = backend_.config().maintenance;
+  if (m != Maintenance::kOff) {
+    const int code = m == Maintenance::kAppDisabled ? reason::kAppDisabled : reason::kMaintenance;
+    return Answer(ErrorAnswer(requestId, {{"VANTREL_ERROR", {{"code", code}}}}));
+  }
+  try {
+    store::Transaction tx(backend_.database());
+    Json answer;
+    if (type == "authentication" || type == "deviceAuthentication") {
+      answer = Authenticate(*body, requestId);
+      backend_.Log("older " + type + (answer.contains("error") ? " -> refused" : " -> ok"));
+    } else if (type == "event") {
+      auto profile = backend_.accounts().AnySessionProfile(request.Header("x-session"));
+      if (!profile) {
+        backend_.Log("older event -> no session");
+        return Answer(ErrorAnswer(requestId, {{"authentication", "NOTAUTHORIZED"}}));
+      }
+      const std::string key = OptString(*body, "eventKey");
+      auto it = events_.find(key);
+      if (it == events_.end()) {
+        backend_.Log("older event " + key + " -> unknown");
+        return Answer(ErrorAnswer(requestId, {{"eventKey", "INVALID"}}));
+      }
+      CallContext ctx{backend_, *profile, kOlderApp,
+                      Accounts::SessionKey(request.Header("x-session"))};
+      const Json attributes = body->contains("attributes") && (*body)["attributes"].is_object()
+                                  ? (*body)["attributes"]
+                                  : Json::object();
+      Json scriptData = it->second(ctx, attributes);
+      answer = Json::object();
+      if (!requestId.empty()) answer["requestId"] = requestId;
+      answer["scriptData"] = scriptData.is_null() ? Json::object() : std::move(scriptData);
+      backend_.Log("older event " + key + " -> ok");
+    } else {
+      return Answer(ErrorAnswer(requestId, {{"type", "INVALID"}}));
+    }
+    tx.Commit();
+    return Answer(answer);
+  } catch (const Failure& f) {
+    backend_.Log("older " + type + " -> refused " + std::to_string(f.reasonCode));
+    return Answer(ErrorAnswer(requestId, {{"VANTREL_ERROR", {{"code", f.reasonCode}}}}));
+  } catch (const std::exception& e) {
+    backend_.Log(std::string("older request failed: ") + e.what());
+    return Answer(ErrorAnswer(requestId, {{"server", "ERROR"}}));
+  }
+}
+
+}  // namespace devserver::backend

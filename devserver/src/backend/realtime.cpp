@@ -1,0 +1,181 @@
+#include "backend/realtime.h"
+
+#include <nlohmann/json.hpp>
+
+#include "backend/crypto.h"
+#include "backend/failure.h"
+
+namespace devserver::backend {
+
+class RttChannel : public http::WebSocketHandler, public std::enable_shared_from_this<RttChannel> {
+ public:
+  RttChannel(RealTime& owner, std::weak_ptr<bool> alive)
+      : owner_(owner), alive_(std::move(alive)) {}
+
+  ~RttChannel() override { CancelTimer(); }
+
+  void OnOpen(std::shared_ptr<http::WebSocketConnection> connection) override {
+    connection_ = connection;
+    ArmSilenceTimer();  // also bounds the wait for CONNECT
+  }
+
+  void OnMessage(const std::string& text) override {
+    if (alive_.expired()) return;
+    auto message = ParseJson(text);
+    const std::string op =
+        message && message->is_object() ? message->value("op", std::string()) : std::string();
+    if (op == "CONNECT") return Connect(*message);
+    if (profileId_.empty()) return Refuse(reason::kNoSession, "send CONNECT first");
+    ArmSilenceTimer();
+    if (op == "HEARTBEAT") {
+      Send({{"op", "HEARTBEAT_ACK"}});
+    } else {
+      Send(
+          {{"op", "ERROR"}, {"reason_code", reason::kMalformed}, {"status_message", "unknown op"}});
+    }
+  }
+
+  void OnClose() override {
+    CancelTimer();
+    if (!alive_.expired()) owner_.Detach(this);
+  }
+
+  void Send(const Json& message) {
+    if (auto c = connection_.lock()) c->Send(Dump(message));
+  }
+
+  void Close() {
+    if (auto c = connection_.lock()) c->Close();
+  }
+
+  const std::string& profileId() const { return profileId_; }
+  const std::string& sessionKey() const { return sessionKey_; }
+  const std::string& connectionId() const { return connectionId_; }
+
+ private:
+  void Connect(const Json& message) {
+    if (!profileId_.empty()) return Refuse(reason::kMalformed, "already connected");
+    const std::string token = message.value("token", std::string());
+    auto it = owner_.tokens_.find(token);
+    if (token.empty() || it == owner_.tokens_.end() || it->second.expiresAt < owner_.clock_()) {
+      if (it != owner_.tokens_.end()) owner_.tokens_.erase(it);
+      return Refuse(reason::kNoSession, "unknown or expired token");
+    }
+    profileId_ = it->second.profileId;
+    sessionKey_ = it->second.sessionKey;
+    owner_.tokens_.erase(it);
+    connectionId_ = profileId_ + ":" + RandomHex(8);
+    owner_.Attach(shared_from_this());
+    Send({{"op", "CONNECTED"},
+          {"connectionId", connectionId_},
+          {"heartbeatSeconds", owner_.heartbeatSeconds_}});
+    ArmSilenceTimer();
+  }
+
+  void Refuse(int reasonCode, const char* message) {
+    Send({{"op", "ERROR"}, {"reason_code", reasonCode}, {"status_message", message}});
+    Close();
+  }
+
+  void ArmSilenceTimer() {
+    CancelTimer();
+    std::weak_ptr<RttChannel> weak = weak_from_this();
+    timer_ = owner_.loop_.Schedule(owner_.heartbeatSeconds_ * 3, [weak] {
+      if (auto self = weak.lock()) {
+        self->timer_ = 0;
+        self->Close();
+      }
+    });
+  }
+
+  void CancelTimer() {
+    if (timer_ && !alive_.expired()) owner_.loop_.Cancel(timer_);
+    timer_ = 0;
+  }
+
+  RealTime& owner_;
+  std::weak_ptr<bool> alive_;
+  // Weak: the connection owns this handler, not the other way round.
+  std::weak_ptr<http::WebSocketConnection> connection_;
+  std::string profileId_, sessionKey_, connectionId_;
+  http::EventLoop::TimerId timer_ = 0;
+};
+
+RealTime::RealTime(http::EventLoop& loop, double heartbeatSeconds, double tokenSeconds, Clock clock)
+    : loop_(loop),
+      heartbeatSeconds_(heartbeatSeconds),
+      tokenSeconds_(tokenSeconds),
+      clock_(std::move(clock)),
+      alive_(std::make_shared<bool>(true)) {}
+
+RealTime::~RealTime() {
+  alive_.reset();
+  for (auto& [profile, channels] : byProfile_) {
+    for (const auto& c : channels) c->Close();
+  }
+}
+
+std::string RealTime::IssueToken(const std::string& profileId, const std::string& sessionKey) {
+  const int64_t now = clock_();
+  for (auto it = tokens_.begin(); it != tokens_.end();) {
+    it = it->second.expiresAt < now ? tokens_.erase(it) : std::next(it);
+  }
+  std::string token = RandomHex(24);
+  tokens_[token] = {profileId, sessionKey, now + static_cast<int64_t>(tokenSeconds_ * 1000)};
+  return token;
+}
+
+http::WebSocketFactory RealTime::Factory() {
+  std::weak_ptr<bool> alive = alive_;
+  return [this, alive](const http::Request&) -> std::shared_ptr<http::WebSocketHandler> {
+    if (alive.expired()) return nullptr;
+    return std::make_shared<RttChannel>(*this, alive);
+  };
+}
+
+void RealTime::Attach(const std::shared_ptr<RttChannel>& channel) {
+  byProfile_[channel->profileId()].insert(channel);
+}
+
+void RealTime::Detach(RttChannel* channel) {
+  auto it = byProfile_.find(channel->profileId());
+  if (it == byProfile_.end()) return;
+  for (auto c = it->second.begin(); c != it->second.end(); ++c) {
+    if (c->get() == channel) {
+      it->second.erase(c);
+      break;
+    }
+  }
+  if (it->second.empty()) byProfile_.erase(it);
+}
+
+int RealTime::Push(const std::string& profileId, const Json& message) {
+  auto it = byProfile_.find(profileId);
+  if (it == byProfile_.end()) return 0;
+  for (const auto& c : it->second) c->Send(message);
+  return static_cast<int>(it->second.size());
+}
+
+void RealTime::CloseSession(const std::string& sessionKey) {
+  for (auto& [profile, channels] : byProfile_) {
+    for (const auto& c : channels) {
+      if (c->sessionKey() == sessionKey) c->Close();
+    }
+  }
+}
+
+void RealTime::CloseProfile(const std::string& profileId) {
+  auto it = byProfile_.find(profileId);
+  if (it == byProfile_.end()) return;
+  for (const auto& c : it->second) c->Close();
+}
+
+std::vector<std::string> RealTime::ConnectionIds(const std::string& profileId) const {
+  std::vector<std::string> out;
+  auto it = byProfile_.find(profileId);
+  if (it == byProfile_.end()) return out;
+  for (const auto& c : it->second) out.push_back(c->connectionId());
+  return out;
+}
+
+}  // namespace devserver::backend

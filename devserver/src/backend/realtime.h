@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "backend/accounts.h"
+#include "backend/json.h"
+#include "http/http_server.h"
+
+namespace devserver::backend {
+
+class RttChannel;
+
+// The real-time channel of the newer back end, at /bc/rtt:
+//  1. a signed-in client asks for a connect token (the dispatcher's rtt / REQUEST_CONNECTION);
+//  2. it opens the web socket and sends {"op": "CONNECT", "token": "..."}; the server answers
+//     {"op": "CONNECTED", "connectionId": "<profileId>:<random>", "heartbeatSeconds": n};
+//  3. the client sends {"op": "HEARTBEAT"} every interval and gets {"op": "HEARTBEAT_ACK"};
+//     a channel silent for three intervals is closed;
+//  4. the server pushes {"service", "operation", "data"} messages.
+// A token serves once and only within its time; a channel that has not connected within
+// three intervals is closed too.
+class RealTime {
+ public:
+  RealTime(http::EventLoop& loop, double heartbeatSeconds, double tokenSeconds, Clock clock);
+  ~RealTime();
+
+  // A one-time token for the session's profile.
+  std::string IssueToken(const std::string& profileId, const std::string& sessionKey);
+  http::WebSocketFactory Factory();
+
+  // Sends to every connected channel of the profile; returns how many.
+  int Push(const std::string& profileId, const Json& message);
+  // Closes the channels opened with that session (logout).
+  void CloseSession(const std::string& sessionKey);
+  void CloseProfile(const std::string& profileId);
+  std::vector<std::string> ConnectionIds(const std::string& profileId) const;
+
+  double heartbeatSeconds() const { return heartbeatSeconds_; }
+
+ private:
+  friend class RttChannel;
+  struct Token {
+    std::string profileId, sessionKey;
+    int64_t expiresAt;
+  };
+  void Attach(const std::shared_ptr<RttChannel>& channel);
+  void Detach(RttChannel* channel);
+
+  http::EventLoop& loop_;
+  double heartbeatSeconds_;
+  double tokenSeconds_;
+  Clock clock_;
+  std::map<std::string, Token> tokens_;
+  std::map<std::string, std::set<std::shared_ptr<RttChannel>>> byProfile_;
+  std::shared_ptr<bool> alive_;
+};
+
+}  // namespace devserver::backend

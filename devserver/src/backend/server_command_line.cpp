@@ -1,0 +1,97 @@
+#include "backend/server_command_line.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "backend/dev_server.h"
+
+namespace devserver::backend {
+
+namespace fs = std::filesystem;
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    return (fs::path(xdg) / "baloot-devserver").string();
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return (fs::path(home) / ".local" / "share" / "baloot-devserver").string();
+  }
+  return "baloot-devserver-data";
+}
+
+std::string DefaultSeedDir() {
+  if (fs::exists("devserver/data/server.json")) return "devserver/data";
+#ifdef DEVSERVER_SOURCE_DIR
+  return std::string(DEVSERVER_SOURCE_DIR) + "/data";
+#else
+  return "devserver/data";
+#endif
+}
+
+bool TakeServerOption(int argc, char** argv, int& i, ServerCommandLine& out) {
+  const std::string_view arg = argv[i];
+  auto value = [&]() -> std::string {
+    if (i + 1 >= argc) throw std::invalid_argument(std::string(arg) + " needs a value");
+    return argv[++i];
+  };
+  if (arg == "--port") {
+    const std::string v = value();
+    unsigned port = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), port);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || port > 65535) {
+      throw std::invalid_argument("--port needs a number from 0 to 65535");
+    }
+    out.port = static_cast<uint16_t>(port);
+    return true;
+  }
+  if (arg == "--data-dir") {
+    out.dataDir = value();
+    if (out.dataDir.empty()) throw std::invalid_argument("--data-dir needs a folder");
+    return true;
+  }
+  if (arg == "--seed-dir") {
+    out.seedDir = value();
+    if (out.seedDir.empty()) throw std::invalid_argument("--seed-dir needs a folder");
+    return true;
+  }
+  if (arg == "--maintenance") {
+    auto m = ParseMaintenance(value());
+    if (!m) throw std::invalid_argument("--maintenance takes off, disabled or maintenance");
+    out.maintenance = m;
+    return true;
+  }
+  if (arg == "--quiet") {
+    out.quiet = true;
+    return true;
+  }
+  return false;
+}
+
+int RunServer(const ServerCommandLine& options) {
+  DevServerOptions o;
+  o.port = options.port;
+  o.backend.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  o.backend.seedDir = options.seedDir.empty() ? DefaultSeedDir() : options.seedDir;
+  if (options.maintenance) {
+    const Maintenance m = *options.maintenance;
+    o.backend.adjustConfig = [m](ServerConfig& c) { c.maintenance = m; };
+  }
+  if (!options.quiet) {
+    o.backend.log = [](std::string_view line) {
+      std::fprintf(stderr, "devserver: %.*s\n", static_cast<int>(line.size()), line.data());
+    };
+  }
+  try {
+    DevServer server(std::move(o));
+    server.RunUntilSignal();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "baloot-devserver: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace devserver::backend

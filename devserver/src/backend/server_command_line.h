@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "backend/config.h"
+
+namespace devserver::backend {
+
+// The server's command-line options.
+struct ServerCommandLine {
+  uint16_t port = 0;                       // --port N (0: a free port)
+  std::string dataDir;                     // --data-dir DIR (the SQLite file); see DefaultDataDir
+  std::string seedDir;                     // --seed-dir DIR (seed data); see DefaultSeedDir
+  std::optional<Maintenance> maintenance;  // --maintenance off|disabled|maintenance
+  bool quiet = false;                      // --quiet: no request log on stderr
+};
+
+inline constexpr std::string_view kServerUsage =
+    "  --port N           listen on 127.0.0.1:N (default 0: a free port, printed at start)\n"
+    "  --data-dir DIR     where the database is kept (default ~/.local/share/baloot-devserver)\n"
+    "  --seed-dir DIR     seed catalogue, configuration and content (default devserver/data)\n"
+    "  --maintenance M    off, disabled (40322) or maintenance (40330)\n"
+    "  --quiet            no request log on stderr\n";
+
+// Takes argv[i] (and the value after it) when it is a server option, moving i past it;
+// returns false when it is none. A bad or missing value throws std::invalid_argument.
+bool TakeServerOption(int argc, char** argv, int& i, ServerCommandLine& out);
+
+std::string DefaultDataDir();
+std::string DefaultSeedDir();
+
+// Runs the server until SIGINT or SIGTERM; returns the exit code (errors go to stderr).
+int RunServer(const ServerCommandLine& options);
+
+}  // namespace devserver::backend

@@ -1,0 +1,295 @@
+// The standard services of the newer back end's dispatcher.
+
+#include <nlohmann/json.hpp>
+
+#include "backend/backend.h"
+#include "backend/failure.h"
+#include "backend/paging.h"
+
+namespace devserver::backend {
+
+namespace {
+
+Json EntityData(const Json& data) {
+  Json value = ObjectOrText(data, "dataJson", Json::object());
+  return value;
+}
+
+void RegisterAuthentication(Backend& b) {
+  b.RegisterOperation("authentication", "AUTHENTICATE", [](CallContext& ctx, const Json& data) {
+    Backend& be = ctx.backend;
+    AuthRequest auth;
+    auth.type = RequireString(data, "type");
+    auth.externalId = OptString(data, "externalId");
+    auth.token = OptString(data, "authenticationToken");
+    auth.anonymousId = OptString(data, "anonymousId");
+    auth.profileId = OptString(data, "profileId");
+    auth.forceCreate = OptBool(data, "forceCreate", false);
+    const AuthOutcome outcome = be.accounts().Authenticate(auth);
+    const std::string email = be.accounts().EmailOf(outcome.profileId);
+    UserData& users = be.users();
+    if (outcome.newUser || !users.HasUser(outcome.profileId)) {
+      users.CreateUser(outcome.profileId, email);
+    } else {
+      users.SetMain(outcome.profileId, "isNewUser", false);
+    }
+    users.SetMain(outcome.profileId, "lastOnlineDate", be.Now());
+    const std::string sessionId = be.accounts().CreateSession(outcome.profileId, ctx.appId);
+    Json userData = be.UserDataOf(outcome.profileId);
+    Json out = Json::object();
+    out["profileId"] = outcome.profileId;
+    out["sessionId"] = sessionId;
+    out["newUser"] = outcome.newUser;
+    out["playerName"] = userData["main"]["name"];
+    out["emailAddress"] = email;
+    out["server_time"] = be.Now();
+    out["userData"] = std::move(userData);
+    be.Log(std::string("signed in (") + auth.type + (outcome.newUser ? ", new account)" : ")"));
+    return out;
+  });
+
+  b.RegisterOperation("authentication", "LOGOUT", [](CallContext& ctx, const Json&) {
+    ctx.backend.accounts().EndSessionByKey(ctx.sessionKey);
+    ctx.backend.realtime().CloseSession(ctx.sessionKey);
+    return Json::object();
+  });
+}
+
+void RegisterIdentity(Backend& b) {
+  // Links a login identity (an e-mail address with a password) to the signed-in account.
+  b.RegisterOperation("identity", "ATTACH", [](CallContext& ctx, const Json& data) {
+    ctx.backend.accounts().AttachLogin(ctx.profileId, RequireString(data, "type"),
+                                       RequireString(data, "externalId"),
+                                       RequireString(data, "authenticationToken"));
+    return Json{{"profileId", ctx.profileId},
+                {"emailAddress", ctx.backend.accounts().EmailOf(ctx.profileId)}};
+  });
+  b.RegisterOperation("identity", "ATTACH_NONLOGIN_UNIVERSAL",
+                      [](CallContext& ctx, const Json& data) {
+                        ctx.backend.accounts().AttachNonLogin(ctx.profileId, "Universal",
+                                                              RequireString(data, "externalId"));
+                        return Json::object();
+                      });
+}
+
+void RegisterPlayerState(Backend& b) {
+  b.RegisterOperation("playerState", "READ", [](CallContext& ctx, const Json&) {
+    return Json{{"profileId", ctx.profileId}, {"userData", ctx.backend.UserDataOf(ctx.profileId)}};
+  });
+  b.RegisterOperation("playerState", "UPDATE_NAME", [](CallContext& ctx, const Json& data) {
+    const std::string name = RequireString(data, "playerName");
+    if (name.empty() || name.size() > 64) throw Malformed("a name of 1 to 64 bytes is needed");
+    ctx.backend.users().SetMain(ctx.profileId, "name", name);
+    return Json{{"playerName", name}};
+  });
+  // Public data other players may read (no e-mail address belongs here).
+  b.RegisterOperation("playerState", "UPDATE_SUMMARY_FRIEND_DATA",
+                      [](CallContext& ctx, const Json& data) {
+                        Json summary = ObjectOrText(data, "summaryFriendData", Json::object());
+                        summary.erase("email");
+                        ctx.backend.users().SetSection(ctx.profileId, "summaryFriendData", summary);
+                        return Json{{"summaryFriendData", summary}};
+                      });
+  b.RegisterOperation("playerState", "DELETE", [](CallContext& ctx, const Json&) {
+    Backend& be = ctx.backend;
+    be.entities().DeleteAllOf(ctx.profileId);
+    be.events().DeleteAllOf(ctx.profileId);
+    be.users().DeleteUser(ctx.profileId);
+    be.accounts().Delete(ctx.profileId);
+    be.realtime().CloseProfile(ctx.profileId);
+    be.Log("account deleted");
+    return Json::object();
+  });
+}
+
+void RegisterEntities(Backend& b) {
+  b.RegisterOperation("entity", "CREATE_ENTITY", [](CallContext& ctx, const Json& data) {
+    Entities::Options e;
+    e.otherAccess = ParseOtherAccess(data, "acl");
+    e.timeToLiveMs = ParseTimeToLive(data, "timeToLive");
+    e.owned = OptBool(data, "isOwned", true);
+    return ctx.backend.entities().Create(ctx.caller(), RequireString(data, "entityType"),
+                                         EntityData(data), e);
+  });
+  b.RegisterOperation("entity", "GET_ENTITY", [](CallContext& ctx, const Json& data) {
+    return ctx.backend.entities().Get(ctx.caller(), RequireString(data, "entityId"));
+  });
+  b.RegisterOperation("entity", "UPDATE_ENTITY", [](CallContext& ctx, const Json& data) {
+    std::optional<int> acl;
+    if (data.contains("acl") && !data["acl"].is_null()) acl = ParseOtherAccess(data, "acl");
+    std::optional<int64_t> ttl;
+    if (data.contains("timeToLive") && !data["timeToLive"].is_null()) {
+      ttl = ParseTimeToLive(data, "timeToLive");
+    }
+    return ctx.backend.entities().Update(ctx.caller(), RequireString(data, "entityId"),
+                                         OptInt(data, "version", -1), EntityData(data), acl, ttl);
+  });
+  b.RegisterOperation("entity", "DELETE_ENTITY", [](CallContext& ctx, const Json& data) {
+    ctx.backend.entities().Delete(ctx.caller(), RequireString(data, "entityId"),
+                                  OptInt(data, "version", -1));
+    return Json::object();
+  });
+  b.RegisterOperation("entity", "DELETE_ENTITIES", [](CallContext& ctx, const Json& data) {
+    const Json criteria = ObjectOrText(data, "deleteCriteria", Json::object());
+    const int n = ctx.backend.entities().DeleteMatching(
+        ctx.caller(), RequireString(data, "entityType"), criteria);
+    return Json{{"deletedCount", n}};
+  });
+  b.RegisterOperation("entity", "GET_ENTITY_PAGE", [](CallContext& ctx, const Json& data) {
+    return ctx.backend.entities().Page(ctx.caller(), RequireString(data, "entityType"),
+                                       ObjectOrText(data, "context", Json::object()));
+  });
+  b.RegisterOperation("entity", "GET_ENTITIES", [](CallContext& ctx, const Json& data) {
+    Json list = Json::array();
+    for (Json& e : ctx.backend.entities().Find(ctx.caller(), RequireString(data, "entityType"),
+                                               ObjectOrText(data, "whereJson", Json::object()))) {
+      list.push_back(std::move(e));
+    }
+    return Json{{"entityList", std::move(list)}};
+  });
+}
+
+void RegisterEvents(Backend& b) {
+  b.RegisterOperation("event", "SEND", [](CallContext& ctx, const Json& data) {
+    const std::string to = RequireString(data, "toProfileId");
+    if (!ctx.backend.accounts().Exists(to)) throw NotFound("no such player");
+    const Json event = ctx.backend.SendEvent(to, ctx.profileId, RequireString(data, "eventType"),
+                                             ObjectOrText(data, "eventData", Json::object()));
+    return Json{{"evId", event["evId"]}};
+  });
+  b.RegisterOperation("event", "GET_EVENTS", [](CallContext& ctx, const Json&) {
+    Json list = Json::array();
+    for (Json& e : ctx.backend.events().List(ctx.profileId)) list.push_back(std::move(e));
+    return Json{{"incoming_events", std::move(list)}};
+  });
+  b.RegisterOperation("event", "DELETE_INCOMING", [](CallContext& ctx, const Json& data) {
+    if (!ctx.backend.events().Delete(ctx.profileId, RequireString(data, "evId"))) {
+      throw NotFound("no such event");
+    }
+    return Json::object();
+  });
+  b.RegisterOperation("event", "DELETE_INCOMING_EVENTS", [](CallContext& ctx, const Json& data) {
+    if (!data.contains("evIds") || !data["evIds"].is_array()) {
+      throw Malformed("\"evIds\" must be a list");
+    }
+    int n = 0;
+    for (const Json& id : data["evIds"]) {
+      if (!id.is_string()) throw Malformed("event ids are texts");
+      n += ctx.backend.events().Delete(ctx.profileId, id.get<std::string>()) ? 1 : 0;
+    }
+    return Json{{"deletedCount", n}};
+  });
+}
+
+Json WithDefinition(const Backend& be, Json item, bool includeDef) {
+  if (includeDef && item.is_object()) {
+    if (const Json* def = be.catalog().FindItem(item["defId"].get<std::string>())) {
+      item["itemDef"] = *def;
+    }
+  }
+  return item;
+}
+
+void RegisterStore(Backend& b) {
+  b.RegisterOperation(
+      "itemCatalog", "GET_CATALOG_ITEMS_PAGE", [](CallContext& ctx, const Json& data) {
+        return ctx.backend.catalog().ItemsPage(ObjectOrText(data, "context", Json::object()),
+                                               ctx.backend.config().catalogPageSize);
+      });
+  b.RegisterOperation(
+      "itemCatalog", "GET_CATALOG_ITEM_DEFINITION", [](CallContext& ctx, const Json& data) {
+        const Json* item = ctx.backend.catalog().FindItem(RequireString(data, "defId"));
+        if (!item) throw NotFound("no such item");
+        return *item;
+      });
+  b.RegisterOperation("appStore", "GET_SALES_INVENTORY", [](CallContext& ctx, const Json& data) {
+    Json products = Json::array();
+    for (const Json& p : ctx.backend.catalog().products()) products.push_back(p);
+    return Json{{"platform", OptString(data, "platform")},
+                {"userCurrency", ObjectOrText(data, "userCurrency", Json::object())},
+                {"productInventory", std::move(products)}};
+  });
+
+  // Buys with game currency: the first currency of the good's price that the user can pay
+  // (its "buyPrice", else its "meta"."inGameCost"), times the quantity. The good's bundle
+  // content is granted with it.
+  b.RegisterOperation("userItems", "PURCHASE", [](CallContext& ctx, const Json& data) {
+    Backend& be = ctx.backend;
+    const std::string defId = RequireString(data, "defId");
+    const int64_t quantity = OptInt(data, "quantity", 1);
+    if (quantity < 1 || quantity > 10000) throw Malformed("\"quantity\" must be 1 or more");
+    const Json* def = be.catalog().FindItem(defId);
+    if (!def) throw NotFound("no such item");
+    Json price = def->value("buyPrice", Json::object());
+    if (!price.is_object() || price.empty()) {
+      const Json meta = def->value("meta", Json::object());
+      price = meta.is_object() ? meta.value("inGameCost", Json::object()) : Json::object();
+    }
+    if (!price.is_object() || price.empty()) throw Failure(400, reason::kNotOwned, "not for sale");
+    std::string currency;
+    int64_t cost = 0;
+    for (auto it = price.begin(); it != price.end(); ++it) {
+      if (!it.value().is_number_integer()) continue;
+      const int64_t amount = it.value().get<int64_t>() * quantity;
+      if (be.users().Balance(ctx.profileId, it.key()) >= amount) {
+        currency = it.key();
+        cost = amount;
+        break;
+      }
+    }
+    if (currency.empty()) throw Failure(400, reason::kInsufficientFunds, "not enough money");
+    be.users().Debit(ctx.profileId, currency, cost);
+    Json item = be.users().AddItem(ctx.profileId, defId, quantity);
+    const Json meta = def->value("meta", Json::object());
+    if (meta.is_object() && meta.contains("bundleContent")) {
+      for (int64_t i = 0; i < quantity; ++i)
+        be.users().GrantRewards(ctx.profileId, meta["bundleContent"]);
+    }
+    Json items = Json::object();
+    items[item["itemId"].get<std::string>()] =
+        WithDefinition(be, item, OptBool(data, "includeDef", false));
+    return Json{{"items", std::move(items)},
+                {"currencySpent", {{currency, cost}}},
+                {"balance", be.users().Balance(ctx.profileId, currency)}};
+  });
+
+  b.RegisterOperation("userItems", "USE_USER_ITEM", [](CallContext& ctx, const Json& data) {
+    Backend& be = ctx.backend;
+    auto item = be.users().FindItem(ctx.profileId, RequireString(data, "itemId"));
+    if (!item) throw NotFound("no such item");
+    const Json* def = be.catalog().FindItem((*item)["defId"].get<std::string>());
+    if (!def || !def->value("consumable", false)) {
+      throw Failure(400, reason::kNotConsumable, "the item cannot be used up");
+    }
+    Json left = be.users().SetItemQuantity(ctx.profileId, (*item)["itemId"].get<std::string>(),
+                                           (*item)["quantity"].get<int64_t>() - 1);
+    return Json{{"item", WithDefinition(be, left, OptBool(data, "includeDef", false))}};
+  });
+
+  b.RegisterOperation("userItems", "GET_USER_INVENTORY", [](CallContext& ctx, const Json&) {
+    return Json{{"items", ctx.backend.users().Items(ctx.profileId)}};
+  });
+}
+
+void RegisterRealTime(Backend& b) {
+  b.RegisterOperation("rtt", "REQUEST_CONNECTION", [](CallContext& ctx, const Json&) {
+    Backend& be = ctx.backend;
+    return Json{{"url", "ws://" + be.publicHost() + "/bc/rtt"},
+                {"token", be.realtime().IssueToken(ctx.profileId, ctx.sessionKey)},
+                {"heartbeatSeconds", be.realtime().heartbeatSeconds()}};
+  });
+}
+
+}  // namespace
+
+void RegisterStandardServices(Backend& backend) {
+  RegisterAuthentication(backend);
+  RegisterIdentity(backend);
+  RegisterPlayerState(backend);
+  RegisterEntities(backend);
+  RegisterEvents(backend);
+  RegisterStore(backend);
+  RegisterRealTime(backend);
+}
+
+}  // namespace devserver::backend

@@ -1,0 +1,24 @@
+#pragma once
+
+// Private to the http folder's .cpp files: the loop's Boost objects.
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <map>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "http/event_loop.h"
+
+namespace devserver::http {
+
+struct EventLoop::Impl {
+  boost::asio::io_context io{1};
+  std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> work;
+  std::map<TimerId, std::unique_ptr<boost::asio::steady_timer>> timers;
+  std::thread::id loopThread;
+};
+
+}  // namespace devserver::http

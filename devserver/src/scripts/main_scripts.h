@@ -1,0 +1,17 @@
+#pragma once
+
+namespace devserver::backend {
+class Backend;
+}
+
+namespace devserver::scripts {
+
+// The cloud scripts the start-up road needs:
+//   "root/events/user/user_load"       → {"userData": {...}} (every section)
+//   "root/_s2s/getGameplayConfig"      → gameplay_config.json of the seed folder; the
+//       {"additionalEntityTypes": [...]} argument adds the named blocks of its "additional"
+//   "root/events/user/user_equipItem"  {"equipCategory", "equipIndex"} → {"equips": {...}}
+// and the older back end's "action_TutorialComplete" {"tutorialIndex"}.
+void RegisterMainScripts(backend::Backend& backend);
+
+}  // namespace devserver::scripts

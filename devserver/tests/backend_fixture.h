@@ -1,0 +1,97 @@
+#pragma once
+
+// A server on a free loopback port with its database in a fresh folder and a clock the test
+// moves by hand.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "backend/dev_server.h"
+#include "backend_client.h"
+
+namespace devtest {
+
+inline constexpr const char* kAppId = "10001";
+inline constexpr const char* kSecret = "1a95c7a6-f6b8-4846-bf62-d15299798502";
+inline constexpr int64_t kStartMs = 1767225600000;  // 2026-01-01 00:00 UTC
+
+class ServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/devserver-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    Start();
+  }
+
+  void TearDown() override {
+    server_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  // Settings the next start applies (before Start or Restart).
+  virtual void Adjust(devserver::backend::ServerConfig& config) {
+    config.passwordIterations = 1000;  // quick hashes: the tests sign in often
+  }
+
+  void Start() {
+    devserver::backend::DevServerOptions o;
+    o.backend.dataDir = dir_;
+    o.backend.seedDir = DEVSERVER_SEED_DIR;
+    o.backend.clock = [this] { return now_.load(); };
+    o.backend.adjustConfig = [this](devserver::backend::ServerConfig& c) { Adjust(c); };
+    o.backend.log = [this](std::string_view line) {
+      std::lock_guard<std::mutex> lock(logMutex_);
+      log_.emplace_back(line);
+    };
+    server_ = std::make_unique<devserver::backend::DevServer>(std::move(o));
+    port_ = server_->Start();
+  }
+
+  // Stops the server and starts a new one on the same data folder.
+  void Restart() {
+    server_.reset();
+    Start();
+  }
+
+  void Advance(int64_t ms) { now_ += ms; }
+
+  BcClient Client() const { return BcClient(port_, kAppId, kSecret); }
+
+  // A client signed in anonymously as a new account.
+  BcClient NewUser(const std::string& anonymousId) {
+    BcClient c = Client();
+    const Json answer = c.Anonymous(anonymousId);
+    EXPECT_EQ(answer.value("status", 0), 200) << answer.dump();
+    return c;
+  }
+
+  std::string AllLog() {
+    std::lock_guard<std::mutex> lock(logMutex_);
+    std::string all;
+    for (const auto& l : log_) all += l + "\n";
+    return all;
+  }
+
+  devserver::backend::DevServer& server() { return *server_; }
+  uint16_t port() const { return port_; }
+  const std::string& dir() const { return dir_; }
+
+ private:
+  std::string dir_;
+  std::unique_ptr<devserver::backend::DevServer> server_;
+  uint16_t port_ = 0;
+  std::atomic<int64_t> now_{kStartMs};
+  std::mutex logMutex_;
+  std::vector<std::string> log_;
+};
+
+}  // namespace devtest
