@@ -214,6 +214,7 @@ void Entities::Delete(const Caller& caller, const std::string& entityId, int64_t
 
 std::vector<Json> Entities::Find(const Caller& caller, const std::string& entityType,
                                  const Json& criteria) {
+  CheckCriteria(criteria);
   std::vector<Json> out;
   for (const auto& values :
        db_.Query(std::string("SELECT ") + kColumns +
@@ -234,6 +235,7 @@ std::vector<Json> Entities::Find(const Caller& caller, const std::string& entity
 
 int Entities::DeleteMatching(const Caller& caller, const std::string& entityType,
                              const Json& criteria) {
+  CheckCriteria(criteria);
   int count = 0;
   for (const auto& values :
        db_.Query(std::string("SELECT ") + kColumns +

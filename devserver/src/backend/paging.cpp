@@ -61,6 +61,25 @@ bool MatchOne(const Json* value, const Json& criterion) {
 
 }  // namespace
 
+void CheckCriteria(const Json& criteria) {
+  if (criteria.is_null()) return;
+  if (!criteria.is_object()) throw Malformed("\"searchCriteria\" must be an object");
+  static const char* kOperators[] = {"$ne", "$in", "$gt", "$gte", "$lt", "$lte"};
+  for (auto it = criteria.begin(); it != criteria.end(); ++it) {
+    const Json& c = it.value();
+    if (!c.is_object() || c.empty() || c.begin().key().empty() || c.begin().key()[0] != '$') {
+      continue;
+    }
+    for (auto op = c.begin(); op != c.end(); ++op) {
+      if (std::none_of(std::begin(kOperators), std::end(kOperators),
+                       [&](const char* k) { return op.key() == k; })) {
+        throw Malformed("unknown search operator " + op.key());
+      }
+      if (op.key() == "$in" && !op.value().is_array()) throw Malformed("\"$in\" needs a list");
+    }
+  }
+}
+
 const Json* AtPath(const Json& document, const std::string& path) {
   const Json* at = &document;
   size_t start = 0;
@@ -80,7 +99,7 @@ const Json* AtPath(const Json& document, const std::string& path) {
 
 bool MatchesCriteria(const Json& document, const Json& criteria) {
   if (criteria.is_null()) return true;
-  if (!criteria.is_object()) throw Malformed("\"searchCriteria\" must be an object");
+  CheckCriteria(criteria);
   for (auto it = criteria.begin(); it != criteria.end(); ++it) {
     if (!MatchOne(AtPath(document, it.key()), it.value())) return false;
   }
@@ -97,6 +116,7 @@ Json PageOf(std::vector<Json> documents, const Json& context, int defaultRowsPer
   if (page < 1) throw Malformed("\"pageNumber\" must be 1 or more");
 
   const Json criteria = context.value("searchCriteria", Json::object());
+  CheckCriteria(criteria);
   std::vector<Json> matching;
   for (Json& d : documents) {
     if (MatchesCriteria(d, criteria)) matching.push_back(std::move(d));

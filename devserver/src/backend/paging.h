@@ -17,6 +17,8 @@ namespace devserver::backend {
 //                "items": [...]}, "context": <the query>}.
 Json PageOf(std::vector<Json> documents, const Json& context, int defaultRowsPerPage);
 
+// Throws Malformed when the criteria use an unknown operator or a bad argument.
+void CheckCriteria(const Json& criteria);
 // Whether the document matches every criterion (an empty or null object matches all).
 bool MatchesCriteria(const Json& document, const Json& criteria);
 // The member at a dotted path, or nullptr.

@@ -1,0 +1,182 @@
+#include "backend/failure.h"
+#include "backend_fixture.h"
+
+namespace devtest {
+namespace {
+
+namespace reason = devserver::backend::reason;
+
+class RealTimeTest : public ServerTest {
+ protected:
+  // Opens the user's real-time channel; returns the connection id, empty on failure.
+  std::string Connect(BcClient& c, WsClient& ws) {
+    const Json grant = c.Call("rtt", "REQUEST_CONNECTION");
+    EXPECT_EQ(grant["status"], 200) << grant.dump();
+    const std::string url = grant["data"]["url"];
+    EXPECT_EQ(url, "ws://127.0.0.1:" + std::to_string(port()) + "/bc/rtt");
+    if (!ws.Connect(port(), "/bc/rtt")) return {};
+    ws.SendJson({{"op", "CONNECT"}, {"token", grant["data"]["token"]}});
+    auto answer = ws.ReceiveJson();
+    if (!answer || (*answer)["op"] != "CONNECTED") return {};
+    EXPECT_GT((*answer)["heartbeatSeconds"].get<double>(), 0);
+    return (*answer)["connectionId"];
+  }
+};
+
+TEST_F(RealTimeTest, ConnectionIdNamesTheProfile) {
+  BcClient c = NewUser("device-1");
+  WsClient ws;
+  const std::string id = Connect(c, ws);
+  ASSERT_FALSE(id.empty());
+  EXPECT_EQ(id.rfind(c.profileId + ":", 0), 0u) << id;
+  ws.SendJson({{"op", "HEARTBEAT"}});
+  EXPECT_EQ((*ws.ReceiveJson())["op"], "HEARTBEAT_ACK");
+  EXPECT_EQ(server().Call([&] { return server().backend().realtime().ConnectionIds(c.profileId); }),
+            std::vector<std::string>{id});
+}
+
+TEST_F(RealTimeTest, TokensServeOnceAndOnlyTheirUser) {
+  BcClient c = NewUser("device-1");
+  const std::string token = c.Call("rtt", "REQUEST_CONNECTION")["data"]["token"];
+  struct Case {
+    const char* what;
+    Json message;
+  };
+  WsClient first;
+  ASSERT_TRUE(first.Connect(port(), "/bc/rtt"));
+  first.SendJson({{"op", "CONNECT"}, {"token", token}});
+  ASSERT_EQ((*first.ReceiveJson())["op"], "CONNECTED");
+  const Case cases[] = {
+      {"the same token again", {{"op", "CONNECT"}, {"token", token}}},
+      {"a made-up token", {{"op", "CONNECT"}, {"token", "00ff"}}},
+      {"a heartbeat before connecting", {{"op", "HEARTBEAT"}}},
+  };
+  for (const Case& k : cases) {
+    WsClient ws;
+    ASSERT_TRUE(ws.Connect(port(), "/bc/rtt"));
+    ws.SendJson(k.message);
+    auto answer = ws.ReceiveJson();
+    ASSERT_TRUE(answer) << k.what;
+    EXPECT_EQ((*answer)["op"], "ERROR") << k.what;
+    EXPECT_EQ((*answer)["reason_code"], reason::kNoSession) << k.what;
+    EXPECT_TRUE(ws.WaitClosed()) << k.what;
+  }
+  // A token that waited too long.
+  const std::string late = c.Call("rtt", "REQUEST_CONNECTION")["data"]["token"];
+  Advance(61000);
+  WsClient ws;
+  ASSERT_TRUE(ws.Connect(port(), "/bc/rtt"));
+  ws.SendJson({{"op", "CONNECT"}, {"token", late}});
+  EXPECT_EQ((*ws.ReceiveJson())["op"], "ERROR");
+}
+
+TEST_F(RealTimeTest, EventsReachTheOwnersChannelAndStayUntilDeleted) {
+  BcClient alice = NewUser("device-1");
+  BcClient bob = NewUser("device-2");
+  WsClient aliceChannel, bobChannel;
+  ASSERT_FALSE(Connect(alice, aliceChannel).empty());
+  ASSERT_FALSE(Connect(bob, bobChannel).empty());
+
+  const Json sent = bob.Call("event", "SEND",
+                             {{"toProfileId", alice.profileId},
+                              {"eventType", "friendRequest"},
+                              {"eventData", {{"name", "Bob"}}}});
+  ASSERT_EQ(sent["status"], 200) << sent.dump();
+  const std::string evId = sent["data"]["evId"];
+
+  auto pushed = aliceChannel.ReceiveJson();
+  ASSERT_TRUE(pushed);
+  EXPECT_EQ((*pushed)["service"], "event");
+  EXPECT_EQ((*pushed)["operation"], "EVENT");
+  const Json& ev = (*pushed)["data"];
+  EXPECT_EQ(ev["evId"], evId);
+  EXPECT_EQ(ev["eventType"], "friendRequest");
+  EXPECT_EQ(ev["eventData"]["name"], "Bob");
+  EXPECT_EQ(ev["fromPlayerId"], bob.profileId);
+  EXPECT_EQ(ev["createdAt"], kStartMs);
+
+  // Bob's channel got nothing: the next thing on it is the answer to his heartbeat.
+  bobChannel.SendJson({{"op", "HEARTBEAT"}});
+  EXPECT_EQ((*bobChannel.ReceiveJson())["op"], "HEARTBEAT_ACK");
+
+  auto pending = [&](BcClient& c) {
+    return c.Call("event", "GET_EVENTS")["data"]["incoming_events"];
+  };
+  ASSERT_EQ(pending(alice).size(), 1u);
+  EXPECT_EQ(pending(alice)[0]["evId"], evId);
+  EXPECT_TRUE(pending(bob).empty());
+  // Only the addressee deletes it.
+  EXPECT_EQ(ReasonOf(bob.Call("event", "DELETE_INCOMING", {{"evId", evId}})), reason::kNotFound);
+  EXPECT_EQ(alice.Call("event", "DELETE_INCOMING", {{"evId", evId}})["status"], 200);
+  EXPECT_TRUE(pending(alice).empty());
+  EXPECT_EQ(ReasonOf(alice.Call("event", "DELETE_INCOMING", {{"evId", evId}})), reason::kNotFound);
+}
+
+TEST_F(RealTimeTest, EventsForAnOfflineUserWaitAndGoInOneRequest) {
+  BcClient alice = NewUser("device-1");
+  BcClient bob = NewUser("device-2");
+  std::vector<std::string> ids;
+  for (int i = 0; i < 3; ++i) {
+    ids.push_back(bob.Call("event", "SEND",
+                           {{"toProfileId", alice.profileId},
+                            {"eventType", "lobbyInvitation"},
+                            {"eventData", {{"seatIndex", i}}}})["data"]["evId"]);
+    Advance(10);
+  }
+  EXPECT_EQ(ReasonOf(bob.Call("event", "SEND", {{"toProfileId", "nobody"}, {"eventType", "x"}})),
+            reason::kNotFound);
+  const Json list = alice.Call("event", "GET_EVENTS")["data"]["incoming_events"];
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[2]["eventData"]["seatIndex"], 2);
+  EXPECT_EQ(list[2]["createdAt"], kStartMs + 20);
+  const Json gone =
+      alice.Call("event", "DELETE_INCOMING_EVENTS", {{"evIds", {ids[0], ids[2], "other"}}});
+  EXPECT_EQ(gone["data"]["deletedCount"], 2);
+  EXPECT_EQ(alice.Call("event", "GET_EVENTS")["data"]["incoming_events"].size(), 1u);
+}
+
+TEST_F(RealTimeTest, ServerCodePushesToAProfile) {
+  BcClient c = NewUser("device-1");
+  WsClient ws;
+  ASSERT_FALSE(Connect(c, ws).empty());
+  const int reached = server().Call([&] {
+    return server().backend().PushToProfile(c.profileId, "lobby", "MEMBER_JOIN",
+                                            {{"lobbyId", "L"}});
+  });
+  EXPECT_EQ(reached, 1);
+  auto pushed = ws.ReceiveJson();
+  ASSERT_TRUE(pushed);
+  EXPECT_EQ(
+      *pushed,
+      (Json{{"service", "lobby"}, {"operation", "MEMBER_JOIN"}, {"data", {{"lobbyId", "L"}}}}));
+}
+
+TEST_F(RealTimeTest, LogoutClosesTheSessionsChannel) {
+  BcClient c = NewUser("device-1");
+  WsClient ws;
+  ASSERT_FALSE(Connect(c, ws).empty());
+  ASSERT_EQ(c.Call("authentication", "LOGOUT")["status"], 200);
+  EXPECT_TRUE(ws.WaitClosed());
+}
+
+class HeartbeatTest : public RealTimeTest {
+ protected:
+  void Adjust(devserver::backend::ServerConfig& c) override {
+    RealTimeTest::Adjust(c);
+    c.heartbeatSeconds = 0.05;
+  }
+};
+
+TEST_F(HeartbeatTest, ASilentChannelIsDropped) {
+  BcClient c = NewUser("device-1");
+  WsClient ws;
+  ASSERT_FALSE(Connect(c, ws).empty());
+  EXPECT_TRUE(ws.WaitClosed());
+  // So is a socket that never says who it is.
+  WsClient anonymous;
+  ASSERT_TRUE(anonymous.Connect(port(), "/bc/rtt"));
+  EXPECT_TRUE(anonymous.WaitClosed());
+}
+
+}  // namespace
+}  // namespace devtest
