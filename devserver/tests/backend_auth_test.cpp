@@ -129,7 +129,7 @@ TEST_F(AuthTest, UniversalIdSignsInWithItsPassword) {
             reason::kWrongPassword);
   // An id attached without a password names the account but cannot sign in.
   ASSERT_EQ(
-      a.Call("identity", "ATTACH_NONLOGIN_UNIVERSAL", {{"externalId", a.profileId}})["status"],
+      a.Call("identity", "ATTACH_NON_LOGIN_UNIVERSAL", {{"externalId", a.profileId}})["status"],
       200);
   EXPECT_EQ(ReasonOf(b.Authenticate({{"type", "Universal"},
                                      {"externalId", a.profileId},
@@ -175,7 +175,7 @@ TEST_F(AuthTest, EveryCallNeedsALiveSessionOfItsApplication) {
   EXPECT_EQ(ReasonOf(forged.RunScript("root/events/user/user_load")), reason::kNoSession);
 
   // The same session presented by the other application.
-  BcClient preview(port(), "10002", "5829c22b-abab-4f67-af57-7be35e099e6d");
+  BcClient preview = Client("10002");
   preview.sessionId = session;
   EXPECT_EQ(ReasonOf(preview.RunScript("root/events/user/user_load")), reason::kNoSession);
 
@@ -204,7 +204,8 @@ TEST_F(AuthTest, SignaturesAreChecked) {
       {"no signature", body, "", reason::kBadSignature},
       {"signature of another body", body, c.Sign(body + " "), reason::kBadSignature},
       {"signed with another secret", body,
-       devserver::backend::HmacSha256Hex("5829c22b-abab-4f67-af57-7be35e099e6d", body),
+       devserver::backend::HmacSha256Hex(server().backend().config().FindApp("10002")->secret,
+                                         body),
        reason::kBadSignature},
       {"unknown application",
        R"({"appId":"99999","service":"authentication","operation":"AUTHENTICATE","data":{}})",

@@ -19,7 +19,6 @@
 namespace devtest {
 
 inline constexpr const char* kAppId = "10001";
-inline constexpr const char* kSecret = "1a95c7a6-f6b8-4846-bf62-d15299798502";
 inline constexpr int64_t kStartMs = 1767225600000;  // 2026-01-01 00:00 UTC
 
 class ServerTest : public ::testing::Test {
@@ -46,6 +45,7 @@ class ServerTest : public ::testing::Test {
     devserver::backend::DevServerOptions o;
     o.backend.dataDir = dir_;
     o.backend.seedDir = DEVSERVER_SEED_DIR;
+    o.backend.settingsDir = DEVSERVER_SEED_DIR "/../../data/settings";
     o.backend.clock = [this] { return now_.load(); };
     o.backend.adjustConfig = [this](devserver::backend::ServerConfig& c) { Adjust(c); };
     o.backend.log = [this](std::string_view line) {
@@ -64,7 +64,21 @@ class ServerTest : public ::testing::Test {
 
   void Advance(int64_t ms) { now_ += ms; }
 
-  BcClient Client() const { return BcClient(port_, kAppId, kSecret); }
+  // A client of the application with that id, signing with its secret.
+  BcClient Client(const std::string& appId = kAppId) {
+    const auto* app = server_->backend().config().FindApp(appId);
+    EXPECT_NE(app, nullptr) << appId;
+    return BcClient(port_, appId, app ? app->secret : std::string());
+  }
+  const std::string& GsSecret() { return server_->backend().config().gsSecret; }
+
+  // An incoming event sent by the server's own code; its id.
+  std::string SendEvent(const std::string& to, const std::string& from, const std::string& type,
+                        const Json& data) {
+    return server_->Call([&] {
+      return server_->backend().SendEvent(to, from, type, data)["evId"].get<std::string>();
+    });
+  }
 
   // A client signed in anonymously as a new account.
   BcClient NewUser(const std::string& anonymousId) {

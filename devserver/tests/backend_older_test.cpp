@@ -1,41 +1,47 @@
+#include "backend/crypto.h"
 #include "backend_fixture.h"
 
 namespace devtest {
 namespace {
 
-using OlderBackendTest = ServerTest;
+class OlderBackendTest : public ServerTest {
+ protected:
+  // A signed request to the older back end's endpoint.
+  Json Gs(const Json& body, const std::string& session = {}) {
+    const std::string text = body.dump();
+    Headers headers = {{"X-Signature", devserver::backend::HmacSha256Hex(GsSecret(), text)}};
+    if (!session.empty()) headers.emplace_back("X-Session", session);
+    const HttpResult r = HttpCall(port(), "POST", "/gs/request", text, headers);
+    EXPECT_EQ(r.status, 200) << r.error;
+    return Json::parse(r.body, nullptr, false);
+  }
 
-Json Gs(uint16_t port, const Json& body, const std::string& session = {}) {
-  Headers headers;
-  if (!session.empty()) headers.emplace_back("X-Session", session);
-  const HttpResult r = HttpCall(port, "POST", "/gs/request", body.dump(), headers);
-  EXPECT_EQ(r.status, 200) << r.error;
-  return Json::parse(r.body, nullptr, false);
-}
+  Json Tutorial(int lesson, const std::string& session) {
+    return Gs({{"type", "event"},
+               {"requestId", "t"},
+               {"eventKey", "action_TutorialComplete"},
+               {"attributes", {{"tutorialIndex", lesson}}}},
+              session);
+  }
+};
 
 TEST_F(OlderBackendTest, DeviceSignInThenNamedEvents) {
-  const Json auth =
-      Gs(port(), {{"type", "deviceAuthentication"}, {"deviceId", "dev-9"}, {"requestId", "r1"}});
+  const Json auth = Gs({{"type", "deviceAuthentication"},
+                        {"requestId", "r1"},
+                        {"deviceId", "dev-9"},
+                        {"deviceOS", "ANDROID"},
+                        {"displayName", "Saad"}});
   ASSERT_TRUE(auth.contains("authToken")) << auth.dump();
   EXPECT_EQ(auth["requestId"], "r1");
   EXPECT_TRUE(auth["newPlayer"].get<bool>());
+  EXPECT_EQ(auth["displayName"], "Saad");
   const std::string token = auth["authToken"];
 
-  const Json done = Gs(port(),
-                       {{"type", "event"},
-                        {"eventKey", "action_TutorialComplete"},
-                        {"requestId", "r2"},
-                        {"attributes", {{"tutorialIndex", 1}}}},
-                       token);
-  EXPECT_EQ(done["requestId"], "r2");
+  const Json done = Tutorial(1, token);
+  EXPECT_EQ(done["requestId"], "t");
   EXPECT_EQ(done["scriptData"]["rewardID"], "tutorial_1");
   // Done before: no reward the second time.
-  const Json again = Gs(port(),
-                        {{"type", "event"},
-                         {"eventKey", "action_TutorialComplete"},
-                         {"attributes", {{"tutorialIndex", 1}}}},
-                        token);
-  EXPECT_FALSE(again["scriptData"].contains("rewardID"));
+  EXPECT_FALSE(Tutorial(1, token)["scriptData"].contains("rewardID"));
 
   struct Case {
     const char* what;
@@ -61,28 +67,39 @@ TEST_F(OlderBackendTest, DeviceSignInThenNamedEvents) {
       {"unknown request type", {{"type", "sing"}}, token, {{"type", "INVALID"}}},
   };
   for (const Case& k : cases) {
-    EXPECT_EQ(Gs(port(), k.body, k.session)["error"], k.error) << k.what;
+    EXPECT_EQ(Gs(k.body, k.session)["error"], k.error) << k.what;
+  }
+  EXPECT_FALSE(Gs({{"type", "pushRegistration"}, {"deviceOS", "ANDROID"}, {"pushId", "p"}},
+                  token)["registrationId"]
+                   .get<std::string>()
+                   .empty());
+}
+
+TEST_F(OlderBackendTest, RequestsMustBeSignedWithTheOlderSecret) {
+  const std::string body = Json{{"type", "deviceAuthentication"}, {"deviceId", "d"}}.dump();
+  const std::string newerSecret = server().backend().config().FindApp(kAppId)->secret;
+  for (const Headers& headers :
+       {Headers{}, Headers{{"X-Signature", devserver::backend::HmacSha256Hex(newerSecret, body)}},
+        Headers{{"X-Signature", devserver::backend::HmacSha256Hex(GsSecret(), body + " ")}}}) {
+    const HttpResult r = HttpCall(port(), "POST", "/gs/request", body, headers);
+    EXPECT_EQ(Json::parse(r.body)["error"], (Json{{"signature", "INVALID"}}));
   }
 }
 
 TEST_F(OlderBackendTest, SharesAccountsWithTheNewerBackEnd) {
   BcClient c = Client();
   ASSERT_EQ(c.Email("mona@example.com", "pw", true)["status"], 200);
-  const Json auth = Gs(
-      port(), {{"type", "authentication"}, {"userName", "mona@example.com"}, {"password", "pw"}});
+  const Json auth =
+      Gs({{"type", "authentication"}, {"userName", "mona@example.com"}, {"password", "pw"}});
   EXPECT_EQ(auth["userId"], c.profileId);
   EXPECT_FALSE(auth["newPlayer"].get<bool>());
-  EXPECT_EQ(Gs(port(), {{"type", "authentication"},
-                        {"userName", "mona@example.com"},
-                        {"password", "nope"}})["error"],
+  EXPECT_TRUE(auth["scriptData"].is_object());
+  EXPECT_EQ(Gs({{"type", "authentication"},
+                {"userName", "mona@example.com"},
+                {"password", "nope"}})["error"],
             (Json{{"DETAILS", "UNRECOGNISED"}}));
   // A session of the newer back end is good for the older one's calls.
-  EXPECT_EQ(Gs(port(),
-               {{"type", "event"},
-                {"eventKey", "action_TutorialComplete"},
-                {"attributes", {{"tutorialIndex", 0}}}},
-               c.sessionId)["scriptData"]["rewardID"],
-            "tutorial_0");
+  EXPECT_EQ(Tutorial(0, c.sessionId)["scriptData"]["rewardID"], "tutorial_0");
   // The older back end's token is not a session of the newer one.
   BcClient older = Client();
   older.sessionId = auth["authToken"];
@@ -90,24 +107,23 @@ TEST_F(OlderBackendTest, SharesAccountsWithTheNewerBackEnd) {
 }
 
 TEST_F(OlderBackendTest, ScriptMessagesReachTheUsersSockets) {
-  const std::string token =
-      Gs(port(), {{"type", "deviceAuthentication"}, {"deviceId", "dev-1"}})["authToken"];
-  const std::string profile =
-      Gs(port(), {{"type", "deviceAuthentication"}, {"deviceId", "dev-1"}})["userId"];
+  const Json auth = Gs({{"type", "deviceAuthentication"}, {"deviceId", "dev-1"}});
+  const std::string token = auth["authToken"];
+  const std::string profile = auth["userId"];
 
-  WsClient byHeader, byMessage, refused;
-  ASSERT_TRUE(byHeader.Connect(port(), "/gs/socket", {{"X-Session", token}}));
-  EXPECT_EQ((*byHeader.ReceiveJson())["type"], "authenticated");
-  ASSERT_TRUE(byMessage.Connect(port(), "/gs/socket"));
-  byMessage.SendJson({{"type", "authenticate"}, {"authToken", token}});
-  EXPECT_EQ((*byMessage.ReceiveJson())["type"], "authenticated");
+  WsClient one, two, refused, anonymous;
+  for (WsClient* ws : {&one, &two}) {
+    ASSERT_TRUE(ws->Connect(port(), "/gs/socket", {{"X-Session", token}}));
+    EXPECT_EQ((*ws->ReceiveJson())["type"], "connected");
+  }
   EXPECT_FALSE(refused.Connect(port(), "/gs/socket", {{"X-Session", "stale"}}));
+  EXPECT_FALSE(anonymous.Connect(port(), "/gs/socket"));
 
   const int reached = server().Call([&] {
     return server().backend().SendScriptMessage(profile, "YouWereKicked", {{"challengeID", "c1"}});
   });
   EXPECT_EQ(reached, 2);
-  for (WsClient* ws : {&byHeader, &byMessage}) {
+  for (WsClient* ws : {&one, &two}) {
     auto m = ws->ReceiveJson();
     ASSERT_TRUE(m);
     EXPECT_EQ((*m)["type"], "scriptMessage");

@@ -57,7 +57,8 @@ TEST_F(RealTimeTest, TokensServeOnceAndOnlyTheirUser) {
     ws.SendJson(k.message);
     auto answer = ws.ReceiveJson();
     ASSERT_TRUE(answer) << k.what;
-    EXPECT_EQ((*answer)["op"], "ERROR") << k.what;
+    EXPECT_EQ((*answer)["op"], "REFUSED") << k.what;
+    EXPECT_EQ((*answer)["status"], 403) << k.what;
     EXPECT_EQ((*answer)["reason_code"], reason::kNoSession) << k.what;
     EXPECT_TRUE(ws.WaitClosed()) << k.what;
   }
@@ -67,7 +68,20 @@ TEST_F(RealTimeTest, TokensServeOnceAndOnlyTheirUser) {
   WsClient ws;
   ASSERT_TRUE(ws.Connect(port(), "/bc/rtt"));
   ws.SendJson({{"op", "CONNECT"}, {"token", late}});
-  EXPECT_EQ((*ws.ReceiveJson())["op"], "ERROR");
+  EXPECT_EQ((*ws.ReceiveJson())["op"], "REFUSED");
+}
+
+TEST_F(RealTimeTest, ANewChannelReplacesTheProfilesOldOne) {
+  BcClient c = NewUser("device-1");
+  WsClient first, second;
+  ASSERT_FALSE(Connect(c, first).empty());
+  const std::string id = Connect(c, second);
+  ASSERT_FALSE(id.empty());
+  EXPECT_TRUE(first.WaitClosed());
+  EXPECT_EQ(server().Call([&] { return server().backend().realtime().ConnectionIds(c.profileId); }),
+            std::vector<std::string>{id});
+  second.SendJson({{"op", "HEARTBEAT"}});
+  EXPECT_EQ((*second.ReceiveJson())["op"], "HEARTBEAT_ACK");
 }
 
 TEST_F(RealTimeTest, EventsReachTheOwnersChannelAndStayUntilDeleted) {
@@ -77,12 +91,8 @@ TEST_F(RealTimeTest, EventsReachTheOwnersChannelAndStayUntilDeleted) {
   ASSERT_FALSE(Connect(alice, aliceChannel).empty());
   ASSERT_FALSE(Connect(bob, bobChannel).empty());
 
-  const Json sent = bob.Call("event", "SEND",
-                             {{"toProfileId", alice.profileId},
-                              {"eventType", "friendRequest"},
-                              {"eventData", {{"name", "Bob"}}}});
-  ASSERT_EQ(sent["status"], 200) << sent.dump();
-  const std::string evId = sent["data"]["evId"];
+  const std::string evId =
+      SendEvent(alice.profileId, bob.profileId, "friendRequest", {{"name", "Bob"}});
 
   auto pushed = aliceChannel.ReceiveJson();
   ASSERT_TRUE(pushed);
@@ -117,14 +127,13 @@ TEST_F(RealTimeTest, EventsForAnOfflineUserWaitAndGoInOneRequest) {
   BcClient bob = NewUser("device-2");
   std::vector<std::string> ids;
   for (int i = 0; i < 3; ++i) {
-    ids.push_back(bob.Call("event", "SEND",
-                           {{"toProfileId", alice.profileId},
-                            {"eventType", "lobbyInvitation"},
-                            {"eventData", {{"seatIndex", i}}}})["data"]["evId"]);
+    ids.push_back(SendEvent(alice.profileId, bob.profileId, "lobbyInvitation", {{"seatIndex", i}}));
     Advance(10);
   }
-  EXPECT_EQ(ReasonOf(bob.Call("event", "SEND", {{"toProfileId", "nobody"}, {"eventType", "x"}})),
-            reason::kNotFound);
+  // Users cannot send events themselves: only the server's own code does.
+  EXPECT_EQ(ReasonOf(bob.Call("event", "SEND",
+                              {{"toProfileId", alice.profileId}, {"eventType", "rankUp"}})),
+            reason::kUnknownOperation);
   const Json list = alice.Call("event", "GET_EVENTS")["data"]["incoming_events"];
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[2]["eventData"]["seatIndex"], 2);

@@ -10,18 +10,16 @@ TEST_F(RestartTest, NothingIsLostAcrossARestart) {
   BcClient alice = Client();
   ASSERT_EQ(alice.Email("alice@example.com", "pw-a", true)["status"], 200);
   BcClient bob = NewUser("device-bob");
-  ASSERT_EQ(alice.Call("userItems", "PURCHASE", {{"defId", "avatar_01"}})["status"], 200);
+  ASSERT_EQ(alice.Call("userItems", "PURCHASE_USER_ITEM", {{"defId", "avatar_01"}})["status"], 200);
   ASSERT_EQ(alice.RunScript("root/events/user/user_equipItem",
                             {{"equipCategory", "avatar"}, {"equipIndex", 1}})["status"],
             200);
-  const std::string entityId = alice.Call("entity", "CREATE_ENTITY",
+  const std::string entityId = alice.Call("entity", "CREATE",
                                           {{"entityType", "lobbiesUserData"},
-                                           {"dataJson", {{"lobbyId", "L7"}}},
+                                           {"data", {{"lobbyId", "L7"}}},
                                            {"acl", {{"other", 0}}}})["data"]["entityId"];
-  const std::string evId = bob.Call("event", "SEND",
-                                    {{"toProfileId", alice.profileId},
-                                     {"eventType", "inboxMessage"},
-                                     {"eventData", {{"text", "hi"}}}})["data"]["evId"];
+  const std::string evId =
+      SendEvent(alice.profileId, bob.profileId, "inboxMessage", {{"text", "hi"}});
   const Json before = alice.RunScript("root/events/user/user_load")["data"]["response"]["userData"];
 
   Restart();
@@ -36,7 +34,9 @@ TEST_F(RestartTest, NothingIsLostAcrossARestart) {
   EXPECT_EQ(after["wallet"], before["wallet"]);
   EXPECT_EQ(after["inventory"], before["inventory"]);
   EXPECT_EQ(after["main"]["shortCode"], before["main"]["shortCode"]);
-  EXPECT_EQ(alice.Call("entity", "GET_ENTITY", {{"entityId", entityId}})["data"]["data"]["lobbyId"],
+  EXPECT_EQ(alice.Call("entity", "READ",
+                       {{"entityType", "lobbiesUserData"},
+                        {"entityId", entityId}})["data"]["data"]["lobbyId"],
             "L7");
   const Json events = alice.Call("event", "GET_EVENTS")["data"]["incoming_events"];
   ASSERT_EQ(events.size(), 1u);

@@ -83,7 +83,8 @@ TEST_F(UserDataTest, EquipTakesOnlyOwnedGoodsAndDefaults) {
   EXPECT_EQ(ReasonOf(c.RunScript("root/events/user/user_equipItem", {{"equipCategory", "avatar"}})),
             reason::kMalformed);
 
-  ASSERT_EQ(c.Call("userItems", "PURCHASE", {{"defId", "avatar_01"}, {"quantity", 1}})["status"],
+  ASSERT_EQ(c.Call("userItems", "PURCHASE_USER_ITEM",
+                   {{"defId", "avatar_01"}, {"quantity", 1}})["status"],
             200);
   const Json worn = c.RunScript("root/events/user/user_equipItem",
                                 {{"equipCategory", "avatar"}, {"equipIndex", 1}});
@@ -97,7 +98,7 @@ TEST_F(UserDataTest, PurchasesChargeTheWalletAndGrantTheGood) {
   BcClient c = NewUser("device-1");
   ASSERT_EQ(Coins(c), 2000);
 
-  const Json bought = c.Call("userItems", "PURCHASE",
+  const Json bought = c.Call("userItems", "PURCHASE_USER_ITEM",
                              {{"defId", "tEmojie_01"}, {"quantity", 3}, {"includeDef", true}});
   ASSERT_EQ(bought["status"], 200) << bought.dump();
   const Json& items = bought["data"]["items"];
@@ -109,7 +110,8 @@ TEST_F(UserDataTest, PurchasesChargeTheWalletAndGrantTheGood) {
   EXPECT_EQ(Coins(c), 2000 - 150);
 
   // The same good again adds to the same item.
-  const Json more = c.Call("userItems", "PURCHASE", {{"defId", "tEmojie_01"}, {"quantity", 1}});
+  const Json more =
+      c.Call("userItems", "PURCHASE_USER_ITEM", {{"defId", "tEmojie_01"}, {"quantity", 1}});
   EXPECT_EQ(more["data"]["items"].begin().key(), itemId);
 
   struct Refusal {
@@ -127,7 +129,7 @@ TEST_F(UserDataTest, PurchasesChargeTheWalletAndGrantTheGood) {
   };
   const int64_t before = Coins(c);
   for (const Refusal& r : refusals) {
-    EXPECT_EQ(ReasonOf(c.Call("userItems", "PURCHASE", r.data)), r.reason) << r.what;
+    EXPECT_EQ(ReasonOf(c.Call("userItems", "PURCHASE_USER_ITEM", r.data)), r.reason) << r.what;
   }
   EXPECT_EQ(Coins(c), before);
   EXPECT_EQ(Owned(c, "roomBg_01"), 0);
@@ -135,7 +137,8 @@ TEST_F(UserDataTest, PurchasesChargeTheWalletAndGrantTheGood) {
 
 TEST_F(UserDataTest, BundleContentIsGrantedWithThePurchase) {
   BcClient c = NewUser("device-1");
-  const Json bought = c.Call("userItems", "PURCHASE", {{"defId", "pack_01"}, {"quantity", 1}});
+  const Json bought =
+      c.Call("userItems", "PURCHASE_USER_ITEM", {{"defId", "pack_01"}, {"quantity", 1}});
   ASSERT_EQ(bought["status"], 200) << bought.dump();
   const Json user = Load(c);
   EXPECT_EQ(user["wallet"]["gems"]["balance"], 20 - 15);
@@ -174,7 +177,7 @@ TEST_F(UserDataTest, UsingAnItemUsesUpOneOfAConsumable) {
 TEST_F(UserDataTest, CataloguePagesAndSalesInventory) {
   BcClient c = NewUser("device-1");
   const Json first = c.Call(
-      "itemCatalog", "GET_CATALOG_ITEMS_PAGE",
+      "catalog", "GET_CATALOG_ITEMS_PAGE",
       {{"context",
         R"({"pagination":{"pageNumber":1},"searchCriteria":{},"sortCriteria":{"defId":1}})"}});
   ASSERT_EQ(first["status"], 200) << first.dump();
@@ -187,10 +190,10 @@ TEST_F(UserDataTest, CataloguePagesAndSalesInventory) {
     EXPECT_TRUE(items[0].contains(key)) << key;
   }
   EXPECT_FALSE(first["data"]["results"]["moreAfter"].get<bool>());
-  const Json second = c.Call("itemCatalog", "GET_CATALOG_ITEMS_PAGE",
+  const Json second = c.Call("catalog", "GET_CATALOG_ITEMS_PAGE",
                              {{"context", {{"pagination", {{"pageNumber", 2}}}}}});
   EXPECT_TRUE(second["data"]["results"]["items"].empty());
-  const Json small = c.Call("itemCatalog", "GET_CATALOG_ITEMS_PAGE",
+  const Json small = c.Call("catalog", "GET_CATALOG_ITEMS_PAGE",
                             {{"context",
                               {{"pagination", {{"pageNumber", 2}, {"rowsPerPage", 2}}},
                                {"searchCriteria", {{"category", "avatar"}}},
@@ -202,7 +205,7 @@ TEST_F(UserDataTest, CataloguePagesAndSalesInventory) {
 
   const Json products =
       c.Call("appStore", "GET_SALES_INVENTORY",
-             {{"platform", "googlePlay"}, {"userCurrency", R"({"userCurrency":"USD"})"}});
+             {{"platform", "googlePlay"}, {"priceInfoCriteria", R"({"userCurrency":"USD"})"}});
   ASSERT_EQ(products["status"], 200) << products.dump();
   const Json& inventory = products["data"]["productInventory"];
   ASSERT_EQ(inventory.size(), 2u);
@@ -247,17 +250,16 @@ TEST_F(UserDataTest, SummaryDataAndNameChange) {
 
 TEST_F(UserDataTest, DeletedAccountsAreGone) {
   BcClient c = NewUser("device-1");
-  ASSERT_EQ(c.Call("entity", "CREATE_ENTITY",
-                   {{"entityType", "notes"}, {"dataJson", {{"a", 1}}}})["status"],
+  ASSERT_EQ(c.Call("entity", "CREATE", {{"entityType", "notes"}, {"data", {{"a", 1}}}})["status"],
             200);
-  ASSERT_EQ(c.Call("playerState", "DELETE")["status"], 200);
+  ASSERT_EQ(c.Call("playerState", "DELETE_PLAYER")["status"], 200);
   EXPECT_EQ(ReasonOf(c.RunScript("root/events/user/user_load")), reason::kNoSession);
   BcClient again = Client();
   EXPECT_EQ(ReasonOf(again.Anonymous("device-1", "", false)), reason::kAccountNotFound);
   BcClient fresh = NewUser("device-1");
   EXPECT_NE(fresh.profileId, c.profileId);
-  const Json page = fresh.Call("entity", "GET_ENTITY_PAGE",
-                               {{"entityType", "notes"}, {"context", Json::object()}});
+  const Json page =
+      fresh.Call("entity", "GET_PAGE", {{"entityType", "notes"}, {"context", Json::object()}});
   EXPECT_TRUE(page["data"]["results"]["items"].empty());
 }
 

@@ -34,9 +34,20 @@ std::string Lower(std::string s) {
   return s;
 }
 
-http::Response FailureAnswer(int status, int reasonCode, const std::string& message) {
-  return http::Response::Json(
-      Dump({{"status", status}, {"reason_code", reasonCode}, {"status_message", message}}));
+// The request's packet number, repeated in its answer; null when the request had none.
+Json PacketIdOf(const std::optional<Json>& body) {
+  if (!body || !body->is_object()) return nullptr;
+  auto it = body->find("packetId");
+  return it != body->end() && it->is_number_integer() ? *it : Json(nullptr);
+}
+
+http::Response FailureAnswer(int status, int reasonCode, const std::string& message,
+                             const Json& packetId = nullptr) {
+  Json out = {{"status", status}};
+  if (!packetId.is_null()) out["packetId"] = packetId;
+  out["reason_code"] = reasonCode;
+  out["status_message"] = message;
+  return http::Response::Json(Dump(out));
 }
 
 std::string OpenDatabasePath(const std::string& dataDir) {
@@ -56,6 +67,7 @@ Backend::Backend(http::EventLoop& loop, BackendOptions options)
       catalog_(options_.seedDir + "/catalog"),
       content_(options_.seedDir + "/content"),
       remoteConfig_(options_.seedDir + "/remote_config.json") {
+  LoadClientSecrets(options_.settingsDir, options_.secretsFromEnvironment, config_);
   if (options_.adjustConfig) options_.adjustConfig(config_);
   const std::string newUserPath = options_.seedDir + "/new_user.json";
   Json newUser = fs::exists(newUserPath) ? ReadJsonFile(newUserPath) : Json::object();
@@ -185,18 +197,19 @@ http::Response Backend::Dispatch(const http::Request& request) {
   if (!body || !body->is_object()) {
     return FailureAnswer(400, reason::kMalformed, "the request is not a JSON object");
   }
+  const Json packetId = PacketIdOf(body);
   std::string service, operation, appId;
   try {
     appId = OptString(*body, "appId");
     service = RequireString(*body, "service");
     operation = RequireString(*body, "operation");
   } catch (const Failure& f) {
-    return FailureAnswer(f.status, f.reasonCode, f.what());
+    return FailureAnswer(f.status, f.reasonCode, f.what(), packetId);
   }
   const std::string what = service + "/" + operation;
   auto refuse = [&](int status, int code, const std::string& message) {
     Log("dispatch " + what + " -> " + std::to_string(status) + " " + std::to_string(code));
-    return FailureAnswer(status, code, message);
+    return FailureAnswer(status, code, message, packetId);
   };
 
   const AppInfo* app = config_.FindApp(appId);
@@ -229,7 +242,10 @@ http::Response Backend::Dispatch(const http::Request& request) {
     std::string line = "dispatch " + what;
     if (service == "script") line += " " + OptString(data, "scriptName");
     Log(line + " -> 200");
-    return http::Response::Json(Dump({{"status", 200}, {"data", std::move(answer)}}));
+    Json out = {{"status", 200}};
+    if (!packetId.is_null()) out["packetId"] = packetId;
+    out["data"] = std::move(answer);
+    return http::Response::Json(Dump(out));
   } catch (const Failure& f) {
     return refuse(f.status, f.reasonCode, f.what());
   } catch (const store::DatabaseError& e) {

@@ -51,7 +51,12 @@ using GsEventHandler = std::function<Json(CallContext&, const Json& attributes)>
 struct BackendOptions {
   std::string dataDir;  // where the database lives; empty: in memory
   std::string seedDir;  // server.json, new_user.json, catalog/, content/, ...
-  Clock clock;          // UTC milliseconds; the system clock when empty
+  // The client's settings folder (braincloud.json, gs.json), for the shared secrets.
+  std::string settingsDir;
+  // Let BALOOT_BC_APP, BALOOT_BC_APP_ID, BALOOT_BC_SECRET and BALOOT_GS_SECRET override the
+  // secrets of the settings files, as they do for the client.
+  bool secretsFromEnvironment = false;
+  Clock clock;  // UTC milliseconds; the system clock when empty
   // Applied to the settings read from server.json (tests shorten the heartbeat, switch the
   // maintenance mode).
   std::function<void(ServerConfig&)> adjustConfig;
@@ -149,7 +154,7 @@ class Backend {
 };
 
 // The standard services of the dispatcher: authentication, identity, playerState, script,
-// entity, event, itemCatalog, appStore, userItems, rtt.
+// entity, event, catalog, appStore, userItems, rtt.
 void RegisterStandardServices(Backend& backend);
 
 }  // namespace devserver::backend

@@ -1,5 +1,6 @@
 #include "backend/config.h"
 
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -37,18 +38,6 @@ ServerConfig LoadServerConfig(const std::string& path) {
   auto bad = [&](const std::string& what) { return std::runtime_error(path + ": " + what); };
   if (!doc.is_object()) throw bad("not an object");
   ServerConfig config;
-  if (!doc.contains("apps") || !doc["apps"].is_array() || doc["apps"].empty()) {
-    throw bad("\"apps\" must list at least one application");
-  }
-  for (const Json& a : doc["apps"]) {
-    if (!a.is_object() || !a.contains("appId") || !a["appId"].is_string() ||
-        !a.contains("secret") || !a["secret"].is_string() ||
-        a["secret"].get<std::string>().empty()) {
-      throw bad("every application needs \"appId\" and a non-empty \"secret\"");
-    }
-    config.apps.push_back({a["appId"].get<std::string>(), a.value("name", std::string()),
-                           a["secret"].get<std::string>()});
-  }
   if (doc.contains("maintenance")) {
     auto m = doc["maintenance"].is_string()
                  ? ParseMaintenance(doc["maintenance"].get<std::string>())
@@ -69,6 +58,66 @@ ServerConfig LoadServerConfig(const std::string& path) {
   number("passwordIterations", config.passwordIterations);
   number("catalogPageSize", config.catalogPageSize);
   return config;
+}
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+}  // namespace
+
+void LoadClientSecrets(const std::string& settingsDir, bool useEnvironment, ServerConfig& config) {
+  const std::string bcPath = settingsDir + "/braincloud.json";
+  const Json bc = ReadJsonFile(bcPath);
+  if (!bc.is_object() || !bc.contains("apps") || !bc["apps"].is_object() || bc["apps"].empty()) {
+    throw std::runtime_error(bcPath + ": \"apps\" must name at least one application");
+  }
+  config.apps.clear();
+  for (auto it = bc["apps"].begin(); it != bc["apps"].end(); ++it) {
+    const Json& a = it.value();
+    if (!a.is_object() || !a.contains("appId") || !a["appId"].is_string() ||
+        !a.contains("secretKey") || !a["secretKey"].is_string() ||
+        a["secretKey"].get<std::string>().empty()) {
+      throw std::runtime_error(bcPath + ": app " + it.key() + " needs appId and secretKey");
+    }
+    config.apps.push_back(
+        {a["appId"].get<std::string>(), it.key(), a["secretKey"].get<std::string>()});
+  }
+  const std::string gsPath = settingsDir + "/gs.json";
+  const Json gs = ReadJsonFile(gsPath);
+  if (!gs.is_object() || !gs.contains("secretKey") || !gs["secretKey"].is_string() ||
+      gs["secretKey"].get<std::string>().empty()) {
+    throw std::runtime_error(gsPath + ": needs a \"secretKey\"");
+  }
+  config.gsSecret = gs["secretKey"].get<std::string>();
+
+  if (!useEnvironment) return;
+  // The same overrides the client applies, so that both sides keep agreeing.
+  std::string name = Env("BALOOT_BC_APP");
+  if (name.empty()) name = bc.value("defaultApp", std::string("dev"));
+  const std::string id = Env("BALOOT_BC_APP_ID");
+  const std::string secret = Env("BALOOT_BC_SECRET");
+  if (!id.empty() || !secret.empty()) {
+    AppInfo* app = nullptr;
+    for (AppInfo& a : config.apps) {
+      if (a.name == name) app = &a;
+    }
+    if (!app) {
+      config.apps.push_back({"", name, ""});
+      app = &config.apps.back();
+    }
+    if (!id.empty()) app->appId = id;
+    if (!secret.empty()) app->secret = secret;
+    if (app->appId.empty() || app->secret.empty()) {
+      throw std::runtime_error("application " + name + " has no id or no secret");
+    }
+  }
+  if (const std::string gsSecret = Env("BALOOT_GS_SECRET"); !gsSecret.empty()) {
+    config.gsSecret = gsSecret;
+  }
 }
 
 }  // namespace devserver::backend

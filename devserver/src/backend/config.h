@@ -17,21 +17,31 @@ struct AppInfo {
   std::string secret;  // signs every request; the client's settings carry the same value
 };
 
-// The server's settings, read from server.json in the seed folder.
+// The server's settings: server.json of the seed folder, and the applications' secrets
+// from the client's own settings files (see LoadClientSecrets).
 struct ServerConfig {
   std::vector<AppInfo> apps;
+  std::string gsSecret;  // signs the older back end's requests
   Maintenance maintenance = Maintenance::kOff;
   double heartbeatSeconds = 10;                // the real-time channel's heartbeat interval
   int64_t sessionIdleSeconds = 7 * 24 * 3600;  // a session unused this long has ended
   double rttTokenSeconds = 60;                 // how long a real-time connect token may wait
   int passwordIterations = 60000;              // PBKDF2 rounds for new password hashes
-  int catalogPageSize = 50;                    // the item catalogue's default page size
+  int catalogPageSize = 100;                   // the item catalogue's default page size
 
   const AppInfo* FindApp(const std::string& appId) const;
 };
 
 // Parses server.json; throws std::runtime_error on a missing or malformed file.
 ServerConfig LoadServerConfig(const std::string& path);
+
+// Reads the secrets the server must share with the client from the client's settings
+// folder: every application of braincloud.json ("apps": name → {"appId", "secretKey"}) and
+// the "secretKey" of gs.json. With useEnvironment, the variables the client also reads
+// override them: BALOOT_BC_APP (the default application's name), BALOOT_BC_APP_ID,
+// BALOOT_BC_SECRET and BALOOT_GS_SECRET. Throws std::runtime_error when a file is missing
+// or malformed.
+void LoadClientSecrets(const std::string& settingsDir, bool useEnvironment, ServerConfig& config);
 
 std::optional<Maintenance> ParseMaintenance(const std::string& name);
 const char* MaintenanceName(Maintenance m);

@@ -122,8 +122,7 @@ Json Entities::ToJson(const Row& row) {
               {"ownerId", row.owner ? Json(*row.owner) : Json(nullptr)},
               {"createdAt", row.createdAt},
               {"updatedAt", row.updatedAt},
-              {"expiresAt", row.expiresAt},
-              {"timeToLive", row.ttl}};
+              {"expiresAt", row.expiresAt > 0 ? Json(row.expiresAt) : Json(nullptr)}};
   return out;
 }
 

@@ -41,7 +41,7 @@ class Entities {
 
   // The entity as the client sees it:
   //   {"entityId", "entityType", "version", "data", "acl": {"other": n}, "ownerId",
-  //    "createdAt", "updatedAt", "expiresAt" (0 when it never expires), "timeToLive"}
+  //    "createdAt", "updatedAt", "expiresAt" (null when it never expires)}
   Json Create(const Caller& caller, const std::string& entityType, const Json& data,
               const Options& options);
   // The entity, when the caller may read it; NotFound otherwise (an entity one may not read

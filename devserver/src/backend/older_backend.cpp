@@ -1,5 +1,6 @@
 #include "backend/older_backend.h"
 
+#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "backend/backend.h"
@@ -35,31 +36,21 @@ class GsSocket : public http::WebSocketHandler, public std::enable_shared_from_t
 
   void OnOpen(std::shared_ptr<http::WebSocketConnection> connection) override {
     connection_ = connection;
-    if (!profileId_.empty()) Register();
+    if (alive_.expired()) return;
+    owner_.sockets_[profileId_].insert(shared_from_this());
+    Send({{"type", "connected"}});
   }
 
   void OnMessage(const std::string& text) override {
     if (alive_.expired()) return;
     auto message = ParseJson(text);
-    const std::string type =
-        message && message->is_object() ? message->value("type", std::string()) : std::string();
-    if (type == "authenticate" && profileId_.empty()) {
-      const std::string token = message->value("authToken", std::string());
-      auto profile = owner_.backend_.accounts().AnySessionProfile(token);
-      if (!profile) {
-        Send({{"type", "error"}, {"error", {{"authentication", "NOTAUTHORIZED"}}}});
-        if (auto c = connection_.lock()) c->Close();
-        return;
-      }
-      profileId_ = *profile;
-      Register();
-    } else if (type == "ping") {
+    if (message && message->is_object() && message->value("type", std::string()) == "ping") {
       Send({{"type", "pong"}});
     }
   }
 
   void OnClose() override {
-    if (alive_.expired() || profileId_.empty()) return;
+    if (alive_.expired()) return;
     auto it = owner_.sockets_.find(profileId_);
     if (it == owner_.sockets_.end()) return;
     for (auto s = it->second.begin(); s != it->second.end(); ++s) {
@@ -76,11 +67,6 @@ class GsSocket : public http::WebSocketHandler, public std::enable_shared_from_t
   }
 
  private:
-  void Register() {
-    owner_.sockets_[profileId_].insert(shared_from_this());
-    Send({{"type", "authenticated"}});
-  }
-
   OlderBackend& owner_;
   std::weak_ptr<bool> alive_;
   std::string profileId_;
@@ -101,14 +87,9 @@ void OlderBackend::Attach(http::HttpServer& server) {
       "/gs/socket",
       [this, alive](const http::Request& r) -> std::shared_ptr<http::WebSocketHandler> {
         if (alive.expired()) return nullptr;
-        std::string profile;
-        const std::string token = r.Header("x-session");
-        if (!token.empty()) {
-          auto p = backend_.accounts().AnySessionProfile(token);
-          if (!p) return nullptr;  // a stale session is refused at once
-          profile = *p;
-        }
-        return std::make_shared<GsSocket>(*this, alive, profile);
+        auto profile = backend_.accounts().AnySessionProfile(r.Header("x-session"));
+        if (!profile) return nullptr;  // refused at the handshake
+        return std::make_shared<GsSocket>(*this, alive, *profile);
       });
 }
 
@@ -130,10 +111,12 @@ int OlderBackend::SendScriptMessage(const std::string& profileId, const std::str
 Json OlderBackend::Authenticate(const Json& body, const std::string& requestId) {
   AuthRequest auth;
   const std::string type = body.value("type", std::string());
+  std::string displayName;
   if (type == "deviceAuthentication") {
     auth.type = "Anonymous";
     auth.anonymousId = OptString(body, "deviceId");
     auth.forceCreate = true;
+    displayName = OptString(body, "displayName");
   } else {
     const std::string user = OptString(body, "userName");
     auth.type = user.find('@') != std::string::npos ? "Email" : "Universal";
@@ -150,6 +133,9 @@ Json OlderBackend::Authenticate(const Json& body, const std::string& requestId) 
   UserData& users = backend_.users();
   if (outcome.newUser || !users.HasUser(outcome.profileId)) {
     users.CreateUser(outcome.profileId, backend_.accounts().EmailOf(outcome.profileId));
+    if (!displayName.empty() && displayName.size() <= 64) {
+      users.SetMain(outcome.profileId, "name", displayName);
+    }
   }
   const std::string token = backend_.accounts().CreateSession(outcome.profileId, kOlderApp);
   Json out = Json::object();
@@ -158,6 +144,7 @@ Json OlderBackend::Authenticate(const Json& body, const std::string& requestId) 
   out["userId"] = outcome.profileId;
   out["displayName"] = users.Section(outcome.profileId, "main").value("name", std::string());
   out["newPlayer"] = outcome.newUser;
+  out["scriptData"] = Json::object();
   return out;
 }
 
@@ -168,6 +155,12 @@ http::Response OlderBackend::Handle(const http::Request& request) {
                                     ? (*body)["requestId"].get<std::string>()
                                     : std::string();
   const std::string type = body->value("type", std::string());
+  std::string signature = request.Header("x-signature");
+  for (char& c : signature) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (!ConstantTimeEquals(signature, HmacSha256Hex(backend_.config().gsSecret, request.body))) {
+    backend_.Log("older " + type + " -> bad signature");
+    return Answer(ErrorAnswer(requestId, {{"signature", "INVALID"}}));
+  }
   const Maintenance m = backend_.config().maintenance;
   if (m != Maintenance::kOff) {
     const int code = m == Maintenance::kAppDisabled ? reason::kAppDisabled : reason::kMaintenance;
@@ -201,6 +194,13 @@ http::Response OlderBackend::Handle(const http::Request& request) {
       if (!requestId.empty()) answer["requestId"] = requestId;
       answer["scriptData"] = scriptData.is_null() ? Json::object() : std::move(scriptData);
       backend_.Log("older event " + key + " -> ok");
+    } else if (type == "pushRegistration") {
+      if (!backend_.accounts().AnySessionProfile(request.Header("x-session"))) {
+        return Answer(ErrorAnswer(requestId, {{"authentication", "NOTAUTHORIZED"}}));
+      }
+      answer = Json::object();
+      if (!requestId.empty()) answer["requestId"] = requestId;
+      answer["registrationId"] = NewGuid();
     } else {
       return Answer(ErrorAnswer(requestId, {{"type", "INVALID"}}));
     }

@@ -16,16 +16,22 @@ struct CallContext;
 
 // The older back end: named events at POST /gs/request and script messages on /gs/socket.
 //
-// Requests (JSON objects, each with an optional "requestId" that the answer repeats):
-//   {"type": "deviceAuthentication", "deviceId"}   signs in (creating the account) by device
-//   {"type": "authentication", "userName", "password"}   signs in by e-mail or universal id
-//     both answer {"requestId", "authToken", "userId", "displayName", "newPlayer"}
+// Every request is signed like the newer back end's (X-Signature: HMAC-SHA256 of the body
+// with the older back end's secret) and is a JSON object with an optional "requestId" that
+// the answer repeats:
+//   {"type": "deviceAuthentication", "deviceId", "deviceOS", "displayName"}  signs in by
+//       device, creating the account
+//   {"type": "authentication", "userName", "password"}  signs in by e-mail or universal id
+//     both answer {"requestId", "authToken", "userId", "displayName", "newPlayer",
+//     "scriptData"}
 //   {"type": "event", "eventKey", "attributes"} with the header X-Session: <authToken>
 //     answers {"requestId", "scriptData"} or {"requestId", "error": {...}}
+//   {"type": "pushRegistration", "deviceOS", "pushId"} answers {"registrationId"}
 // A refusal by an event's handler comes as {"error": {"VANTREL_ERROR": {"code": n}}}.
-// The socket takes the session in the X-Session header of the upgrade, or as a first message
-// {"type": "authenticate", "authToken"}; it answers {"type": "authenticated"} and then carries
-// {"type": "scriptMessage", "extCode", "messageId", "data"}.
+// The socket takes the session in the X-Session header of the upgrade, answers
+// {"type": "connected"} and then carries {"type": "scriptMessage", "extCode", "messageId",
+// "data"}.
+
 class OlderBackend {
  public:
   explicit OlderBackend(Backend& backend);

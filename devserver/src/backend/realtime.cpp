@@ -73,7 +73,10 @@ class RttChannel : public http::WebSocketHandler, public std::enable_shared_from
   }
 
   void Refuse(int reasonCode, const char* message) {
-    Send({{"op", "ERROR"}, {"reason_code", reasonCode}, {"status_message", message}});
+    Send({{"op", "REFUSED"},
+          {"status", reasonCode == reason::kNoSession ? 403 : 400},
+          {"reason_code", reasonCode},
+          {"status_message", message}});
     Close();
   }
 
@@ -134,7 +137,11 @@ http::WebSocketFactory RealTime::Factory() {
 }
 
 void RealTime::Attach(const std::shared_ptr<RttChannel>& channel) {
-  byProfile_[channel->profileId()].insert(channel);
+  // One channel per profile: a new connection replaces the old one, which is closed.
+  auto& channels = byProfile_[channel->profileId()];
+  for (const auto& old : channels) old->Close();
+  channels.clear();
+  channels.insert(channel);
 }
 
 void RealTime::Detach(RttChannel* channel) {

@@ -22,8 +22,10 @@ class RttChannel;
 //  3. the client sends {"op": "HEARTBEAT"} every interval and gets {"op": "HEARTBEAT_ACK"};
 //     a channel silent for three intervals is closed;
 //  4. the server pushes {"service", "operation", "data"} messages.
-// A token serves once and only within its time; a channel that has not connected within
-// three intervals is closed too.
+// A refused CONNECT gets {"op": "REFUSED", "status", "reason_code", "status_message"} and the
+// socket closes. A token serves once and only within its time; a channel that has not
+// connected within three intervals is closed too. A new channel of a profile replaces its
+// old one.
 class RealTime {
  public:
   RealTime(http::EventLoop& loop, double heartbeatSeconds, double tokenSeconds, Clock clock);

@@ -31,6 +31,16 @@ std::string DefaultSeedDir() {
 #endif
 }
 
+std::string DefaultSettingsDir() {
+  if (const char* dir = std::getenv("BALOOT_SETTINGS_DIR"); dir && *dir) return dir;
+  if (fs::exists("data/settings/braincloud.json")) return "data/settings";
+#ifdef DEVSERVER_SOURCE_DIR
+  return std::string(DEVSERVER_SOURCE_DIR) + "/../data/settings";
+#else
+  return "data/settings";
+#endif
+}
+
 bool TakeServerOption(int argc, char** argv, int& i, ServerCommandLine& out) {
   const std::string_view arg = argv[i];
   auto value = [&]() -> std::string {
@@ -57,6 +67,11 @@ bool TakeServerOption(int argc, char** argv, int& i, ServerCommandLine& out) {
     if (out.seedDir.empty()) throw std::invalid_argument("--seed-dir needs a folder");
     return true;
   }
+  if (arg == "--settings-dir") {
+    out.settingsDir = value();
+    if (out.settingsDir.empty()) throw std::invalid_argument("--settings-dir needs a folder");
+    return true;
+  }
   if (arg == "--maintenance") {
     auto m = ParseMaintenance(value());
     if (!m) throw std::invalid_argument("--maintenance takes off, disabled or maintenance");
@@ -75,6 +90,8 @@ int RunServer(const ServerCommandLine& options) {
   o.port = options.port;
   o.backend.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   o.backend.seedDir = options.seedDir.empty() ? DefaultSeedDir() : options.seedDir;
+  o.backend.settingsDir = options.settingsDir.empty() ? DefaultSettingsDir() : options.settingsDir;
+  o.backend.secretsFromEnvironment = true;
   if (options.maintenance) {
     const Maintenance m = *options.maintenance;
     o.backend.adjustConfig = [m](ServerConfig& c) { c.maintenance = m; };

@@ -11,9 +11,10 @@ namespace devserver::backend {
 
 // The server's command-line options.
 struct ServerCommandLine {
-  uint16_t port = 0;                       // --port N (0: a free port)
-  std::string dataDir;                     // --data-dir DIR (the SQLite file); see DefaultDataDir
-  std::string seedDir;                     // --seed-dir DIR (seed data); see DefaultSeedDir
+  uint16_t port = 0;        // --port N (0: a free port)
+  std::string dataDir;      // --data-dir DIR (the SQLite file); see DefaultDataDir
+  std::string seedDir;      // --seed-dir DIR (seed data); see DefaultSeedDir
+  std::string settingsDir;  // --settings-dir DIR (the client's settings); see DefaultSettingsDir
   std::optional<Maintenance> maintenance;  // --maintenance off|disabled|maintenance
   bool quiet = false;                      // --quiet: no request log on stderr
 };
@@ -22,6 +23,8 @@ inline constexpr std::string_view kServerUsage =
     "  --port N           listen on 127.0.0.1:N (default 0: a free port, printed at start)\n"
     "  --data-dir DIR     where the database is kept (default ~/.local/share/baloot-devserver)\n"
     "  --seed-dir DIR     seed catalogue, configuration and content (default devserver/data)\n"
+    "  --settings-dir DIR the client's settings, for the shared secrets (default\n"
+    "                     $BALOOT_SETTINGS_DIR, else data/settings)\n"
     "  --maintenance M    off, disabled (40322) or maintenance (40330)\n"
     "  --quiet            no request log on stderr\n";
 
@@ -31,6 +34,7 @@ bool TakeServerOption(int argc, char** argv, int& i, ServerCommandLine& out);
 
 std::string DefaultDataDir();
 std::string DefaultSeedDir();
+std::string DefaultSettingsDir();
 
 // Runs the server until SIGINT or SIGTERM; returns the exit code (errors go to stderr).
 int RunServer(const ServerCommandLine& options);

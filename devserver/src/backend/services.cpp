@@ -10,11 +10,6 @@ namespace devserver::backend {
 
 namespace {
 
-Json EntityData(const Json& data) {
-  Json value = ObjectOrText(data, "dataJson", Json::object());
-  return value;
-}
-
 void RegisterAuthentication(Backend& b) {
   b.RegisterOperation("authentication", "AUTHENTICATE", [](CallContext& ctx, const Json& data) {
     Backend& be = ctx.backend;
@@ -56,15 +51,15 @@ void RegisterAuthentication(Backend& b) {
 }
 
 void RegisterIdentity(Backend& b) {
-  // Links a login identity (an e-mail address with a password) to the signed-in account.
+  // Links a login identity (an e-mail address or a universal id, with a password) to the
+  // signed-in account.
   b.RegisterOperation("identity", "ATTACH", [](CallContext& ctx, const Json& data) {
     ctx.backend.accounts().AttachLogin(ctx.profileId, RequireString(data, "type"),
                                        RequireString(data, "externalId"),
                                        RequireString(data, "authenticationToken"));
-    return Json{{"profileId", ctx.profileId},
-                {"emailAddress", ctx.backend.accounts().EmailOf(ctx.profileId)}};
+    return Json::object();
   });
-  b.RegisterOperation("identity", "ATTACH_NONLOGIN_UNIVERSAL",
+  b.RegisterOperation("identity", "ATTACH_NON_LOGIN_UNIVERSAL",
                       [](CallContext& ctx, const Json& data) {
                         ctx.backend.accounts().AttachNonLogin(ctx.profileId, "Universal",
                                                               RequireString(data, "externalId"));
@@ -73,24 +68,27 @@ void RegisterIdentity(Backend& b) {
 }
 
 void RegisterPlayerState(Backend& b) {
-  b.RegisterOperation("playerState", "READ", [](CallContext& ctx, const Json&) {
-    return Json{{"profileId", ctx.profileId}, {"userData", ctx.backend.UserDataOf(ctx.profileId)}};
-  });
   b.RegisterOperation("playerState", "UPDATE_NAME", [](CallContext& ctx, const Json& data) {
     const std::string name = RequireString(data, "playerName");
     if (name.empty() || name.size() > 64) throw Malformed("a name of 1 to 64 bytes is needed");
     ctx.backend.users().SetMain(ctx.profileId, "name", name);
     return Json{{"playerName", name}};
   });
-  // Public data other players may read (no e-mail address belongs here).
+  b.RegisterOperation("playerState", "UPDATE_PICTURE_URL", [](CallContext& ctx, const Json& data) {
+    const std::string url = RequireString(data, "pictureUrl");
+    if (url.size() > 2048) throw Malformed("the address is too long");
+    ctx.backend.users().SetMain(ctx.profileId, "profilePicUrl", url);
+    return Json{{"pictureUrl", url}};
+  });
+  // Public data other players may read, so an e-mail address never goes in.
   b.RegisterOperation("playerState", "UPDATE_SUMMARY_FRIEND_DATA",
                       [](CallContext& ctx, const Json& data) {
                         Json summary = ObjectOrText(data, "summaryFriendData", Json::object());
                         summary.erase("email");
                         ctx.backend.users().SetSection(ctx.profileId, "summaryFriendData", summary);
-                        return Json{{"summaryFriendData", summary}};
+                        return Json::object();
                       });
-  b.RegisterOperation("playerState", "DELETE", [](CallContext& ctx, const Json&) {
+  b.RegisterOperation("playerState", "DELETE_PLAYER", [](CallContext& ctx, const Json&) {
     Backend& be = ctx.backend;
     be.entities().DeleteAllOf(ctx.profileId);
     be.events().DeleteAllOf(ctx.profileId);
@@ -102,19 +100,26 @@ void RegisterPlayerState(Backend& b) {
   });
 }
 
+// The entity named by the request, when it is of the named type; NotFound otherwise.
+Json EntityOfType(CallContext& ctx, const Json& data) {
+  Json entity = ctx.backend.entities().Get(ctx.caller(), RequireString(data, "entityId"));
+  if (entity["entityType"] != RequireString(data, "entityType")) throw NotFound("no such entity");
+  return entity;
+}
+
 void RegisterEntities(Backend& b) {
-  b.RegisterOperation("entity", "CREATE_ENTITY", [](CallContext& ctx, const Json& data) {
+  b.RegisterOperation("entity", "CREATE", [](CallContext& ctx, const Json& data) {
     Entities::Options e;
     e.otherAccess = ParseOtherAccess(data, "acl");
     e.timeToLiveMs = ParseTimeToLive(data, "timeToLive");
     e.owned = OptBool(data, "isOwned", true);
     return ctx.backend.entities().Create(ctx.caller(), RequireString(data, "entityType"),
-                                         EntityData(data), e);
+                                         ObjectOrText(data, "data", Json::object()), e);
   });
-  b.RegisterOperation("entity", "GET_ENTITY", [](CallContext& ctx, const Json& data) {
-    return ctx.backend.entities().Get(ctx.caller(), RequireString(data, "entityId"));
-  });
-  b.RegisterOperation("entity", "UPDATE_ENTITY", [](CallContext& ctx, const Json& data) {
+  b.RegisterOperation("entity", "READ",
+                      [](CallContext& ctx, const Json& data) { return EntityOfType(ctx, data); });
+  b.RegisterOperation("entity", "UPDATE", [](CallContext& ctx, const Json& data) {
+    EntityOfType(ctx, data);
     std::optional<int> acl;
     if (data.contains("acl") && !data["acl"].is_null()) acl = ParseOtherAccess(data, "acl");
     std::optional<int64_t> ttl;
@@ -122,41 +127,30 @@ void RegisterEntities(Backend& b) {
       ttl = ParseTimeToLive(data, "timeToLive");
     }
     return ctx.backend.entities().Update(ctx.caller(), RequireString(data, "entityId"),
-                                         OptInt(data, "version", -1), EntityData(data), acl, ttl);
+                                         OptInt(data, "version", -1),
+                                         ObjectOrText(data, "data", Json::object()), acl, ttl);
   });
-  b.RegisterOperation("entity", "DELETE_ENTITY", [](CallContext& ctx, const Json& data) {
+  b.RegisterOperation("entity", "DELETE", [](CallContext& ctx, const Json& data) {
+    EntityOfType(ctx, data);
     ctx.backend.entities().Delete(ctx.caller(), RequireString(data, "entityId"),
                                   OptInt(data, "version", -1));
     return Json::object();
   });
-  b.RegisterOperation("entity", "DELETE_ENTITIES", [](CallContext& ctx, const Json& data) {
+  b.RegisterOperation("entity", "DELETE_BY_CRITERIA", [](CallContext& ctx, const Json& data) {
     const Json criteria = ObjectOrText(data, "deleteCriteria", Json::object());
     const int n = ctx.backend.entities().DeleteMatching(
         ctx.caller(), RequireString(data, "entityType"), criteria);
     return Json{{"deletedCount", n}};
   });
-  b.RegisterOperation("entity", "GET_ENTITY_PAGE", [](CallContext& ctx, const Json& data) {
+  b.RegisterOperation("entity", "GET_PAGE", [](CallContext& ctx, const Json& data) {
     return ctx.backend.entities().Page(ctx.caller(), RequireString(data, "entityType"),
                                        ObjectOrText(data, "context", Json::object()));
   });
-  b.RegisterOperation("entity", "GET_ENTITIES", [](CallContext& ctx, const Json& data) {
-    Json list = Json::array();
-    for (Json& e : ctx.backend.entities().Find(ctx.caller(), RequireString(data, "entityType"),
-                                               ObjectOrText(data, "whereJson", Json::object()))) {
-      list.push_back(std::move(e));
-    }
-    return Json{{"entityList", std::move(list)}};
-  });
 }
 
+// Incoming events are sent by the server's own code (Backend::SendEvent); users only read
+// and delete theirs, so nobody can hand another user a made-up promotion or message.
 void RegisterEvents(Backend& b) {
-  b.RegisterOperation("event", "SEND", [](CallContext& ctx, const Json& data) {
-    const std::string to = RequireString(data, "toProfileId");
-    if (!ctx.backend.accounts().Exists(to)) throw NotFound("no such player");
-    const Json event = ctx.backend.SendEvent(to, ctx.profileId, RequireString(data, "eventType"),
-                                             ObjectOrText(data, "eventData", Json::object()));
-    return Json{{"evId", event["evId"]}};
-  });
   b.RegisterOperation("event", "GET_EVENTS", [](CallContext& ctx, const Json&) {
     Json list = Json::array();
     for (Json& e : ctx.backend.events().List(ctx.profileId)) list.push_back(std::move(e));
@@ -191,29 +185,22 @@ Json WithDefinition(const Backend& be, Json item, bool includeDef) {
 }
 
 void RegisterStore(Backend& b) {
-  b.RegisterOperation(
-      "itemCatalog", "GET_CATALOG_ITEMS_PAGE", [](CallContext& ctx, const Json& data) {
-        return ctx.backend.catalog().ItemsPage(ObjectOrText(data, "context", Json::object()),
-                                               ctx.backend.config().catalogPageSize);
-      });
-  b.RegisterOperation(
-      "itemCatalog", "GET_CATALOG_ITEM_DEFINITION", [](CallContext& ctx, const Json& data) {
-        const Json* item = ctx.backend.catalog().FindItem(RequireString(data, "defId"));
-        if (!item) throw NotFound("no such item");
-        return *item;
-      });
+  b.RegisterOperation("catalog", "GET_CATALOG_ITEMS_PAGE", [](CallContext& ctx, const Json& data) {
+    return ctx.backend.catalog().ItemsPage(ObjectOrText(data, "context", Json::object()),
+                                           ctx.backend.config().catalogPageSize);
+  });
   b.RegisterOperation("appStore", "GET_SALES_INVENTORY", [](CallContext& ctx, const Json& data) {
     Json products = Json::array();
     for (const Json& p : ctx.backend.catalog().products()) products.push_back(p);
     return Json{{"platform", OptString(data, "platform")},
-                {"userCurrency", ObjectOrText(data, "userCurrency", Json::object())},
+                {"priceInfoCriteria", ObjectOrText(data, "priceInfoCriteria", Json::object())},
                 {"productInventory", std::move(products)}};
   });
 
   // Buys with game currency: the first currency of the good's price that the user can pay
   // (its "buyPrice", else its "meta"."inGameCost"), times the quantity. The good's bundle
   // content is granted with it.
-  b.RegisterOperation("userItems", "PURCHASE", [](CallContext& ctx, const Json& data) {
+  b.RegisterOperation("userItems", "PURCHASE_USER_ITEM", [](CallContext& ctx, const Json& data) {
     Backend& be = ctx.backend;
     const std::string defId = RequireString(data, "defId");
     const int64_t quantity = OptInt(data, "quantity", 1);
@@ -221,8 +208,8 @@ void RegisterStore(Backend& b) {
     const Json* def = be.catalog().FindItem(defId);
     if (!def) throw NotFound("no such item");
     Json price = def->value("buyPrice", Json::object());
+    const Json meta = def->value("meta", Json::object());
     if (!price.is_object() || price.empty()) {
-      const Json meta = def->value("meta", Json::object());
       price = meta.is_object() ? meta.value("inGameCost", Json::object()) : Json::object();
     }
     if (!price.is_object() || price.empty()) throw Failure(400, reason::kNotOwned, "not for sale");
@@ -240,17 +227,23 @@ void RegisterStore(Backend& b) {
     if (currency.empty()) throw Failure(400, reason::kInsufficientFunds, "not enough money");
     be.users().Debit(ctx.profileId, currency, cost);
     Json item = be.users().AddItem(ctx.profileId, defId, quantity);
-    const Json meta = def->value("meta", Json::object());
     if (meta.is_object() && meta.contains("bundleContent")) {
-      for (int64_t i = 0; i < quantity; ++i)
+      for (int64_t i = 0; i < quantity; ++i) {
         be.users().GrantRewards(ctx.profileId, meta["bundleContent"]);
+      }
     }
     Json items = Json::object();
     items[item["itemId"].get<std::string>()] =
         WithDefinition(be, item, OptBool(data, "includeDef", false));
+    // Every balance after the purchase: the price's currency and what the bundle paid out.
+    Json balances = Json::object();
+    const Json wallet = be.users().Section(ctx.profileId, "wallet");
+    for (auto it = wallet.begin(); it != wallet.end(); ++it) {
+      if (it.value().is_object()) balances[it.key()] = it.value().value("balance", int64_t{0});
+    }
     return Json{{"items", std::move(items)},
-                {"currencySpent", {{currency, cost}}},
-                {"balance", be.users().Balance(ctx.profileId, currency)}};
+                {"currencyConsumed", {{currency, cost}}},
+                {"balances", std::move(balances)}};
   });
 
   b.RegisterOperation("userItems", "USE_USER_ITEM", [](CallContext& ctx, const Json& data) {
@@ -265,18 +258,13 @@ void RegisterStore(Backend& b) {
                                            (*item)["quantity"].get<int64_t>() - 1);
     return Json{{"item", WithDefinition(be, left, OptBool(data, "includeDef", false))}};
   });
-
-  b.RegisterOperation("userItems", "GET_USER_INVENTORY", [](CallContext& ctx, const Json&) {
-    return Json{{"items", ctx.backend.users().Items(ctx.profileId)}};
-  });
 }
 
 void RegisterRealTime(Backend& b) {
   b.RegisterOperation("rtt", "REQUEST_CONNECTION", [](CallContext& ctx, const Json&) {
     Backend& be = ctx.backend;
     return Json{{"url", "ws://" + be.publicHost() + "/bc/rtt"},
-                {"token", be.realtime().IssueToken(ctx.profileId, ctx.sessionKey)},
-                {"heartbeatSeconds", be.realtime().heartbeatSeconds()}};
+                {"token", be.realtime().IssueToken(ctx.profileId, ctx.sessionKey)}};
   });
 }
 
