@@ -3,22 +3,29 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <string_view>
 
+#include "backend/server_command_line.h"
 #include "bots/computer_player.h"
 #include "rules/match.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: baloot-devserver [--seed N] [--selfplay]\n"
+    "Usage: baloot-devserver [options]\n"
     "\n"
-    "  --seed N     seed of the deals (an unsigned number; default 1)\n"
-    "  --selfplay   play one match between four computer players and print it\n"
-    "  --help       show this text\n";
+    "Serves both back ends, the remote configuration and the content catalogue on 127.0.0.1\n"
+    "until interrupted; prints \"devserver listening on 127.0.0.1:PORT\" when ready.\n"
+    "\n"
+    "  --seed N           seed of the deals (an unsigned number; default 1)\n"
+    "  --selfplay         play one match between four computer players, print it and exit\n"
+    "  --help             show this text\n";
 
 void PrintUsage(FILE* to) {
   std::fwrite(kUsage.data(), 1, kUsage.size(), to);
+  const std::string_view server = devserver::backend::kServerUsage;
+  std::fwrite(server.data(), 1, server.size(), to);
 }
 
 int SelfPlay(uint64_t seed) {
@@ -54,7 +61,15 @@ int SelfPlay(uint64_t seed) {
 int main(int argc, char** argv) {
   uint64_t seed = 1;
   bool selfplay = false;
+  devserver::backend::ServerCommandLine server;
   for (int i = 1; i < argc; ++i) {
+    try {
+      if (devserver::backend::TakeServerOption(argc, argv, i, server)) continue;
+    } catch (const std::invalid_argument& e) {
+      std::fprintf(stderr, "baloot-devserver: %s\n", e.what());
+      PrintUsage(stderr);
+      return 2;
+    }
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       PrintUsage(stdout);
@@ -80,6 +95,5 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (selfplay) return SelfPlay(seed);
-  PrintUsage(stdout);
-  return 0;
+  return devserver::backend::RunServer(server);
 }

@@ -245,7 +245,13 @@ TEST_F(UserDataTest, SummaryDataAndNameChange) {
   const Json summary = c.Call("playerState", "UPDATE_SUMMARY_FRIEND_DATA",
                               {{"summaryFriendData", {{"avatarIndex", 1}, {"email", "x@y.z"}}}});
   ASSERT_EQ(summary["status"], 200);
-  EXPECT_FALSE(summary["data"]["summaryFriendData"].contains("email"));
+  const Json stored = server().Call(
+      [&] { return server().backend().users().Section(c.profileId, "summaryFriendData"); });
+  EXPECT_EQ(stored, (Json{{"avatarIndex", 1}}));
+  EXPECT_EQ(
+      c.Call("playerState", "UPDATE_PICTURE_URL", {{"pictureUrl", "https://x/p.png"}})["status"],
+      200);
+  EXPECT_EQ(Load(c)["main"]["profilePicUrl"], "https://x/p.png");
 }
 
 TEST_F(UserDataTest, DeletedAccountsAreGone) {
