@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/event.h"
+#include "foundation/custom_delegates.h"
+#include "foundation/singleton.h"
+#include "foundation/typed_events.h"
+#include "store/vgood_category.h"
+
+class User;
+
+namespace Social {
+
+// The request layer for what the signed-in user changes on a profile with the newer back
+// end, and the owner of the app-wide profile events. Only the requests and events other
+// subsystems use so far are here; the profile screens' requests join it with them.
+class ProfileManager : public Singleton<ProfileManager> {
+ public:
+  static constexpr std::string_view kEquipScript = "root/events/user/user_equipItem";
+
+  // The other user whose profile was shown last.
+  std::shared_ptr<User> LastProfileOpenedUser;
+  // One of the product's social pages was opened.
+  SocialPageVisited OnSocialPageVisited;
+  engine::Event<> OnNameChanged;
+  engine::Event<> OnProfileStatusChanged;
+  engine::Event<> OnAlbumPhotoAdded;
+  // The signed-in user has a new profile picture.
+  engine::Event<> OnProfilePhotoChanged;
+
+  // Sends the new display name (the gender is not sent). On success the signed-in user's
+  // Name changes and OnNameChanged is raised; `del` is called without an error either way,
+  // and a refused name changes nothing here.
+  void Req_ChangeName(const std::string& newName, int32_t selectedGender,
+                      CustomDelegates::DefaultErrorDelegate del);
+  // Equips the good of the category and index on the back end, then locally. When it is
+  // already worn, `alreadyEquippedErrorMsg` (when not empty) is shown as a message and
+  // `del` is not called. A failure reports an Error of kind BrainCloud holding the error
+  // JSON.
+  void Req_Equip(VGoodCategory equipCategory, int32_t equipIndex,
+                 const std::string& alreadyEquippedErrorMsg,
+                 CustomDelegates::DefaultErrorDelegate del);
+};
+
+}  // namespace Social
