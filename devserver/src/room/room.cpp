@@ -247,9 +247,12 @@ struct Room::State {
   void Flush(bool game_started) {
     std::vector<Packet> packets;
     int last = -1;
-    auto add = [&](Sub sub, Json body) -> Packet& {
+    // Rooms nobody watches (computer players only, or every member away) skip the JSON.
+    const bool listening =
+        std::any_of(seats.begin(), seats.end(), [](const Seat& x) { return x.link != nullptr; });
+    auto add = [&](Sub sub, auto make) -> Packet& {
       if (packets.empty() || static_cast<int>(sub) <= last) packets.emplace_back();
-      packets.back().subs.emplace_back(sub, std::move(body));
+      packets.back().subs.emplace_back(sub, listening ? make() : Json());
       last = static_cast<int>(sub);
       return packets.back();
     };
@@ -257,41 +260,47 @@ struct Room::State {
     bool round_over = false;
 
     if (game_started) {
-      add(Sub::GameStarted, {{"roomInfo", RoomInfo()}, {"teams", msg::Teams(match.Scores(), {})}});
+      add(Sub::GameStarted, [&] {
+        return Json{{"roomInfo", RoomInfo()}, {"teams", msg::Teams(match.Scores(), {})}};
+      });
     }
     for (const rules::Event& ev : match.TakeEvents()) {
       std::visit(
           [&](const auto& e) {
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, rules::DealtEvent>) {
-              add(Sub::NewDeckCreated, msg::NewDeckCreated(e));
+              add(Sub::NewDeckCreated, [&] { return msg::NewDeckCreated(e); });
               pause += t.deal_pause_ms;
             } else if constexpr (std::is_same_v<E, rules::BidEvent>) {
-              add(Sub::BidStateUpdated, msg::BidStateUpdated(e));
+              add(Sub::BidStateUpdated, [&] { return msg::BidStateUpdated(e); });
             } else if constexpr (std::is_same_v<E, rules::PlayStartedEvent>) {
-              Packet& p = add(Sub::GameRoundStarted, msg::GameRoundStarted(e));
-              p.projects.emplace();
-              for (int s = 0; s < 4; ++s) (*p.projects)[s] = msg::Projects(e.available_projects[s]);
+              Packet& p = add(Sub::GameRoundStarted, [&] { return msg::GameRoundStarted(e); });
+              if (listening) {
+                p.projects.emplace();
+                for (int s = 0; s < 4; ++s)
+                  (*p.projects)[s] = msg::Projects(e.available_projects[s]);
+              }
               pause += t.deal_pause_ms;
             } else if constexpr (std::is_same_v<E, rules::CardPlayedEvent>) {
-              add(Sub::TurnCardPlayed, msg::TurnCardPlayed(e, ekka.value_or(false)));
+              add(Sub::TurnCardPlayed,
+                  [&] { return msg::TurnCardPlayed(e, ekka.value_or(false)); });
               ekka.reset();
             } else if constexpr (std::is_same_v<E, rules::TrickEndedEvent>) {
-              add(Sub::TrickEnded, msg::TrickEnded(e));
+              add(Sub::TrickEnded, [&] { return msg::TrickEnded(e); });
               pause += t.trick_pause_ms;
             } else if constexpr (std::is_same_v<E, rules::SawaEvent>) {
               // A false claim has no message of its own: the round's end says it.
-              if (e.holds) add(Sub::SawaTaken, msg::SawaTaken(e));
+              if (e.holds) add(Sub::SawaTaken, [&] { return msg::SawaTaken(e); });
               pause += t.sawa_pause_ms;
             } else if constexpr (std::is_same_v<E, rules::CheatCalledEvent>) {
-              add(Sub::CheatCalled, msg::CheatCalled(e, t.cheat_call_seconds));
+              add(Sub::CheatCalled, [&] { return msg::CheatCalled(e, t.cheat_call_seconds); });
             } else if constexpr (std::is_same_v<E, rules::CheatUpdatedEvent>) {
-              add(Sub::CheatUpdated, msg::Cheat(e.data));
+              add(Sub::CheatUpdated, [&] { return msg::Cheat(e.data); });
             } else if constexpr (std::is_same_v<E, rules::CheatResultEvent>) {
-              add(Sub::CheatResult, msg::CheatResult(e, t.cheat_result_seconds));
+              add(Sub::CheatResult, [&] { return msg::CheatResult(e, t.cheat_result_seconds); });
               pause += t.cheat_result_seconds * int64_t{1000};
             } else if constexpr (std::is_same_v<E, rules::RoundFinishedEvent>) {
-              add(Sub::RoundFinished, msg::RoundFinished(e));
+              add(Sub::RoundFinished, [&] { return msg::RoundFinished(e); });
               pause += t.round_pause_ms;
               round_over = true;
             }
@@ -302,11 +311,12 @@ struct Room::State {
     ekka.reset();
     if (!match.Over()) {
       if (packets.empty()) packets.emplace_back();
-      AddPrompt(packets.back());
+      if (listening) AddPrompt(packets.back());
     }
     const int64_t now = Now();
     for (const Packet& p : packets) {
       ++priority;
+      if (!listening) continue;
       for (int s = 0; s < 4; ++s) {
         if (seats[s].link) seats[s].link->Send(Render(p, s, priority, now).dump());
       }
