@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/game_object.h"
+#include "foundation/menu.h"
 
 // The training and tutorials menu.
-class TutorialsMenu : public engine::Component {
+class TutorialsMenu : public Menu {
  public:
-  // Shows the menu; its list of lessons joins it with the tutorial menus.
-  virtual void Open() { gameObject().SetActive(true); }
+  // The base opening; its list of lessons joins it with the tutorial menus.
+  void Open() override { Menu::Open(); }
 };
