@@ -41,11 +41,14 @@ class ServerTest : public ::testing::Test {
     config.passwordIterations = 1000;  // quick hashes: the tests sign in often
   }
 
+  virtual bool WithTestingScripts() const { return false; }
+
   void Start() {
     devserver::backend::DevServerOptions o;
     o.backend.dataDir = dir_;
     o.backend.seedDir = DEVSERVER_SEED_DIR;
     o.backend.settingsDir = DEVSERVER_SEED_DIR "/../../data/settings";
+    o.backend.testing = WithTestingScripts();
     o.backend.clock = [this] { return now_.load(); };
     o.backend.adjustConfig = [this](devserver::backend::ServerConfig& c) { Adjust(c); };
     o.backend.log = [this](std::string_view line) {

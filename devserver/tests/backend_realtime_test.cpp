@@ -187,5 +187,31 @@ TEST_F(HeartbeatTest, ASilentChannelIsDropped) {
   EXPECT_TRUE(anonymous.WaitClosed());
 }
 
+class TestingScriptsTest : public RealTimeTest {
+ protected:
+  bool WithTestingScripts() const override { return true; }
+};
+
+TEST_F(TestingScriptsTest, SendEventScriptDeliversAnEvent) {
+  BcClient alice = NewUser("device-1");
+  BcClient bob = NewUser("device-2");
+  WsClient channel;
+  ASSERT_FALSE(Connect(alice, channel).empty());
+  const Json sent = bob.RunScript("root/testing/sendEvent", {{"toProfileId", alice.profileId},
+                                                             {"eventType", "giftReceieved"},
+                                                             {"eventData", {{"n", 1}}}});
+  ASSERT_EQ(sent["status"], 200) << sent.dump();
+  auto pushed = channel.ReceiveJson();
+  ASSERT_TRUE(pushed);
+  EXPECT_EQ((*pushed)["data"]["evId"], sent["data"]["response"]["evId"]);
+  EXPECT_EQ((*pushed)["data"]["fromPlayerId"], bob.profileId);
+}
+
+TEST_F(RealTimeTest, TestingScriptsNeedTheirSwitch) {
+  BcClient c = NewUser("device-1");
+  EXPECT_EQ(ReasonOf(c.RunScript("root/testing/sendEvent", {{"eventType", "x"}})),
+            reason::kUnknownOperation);
+}
+
 }  // namespace
 }  // namespace devtest

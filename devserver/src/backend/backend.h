@@ -56,6 +56,8 @@ struct BackendOptions {
   // Let BALOOT_BC_APP, BALOOT_BC_APP_ID, BALOOT_BC_SECRET and BALOOT_GS_SECRET override the
   // secrets of the settings files, as they do for the client.
   bool secretsFromEnvironment = false;
+  // Adds the scripts end-to-end tests drive the server with (root/testing/...).
+  bool testing = false;
   Clock clock;  // UTC milliseconds; the system clock when empty
   // Applied to the settings read from server.json (tests shorten the heartbeat, switch the
   // maintenance mode).
@@ -114,6 +116,7 @@ class Backend {
   const Catalog& catalog() const { return catalog_; }
   const ServerConfig& config() const { return config_; }
   const std::string& seedDir() const { return options_.seedDir; }
+  bool testing() const { return options_.testing; }
   ServerConfig& mutableConfig() { return config_; }
   store::Database& database() { return *db_; }
   http::EventLoop& loop() { return loop_; }

@@ -82,6 +82,10 @@ bool TakeServerOption(int argc, char** argv, int& i, ServerCommandLine& out) {
     out.quiet = true;
     return true;
   }
+  if (arg == "--testing") {
+    out.testing = true;
+    return true;
+  }
   return false;
 }
 
@@ -92,6 +96,7 @@ int RunServer(const ServerCommandLine& options) {
   o.backend.seedDir = options.seedDir.empty() ? DefaultSeedDir() : options.seedDir;
   o.backend.settingsDir = options.settingsDir.empty() ? DefaultSettingsDir() : options.settingsDir;
   o.backend.secretsFromEnvironment = true;
+  o.backend.testing = options.testing;
   if (options.maintenance) {
     const Maintenance m = *options.maintenance;
     o.backend.adjustConfig = [m](ServerConfig& c) { c.maintenance = m; };

@@ -17,6 +17,7 @@ struct ServerCommandLine {
   std::string settingsDir;  // --settings-dir DIR (the client's settings); see DefaultSettingsDir
   std::optional<Maintenance> maintenance;  // --maintenance off|disabled|maintenance
   bool quiet = false;                      // --quiet: no request log on stderr
+  bool testing = false;                    // --testing: the scripts end-to-end tests use
 };
 
 inline constexpr std::string_view kServerUsage =
@@ -26,7 +27,8 @@ inline constexpr std::string_view kServerUsage =
     "  --settings-dir DIR the client's settings, for the shared secrets (default\n"
     "                     $BALOOT_SETTINGS_DIR, else data/settings)\n"
     "  --maintenance M    off, disabled (40322) or maintenance (40330)\n"
-    "  --quiet            no request log on stderr\n";
+    "  --quiet            no request log on stderr\n"
+    "  --testing          add the scripts end-to-end tests drive the server with\n";
 
 // Takes argv[i] (and the value after it) when it is a server option, moving i past it;
 // returns false when it is none. A bad or missing value throws std::invalid_argument.

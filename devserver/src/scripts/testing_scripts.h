@@ -1,0 +1,16 @@
+#pragma once
+
+namespace devserver::backend {
+class Backend;
+}
+
+namespace devserver::scripts {
+
+// Scripts that let end-to-end tests make the server do what other players or its own jobs
+// would. Registered only when the server starts with --testing, never otherwise:
+//   "root/testing/sendEvent" {"toProfileId" (default: the caller), "eventType", "eventData"}
+//       stores an incoming event for that player and pushes it, as the server's own code
+//       does; answers {"evId"}.
+void RegisterTestingScripts(backend::Backend& backend);
+
+}  // namespace devserver::scripts

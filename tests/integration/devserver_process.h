@@ -1,0 +1,40 @@
+#pragma once
+
+#include <sys/types.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace integration {
+
+// The local server's program, started on a free loopback port with its database in a
+// folder of the caller's, and stopped again. Every wait is bounded.
+class DevServerProcess {
+ public:
+  explicit DevServerProcess(std::string dataDir, std::vector<std::string> extraArgs = {});
+  ~DevServerProcess();
+  DevServerProcess(const DevServerProcess&) = delete;
+  DevServerProcess& operator=(const DevServerProcess&) = delete;
+
+  // Starts the program and waits for its "listening" line; false (with the reason) when
+  // it does not come.
+  bool Start(std::string* error);
+  // Asks the program to stop and waits for it (killing it when it does not stop in time).
+  void Stop();
+  bool running() const { return pid_ > 0; }
+
+  uint16_t port() const { return port_; }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+  // Where the program is, from the build; empty when the build has none.
+  static std::string ProgramPath();
+
+ private:
+  std::string dataDir_;
+  std::vector<std::string> extraArgs_;
+  pid_t pid_ = -1;
+  int out_ = -1;  // the program's standard output
+  uint16_t port_ = 0;
+};
+
+}  // namespace integration
