@@ -1,0 +1,11 @@
+#include "app/templates/templates.h"
+
+namespace app::templates {
+
+void RegisterPopupTemplates();
+
+void RegisterAll() {
+  RegisterPopupTemplates();
+}
+
+}  // namespace app::templates

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "engine/game_object.h"
+#include "foundation/popup_type.h"
+
+namespace ui {
+class Button;
+class Label;
+}  // namespace ui
+
+// The templates the app instantiates, built in code as saved templates would be, and
+// registered with engine::Prefabs by their content key so the content store finds them.
+namespace app::templates {
+
+// Content keys of the generic popups and of the first scene's own two.
+std::string PopupKey(PopupType type);
+std::string FirstScenePopupKey(PopupType type);
+// The kinds that have a template (every kind but UnderMaintenance, which nothing shows).
+bool HasPopupTemplate(PopupType type);
+
+void RegisterAll();
+
+// ---- pieces shared with the scene builders
+// A label whose text is a localisation term (with parameters when `withParams`).
+ui::Label* AddTermLabel(engine::Transform& parent, const std::string& name, int depth,
+                        bool withParams = false);
+ui::Label* AddPlainLabel(engine::Transform& parent, const std::string& name, int depth);
+// A tappable button; with `labelName` it gets a term label child of that name.
+ui::Button* AddButton(engine::Transform& parent, const std::string& name, int depth,
+                      ui::Label** label = nullptr, const std::string& labelName = "Text");
+// A backdrop that takes every touch meant for what lies below its panel.
+engine::GameObject* AddScreenCatcher(engine::Transform& parent, const std::string& name, int depth);
+
+}  // namespace app::templates
