@@ -3,17 +3,29 @@
 #include <charconv>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/scenes/scenes.h"
+#include "app/templates/templates.h"
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/scene_manager.h"
+#include "services/braincloud/client_settings.h"
+#include "services/device/device_services.h"
+#include "services/localization.h"
+#include "services/network_services.h"
 #include "ui/dump_tree.h"
 
 namespace app {
 
 namespace {
+engine::Task<void> QuitAfter(double seconds) {
+  co_await engine::WaitForSecondsRealtime(seconds);
+  engine::Application::Quit();
+}
+
 bool ParseNumber(const std::string& text, double& out) {
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, out);
@@ -46,6 +58,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.dumpUi = true;
     } else if (a == "--data-dir") {
       if (auto* v = value("--data-dir")) o.dataDir = *v;
+    } else if (a == "--server") {
+      if (auto* v = value("--server")) o.server = *v;
+    } else if (a == "--until-scene") {
+      if (auto* v = value("--until-scene")) o.untilScene = *v;
     } else {
       o.error = "unknown option: " + a;
     }
@@ -64,11 +80,36 @@ void PrintHelp(std::ostream& out) {
          "  --dump-ui      print the UI tree when the run ends\n"
          "  --data-dir D   keep preferences and caches in D (default: $BALOOT_DATA_DIR,\n"
          "                 $XDG_DATA_HOME/baloot or ~/.local/share/baloot)\n"
+         "  --server URL   the server for the configuration and the content (default:\n"
+         "                 $BALOOT_SERVER, else data/settings/braincloud.json)\n"
+         "  --until-scene S  stop once the scene S has been loaded\n"
          "  --help         show this text\n";
 }
 
 void RegisterScenesAndTemplates() {
   scenes::RegisterAll();
+  templates::RegisterAll();
+}
+
+std::string ServerUrl(const std::string& sourceDir) {
+  return BrainCloud::ClientSettings::Load(sourceDir).serverUrl;
+}
+
+void InstallServices(engine::Engine& engine, const std::string& serverUrl,
+                     const std::string& dataDir, const std::string& sourceDir) {
+  const std::optional<std::string> dataRoot = services::FindDataRoot(sourceDir);
+  services::NetworkServicesOptions network = services::NetworkServicesOptions::FromEnvironment();
+  std::string server = serverUrl;
+  while (!server.empty() && server.back() == '/') server.pop_back();
+  if (!server.empty()) network.content.catalogUrl = server + "/content/catalog.json";
+  network.content.cacheFolder = dataDir + "/content";
+  if (dataRoot) network.content.builtinCatalogPath = *dataRoot + "/content/catalog.json";
+  services::InstallNetworkServices(engine, network);
+
+  services::DeviceServicesOptions device;
+  if (dataRoot) device.audioContentPath = *dataRoot + "/audio/clips.json";
+  services::InstallDeviceServices(device);
+  services::InstallLocalization(sourceDir);
 }
 
 int Main(int argc, char** argv) {
@@ -95,6 +136,21 @@ int Main(int argc, char** argv) {
   }
   engine::Engine world(eo);
   engine::Application::SetPersistentDataPath(dataDir);
+
+  const std::string server = options.server.empty() ? ServerUrl(BALOOT_SOURCE_DIR) : options.server;
+  InstallServices(world, server, dataDir, BALOOT_SOURCE_DIR);
+  scenes::Settings().remoteConfigServerUrl = server;
+  engine::Debug::Log("Server: " + (server.empty() ? std::string("(none)") : server));
+
+  // Every scene change is written to the log: it is how a run shows where it got to.
+  const std::string untilScene = options.untilScene;
+  engine::SceneManager::sceneLoaded().AddListener(
+      [untilScene](engine::Scene scene, engine::LoadSceneMode) {
+        engine::Debug::Log("Scene loaded: " + scene.name);
+        // A moment later, so that the scene's objects have started.
+        if (!untilScene.empty() && scene.name == untilScene) engine::Spawn(QuitAfter(0.5));
+      },
+      "LogSceneLoaded");
 
   RegisterScenesAndTemplates();
   engine::SceneManager::LoadScene("InitScene");

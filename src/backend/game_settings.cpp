@@ -206,11 +206,13 @@ void GameSettings::Awake() {
     storeUrl = "https://play.google.com/store/apps/details?id=" + engine::Application::identifier();
   OnLoadingReady.AddListener(this, &GameSettings::ProcessGameVersionValidation,
                              "ProcessGameVersionValidation");
-  InitRemoteConfigSettings();
 }
 
 void GameSettings::Start() {
   SetGameFrameRate();
+  // Asked for once every object of the first scene has woken and started, so that none
+  // of those that listen from their start can miss the answer.
+  InitRemoteConfigSettings();
 }
 
 void GameSettings::SetGameFrameRate() {

@@ -51,7 +51,8 @@ void AssetsDownloader::Log(const std::string& text) const {
 
 void AssetsDownloader::AttemptDownloading() {
   GameSettings* settings = GameSettings::Instance();
-  environmentName_ = settings ? settings->RemoteConfigData.EnvironmentName : std::string();
+  environmentName_ =
+      settings ? settings->RemoteConfigData.EnvironmentName : GameSettings::EnvironmentName;
   const std::string stored = engine::PlayerPrefs::GetString(DEFAULT_DOWNLOAD_KEY, "");
   Log("Current Environment Name = " + environmentName_);
   Log("Current Download Key = " + stored);
@@ -124,11 +125,21 @@ engine::Routine AssetsDownloader::DownloadDefaultAssetsEssentials(float download
     bar->stopwatch.Restart();
   }
   SplashEventsHolder::Raise(&SplashEventsHolder::OnDownloadBarInited);
+  int loggedQuarter = 0;
+  auto logProgress = [this, &loggedQuarter](float fraction) {
+    const int quarter = int(fraction * 4);
+    if (quarter <= loggedQuarter) return;
+    loggedQuarter = quarter;
+    Log("Downloading " + std::string(DEFAULT_KEY) + ": " + std::to_string(quarter * 25) + "% of " +
+        Megabytes(downloadSize) + " mb");
+  };
   while (!handle->isDone()) {
     OnDownloadUpdated.Invoke(handle->PercentComplete() * downloadSizeBytes, downloadSizeBytes,
                              false);
+    logProgress(handle->PercentComplete());
     co_await engine::NextFrame();
   }
+  if (handle->Status() == services::ContentStatus::Succeeded) logProgress(1);
   const bool succeeded = handle->Status() == services::ContentStatus::Succeeded;
   const std::string webError = GetDownloadError(handle);
   if (succeeded) {

@@ -1,11 +1,36 @@
 #pragma once
 
+#include <string>
+
+namespace engine {
+class Transform;
+}
+
 namespace app::scenes {
+
+// What the first scene's managers are given (the editor's settings of the first scene).
+struct InitSceneSettings {
+  // The configuration server (the local server in development).
+  std::string remoteConfigServerUrl;
+  // The remote configuration's environment; empty: live.
+  std::string remoteConfigEnvId;
+  float remoteConfigTimeOutSeconds = 15;
+  bool addressablesLogs = true;
+};
+// The settings the first scene is built with; the program sets them before loading it.
+InitSceneSettings& Settings();
 
 // Registers the builder of every scene the client loads, by name and build index.
 void RegisterAll();
 
 // One builder per scene.
 void BuildInitScene();
+void BuildLoadingScene();
+
+// The menus every scene with a menu cache holds that the shell's managers look up: the
+// rating prompt and its feedback form, and the developer options.
+void AddSharedMenus(engine::Transform& uiRoot);
+// A scene's UI root with its screen-wide input blocker.
+engine::Transform& AddUIRoot(const std::string& name = "UI Root");
 
 }  // namespace app::scenes

@@ -1,0 +1,16 @@
+#include "app/scenes/scenes.h"
+#include "engine/game_object.h"
+#include "foundation/loading_scene_observer.h"
+#include "foundation/menus_ref_cache.h"
+
+namespace app::scenes {
+
+// The loading scene: where sign-in starts, announced by its observer.
+void BuildLoadingScene() {
+  engine::Transform& uiRoot = AddUIRoot();
+  AddSharedMenus(uiRoot);
+  engine::GameObject::Create("LoadingSceneObserver")->AddComponent<LoadingSceneObserver>();
+  engine::GameObject::Create("MenusRefCache")->AddComponent<MenusRefCache>();
+}
+
+}  // namespace app::scenes
