@@ -101,7 +101,10 @@ void InstallServices(engine::Engine& engine, const std::string& serverUrl,
   services::NetworkServicesOptions network = services::NetworkServicesOptions::FromEnvironment();
   std::string server = serverUrl;
   while (!server.empty() && server.back() == '/') server.pop_back();
-  if (!server.empty()) network.content.catalogUrl = server + "/content/catalog.json";
+  if (!server.empty()) {
+    network.content.catalogUrl = server + "/content/catalog.json";
+    network.content.contentBaseUrl = server + "/content/files";
+  }
   network.content.cacheFolder = dataDir + "/content";
   if (dataRoot) network.content.builtinCatalogPath = *dataRoot + "/content/catalog.json";
   services::InstallNetworkServices(engine, network);

@@ -17,6 +17,7 @@
 #include "services/device/url_opener.h"
 #include "services/json.h"
 #include "services/locator.h"
+#include "social/profile/profile_manager.h"
 
 namespace RemoteConfig {
 
@@ -35,12 +36,22 @@ std::string Encode(const std::string& text) {
   return out;
 }
 
-// The keys of an answer: the object itself, or its "config" member.
+// The keys of an answer: its "values" (or "config") member, else the object itself.
 std::optional<Json> ValuesOf(const std::string& body) {
   Json j = Json::parse(body, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return std::nullopt;
-  if (auto it = j.find("config"); it != j.end() && it->is_object()) return *it;
+  for (const char* member : {"values", "config"})
+    if (auto it = j.find(member); it != j.end() && it->is_object()) return *it;
   return j;
+}
+
+// The platform as the configuration server names it.
+std::string PlatformName() {
+  const std::string platform = engine::Application::platform();
+  if (platform == "IPhonePlayer") return "ios";
+  std::string lower;
+  for (unsigned char c : platform) lower += char(std::tolower(c));
+  return lower;
 }
 }  // namespace
 
@@ -72,7 +83,7 @@ void RemoteConfigClient::SetEnvironmentID(std::string environmentId) {
 }
 
 std::string RemoteConfigClient::FetchUrl() const {
-  std::string url = serverUrl_ + "/config?platform=" + Encode(engine::Application::platform()) +
+  std::string url = serverUrl_ + "/config?platform=" + Encode(PlatformName()) +
                     "&version=" + Encode(engine::Application::version());
   if (!environmentId_.empty()) url += "&environment=" + Encode(environmentId_);
   return url;
@@ -307,5 +318,6 @@ void GameSettings::RedirectToSocialURL(SocialURL socialUrlType) {
   const auto index = static_cast<size_t>(socialUrlType);
   if (index >= _socialUrls.size()) return;
   if (auto urls = services::Locator::Find<services::UrlOpener>()) urls->OpenURL(_socialUrls[index]);
-  if (OnSocialPageVisited) OnSocialPageVisited(socialUrlType);
+  if (auto* profiles = Social::ProfileManager::Instance())
+    profiles->OnSocialPageVisited.Invoke(socialUrlType);
 }

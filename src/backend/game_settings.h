@@ -25,7 +25,7 @@ struct ConfigResponse {
 
 // The remote configuration of the app, fetched from the configuration server
 // (GET {server}/config?platform=&version=&environment=). Its answer is a JSON object of
-// keys, or one holding them under "config"; the last remote answer is kept in the
+// keys, or one holding them under "values"; the last remote answer is kept in the
 // preferences and offered as the cached values when the server cannot be reached.
 class RemoteConfigClient {
  public:
@@ -102,10 +102,6 @@ class GameSettings : public Singleton<GameSettings> {
   engine::Event<> OnLoadingReady;
   BoolUE OnGameVersionValidated;
 
-  // Raised after a social page was opened (the profile manager's analytics event);
-  // installed by the social subsystem.
-  static inline std::function<void(SocialURL)> OnSocialPageVisited;
-
   GameSettings();
 
   void Awake() override;
@@ -113,6 +109,7 @@ class GameSettings : public Singleton<GameSettings> {
 
   AppStatus GetAppStatus() const { return _appStatus; }
   void RedirectToStoreURL();
+  // Opens the page, then raises the profile manager's OnSocialPageVisited.
   void RedirectToSocialURL(SocialURL socialUrlType);
   void SetGameFrameRate();
 

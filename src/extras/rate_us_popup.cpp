@@ -2,6 +2,7 @@
 
 #include "backend/game_settings.h"
 #include "engine/prefs.h"
+#include "foundation/game_helper.h"
 #include "foundation/menus_ref_cache.h"
 #include "foundation/popups_manager.h"
 #include "ui/controls.h"
@@ -81,10 +82,7 @@ void RatingFeedbackPopup::Start() {
 void RatingFeedbackPopup::SendFeedBack() {
   PopupsManager* popups = PopupsManager::Instance();
   const std::string text = tf_issueInput ? tf_issueInput->value() : std::string();
-  if (text.empty()) {
-    if (popups) popups->ShowMessage("MSG_ENTER_MORE_DETAILS_CONTACT_US");
-    return;
-  }
+  if (!GameHelper::CheckForEmptyText(text, "MSG_ENTER_MORE_DETAILS_CONTACT_US")) return;
   if (popups) popups->ShowLoading(sent_, "MSG_SENDING_MESSAGE", [this] { OnFailedFeedback(); });
   engine::Ref<RatingFeedbackPopup> self(this);
   auto answered = [self](const CustomDelegates::ErrorResult& error) {

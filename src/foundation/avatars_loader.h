@@ -12,6 +12,7 @@
 #include "foundation/assets_downloader.h"
 #include "foundation/atlases_resource_data.h"
 #include "foundation/singleton.h"
+#include "table/ui_animated_avatar.h"
 
 struct AvatarDTO {
   std::string Name;
@@ -30,12 +31,11 @@ class AvatarsLoader : public Singleton<AvatarsLoader> {
 
   engine::Task<std::shared_ptr<UIAtlas>> LoadNGUIAtlas(std::string spriteName);
 
-  // A copy of the animated avatar's template under `parent`, and its avatar component
-  // (the table's UI_AnimatedAvatar); with no parent the template is loaded and nothing is
-  // made. An unknown index or a template that does not load fails the task.
-  template <class TAvatar>
-  engine::Task<TAvatar*> CreateAnimatedAvatar(engine::Ref<engine::Transform> parent,
-                                              int32_t avatarIndex) {
+  // A copy of the animated avatar's template under `parent`, and its avatar component;
+  // with no parent the template is loaded and nothing is made. An unknown index or a
+  // template that does not load fails the task.
+  engine::Task<UI_AnimatedAvatar*> CreateAnimatedAvatar(engine::Ref<engine::Transform> parent,
+                                                        int32_t avatarIndex) {
     auto it = dict_animatedAvatarsByIndex.find(avatarIndex);
     if (it == dict_animatedAvatarsByIndex.end())
       throw std::runtime_error("no animated avatar " + std::to_string(avatarIndex));
@@ -45,7 +45,7 @@ class AvatarsLoader : public Singleton<AvatarsLoader> {
     engine::Transform* under = parent.get();
     if (!under) co_return nullptr;
     engine::GameObject* copy = engine::Instantiate(*prefab, under);
-    co_return copy ? copy->GetComponent<TAvatar>() : nullptr;
+    co_return copy ? copy->GetComponent<UI_AnimatedAvatar>() : nullptr;
   }
 
   template <class T>

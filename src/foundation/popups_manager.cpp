@@ -3,6 +3,8 @@
 #include "engine/log.h"
 #include "foundation/assets_loader.h"
 #include "foundation/error_popup.h"
+#include "foundation/game_helper.h"
+#include "foundation/input_validator.h"
 #include "foundation/level_up_popup.h"
 #include "foundation/loading_popup.h"
 #include "foundation/message_popup.h"
@@ -61,12 +63,24 @@ void PopupsManager::PopupUIData::LoadPopup(PopupDelegate del) {
 void PopupsManager::Awake() {
   Singleton::Awake();
   if (!IsInstance()) return;
+  GameHelper::ShowMessagePopup = [](const std::string& key, int32_t lines, float delay) {
+    if (PopupsManager* popups = Instance()) popups->ShowMessage(key, lines, delay);
+  };
+  Utilities::UI::Validation::InputValidator::ShowErrorPopup = [](const Error& error) {
+    if (PopupsManager* popups = Instance()) popups->ShowError(error);
+  };
   dict_popupsUIData.clear();
   for (PopupUIData& data : _popupsUIData) {
     if (!dict_popupsUIData.try_emplace(data.Type, &data))
       engine::Debug::LogError("PopupsManager: popup " + std::string(EnumToString(data.Type)) +
                               " is set more than once; the first is kept");
   }
+}
+
+void PopupsManager::OnDestroy() {
+  if (!IsInstance()) return;
+  GameHelper::ShowMessagePopup = nullptr;
+  Utilities::UI::Validation::InputValidator::ShowErrorPopup = nullptr;
 }
 
 PopupsManager::PopupUIData* PopupsManager::DataOf(PopupType type) {

@@ -54,7 +54,9 @@ class PopupsManager : public Singleton<PopupsManager> {
   engine::Event<>* OnPasswordPopupComplete = nullptr;
   engine::Event<>* OnSimpleLoadingPopupComplete = nullptr;
 
+  // Also installs the message and error popups where the shared helpers show theirs.
   void Awake() override;
+  void OnDestroy() override;
 
   // Each returns at once; the popup shows once its template is loaded. Callers' events
   // must outlive the popup's loading (it adds its listener when it is filled).

@@ -86,14 +86,14 @@ class StartupTest : public testing_support::EngineTest {
 };
 
 TEST_F(StartupTest, DownloadsTheContentBehindTheLogoScreenAndMovesToTheLoadingScene) {
-  Config(R"({"environment":"1-0-0","config":{"deploy_status_android":2}})");
+  Config(R"({"origin":"remote","environment":"develop","values":{"deploy_status_android":2}})");
   AddPreload(4 * kMiB);
   store->holdDownloads = true;
   Start();
   Advance(0.5);
   ASSERT_EQ(http->Requests().size(), 1u);
   EXPECT_EQ(http->Requests()[0].url,
-            std::string(kServer) + "/config?platform=Android&version=1.0.0");
+            std::string(kServer) + "/config?platform=android&version=1.0.0");
   EXPECT_TRUE(LogContains("Version check: version 1.0.0 accepted, deploy status 2"));
   EXPECT_EQ(GameSettings::Instance()->GetAppStatus(), AppStatus::Live);
   EXPECT_EQ(store->downloads, (std::vector<std::string>{"preload"}));

@@ -168,7 +168,7 @@ TEST_F(AssetsTest, EquippedRoomBackgroundIsFetchedOnEveryEquipsChange) {
 
 TEST_F(AssetsTest, AvatarsAreMadeUnderTheirParentOrOnlyLoaded) {
   engine::Prefabs::Register("avatar_anim_3", engine::Prefab{"Avatar3", [](GameObject& g) {
-                                                              g.AddComponent<ui::Sprite>();
+                                                              g.AddComponent<UI_AnimatedAvatar>();
                                                             }});
   AvatarsLoader* avatars = nullptr;
   GameObject* seat = nullptr;
@@ -178,11 +178,11 @@ TEST_F(AssetsTest, AvatarsAreMadeUnderTheirParentOrOnlyLoaded) {
     seat = GameObject::Create("Seat");
   });
   Frames(1);
-  ui::Sprite* made = nullptr;
+  UI_AnimatedAvatar* made = nullptr;
   bool none = false, failed = false;
   auto create = [&](engine::Ref<engine::Transform> parent, int index) -> engine::Task<void> {
     try {
-      ui::Sprite* s = co_await avatars->CreateAnimatedAvatar<ui::Sprite>(parent, index);
+      UI_AnimatedAvatar* s = co_await avatars->CreateAnimatedAvatar(parent, index);
       if (parent)
         made = s;
       else

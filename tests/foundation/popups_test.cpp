@@ -120,7 +120,9 @@ TEST_F(PopupsTest, EveryKindOpensByTypeUnderTheSceneRoot) {
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->IsOpen);
     EXPECT_EQ(popup->gameObject().name(), std::string(EnumToString(c.type)) + "Popup");
-    if (c.type != PopupType::VipPromotion) EXPECT_EQ(popup->transform().parent(), uiRoot);
+    if (c.type != PopupType::VipPromotion) {
+      EXPECT_EQ(popup->transform().parent(), uiRoot);
+    }
     EXPECT_TRUE(LogContains("Loading Asset Popup: " + std::string(EnumToString(c.type))));
   }
   // The mini info sits where it was asked for.
@@ -215,7 +217,9 @@ TEST_F(PopupsTest, ErrorsAreShownByTheirKind) {
     Advance(0.5);
     EXPECT_TRUE(popup->IsOpen);
     EXPECT_EQ(TermOf(popup->l_content), c.term);
-    if (!c.text.empty()) EXPECT_EQ(popup->l_content->text, c.text);
+    if (!c.text.empty()) {
+      EXPECT_EQ(popup->l_content->text, c.text);
+    }
     EXPECT_EQ(popup->l_additionalContent->text, c.additional);
     ui::Tap(popup->b_confirm.get());
     Frames(2);
