@@ -1,7 +1,10 @@
 #include "extras/dev_options_menu.h"
 
+#include <cctype>
 #include <cmath>
+
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "backend/inventory.h"
 #include "backend/local_user_loader.h"
@@ -10,6 +13,10 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/scene_manager.h"
+#include "match/match_enums.h"
+#include "services/braincloud/client.h"
+#include "services/json.h"
+#include "services/locator.h"
 #include "ui/controls.h"
 
 namespace Testing {
@@ -75,6 +82,63 @@ void DevOptionsMenu::SaveOptions() {
   SetFlag(kDisableAfkKickKey, tog_disableAfkKick);
   SetFlag(kTestGameRewardsKey, tog_testGameRewards);
   engine::PlayerPrefs::SetString(kDeckKey, deckSelection);
+}
+
+std::optional<std::string> EndGameSimulator::RequestFor(const std::string& gameType,
+                                                        bool hasWonGame) {
+  // A member name or any number, as the enumeration's parser takes them.
+  bool number = !gameType.empty();
+  for (size_t i = 0; i < gameType.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(gameType[i])) && !(i == 0 && gameType[i] == '-'))
+      number = false;
+  if (gameType == "-") number = false;
+  if (!number && !EnumParse<GameType>(gameType)) return std::nullopt;
+  std::string members = RequestInputFormat;
+  members.replace(members.find("{0}"), 3, gameType);
+  members.replace(members.find("{1}"), 3, hasWonGame ? "1" : "0");
+  return "{" + members + "}";
+}
+
+void EndGameSimulator::SimulateWin(const std::string& gameType) {
+  Simulate(gameType, true);
+}
+
+void EndGameSimulator::SimulateLose(const std::string& gameType) {
+  Simulate(gameType, false);
+}
+
+void EndGameSimulator::Simulate(const std::string& gameType, bool hasWonGame) {
+  const std::optional<std::string> request = RequestFor(gameType, hasWonGame);
+  if (!request) {
+    engine::Debug::LogError("Error parsing the game type from the button onclick event");
+    return;
+  }
+  auto bc = services::Locator::Find<BrainCloud::Client>();
+  if (!bc) {
+    engine::Debug::LogError("EndGameSimulator: no back-end client");
+    return;
+  }
+  bc->scripts().Run(
+      BCScriptPath, BrainCloud::JsonText(*request),
+      [](const std::string& json) {
+        const Json answer = Json::parse(json, nullptr, false);
+        const Json* response = nullptr;
+        if (answer.is_object() && answer.contains("data") && answer["data"].is_object() &&
+            answer["data"].contains("response"))
+          response = &answer["data"]["response"];
+        if (!response || !response->is_object()) return;
+        const Json xp = response->value("incrementExperiencePoints", Json::object());
+        if (xp.is_object() && xp.contains("data") && xp["data"].is_object()) {
+          const Json& points = xp["data"].value("experiencePoints", Json());
+          if (points.is_number())
+            engine::Debug::Log("new xp = " + std::to_string(points.get<int64_t>()));
+        }
+        if (response->contains("levelUpData")) engine::Debug::Log("new level up");
+      },
+      [](int /*status*/, int reasonCode, const std::string& /*error*/) {
+        engine::Debug::LogError("Error in running script testing/SimulateEndGame: " +
+                                std::to_string(reasonCode));
+      });
 }
 
 void TestingSimulatorsOpener::OpenScene() {

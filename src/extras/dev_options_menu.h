@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,22 @@ class DevOptionsMenu : public Menu {
   void Open() override;
   void SaveOptions();
   void SaveDeckSelection();
+};
+
+// Asks the back end to apply the result of a won or lost game without playing it; the app
+// learns the new values at its next data reload.
+class EndGameSimulator : public engine::Component {
+ public:
+  static constexpr const char* RequestInputFormat = "\"gameType\":\"{0}\",\"hasWonGame\":{1}";
+  static constexpr const char* BCScriptPath = "root/testing/SimulateEndGame";
+
+  void SimulateWin(const std::string& gameType);
+  void SimulateLose(const std::string& gameType);
+  // The script's arguments; nothing when the text names no game type.
+  static std::optional<std::string> RequestFor(const std::string& gameType, bool hasWonGame);
+
+ private:
+  void Simulate(const std::string& gameType, bool hasWonGame);
 };
 
 // Opens the scene that holds the simulators.

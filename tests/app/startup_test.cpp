@@ -23,6 +23,7 @@
 #include "support/fake_content_store.h"
 #include "support/fake_device_services.h"
 #include "support/fake_http_client.h"
+#include "ui/animator.h"
 #include "ui/controls.h"
 #include "ui/input.h"
 #include "ui/widget.h"
@@ -141,6 +142,10 @@ TEST_F(StartupTest, CompleteContentShowsATipAndFillsTheBar) {
   EXPECT_TRUE(tip.starts_with("LD_TIP_0")) << tip;
   Advance(3.5);
   EXPECT_NEAR(Logo()->logoLoadingBar->pb_progressBar->value(), 0.8f, 0.03f);
+  // The splash characters started their challenge a second after the screen started.
+  auto* characters = Logo()->transform().Find("SplashCharacters");
+  ASSERT_NE(characters, nullptr);
+  EXPECT_EQ(characters->gameObject().GetComponent<ui::Animator>()->currentState(), "Challenge");
   EXPECT_EQ(Active(), "LoadingScene");
 
   // Tips are drawn from 1 to tipsTotalCount - 1.

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/scenes/scenes.h"
 #include "app/templates/templates.h"
 #include "engine/prefs.h"
@@ -14,8 +16,10 @@
 #include "foundation/menus_ref_cache.h"
 #include "foundation/message_popup.h"
 #include "foundation/popups_manager.h"
+#include "services/braincloud/client.h"
 #include "services/locator.h"
 #include "support/engine_fixture.h"
+#include "support/fake_braincloud.h"
 #include "support/fake_content_store.h"
 #include "ui/controls.h"
 #include "ui/input.h"
@@ -160,6 +164,37 @@ TEST_F(ExtrasTest, DeveloperOptionsAreStoredAndReadBack) {
   menu->Open();  // the switches show what is stored
   EXPECT_TRUE(menu->tog_fastForcePlay->value());
   EXPECT_EQ(menu->deckList->value, "Sawa");
+}
+
+TEST_F(ExtrasTest, EndOfGameSimulatorAsksTheBackEndWithTheButtonsGameType) {
+  auto fake = testing_support::FakeBrainCloud::Create(engine());
+  auto client = fake->Install(engine());
+  client->auth().AuthenticateAnonymous(true);
+  Frames(3);
+  fake->RespondScript(Testing::EndGameSimulator::BCScriptPath,
+                      R"({"incrementExperiencePoints":{"data":{"experiencePoints":120}},)"
+                      R"("levelUpData":{"oldLevel":4,"newLevelsData":[]}})");
+  Testing::EndGameSimulator* simulator = nullptr;
+  Build([&] {
+    simulator = GameObject::Create("Simulator")->AddComponent<Testing::EndGameSimulator>();
+  });
+  simulator->SimulateLose("leagues");
+  simulator->SimulateWin("3");
+  simulator->SimulateWin("nonsense");
+  Frames(3);
+  auto calls = fake->ScriptCalls(Testing::EndGameSimulator::BCScriptPath);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].ScriptData().dump(), R"({"gameType":"leagues","hasWonGame":0})");
+  EXPECT_EQ(calls[1].ScriptData().dump(), R"({"gameType":"3","hasWonGame":1})");
+  EXPECT_TRUE(LogContains("Error parsing the game type from the button onclick event"));
+  EXPECT_TRUE(LogContains("new xp = 120"));
+  EXPECT_TRUE(LogContains("new level up"));
+
+  fake->RespondScript(Testing::EndGameSimulator::BCScriptPath,
+                      testing_support::BrainCloudAnswer::Fail(400, 40385));
+  simulator->SimulateWin("cup");
+  Frames(3);
+  EXPECT_TRUE(LogContains("Error in running script testing/SimulateEndGame: 40385"));
 }
 
 }  // namespace
