@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+
 #include "backend/failure.h"
 #include "backend_fixture.h"
 
@@ -166,6 +170,41 @@ TEST_F(RealTimeTest, LogoutClosesTheSessionsChannel) {
   ASSERT_FALSE(Connect(c, ws).empty());
   ASSERT_EQ(c.Call("authentication", "LOGOUT")["status"], 200);
   EXPECT_TRUE(ws.WaitClosed());
+}
+
+TEST_F(RealTimeTest, ServicesHearOfChannelsComingAndGoing) {
+  struct Heard {
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::vector<std::pair<std::string, bool>> calls;  // connection id, connected
+  };
+  auto heard = std::make_shared<Heard>();
+  server().Call([&] {
+    server().backend().realtime().AddChannelListener(
+        [heard](const std::string&, const std::string& id, bool connected) {
+          std::lock_guard<std::mutex> lock(heard->mutex);
+          heard->calls.emplace_back(id, connected);
+          heard->cv.notify_all();
+        });
+  });
+  auto waitFor = [&](size_t n) {
+    std::unique_lock<std::mutex> lock(heard->mutex);
+    heard->cv.wait_for(lock, kWait, [&] { return heard->calls.size() >= n; });
+    return heard->calls;
+  };
+
+  BcClient c = NewUser("device-1");
+  WsClient first, second;
+  const std::string firstId = Connect(c, first);
+  const std::string secondId = Connect(c, second);
+  ASSERT_FALSE(firstId.empty());
+  ASSERT_FALSE(secondId.empty());
+  second.Close();
+  const auto calls = waitFor(4);
+  ASSERT_EQ(calls.size(), 4u);
+  const std::vector<std::pair<std::string, bool>> expected = {
+      {firstId, true}, {firstId, false}, {secondId, true}, {secondId, false}};
+  EXPECT_EQ(calls, expected);  // the replaced channel is gone before its successor arrives
 }
 
 class HeartbeatTest : public RealTimeTest {

@@ -236,6 +236,16 @@ TEST_F(UserDataTest, GameplayConfigAddsTheAskedBlocks) {
   EXPECT_FALSE(withLeagues["data"]["response"].contains("unknown"));
 }
 
+TEST_F(UserDataTest, ExperienceLevelsComeFromTheSeed) {
+  BcClient c = NewUser("device-1");
+  const Json levels = c.Call("gamification", "READ_XP_LEVELS");
+  ASSERT_EQ(levels["status"], 200);
+  const Json& list = levels["data"]["xp_levels"];
+  ASSERT_GE(list.size(), 2u);
+  EXPECT_EQ(list[0]["level"], 1);
+  EXPECT_EQ(list[1]["reward"]["currency"]["coins"], 200);
+}
+
 TEST_F(UserDataTest, SummaryDataAndNameChange) {
   BcClient c = NewUser("device-1");
   ASSERT_EQ(c.Call("playerState", "UPDATE_NAME", {{"playerName", "Hamad"}})["status"], 200);

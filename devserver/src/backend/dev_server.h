@@ -41,6 +41,9 @@ class DevServer {
 
   uint16_t port() const { return port_; }
   Backend& backend() { return *backend_; }
+  // The listener of both back ends, for routes added before Start (a service on another
+  // port makes its own http::HttpServer on loop()).
+  http::HttpServer& http() { return server_; }
   http::EventLoop& loop() { return loop_; }
 
   // Runs fn on the loop and waits for its result: how other threads touch the back end.

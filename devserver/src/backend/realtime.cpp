@@ -37,7 +37,12 @@ class RttChannel : public http::WebSocketHandler, public std::enable_shared_from
 
   void OnClose() override {
     CancelTimer();
-    if (!alive_.expired()) owner_.Detach(this);
+    if (alive_.expired()) return;
+    if (attached_) {
+      attached_ = false;
+      owner_.Detach(this);
+      owner_.Tell(profileId_, connectionId_, false);
+    }
   }
 
   void Send(const Json& message) {
@@ -51,6 +56,8 @@ class RttChannel : public http::WebSocketHandler, public std::enable_shared_from
   const std::string& profileId() const { return profileId_; }
   const std::string& sessionKey() const { return sessionKey_; }
   const std::string& connectionId() const { return connectionId_; }
+  // Counted among its profile's channels (from CONNECTED until it closes or is replaced).
+  bool attached_ = false;
 
  private:
   void Connect(const Json& message) {
@@ -70,6 +77,7 @@ class RttChannel : public http::WebSocketHandler, public std::enable_shared_from
           {"connectionId", connectionId_},
           {"heartbeatSeconds", owner_.heartbeatSeconds_}});
     ArmSilenceTimer();
+    owner_.Tell(profileId_, connectionId_, true);
   }
 
   void Refuse(int reasonCode, const char* message) {
@@ -137,11 +145,18 @@ http::WebSocketFactory RealTime::Factory() {
 }
 
 void RealTime::Attach(const std::shared_ptr<RttChannel>& channel) {
-  // One channel per profile: a new connection replaces the old one, which is closed.
+  // One channel per profile: a new connection replaces the old one, which is gone for the
+  // services at once and closed (its socket may take a while to finish).
   auto& channels = byProfile_[channel->profileId()];
-  for (const auto& old : channels) old->Close();
+  auto replaced = std::move(channels);
   channels.clear();
   channels.insert(channel);
+  channel->attached_ = true;
+  for (const auto& old : replaced) {
+    old->attached_ = false;
+    Tell(old->profileId(), old->connectionId(), false);
+    old->Close();
+  }
 }
 
 void RealTime::Detach(RttChannel* channel) {
@@ -154,6 +169,14 @@ void RealTime::Detach(RttChannel* channel) {
     }
   }
   if (it->second.empty()) byProfile_.erase(it);
+}
+
+void RealTime::AddChannelListener(ChannelListener listener) {
+  listeners_.push_back(std::move(listener));
+}
+
+void RealTime::Tell(const std::string& profileId, const std::string& connectionId, bool connected) {
+  for (const auto& l : listeners_) l(profileId, connectionId, connected);
 }
 
 int RealTime::Push(const std::string& profileId, const Json& message) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -42,6 +43,13 @@ class RealTime {
   void CloseProfile(const std::string& profileId);
   std::vector<std::string> ConnectionIds(const std::string& profileId) const;
 
+  // Told of every channel that connects (connected true) and of every connected channel that
+  // closes, with its profile and connection id; for the services whose members are
+  // connections (lobbies follow a player's new connection, drop a closed one).
+  using ChannelListener = std::function<void(const std::string& profileId,
+                                             const std::string& connectionId, bool connected)>;
+  void AddChannelListener(ChannelListener listener);
+
   double heartbeatSeconds() const { return heartbeatSeconds_; }
 
  private:
@@ -57,6 +65,9 @@ class RealTime {
   double heartbeatSeconds_;
   double tokenSeconds_;
   Clock clock_;
+  void Tell(const std::string& profileId, const std::string& connectionId, bool connected);
+
+  std::vector<ChannelListener> listeners_;
   std::map<std::string, Token> tokens_;
   std::map<std::string, std::set<std::shared_ptr<RttChannel>>> byProfile_;
   std::shared_ptr<bool> alive_;

@@ -1,6 +1,8 @@
 // The standard services of the newer back end's dispatcher.
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "backend/backend.h"
 #include "backend/failure.h"
@@ -260,6 +262,19 @@ void RegisterStore(Backend& b) {
   });
 }
 
+// The experience needed for each level and what reaching it pays (xp_levels.json of the
+// seed folder).
+void RegisterGamification(Backend& b) {
+  const std::string path = b.seedDir() + "/xp_levels.json";
+  Json levels =
+      std::filesystem::exists(path) ? ReadJsonFile(path) : Json{{"xp_levels", Json::array()}};
+  if (!levels.is_object() || !levels.value("xp_levels", Json()).is_array()) {
+    throw std::runtime_error(path + ": needs an \"xp_levels\" list");
+  }
+  b.RegisterOperation("gamification", "READ_XP_LEVELS",
+                      [levels](CallContext&, const Json&) { return levels; });
+}
+
 void RegisterRealTime(Backend& b) {
   b.RegisterOperation("rtt", "REQUEST_CONNECTION", [](CallContext& ctx, const Json&) {
     Backend& be = ctx.backend;
@@ -277,6 +292,7 @@ void RegisterStandardServices(Backend& backend) {
   RegisterEntities(backend);
   RegisterEvents(backend);
   RegisterStore(backend);
+  RegisterGamification(backend);
   RegisterRealTime(backend);
 }
 

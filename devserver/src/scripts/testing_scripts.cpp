@@ -21,6 +21,12 @@ void RegisterTestingScripts(backend::Backend& b) {
         ctx.backend.SendEvent(to, ctx.profileId, backend::RequireString(args, "eventType"), data);
     return Json{{"evId", event["evId"]}};
   });
+  b.RegisterGsEvent("testing_SendScriptMessage", [](CallContext& ctx, const Json& attributes) {
+    const int reached =
+        ctx.backend.SendScriptMessage(ctx.profileId, backend::RequireString(attributes, "extCode"),
+                                      {{"text", backend::OptString(attributes, "text")}});
+    return Json{{"sockets", reached}};
+  });
 }
 
 }  // namespace devserver::scripts
