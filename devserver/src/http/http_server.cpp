@@ -32,6 +32,18 @@ std::string Lower(std::string_view s) {
 
 constexpr auto kReadTimeout = std::chrono::seconds(60);
 
+// Runs a handler; an exception it lets out must not end the server's thread, so it ends
+// only the request or connection at hand. False when the handler threw.
+template <class F>
+bool Guard(F&& f) {
+  try {
+    f();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 std::string Request::Header(std::string_view name) const {
@@ -163,7 +175,7 @@ class WsSession : public WebSocketConnection,
     ws_.async_accept(req, [self](beast::error_code ec) {
       if (ec) return self->Finish();
       self->open_ = true;
-      self->handler_->OnOpen(self);
+      if (!Guard([&] { self->handler_->OnOpen(self); })) return self->Finish();
       self->Read();
     });
   }
@@ -196,7 +208,9 @@ class WsSession : public WebSocketConnection,
       if (ec) return self->Finish();
       std::string text = beast::buffers_to_string(self->buffer_.data());
       self->buffer_.consume(self->buffer_.size());
-      if (!self->closing_) self->handler_->OnMessage(text);
+      if (!self->closing_ && !Guard([&] { self->handler_->OnMessage(text); })) {
+        return self->Finish();
+      }
       self->Read();
     });
   }
@@ -276,7 +290,7 @@ class Session : public Killable, public std::enable_shared_from_this<Session> {
     if (websocket::is_upgrade(req)) {
       auto it = server_->sockets.find(request.path);
       std::shared_ptr<WebSocketHandler> handler;
-      if (it != server_->sockets.end()) handler = it->second(request);
+      if (it != server_->sockets.end()) Guard([&] { handler = it->second(request); });
       if (!handler) return Refuse(it == server_->sockets.end() ? 404 : 403, "refused");
       stream_.expires_never();
       auto ws = std::make_shared<WsSession>(server_, stream_.release_socket(), std::move(handler));
@@ -284,7 +298,8 @@ class Session : public Killable, public std::enable_shared_from_this<Session> {
       ws->Start(std::move(req));
       return End();
     }
-    Response response = server_->Handle(request);
+    Response response = Response::Text("internal error", 500);
+    Guard([&] { response = server_->Handle(request); });
     auto res = std::make_shared<bhttp::response<bhttp::string_body>>();
     res->version(req.version());
     res->result(static_cast<unsigned>(response.status));
