@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include "backend_fixture.h"
 
 namespace devtest {
@@ -28,6 +30,24 @@ TEST_F(HttpTest, AnswersWhatItDoesNotServe) {
   EXPECT_NE(big.error, "timed out");
   EXPECT_TRUE(big.status == 413 || (big.status == 0 && !big.error.empty())) << big.status;
   // The server is still there afterwards.
+  EXPECT_EQ(HttpCall(port(), "GET", "/content/catalog.json").status, 200);
+}
+
+TEST_F(HttpTest, AHandlerThatThrowsEndsOnlyItsRequest) {
+  server().Call([&] {
+    server().http().Route("GET", "/boom",
+                          [](const devserver::http::Request&) -> devserver::http::Response {
+                            throw std::runtime_error("broken handler");
+                          });
+    server().http().RouteWebSocket(
+        "/boom",
+        [](const devserver::http::Request&) -> std::shared_ptr<devserver::http::WebSocketHandler> {
+          throw std::runtime_error("broken factory");
+        });
+  });
+  EXPECT_EQ(HttpCall(port(), "GET", "/boom").status, 500);
+  WsClient ws;
+  EXPECT_FALSE(ws.Connect(port(), "/boom"));
   EXPECT_EQ(HttpCall(port(), "GET", "/content/catalog.json").status, 200);
 }
 
