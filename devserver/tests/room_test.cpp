@@ -478,15 +478,15 @@ TEST(RoomMatch, CheatCallsCarryTheirIntervalsAndResults) {
     table.Pump();
     EXPECT_EQ(table.P(3).updates().back().at("CheatUpdated").at("cheatCardIndex"), offence.card);
     if (kind == Kind::Expired) {
-      const int64_t asked = table.clock.Now();
-      table.clock.AdvanceTo(asked + t.cheat_call_seconds * 1000 + t.turn_grace_ms - 1);
-      table.Pump();
-      EXPECT_FALSE(table.P(3).updates().back().contains("CheatResult"));
-      table.clock.AdvanceTo(asked + t.cheat_call_seconds * 1000 + t.turn_grace_ms);
+      const int64_t called_at = table.clock.Now();
+      ASSERT_TRUE(
+          table.RunUntil([&] { return table.P(3).updates().back().contains("CheatResult"); }));
+      EXPECT_GE(table.P(3).updates().back().at("date").get<int64_t>(),
+                called_at + t.cheat_call_seconds * 1000 + t.turn_grace_ms);
     } else {
       table.Send(0, table.P(0).Op("SUBMIT_KAYDHA", data));
+      table.Pump();
     }
-    table.Pump();
     const Json& last = table.P(3).updates().back();
     const Json& result = last.at("CheatResult");
     EXPECT_EQ(result.at("cheatingResult"), kind == Kind::Right ? 1 : 0);

@@ -18,6 +18,9 @@ DevServer::DevServer(DevServerOptions options)
   scripts::RegisterMainScripts(*backend_);
   if (backend_->testing()) scripts::RegisterTestingScripts(*backend_);
   // Later features register their services, scripts and sockets here.
+  if (!options_.rooms.rooms.log) options_.rooms.rooms.log = options_.backend.log;
+  rooms_ = std::make_unique<room::RoomService>(loop_, options_.rooms);
+  lobbies_ = std::make_unique<lobby::LobbyService>(*backend_, *rooms_, options_.lobbies);
   backend_->Attach(server_);
 }
 
@@ -27,6 +30,7 @@ DevServer::~DevServer() {
 
 uint16_t DevServer::Listen() {
   port_ = server_.Listen(options_.address, options_.port);
+  rooms_->Listen();
   return port_;
 }
 
@@ -46,8 +50,11 @@ void DevServer::RunUntilSignal() {
     if (ec) return;
     backend_->Log("stopping");
     server_.Close();
+    rooms_->Close();
     loop_.Post([this] { loop_.Stop(); });
   });
+  std::printf("room server listening on %s:%u\n", rooms_->address().c_str(),
+              static_cast<unsigned>(rooms_->port()));
   std::printf("devserver listening on %s:%u\n", options_.address.c_str(),
               static_cast<unsigned>(port_));
   std::fflush(stdout);
@@ -60,6 +67,7 @@ void DevServer::Stop() {
   if (!loop_.InLoopThread()) {
     std::promise<void> closed;
     server_.Close();
+    rooms_->Close();
     loop_.Post([&closed] { closed.set_value(); });
     closed.get_future().wait();
   }

@@ -10,6 +10,8 @@
 #include "backend/backend.h"
 #include "http/event_loop.h"
 #include "http/http_server.h"
+#include "lobby/lobby_service.h"
+#include "room/room_service.h"
 
 namespace devserver::backend {
 
@@ -17,6 +19,8 @@ struct DevServerOptions {
   std::string address = "127.0.0.1";
   uint16_t port = 0;  // 0 picks a free port
   BackendOptions backend;
+  room::RoomServiceOptions rooms;  // the room server's own listener, seed and clock
+  lobby::LobbyOptions lobbies;
 };
 
 // The whole local server: the event loop, the HTTP listener and the back ends with their
@@ -44,6 +48,8 @@ class DevServer {
   // The listener of both back ends, for routes added before Start (a service on another
   // port makes its own http::HttpServer on loop()).
   http::HttpServer& http() { return server_; }
+  room::RoomService& rooms() { return *rooms_; }
+  lobby::LobbyService& lobbies() { return *lobbies_; }
   http::EventLoop& loop() { return loop_; }
 
   // Runs fn on the loop and waits for its result: how other threads touch the back end.
@@ -64,6 +70,8 @@ class DevServer {
   http::EventLoop loop_;
   http::HttpServer server_;
   std::unique_ptr<Backend> backend_;
+  std::unique_ptr<room::RoomService> rooms_;
+  std::unique_ptr<lobby::LobbyService> lobbies_;
   uint16_t port_ = 0;
   bool running_ = false;
 };

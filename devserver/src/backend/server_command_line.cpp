@@ -78,6 +78,26 @@ bool TakeServerOption(int argc, char** argv, int& i, ServerCommandLine& out) {
     out.maintenance = m;
     return true;
   }
+  if (arg == "--room-port") {
+    const std::string v = value();
+    unsigned port = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), port);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || port > 65535) {
+      throw std::invalid_argument("--room-port needs a number from 0 to 65535");
+    }
+    out.roomPort = static_cast<uint16_t>(port);
+    return true;
+  }
+  if (arg == "--fill-seconds") {
+    const std::string v = value();
+    unsigned seconds = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || seconds > 3600) {
+      throw std::invalid_argument("--fill-seconds needs a number from 0 to 3600");
+    }
+    out.fillMs = int64_t{seconds} * 1000;
+    return true;
+  }
   if (arg == "--quiet") {
     out.quiet = true;
     return true;
@@ -97,6 +117,9 @@ int RunServer(const ServerCommandLine& options) {
   o.backend.settingsDir = options.settingsDir.empty() ? DefaultSettingsDir() : options.settingsDir;
   o.backend.secretsFromEnvironment = true;
   o.backend.testing = options.testing;
+  o.rooms.port = options.roomPort;
+  o.rooms.rooms.seed = options.seed;
+  if (options.fillMs) o.lobbies.fill_ms = *options.fillMs;
   if (options.maintenance) {
     const Maintenance m = *options.maintenance;
     o.backend.adjustConfig = [m](ServerConfig& c) { c.maintenance = m; };

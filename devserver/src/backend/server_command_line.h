@@ -18,6 +18,9 @@ struct ServerCommandLine {
   std::optional<Maintenance> maintenance;  // --maintenance off|disabled|maintenance
   bool quiet = false;                      // --quiet: no request log on stderr
   bool testing = false;                    // --testing: the scripts end-to-end tests use
+  uint16_t roomPort = 0;                   // --room-port N: the room server (0: a free port)
+  std::optional<uint64_t> seed;            // the rooms' deals and computer players
+  std::optional<int64_t> fillMs;           // --fill-seconds S: matchmaking lobbies' fill time
 };
 
 inline constexpr std::string_view kServerUsage =
@@ -28,7 +31,10 @@ inline constexpr std::string_view kServerUsage =
     "                     $BALOOT_SETTINGS_DIR, else data/settings)\n"
     "  --maintenance M    off, disabled (40322) or maintenance (40330)\n"
     "  --quiet            no request log on stderr\n"
-    "  --testing          add the scripts end-to-end tests drive the server with\n";
+    "  --testing          add the scripts end-to-end tests drive the server with\n"
+    "  --room-port N      the room server's port (default 0: a free port, printed at start)\n"
+    "  --fill-seconds S   a matchmaking lobby not full after S seconds (default 5) gets\n"
+    "                     computer players\n";
 
 // Takes argv[i] (and the value after it) when it is a server option, moving i past it;
 // returns false when it is none. A bad or missing value throws std::invalid_argument.

@@ -348,6 +348,9 @@ void HttpServer::Impl::Accept() {
   auto self = shared_from_this();
   acceptor.async_accept([self](beast::error_code ec, tcp::socket socket) {
     if (ec || self->closed) return;
+    // Small frames (real-time pushes, room messages) go out at once.
+    beast::error_code nodelay;
+    socket.set_option(tcp::no_delay(true), nodelay);
     auto session = std::make_shared<Session>(self, std::move(socket));
     self->open.insert(session);
     session->Start();

@@ -116,7 +116,8 @@ struct Room::State {
   int play_speed_s = 10;
   bool had_members = false;
   int replacements = 0;
-  std::optional<bool> ekka;  // of the card being played, known only before it leaves the hand
+  int64_t table_ready_ms = 0;  // when the clients will have shown everything sent so far
+  std::optional<bool> ekka;    // of the card being played, known only before it leaves the hand
   TimerQueue::Id wait_timer = 0, start_timer = 0, linger_timer = 0;
 
   TimerQueue& clock() { return host.Clock(); }
@@ -328,11 +329,14 @@ struct Room::State {
     }
     if (round_over) KickIdle();
     if (phase != RoomPhase::Playing) return;  // every member went
-    UpdatePrompts(pause);
+    // The clients show what they are sent one thing after another: a prompt counts from when
+    // the table has caught up, even when the answer to the last one came at once.
+    table_ready_ms = std::max(table_ready_ms, now) + pause;
+    UpdatePrompts(table_ready_ms);
     ScheduleTimers();
   }
 
-  void UpdatePrompts(int64_t pause) {
+  void UpdatePrompts(int64_t ready) {
     const std::vector<int> waiting = round().WaitingSeats();
     const std::string key = PromptKey();
     const int64_t now = Now();
@@ -345,7 +349,7 @@ struct Room::State {
       if (p.key == key) continue;
       p.key = key;
       p.sent_ms = now;
-      p.ready_ms = now + pause;
+      p.ready_ms = ready;
     }
   }
 

@@ -100,6 +100,8 @@ void WsClient::Connect(const std::string& host, uint16_t port, const std::string
   stream.expires_after(timeout);
   stream.connect(endpoints, ec);
   if (ec) throw std::runtime_error("cannot connect to " + host + ": " + ec.message());
+  // Small frames go out at once: a player's answer should not wait for the last one's ack.
+  stream.socket().set_option(tcp::no_delay(true), ec);
   im.ws.handshake(host + ":" + std::to_string(port), path, ec);
   if (ec) throw std::runtime_error("web-socket handshake failed: " + ec.message());
   stream.expires_never();
