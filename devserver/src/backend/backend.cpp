@@ -96,14 +96,18 @@ void Backend::Attach(http::HttpServer& server) {
       auto it = r.query.find(key);
       return it == r.query.end() ? std::string() : it->second;
     };
+    Log("config " + get("platform") + " " + get("version"));
     return http::Response::Json(Dump(remoteConfig_.Answer(get("platform"), get("version"))));
   });
   server.Route("GET", "/content/catalog.json", [this](const http::Request&) {
+    Log("content catalogue");
     return http::Response::Json(content_.catalogText());
   });
   server.RoutePrefix("GET", "/content/files/", [this](const http::Request& r) {
     const std::string path = r.path.substr(std::string("/content/files/").size());
     auto file = content_.FileFor(path);
+    // Only a listed path is logged: the others are whatever a client sent.
+    Log(file ? "content file " + path : std::string("content file not listed"));
     if (!file) return http::Response::Text("not found", 404);
     std::ifstream in(*file, std::ios::binary);
     if (!in) return http::Response::Text("not found", 404);
