@@ -69,17 +69,21 @@ class LobbyTest : public ::testing::Test {
     auto u = std::make_unique<User>(User{BcClient(port_, "10001", app->secret), nullptr, {}});
     EXPECT_EQ(u->bc.Anonymous("device-" + name).value("status", 0), 200);
     u->bc.Call("playerState", "UPDATE_NAME", {{"playerName", name}});
-    if (realtime) {
-      const Json grant = u->bc.Call("rtt", "REQUEST_CONNECTION");
-      u->rtt = std::make_unique<devtest::WsClient>();
-      EXPECT_TRUE(u->rtt->Connect(port_, "/bc/rtt"));
-      u->rtt->SendJson({{"op", "CONNECT"}, {"token", grant["data"]["token"]}});
-      const auto connected = u->rtt->ReceiveJson();
-      EXPECT_TRUE(connected && (*connected)["op"] == "CONNECTED");
-      if (connected) u->cx = (*connected)["connectionId"];
-    }
+    if (realtime) OpenChannel(*u);
     users_.push_back(std::move(u));
     return *users_.back();
+  }
+
+  // Opens a (new) real-time channel; a profile's new channel replaces its old one.
+  void OpenChannel(User& u) {
+    const Json grant = u.bc.Call("rtt", "REQUEST_CONNECTION");
+    auto ws = std::make_unique<devtest::WsClient>();
+    EXPECT_TRUE(ws->Connect(port_, "/bc/rtt"));
+    ws->SendJson({{"op", "CONNECT"}, {"token", grant["data"]["token"]}});
+    const auto connected = ws->ReceiveJson();
+    EXPECT_TRUE(connected && (*connected)["op"] == "CONNECTED");
+    if (connected) u.cx = (*connected)["connectionId"];
+    u.rtt = std::move(ws);
   }
 
   // The next lobby event of that operation, skipping others; null when none came in time.
@@ -206,6 +210,24 @@ TEST_F(LobbyTest, FindOrCreateJoinsAMatchingLobbyAndEveryMemberHearsOfIt) {
   ASSERT_EQ(FindOrCreate(c, "playNow", "isFirstGame").value("status", 0), 200);
   EXPECT_NE(Next(c, "MEMBER_JOIN").value("lobbyId", ""), id);
   EXPECT_EQ(Lobbies(), 2u);
+}
+
+TEST_F(LobbyTest, AMemberIsItsRealTimeConnection) {
+  User& a = NewUser("Amal");
+  User& b = NewUser("Badr");
+  FindOrCreate(a);
+  const std::string id = Next(a, "MEMBER_JOIN").value("lobbyId", "");
+  FindOrCreate(b);
+  Next(a, "MEMBER_JOIN");
+  // A new channel: the membership follows it.
+  OpenChannel(b);
+  const Json lobby = Lobby(a, "GET_LOBBY_DATA", {{"lobbyId", id}})["data"];
+  ASSERT_EQ(lobby["members"].size(), 2u);
+  EXPECT_EQ(lobby["members"][1]["cxId"], b.cx);
+  // The channel closes: the member leaves a lobby that has not started.
+  b.rtt->Close();
+  EXPECT_EQ(Next(a, "MEMBER_LEFT")["member"]["profileId"], b.id());
+  EXPECT_TRUE(server().Call([&] { return server().lobbies().LobbyOf(b.id()); }).empty());
 }
 
 TEST_F(LobbyTest, ALobbyNotFullInTimeGetsComputerPlayersAndEachMemberItsOwnPassCode) {

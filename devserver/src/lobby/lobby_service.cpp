@@ -122,6 +122,7 @@ struct LobbyService::Impl {
   LobbyOptions options;
   std::map<std::string, Lobby> lobbies;
   std::map<std::string, std::string> member_of;  // profile → lobby id
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
   // ---- Helpers ----
 
@@ -672,6 +673,34 @@ struct LobbyService::Impl {
     script("root/events/room/room_close", &Impl::CloseRoom);
     script("root/events/room/room_forceUpdateSettings", &Impl::ForceUpdateSettings);
     rooms.rooms().on_match_ended = [this](const room::RoomOutcome& o) { MatchEnded(o); };
+    be.realtime().AddChannelListener(
+        [this, alive = alive](const std::string& profile, const std::string& cx, bool connected) {
+          if (*alive) ChannelChanged(profile, cx, connected);
+        });
+  }
+
+  // A member is its real-time connection: a new one of the profile takes over, and a lobby
+  // that has not started lets go of a member whose connection closed.
+  void ChannelChanged(const std::string& profile, const std::string& cx, bool connected) {
+    const auto mine = member_of.find(profile);
+    if (mine == member_of.end()) return;
+    const auto lobby = lobbies.find(mine->second);
+    if (lobby == lobbies.end()) return;
+    Member* m = lobby->second.Find(profile);
+    if (!m) return;
+    if (connected) {
+      m->cx_id = cx;
+      return;
+    }
+    if (m->cx_id != cx) return;
+    // A channel replaced by a newer one closes after the new one is in place.
+    const std::vector<std::string> live = be.realtime().ConnectionIds(profile);
+    if (!live.empty()) {
+      m->cx_id = live.front();
+    } else if (lobby->second.state == State::Setup) {
+      be.Log("lobby " + lobby->second.id + ": a member's connection closed, the member leaves");
+      Drop(lobby->second, profile, false);
+    }
   }
 };
 
@@ -682,6 +711,7 @@ LobbyService::LobbyService(backend::Backend& backend, room::RoomService& rooms,
 }
 
 LobbyService::~LobbyService() {
+  *impl_->alive = false;
   impl_->rooms.rooms().on_match_ended = nullptr;
   for (auto& [id, l] : impl_->lobbies) impl_->rooms.clock().Cancel(l.fill_timer);
 }
