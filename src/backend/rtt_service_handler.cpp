@@ -1,0 +1,148 @@
+#include "backend/rtt_service_handler.h"
+
+#include "backend/local_user_loader.h"
+#include "backend/user.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "match/connection_manager.h"
+#include "services/braincloud/client.h"
+#include "services/locator.h"
+#include "ui/widget.h"
+
+namespace BrainCloud {
+
+void RTTServiceHandler::Start() {
+  _bc = services::Locator::Find<BrainCloud::Client>();
+  if (auto* cm = ConnectionManager::Instance()) {
+    cm->OnNetworkReconnected.AddListener(this, &RTTServiceHandler::EnableOrConnectRTT,
+                                         "EnableOrConnectRTT");
+    cm->OnInternetDisconnected.AddListener(this, &RTTServiceHandler::DeregisterAll,
+                                           "DeregisterAll");
+  }
+}
+
+BrainCloud::Client* RTTServiceHandler::Bc() {
+  if (!_bc) _bc = services::Locator::Find<BrainCloud::Client>();
+  return _bc.get();
+}
+const BrainCloud::Client* RTTServiceHandler::Bc() const {
+  if (_bc) return _bc.get();
+  return services::Locator::Find<BrainCloud::Client>().get();
+}
+
+bool RTTServiceHandler::IsRTTConnected() const {
+  auto* bc = const_cast<RTTServiceHandler*>(this)->Bc();
+  return bc && bc->realTime().IsEnabled() && bc->realTime().ConnectionState() == 0;
+}
+
+bool RTTServiceHandler::IsRTTDisconnected() const {
+  auto* bc = const_cast<RTTServiceHandler*>(this)->Bc();
+  return !bc || bc->realTime().ConnectionState() == 1;
+}
+
+bool RTTServiceHandler::IsConnected() {
+  auto* handler = Instance();
+  return handler && handler->IsRTTConnected();
+}
+
+bool RTTServiceHandler::IsDisconnected() {
+  auto* handler = Instance();
+  return !handler || handler->IsRTTDisconnected();
+}
+
+void RTTServiceHandler::EnableOrConnectRTT() {
+  auto* bc = Bc();
+  if (!bc) return;
+  if (bc->realTime().IsEnabled()) {
+    ReconnectRTT();
+    return;
+  }
+  engine::Ref<RTTServiceHandler> self(this);
+  bc->realTime().Enable(
+      [self](const std::string& json) {
+        if (self) self->OnRttSuccess(json);
+      },
+      [self](int status, int reasonCode, const std::string& error) {
+        if (self) self->OnRTTFailure(status, reasonCode, error);
+      });
+}
+
+void RTTServiceHandler::ReconnectRTT() {
+  auto* bc = Bc();
+  if (!bc) return;
+  engine::Debug::Log("VANTREL_LOG: RTT==> Re-establishing RTT connection");
+  engine::Ref<RTTServiceHandler> self(this);
+  bc->realTime().Reconnect(
+      [self](const std::string& json) {
+        if (self) self->OnConnectionSuccess(json);
+      },
+      [self](int status, int reasonCode, const std::string& error) {
+        if (self) self->OnRTTFailure(status, reasonCode, error);
+      });
+}
+
+void RTTServiceHandler::DeregisterAll() {
+  if (auto* bc = Bc()) bc->realTime().ClearCallback(RealTime::kLobby);
+}
+
+void RTTServiceHandler::LobbyCallBack(const std::string& jsonResponse) {
+  OnRTTLobbyCallBack.Invoke(jsonResponse);
+}
+
+void RTTServiceHandler::Connected() {
+  auto* bc = Bc();
+  engine::Ref<RTTServiceHandler> self(this);
+  bc->realTime().SetCallback(RealTime::kLobby, [self](const std::string& json) {
+    if (self) self->LobbyCallBack(json);
+  });
+  OnRTTConnected.Invoke();
+  HasSuccessfullyConnected = true;
+}
+
+void RTTServiceHandler::OnRttSuccess(const std::string&) {
+  auto* bc = Bc();
+  if (!bc) return;
+  engine::Debug::Log("VANTREL_LOG: RTT==> OnRttSuccess : Connection Id:  " +
+                     bc->realTime().ConnectionId());
+  RttHasBeenInited = true;
+  bc->realTime().SetHeartbeatSeconds(kHeartbeatSeconds);
+  Connected();
+}
+
+void RTTServiceHandler::OnConnectionSuccess(const std::string&) {
+  auto* bc = Bc();
+  if (!bc) return;
+  const std::string cxId = bc->realTime().ConnectionId();
+  engine::Debug::Log("VANTREL_LOG: RTT==> OnConnectionSuccess : Connection Id:  " + cxId);
+  const auto& user = LocalUserLoader::User;
+  if (user && !user->ID.empty() && cxId.find(user->ID) != std::string::npos) {
+    Connected();
+    return;
+  }
+  // A connection left over from another user (a logout and a new sign-in).
+  bc->realTime().Disable();
+  engine::Ref<RTTServiceHandler> self(this);
+  Invoke("EnableOrConnectRTT", 1.0f, [self] {
+    if (self) self->EnableOrConnectRTT();
+  });
+}
+
+void RTTServiceHandler::OnRTTFailure(int, int reasonCode, const std::string& jsonError) {
+  if (reasonCode == BrainCloud::ReasonCodes::kAppDisabled ||
+      reasonCode == BrainCloud::ReasonCodes::kUnderMaintenance ||
+      jsonError.find("App is disabled") != std::string::npos) {
+    if (auto* cm = ConnectionManager::Instance()) cm->RedirectToMaintenanceScene();
+  }
+}
+
+void RTTServiceHandler::Update() {
+  auto* indicator = engine::GameObject::FindWithTag(kConnectingIndicatorTag);
+  if (!indicator) return;
+  auto* widget = indicator->GetComponent<ui::Widget>();
+  if (!widget) return;
+  auto* bc = Bc();
+  const bool connected = bc && bc->realTime().ConnectionState() == 0;
+  widget->SetAlpha(connected ? 0.0f : 1.0f);
+}
+
+}  // namespace BrainCloud

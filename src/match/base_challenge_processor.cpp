@@ -1,0 +1,391 @@
+#include "match/base_challenge_processor.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include <nlohmann/json.hpp>
+
+#include "backend/bcgs_data.h"
+#include "backend/data_error.h"
+#include "backend/json_data_fetcher.h"
+#include "backend/rtt_service_handler.h"
+#include "engine/log.h"
+#include "engine/time.h"
+#include "match/challenge.h"
+#include "match/challenge_manager.h"
+#include "match/connection_manager.h"
+#include "match/game_data.h"
+#include "match/lobby_logic.h"
+#include "match/player.h"
+#include "match/priority_msgs_queue.h"
+#include "match/room_info.h"
+#include "match/turn_based_service.h"
+#include "services/gs/client.h"
+#include "services/gs/gs_data.h"
+#include "services/gs/response.h"
+#include "services/locator.h"
+#include "table/base_gameplay_manager.h"
+
+namespace {
+
+engine::Ref<BaseChallengeProcessor>& Registered() {
+  static engine::Ref<BaseChallengeProcessor> instance;
+  return instance;
+}
+
+std::string ClockText(int64_t localMs) {
+  const int64_t secondsOfDay = ((localMs / 1000) % 86400 + 86400) % 86400;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", int(secondsOfDay / 3600),
+                int(secondsOfDay / 60 % 60), int(secondsOfDay % 60));
+  return text;
+}
+
+}  // namespace
+
+// ---- lifecycle
+
+BaseChallengeProcessor* BaseChallengeProcessor::Instance() {
+  BaseChallengeProcessor* p = Registered().get();
+  if (p && p->gameObject().IsDestroyPending()) return nullptr;
+  return p;
+}
+
+BaseChallengeProcessor::~BaseChallengeProcessor() = default;
+
+void BaseChallengeProcessor::Awake() {
+  // The newest processor is the one; the one it replaces may still be on its way out.
+  Registered() = engine::Ref<BaseChallengeProcessor>(this);
+  engine::DontDestroyOnLoad(&gameObject());
+  _gameplayMsgsQueue = GetComponent<PriorityMsgsQueue>();
+  _challenge = nullptr;
+}
+
+void BaseChallengeProcessor::Start() {
+  if (auto gs = services::Locator::Find<GS::Client>()) {
+    engine::Ref<BaseChallengeProcessor> self(this);
+    gsJoinedListener_ = gs->AddMessageListener("challengeJoined", [self](const GS::Message& m) {
+      if (self) self->OnPlayerJoinedChallenge(m);
+    });
+  }
+  if (auto* cm = ConnectionManager::Instance())
+    cm->OnBCConnectionTestFailed.AddListener(this, &BaseChallengeProcessor::ResetMsgsQueue,
+                                             "ResetMsgsQueue");
+}
+
+void BaseChallengeProcessor::OnDestroy() {
+  if (gsJoinedListener_)
+    if (auto gs = services::Locator::Find<GS::Client>()) gs->RemoveListener(gsJoinedListener_);
+  gsJoinedListener_ = 0;
+}
+
+void BaseChallengeProcessor::Update() {
+  RunWatchdog();
+}
+
+void BaseChallengeProcessor::RunWatchdog() {
+  if (kokoTimer < 0) return;
+  kokoTimer += engine::Time::deltaTime();
+  if (kokoTimer < kWatchdogSeconds) return;
+  kokoTimer = 0;
+  auto* logic = Gameplay::LobbyLogic::Instance();
+  if (!logic || !logic->TurnBasedService) return;
+  engine::Debug::Log("15 seconds since last mesg");
+  if (logic->TurnBasedService->IsSocketAvailableAndOpen()) {
+    engine::Debug::Log("after 15 secs, testing connection to vantrel s2s socket");
+    logic->TurnBasedService->Send("TEST_CONNECTION", Json::object());
+    return;
+  }
+  engine::Debug::Log("after 15 secs, found socket is closed, Resyncing");
+  if (!BrainCloud::RTTServiceHandler::IsDisconnected()) {
+    kokoTimer = -1;
+    logic->Resync(false);
+  }
+}
+
+// ---- views
+
+::GameType BaseChallengeProcessor::GameType() const {
+  return _challenge ? _challenge->Type : GameType::playNow;
+}
+
+std::string BaseChallengeProcessor::ChallengeID() const {
+  return _challenge && _challenge->RoomInfo() ? _challenge->RoomInfo()->ID : std::string();
+}
+
+int32_t BaseChallengeProcessor::LocalPlayerSeatIndex() const {
+  return _challenge && _challenge->LocalPlayer ? _challenge->LocalPlayer->SeatIndex : -1;
+}
+
+std::vector<std::shared_ptr<Player>> BaseChallengeProcessor::ChallengePlayers() const {
+  if (!_challenge) return {};
+  return {_challenge->Players.begin(), _challenge->Players.end()};
+}
+
+PriorityMsgsQueue* BaseChallengeProcessor::MsgsQueue() const {
+  return _gameplayMsgsQueue.get();
+}
+
+// ---- intake
+
+bool BaseChallengeProcessor::ValidateMsgDate(int64_t serverMsgTime) const {
+  return serverMsgTime - engine::Clock::UtcNowMs() >= -kStaleMessageMs;
+}
+
+std::optional<int64_t> BaseChallengeProcessor::ValidateDateBasedMsgs(const GSData& data) {
+  if (!data.ContainsKey("date") || !data.GetLong("date")) return engine::Clock::LocalNowMs();
+  const int64_t serverMs = *data.GetLong("date");
+  if (!ValidateMsgDate(serverMs)) {
+    engine::Debug::LogWarning("Dropping a match message more than 20 s old");
+    return std::nullopt;
+  }
+  if (serverMs < ConnectionManager::LastConnectionDateMs())
+    engine::Debug::Log("<color=red> old non valid Meessage from last connection: " +
+                       std::to_string(ConnectionManager::LastConnectionDateMs()) + "</color>");
+  return engine::Clock::ToLocalMs(serverMs);
+}
+
+void BaseChallengeProcessor::OnScriptMessageBC(const BCGSData& bcgsobj) {
+  ConnectionManager::ResetRequestTimeOut();
+  const std::string event = bcgsobj.GetString("event").value_or("");
+  const int32_t priority =
+      bcgsobj.ContainsKey("msgPriority") ? bcgsobj.GetInt("msgPriority").value_or(1) : 1;
+  const std::string challengeID = bcgsobj.GetString("challengeID").value_or("");
+  engine::Debug::Log("Match message " + event + " priority " + std::to_string(priority) +
+                     " challenge " + challengeID);
+  kokoTimer = 0;
+
+  GSData data(bcgsobj.BaseData());
+  auto arrival = ValidateDateBasedMsgs(data);
+  if (!arrival) return;
+  engine::Debug::Log("Accepted " + event + " arrived at " + ClockText(*arrival));
+
+  auto* manager = ChallengeManager::Instance();
+  if (event == "GameGeneralUpdate") {
+    if (!_challenge) return;
+    std::vector<std::shared_ptr<GameData>> records;
+    auto events = OnMsgGameGeneralUpdate(records, *arrival, data, priority, false);
+    if (events && !events->empty() && _gameplayMsgsQueue)
+      _gameplayMsgsQueue->Enqueue(priority, _challenge, std::move(*events), std::move(records));
+  } else if (event == "RoomInfoUpdated") {
+    auto roomBag = data.GetBCGSData("roomInfo");
+    if (!roomBag) return;
+    try {
+      auto room = JSONDataFetcher::JSONToRoomProp(*roomBag, challengeID);
+      if (_challenge) _challenge->SetRoomInfo(room);
+      if (manager) {
+        manager->RoomInfoUpdated.Invoke(_challenge ? _challenge->Type : room->GameType, room);
+        if (roomBag->GetBoolean("masterHitStart").value_or(false)) manager->MasterHitStart.Invoke(room);
+      }
+    } catch (const DataError& e) {
+      engine::Debug::LogError(std::string("RoomInfoUpdated: ") + e.what());
+    }
+  } else if (event == "GameInited") {
+    PlayNowFlag = false;
+    auto roomBag = data.GetBCGSData("roomInfo");
+    if (!roomBag) return;
+    try {
+      auto room = JSONDataFetcher::JSONToRoomProp(*roomBag, challengeID);
+      if (_challenge)
+        _challenge->SetRoomInfo(room);
+      else
+        InitChallenge(room, ChallengeStatus::Initing);
+      if (manager) manager->GameInited.Invoke(_challenge->Type, room);
+    } catch (const DataError& e) {
+      engine::Debug::LogError(std::string("GameInited: ") + e.what());
+    }
+  } else if (event == "TEST_CONNECTION_RESPONSE") {
+    engine::Debug::Log("Test Connection response received");
+  }
+}
+
+std::optional<std::vector<GSUnityEvent*>> BaseChallengeProcessor::OnMsgGameGeneralUpdate(
+    std::vector<std::shared_ptr<GameData>>& gameDataObjects, int64_t arrivalDateInTicks,
+    const GSData& objData, int32_t msgPriority, bool excludeUpForTurnOrBid) {
+  std::vector<GSUnityEvent*> events;
+  gameDataObjects.clear();
+  auto append = [&](GSUnityEvent& event, std::shared_ptr<GameData> record) {
+    if (!record) return;  // a sub-event that yields nothing is not replayed
+    record->arrivalTicks = arrivalDateInTicks;
+    record->priority = msgPriority;
+    events.push_back(&event);
+    gameDataObjects.push_back(std::move(record));
+  };
+  const bool syncing = ChallengeManager::Instance() && ChallengeManager::Instance()->SyncingStateFlag;
+  try {
+    if (auto sub = objData.GetGSData("SawaTaken")) append(ueSawaTaken, SawaTakenProcess(*sub));
+    if (auto sub = objData.GetGSData("CheatCalled")) append(ueCheatCalled, CheatCalledProcess(*sub));
+    if (auto sub = objData.GetGSData("CheatUpdated")) append(ueCheatUpdated, CheatUpdatedProcess(*sub));
+    if (auto sub = objData.GetGSData("CheatResult")) append(ueCheatResult, CheatResultProcess(*sub));
+    if (auto sub = objData.GetGSData("GameStarted"))
+      append(ueGameStarted,
+             GameStartedProcess(*sub, objData.GetString("challengeID").value_or("")));
+    if (auto sub = objData.GetGSData("BidStateUpdated")) {
+      if (!_challenge || !_challenge->BiddingData) {
+        gameDataObjects.clear();
+        return std::nullopt;
+      }
+      append(ueBiddingUpdated, BidStateUpdatedProcess(*sub));
+    }
+    if (auto sub = objData.GetGSData("GameRoundStarted"))
+      append(ueGameRoundStarted, GameRoundStartedProcess(*sub));
+    if (auto sub = objData.GetGSData("TurnCardPlayed"))
+      append(ueCardTurnPlayed, CardTurnPlayedProcess(*sub, objData.ContainsKey("TrickEnded")));
+    if (auto sub = objData.GetGSData("TrickEnded")) append(ueTrickEnded, TrickEndedProcess(*sub));
+    if (auto sub = objData.GetGSData("RoundFinished")) {
+      const bool ended = sub->ContainsKey("EndGameData");
+      append(ended ? ueGameEnded : ueRoundFinished, RoundFinishedProcess(*sub));
+    }
+    if (auto sub = objData.GetGSData("NewDeckCreated")) append(ueDeckCreated, DeckCreatedProcess(*sub));
+    if (auto sub = objData.GetGSData("CounterOnPlayer"))
+      append(ueCounterOnPlayer, CounterOnPlayerProcess(*sub, arrivalDateInTicks));
+    if (!excludeUpForTurnOrBid) {
+      if (auto sub = objData.GetGSData("UpForBidding")) {
+        auto record = UpForBiddingProcess(*sub, arrivalDateInTicks);
+        if (!syncing) append(ueUpForBidding, record);
+      }
+      if (auto sub = objData.GetGSData("UpForTurn")) {
+        auto record = UpForTurnProcess(*sub, arrivalDateInTicks);
+        if (!syncing) append(ueUpForTurn, record);
+      }
+    }
+  } catch (const DataError& e) {
+    engine::Debug::LogError(std::string("A match update cannot be read: ") + e.what());
+    gameDataObjects.clear();
+    return std::nullopt;
+  }
+  return events;
+}
+
+void BaseChallengeProcessor::OnPlayerJoinedChallenge(const GS::Message& message) {
+  auto challenge = message.Data();
+  if (!challenge) return;
+  auto scriptData = challenge->GetBCGSData("scriptData");
+  auto roomBag = scriptData ? scriptData->GetBCGSData("roomInfo") : nullptr;
+  if (!roomBag) return;
+  try {
+    auto room =
+        JSONDataFetcher::JSONToRoomProp(*roomBag, challenge->GetString("challengeId").value_or(""));
+    if (!_challenge) _challenge = std::make_shared<Challenge>();
+    _challenge->SetRoomInfo(room);
+    if (auto* manager = ChallengeManager::Instance())
+      manager->RoomInfoUpdated.Invoke(_challenge->Type, room);
+  } catch (const DataError& e) {
+    engine::Debug::LogError(std::string("Challenge joined: ") + e.what());
+  }
+}
+
+void BaseChallengeProcessor::OnMsgYouWereKicked(const GSData&) {
+  if (auto* logic = Gameplay::LobbyLogic::Instance()) logic->SendLeaveGame(true, false);
+  if (auto* manager = ChallengeManager::Instance()) {
+    manager->CleanUpChallnenge();
+    manager->SubscribeKickedMsg();
+  }
+}
+
+// ---- initialisation
+
+void BaseChallengeProcessor::InitializeForGamePlay(std::shared_ptr<RoomInfo> roomInfo,
+                                                   ChallengeStatus challengeStatus,
+                                                   bool disableDequeue) {
+  PlayNowFlag = true;
+  if (disableDequeue && _gameplayMsgsQueue) _gameplayMsgsQueue->DisableDequeue();
+  InitChallenge(roomInfo, challengeStatus);
+  _challenge->SetRoomInfo(roomInfo);
+  engine::Debug::Log("Challenge initialised as " + std::string(EnumToString(challengeStatus)));
+}
+
+void BaseChallengeProcessor::Initialize(std::shared_ptr<RoomInfo> roomInfo,
+                                        ChallengeStatus challengeStatus) {
+  InitChallenge(roomInfo, challengeStatus);
+  _challenge->SetRoomInfo(roomInfo);
+}
+
+void BaseChallengeProcessor::Initialize(std::shared_ptr<Challenge> challenge) {
+  if (_gameplayMsgsQueue) _gameplayMsgsQueue->DisableDequeue();
+  _challenge = std::move(challenge);
+}
+
+void BaseChallengeProcessor::InitChallenge(std::shared_ptr<RoomInfo> roomInfo,
+                                           ChallengeStatus status) {
+  const ::GameType type = roomInfo ? roomInfo->GameType : GameType::playNow;
+  _challenge = std::make_shared<Challenge>(type, roomInfo, status);
+}
+
+void BaseChallengeProcessor::InitChallengeRoomInfo(std::shared_ptr<RoomInfo> roomInfo) {
+  if (_challenge) _challenge->SetRoomInfo(std::move(roomInfo));
+}
+
+void TrainingChallengeProcessor::InitChallenge(std::shared_ptr<RoomInfo> roomInfo,
+                                               ChallengeStatus status) {
+  _challenge = std::make_shared<Challenge>(GameType::training, roomInfo, status);
+}
+void WelcomeChallengeProcessor::InitChallenge(std::shared_ptr<RoomInfo> roomInfo,
+                                              ChallengeStatus status) {
+  _challenge = std::make_shared<Challenge>(GameType::prologue, roomInfo, status);
+}
+void ArenaChallengeProcessor::InitChallenge(std::shared_ptr<RoomInfo> roomInfo,
+                                            ChallengeStatus status) {
+  _challenge = std::make_shared<Challenge>(GameType::arena, roomInfo, status);
+}
+void LeaguesChallengeProcessor::InitChallenge(std::shared_ptr<RoomInfo> roomInfo,
+                                              ChallengeStatus status) {
+  _challenge = std::make_shared<Challenge>(GameType::leagues, roomInfo, status);
+}
+void CupChallengeProcessor::InitChallenge(std::shared_ptr<RoomInfo> roomInfo,
+                                          ChallengeStatus status) {
+  _challenge = std::make_shared<Challenge>(GameType::cup, roomInfo, status);
+}
+
+namespace {
+int32_t CurrentTicketIndex() {
+  auto* logic = Gameplay::LobbyLogic::Instance();
+  if (!logic || !logic->LobbyInstance || !logic->LobbyInstance->InstanceData) return -1;
+  return logic->LobbyInstance->InstanceData->TicketIndex;
+}
+}  // namespace
+
+bool CupChallengeProcessor::IsWeeklyCup() const {
+  return CurrentTicketIndex() == 0;
+}
+bool CupChallengeProcessor::IsMonthlyCup() const {
+  return CurrentTicketIndex() == 1;
+}
+bool CupChallengeProcessor::IsKelvorCup() const {
+  return CurrentTicketIndex() == 2;
+}
+
+// ---- queue control and the table
+
+void BaseChallengeProcessor::ResetMsgsQueue() {
+  if (_gameplayMsgsQueue) _gameplayMsgsQueue->Reset();
+}
+
+void BaseChallengeProcessor::DisabledMsgsQueue() {
+  if (_gameplayMsgsQueue) _gameplayMsgsQueue->DisableDequeue();
+}
+
+void BaseChallengeProcessor::InitPriorityOfMsgsQueue(int32_t priority) {
+  if (_gameplayMsgsQueue) _gameplayMsgsQueue->lastEnquedPriority = priority;
+}
+
+void BaseChallengeProcessor::CallOnGameCanStart(bool endSyncing) {
+  auto* manager = ChallengeManager::Instance();
+  if (!endSyncing) {
+    if (manager && manager->SyncingStateFlag) {
+      if (auto* table = BaseGameplayManager::Instance()) table->SyncGameState();
+    } else if (_gameplayMsgsQueue) {
+      _gameplayMsgsQueue->StartDequeueSeries();
+    }
+    return;
+  }
+  if (manager) manager->OnGameCanStart.Invoke();
+  if (_gameplayMsgsQueue) _gameplayMsgsQueue->StartDequeueSeries();
+  if (manager) manager->SyncingStateFlag = false;
+}
+
+void BaseChallengeProcessor::CleanUp() {
+  if (auto* manager = ChallengeManager::Instance())
+    manager->OnGameResyncCalled.Invoke(ResyncReason::QueueOverflow);
+  if (auto* table = BaseGameplayManager::Instance()) table->SyncOutOfFocus();
+}

@@ -1,0 +1,192 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "foundation/custom_delegates.h"
+#include "foundation/custom_unity_event.h"
+#include "match/match_enums.h"
+#include "table/cheating_data.h"
+
+class BCGSData;
+class Challenge;
+class GameData;
+class GSData;
+class Player;
+class PriorityMsgsQueue;
+class RoomInfo;
+class CounterOnPlayerData;
+class SawaTakenData;
+class CheatCalledData;
+class CheatUpdateData;
+class CheatResultData;
+class GameStartedData;
+class BidUpdatedData;
+class RoundStartedData;
+class CardPlayedData;
+class TrickEndedData;
+class RoundFinishedData;
+class DeckCreatedData;
+class UpForBidData;
+class UpForTurnData;
+
+namespace GS {
+struct Message;
+}
+
+// Turns the server's match messages for the current challenge into changes of the
+// Challenge and into events that the table replays one at a time through the priority
+// message queue on the same object. One processor exists at a time: the newest replaces
+// the registered instance at once, even while the one it replaces is still being
+// destroyed, and it survives scene loads.
+//
+// Times: an arrival time is local milliseconds since 1970-01-01 (the device's clock, or
+// the message's server date moved to local time); the records carry it as their ticks.
+class BaseChallengeProcessor : public engine::Component {
+ public:
+  static constexpr int64_t kStaleMessageMs = 20000;
+  static constexpr float kWatchdogSeconds = 15.0f;
+
+  // The registered processor, or null.
+  static BaseChallengeProcessor* Instance();
+
+  // ---- match events, one per sub-event kind; the table subscribes
+  GSUnityEvent ueGameStarted;
+  GSUnityEvent ueDeckCreated;
+  GSUnityEvent ueBiddingUpdated;
+  GSUnityEvent ueCounterOnPlayer;
+  GSUnityEvent ueUpForBidding;
+  GSUnityEvent ueGameRoundStarted;
+  GSUnityEvent ueUpForTurn;
+  GSUnityEvent ueCardTurnPlayed;
+  GSUnityEvent ueTrickEnded;
+  GSUnityEvent ueRoundFinished;
+  GSUnityEvent ueGameEnded;
+  GSUnityEvent ueSawaTaken;
+  GSUnityEvent ueCheatCalled;
+  GSUnityEvent ueCheatUpdated;
+  GSUnityEvent ueCheatResult;
+
+  bool PlayNowFlag = false;
+  // The table's interactions controller; the processor itself does not use it.
+  engine::Ref<engine::Component> InteractionsController;
+  // Seconds since the last received message; -1 while stopped.
+  float kokoTimer = 0;
+
+  ~BaseChallengeProcessor() override;
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // ---- read-only views
+  ::GameType GameType() const;
+  std::string ChallengeID() const;
+  int32_t LocalPlayerSeatIndex() const;
+  std::vector<std::shared_ptr<Player>> ChallengePlayers() const;
+  std::shared_ptr<Challenge> GetChallenge() const { return _challenge; }
+  PriorityMsgsQueue* MsgsQueue() const;
+
+  // ---- intake
+  void OnScriptMessageBC(const BCGSData& bcgsobj);
+  // The events of one update in replay order, their records at the same positions in
+  // `gameDataObjects`; none when a required key is missing or the bidding state is needed
+  // and absent (nothing of the message is then queued).
+  std::optional<std::vector<GSUnityEvent*>> OnMsgGameGeneralUpdate(
+      std::vector<std::shared_ptr<GameData>>& gameDataObjects, int64_t arrivalDateInTicks,
+      const GSData& objData, int32_t msgPriority, bool excludeUpForTurnOrBid);
+  // The arrival time (local milliseconds) of a valid message; none for a stale one.
+  std::optional<int64_t> ValidateDateBasedMsgs(const GSData& data);
+  bool ValidateMsgDate(int64_t serverMsgTime) const;
+  // The older back end's challenge-joined message.
+  void OnPlayerJoinedChallenge(const GS::Message& message);
+  void OnMsgYouWereKicked(const GSData& data);
+
+  // ---- initialisation
+  void InitializeForGamePlay(std::shared_ptr<RoomInfo> roomInfo, ChallengeStatus challengeStatus,
+                             bool disableDequeue);
+  void Initialize(std::shared_ptr<RoomInfo> roomInfo, ChallengeStatus challengeStatus);
+  void Initialize(std::shared_ptr<Challenge> challenge);
+  virtual void InitChallenge(std::shared_ptr<RoomInfo> roomInfo, ChallengeStatus status);
+  void InitChallengeRoomInfo(std::shared_ptr<RoomInfo> roomInfo);
+
+  // ---- queue control
+  void ResetMsgsQueue();
+  void DisabledMsgsQueue();
+  void InitPriorityOfMsgsQueue(int32_t priority);
+
+  // ---- table hand-over
+  void CallOnGameCanStart(bool endSyncing);
+  // The queue overflowed: the table resyncs from the menu.
+  void CleanUp();
+
+  // ---- sub-events; each updates the challenge and returns its record
+  std::shared_ptr<SawaTakenData> SawaTakenProcess(const GSData& data);
+  std::shared_ptr<CheatCalledData> CheatCalledProcess(const GSData& data);
+  std::shared_ptr<CheatUpdateData> CheatUpdatedProcess(const GSData& data);
+  std::shared_ptr<CheatResultData> CheatResultProcess(const GSData& data);
+  // Null outside the game scene (a resync is asked for instead).
+  std::shared_ptr<GameStartedData> GameStartedProcess(const GSData& data,
+                                                      const std::string& challengeID);
+  // Null without a usable stage.
+  std::shared_ptr<BidUpdatedData> BidStateUpdatedProcess(const GSData& data);
+  std::shared_ptr<RoundStartedData> GameRoundStartedProcess(const GSData& data);
+  std::shared_ptr<CardPlayedData> CardTurnPlayedProcess(const GSData& data, bool isLastTableCard);
+  std::shared_ptr<TrickEndedData> TrickEndedProcess(const GSData& data);
+  std::shared_ptr<RoundFinishedData> RoundFinishedProcess(const GSData& data);
+  std::shared_ptr<DeckCreatedData> DeckCreatedProcess(const GSData& data);
+  std::shared_ptr<CounterOnPlayerData> CounterOnPlayerProcess(const GSData& data,
+                                                              int64_t arrivalDateInTicks);
+  std::shared_ptr<UpForBidData> UpForBiddingProcess(const GSData& data, int64_t arrivalDateInTicks);
+  std::shared_ptr<UpForTurnData> UpForTurnProcess(const GSData& data, int64_t arrivalDateInTicks);
+
+  // Seconds left on a turn timer that started at `arrivalDateInTicks`; never negative.
+  float TurnSecondsLeft(int64_t arrivalDateInTicks) const;
+
+  // ---- outgoing actions; each delegate runs once the action is handed over
+  void Req_Bid(BiddingType bidType, CardColor hukumColor, CustomDelegates::EmptyDelegate del);
+  void Req_PlayCard(int32_t cardHandIndex, const std::vector<int32_t>& selectedProjects,
+                    CustomDelegates::EmptyDelegate del);
+  void Req_Sawa(CustomDelegates::EmptyDelegate del);
+  void Req_CheatCall(CustomDelegates::EmptyDelegate del);
+  void Req_CheatUpdate(const CheatingData& cheatingData, CustomDelegates::EmptyDelegate del);
+  void Req_Kaydha(const CheatingData& cheatingData, CustomDelegates::EmptyDelegate del);
+
+ protected:
+  std::shared_ptr<Challenge> _challenge;
+  engine::Ref<PriorityMsgsQueue> _gameplayMsgsQueue;
+
+ private:
+  void RunWatchdog();
+  int gsJoinedListener_ = 0;
+};
+
+// The processors of the other game types differ only in the game type of their challenge.
+class TrainingChallengeProcessor : public BaseChallengeProcessor {
+ public:
+  void InitChallenge(std::shared_ptr<RoomInfo> roomInfo, ChallengeStatus status) override;
+};
+class WelcomeChallengeProcessor : public BaseChallengeProcessor {
+ public:
+  void InitChallenge(std::shared_ptr<RoomInfo> roomInfo, ChallengeStatus status) override;
+};
+class ArenaChallengeProcessor : public BaseChallengeProcessor {
+ public:
+  void InitChallenge(std::shared_ptr<RoomInfo> roomInfo, ChallengeStatus status) override;
+};
+class LeaguesChallengeProcessor : public BaseChallengeProcessor {
+ public:
+  void InitChallenge(std::shared_ptr<RoomInfo> roomInfo, ChallengeStatus status) override;
+};
+class CupChallengeProcessor : public BaseChallengeProcessor {
+ public:
+  void InitChallenge(std::shared_ptr<RoomInfo> roomInfo, ChallengeStatus status) override;
+  // The current lobby's ticket index is 0, 1 or 2.
+  bool IsWeeklyCup() const;
+  bool IsMonthlyCup() const;
+  bool IsKelvorCup() const;
+};

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "foundation/custom_delegates.h"
+#include "foundation/singleton.h"
+#include "match/lobby.h"
+#include "match/match_enums.h"
+#include "table/cheating_data.h"
+#include "table/interaction_type.h"
+
+class RoomInfo;
+class TurnBasedService;
+class VGood;
+namespace BrainCloud {
+class Client;
+}
+
+namespace Gameplay {
+
+// Owner of the current lobby of the newer back end and of the room-server connection of
+// the current match: creates the lobby that fits the game type, routes the real-time
+// lobby events to it, sends the local player's in-match operations over the room socket
+// and brings a running match back after the connection or the app's focus was lost.
+class LobbyLogic : public Singleton<LobbyLogic> {
+ public:
+  std::shared_ptr<Lobby> LobbyInstance;
+  std::shared_ptr<::TurnBasedService> TurnBasedService;
+  bool RoomCreationPending = false;
+  // Scene setting: no focus-regain check.
+  bool _disableOutOfFocus = false;
+  // Local milliseconds at which the app last lost focus.
+  std::optional<int64_t> outOfFocusTime;
+  // Makes the private-room lobby; set by the private rooms. Without it no such lobby is
+  // made (logged).
+  static inline std::function<std::shared_ptr<Lobby>(std::shared_ptr<LobbyData>)>
+      RoomBasedLobbyFactory;
+
+  void Start() override;
+  void OnDestroy() override;
+  void OnApplicationFocus(bool focus) override;
+
+  static std::shared_ptr<BrainCloud::Client> BCClient();
+
+  // ---- lobby start and membership
+  void Play(std::shared_ptr<LobbyData> lobbyData);
+  void CreateLobbyByGameType(std::shared_ptr<LobbyData> lobbyData);
+  void Req_Join(const std::string& lobbyID, int32_t seatIndex, const std::string& password);
+
+  // ---- in-match operations
+  void SendBidSubmit(BiddingType bidType, CardColor hukumColor);
+  void SendCardPlaySubmit(int32_t cardHandIndex, const std::vector<int32_t>& selectedProjects);
+  void SendTEmojie(const VGood& tEmojiRef, int32_t targetIndex, CustomDelegates::IntegerErrorDelegate del);
+  void SendExpression(InteractionType type, const std::string& expressionID,
+                      CustomDelegates::IntegerErrorDelegate del);
+  void SendSawaSubmit(int32_t sawaTakerIndex);
+  void SendCheatCalled(int32_t cheatCallerIndex);
+  void SendCheatUpdate(const CheatingData& cheatingData);
+  void SendKaydhaSubmit(const CheatingData& cheatingData);
+
+  // ---- leaving and cleaning
+  void SendLeaveGame(bool dontDeleteLobby, bool callLeaveGameFromSocket);
+  void CleanSocketAndChallenge();
+  void CleanLobby();
+  void CloseSocket();
+
+  // ---- resync
+  void Resync(bool loadMainMenu);
+  void ResumeResync();
+  void CheckIfImInsideGame();
+  void DelayedCheckIfImInsideLobby();
+  void ListenToRTTReconnectToResync();
+  void ResyncIfInsideGameScene();
+
+  // ---- game start
+  void HandleGameInited(GameType chalType, std::shared_ptr<RoomInfo> roomInfo);
+  void UpdateOrOpenVsAndLoadGameScene(GameType chalType, ChallengeStatus chalStatus,
+                                      std::shared_ptr<RoomInfo> roomInfo);
+
+  // ---- real-time lobby events
+  void HandleRttLobbyCallBack(const std::string& jsonResponse);
+
+ private:
+  void LeaveLobbyOnBackEnd();
+  void OnRunningGameRecords(const std::string& jsonResponse);
+  void ReadRunningGameRecords();
+  void CheckIfImInsideGameAfterConnect();
+  void SetInsideGameCheckWaiting(bool waiting);
+  static Json CheatingDataObject(const CheatingData& cheatingData);
+
+  bool waitingForRttToCheck_ = false;
+  bool waitingForRttToResync_ = false;
+  // Lobbies this client has left: their late events are not for the current lobby.
+  std::set<std::string> leftLobbyIds_;
+};
+
+}  // namespace Gameplay

@@ -1,0 +1,113 @@
+#include "match/match_shell.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+
+namespace MatchShell {
+namespace {
+
+Hooks& Storage() {
+  static Hooks hooks;
+  return hooks;
+}
+
+void Note(std::string_view what) {
+  engine::Debug::Log(std::string("Match shell: ") + std::string(what));
+}
+
+}  // namespace
+
+void Install(Hooks hooks) {
+  Storage() = std::move(hooks);
+}
+Hooks& Installed() {
+  return Storage();
+}
+void Reset() {
+  Storage() = Hooks{};
+}
+
+void ShowError(const Error& error) {
+  Note("error popup " + error.Content);
+  if (Storage().showError) Storage().showError(error);
+}
+
+void ShowMessage(const std::string& key) {
+  Note("message popup " + key);
+  if (Storage().showMessage) Storage().showMessage(key);
+}
+
+void ShowForcedMessage(const std::string& content, const std::string& buttonContent,
+                       std::function<void()> action, bool enableClose) {
+  Note("forced message " + content + " / " + buttonContent);
+  if (Storage().showForcedMessage)
+    Storage().showForcedMessage(content, buttonContent, std::move(action), enableClose);
+}
+
+void ShowLoading(engine::Event<>& onComplete, const std::string& content) {
+  Note("loading popup " + content);
+  if (Storage().showLoading) Storage().showLoading(onComplete, content);
+}
+
+void UpdateVsScreen(VsTransitions transition, std::shared_ptr<RoomInfo> room,
+                    const std::string& title) {
+  Note("versus screen " + std::string(EnumToString(transition)) +
+       (title.empty() ? std::string() : " " + title));
+  if (Storage().updateVsScreen) Storage().updateVsScreen(transition, std::move(room), title);
+}
+
+void SetEnablePlayButtons(bool enable) {
+  Note(enable ? "play buttons enabled" : "play buttons disabled");
+  if (Storage().setEnablePlayButtons) Storage().setEnablePlayButtons(enable);
+}
+
+void ResetLeaguesMatchmaking() {
+  Note("leagues matchmaking reset");
+  if (Storage().resetLeaguesMatchmaking) Storage().resetLeaguesMatchmaking();
+}
+
+void SetLeaguesData(const Json& leaguesData) {
+  Note("leagues data given");
+  if (Storage().setLeaguesData) Storage().setLeaguesData(leaguesData);
+}
+
+void SetAIUsersJson(const Json& aiUsers) {
+  Note("AI users given");
+  if (Storage().setAIUsersJson) Storage().setAIUsersJson(aiUsers);
+}
+
+void EndHomeOnboarding(bool endFromHomeMenu) {
+  Note(endFromHomeMenu ? "home onboarding ended from the home menu" : "home onboarding ended");
+  if (Storage().endHomeOnboarding) Storage().endHomeOnboarding(endFromHomeMenu);
+}
+
+bool DevFastForcePlay() {
+  return Storage().devFastForcePlay ? Storage().devFastForcePlay() : false;
+}
+
+Json DevOptionsObject() {
+  if (Storage().devOptionsObject) return Storage().devOptionsObject();
+  return Json{{"forceAhwa", false},      {"deck", "Default"},          {"fastAIPlay", false},
+              {"fastForcePlay", false},  {"disableAfkKick", false},    {"testGameRewards", false}};
+}
+
+void EndLogoLoadingScreen() {
+  Note("logo loading screen ended");
+  if (Storage().endLogoLoadingScreen) Storage().endLogoLoadingScreen();
+}
+
+void ShowLoadingScreen(const std::string& scene, float delay, engine::Event<>* onSceneReadyToLoad) {
+  Note("loading screen for " + scene);
+  if (Storage().showLoadingScreen) Storage().showLoadingScreen(scene, delay, onSceneReadyToLoad);
+}
+
+void OnScreenDebugLog(std::string_view text, bool isError) {
+  if (isError)
+    engine::Debug::LogError(text);
+  else
+    engine::Debug::Log(text);
+  if (Storage().onScreenDebugLog) Storage().onScreenDebugLog(text, isError);
+}
+
+}  // namespace MatchShell

@@ -1,0 +1,165 @@
+#include "match/priority_msgs_queue.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/log.h"
+#include "match/base_challenge_processor.h"
+#include "match/challenge.h"
+#include "match/game_data.h"
+#include "match/match_shell.h"
+
+PriorityMsg::PriorityMsg(int32_t priority, const std::shared_ptr<Challenge>& chal,
+                         std::vector<GSUnityEvent*> events,
+                         std::vector<std::shared_ptr<GameData>> gameDataObjects)
+    : Priority(priority), ChalCopy(chal ? chal->DeepCopy() : nullptr) {
+  if (events.size() == 1) {
+    Event = events.front();
+    GameDataObject = gameDataObjects.empty() ? nullptr : gameDataObjects.front();
+  } else {
+    ChainedEvents = std::move(events);
+    GameDataObjects = std::move(gameDataObjects);
+  }
+}
+
+size_t PriorityMsg::EventCount() const {
+  if (ChainedEvents) return ChainedEvents->size();
+  return Event ? 1 : 0;
+}
+
+void PriorityMsgsQueue::Enqueue(int32_t priority, const std::shared_ptr<Challenge>& chal,
+                                std::vector<GSUnityEvent*> eventItems,
+                                std::vector<std::shared_ptr<GameData>> gameDataObjects) {
+  const size_t limit = MatchShell::DevFastForcePlay() ? kFastForcePlayLimit : kLimit;
+  if (_msgsQueue.size() >= limit) {
+    engine::Debug::LogWarning("Cleaning up cuz of the overflowed queues");
+    if (auto* processor = GetComponent<BaseChallengeProcessor>()) processor->CleanUp();
+    return;
+  }
+  // A message with nothing to show would hold the replay in a step no one ends.
+  if (eventItems.empty()) return;
+  PriorityMsg msg(priority, chal, std::move(eventItems), std::move(gameDataObjects));
+  if (!gameObject().activeInHierarchy()) return;
+  StartCoroutine(WaitAndEnqueue(std::move(msg)), "WaitAndEnqueue");
+}
+
+engine::Routine PriorityMsgsQueue::WaitAndEnqueue(PriorityMsg msg) {
+  co_await engine::WaitForSeconds(kAdmitDelay);
+  const int32_t p = msg.Priority;
+  const int32_t last = lastEnquedPriority;
+  if (last == -1) {
+    lastEnquedPriority = p;
+  } else if (!(p < last || p == last + 1)) {
+    // A gap or a repeat: give the missing or the earlier message time to arrive first.
+    co_await engine::WaitForSeconds(kGapExtraDelay);
+  }
+  AddOrderDequeue(std::move(msg));
+}
+
+void PriorityMsgsQueue::AddOrderDequeue(PriorityMsg msg) {
+  const int32_t p = msg.Priority;
+  if (replayed_.contains(p)) {
+    engine::Debug::LogWarning("Dropping a repeat of message " + std::to_string(p) +
+                              ", already replayed");
+    return;
+  }
+  engine::Debug::Log("<color=#7398FF>Enquing -- " + std::to_string(p) + " last -- " +
+                     std::to_string(lastEnquedPriority) + "</color>");
+  _msgsQueue.push_back(std::move(msg));
+  std::stable_sort(_msgsQueue.begin(), _msgsQueue.end(),
+                   [](const PriorityMsg& a, const PriorityMsg& b) { return a.Priority < b.Priority; });
+  lastEnquedPriority = _msgsQueue.back().Priority;
+  CheckAndDequeue();
+}
+
+void PriorityMsgsQueue::StartDequeueSeries() {
+  _dequeueEnabled = true;
+  CheckAndDequeue();
+}
+
+void PriorityMsgsQueue::CheckAndDequeue() {
+  if (!_msgsQueue.empty() && _dequeueEnabled && !_isInvoking) DequeueAndInvoke();
+}
+
+void PriorityMsgsQueue::DequeueAndInvoke() {
+  if (!_dequeueEnabled || _msgsQueue.empty()) {
+    // A step that does not run leaves the queue idle, so that StartDequeueSeries resumes.
+    _isInvoking = false;
+    return;
+  }
+  PriorityMsg& head = _msgsQueue.front();
+  engine::Debug::Log("<color=#74C2FF>Dequing -- " + std::to_string(head.Priority) + "</color>");
+  _isInvoking = true;
+  if (head.Priority != 0) replayed_.insert(head.Priority);
+  head.Priority = 0;
+
+  GSUnityEvent* event = nullptr;
+  std::shared_ptr<GameData> data;
+  if (head.ChainedEvents && !head.ChainedEvents->empty()) {
+    event = head.ChainedEvents->front();
+    if (head.GameDataObjects && !head.GameDataObjects->empty())
+      data = head.GameDataObjects->front();
+  } else {
+    event = head.Event;
+    data = head.GameDataObject;
+  }
+  const uint64_t step = ++step_;
+  engine::Ref<PriorityMsgsQueue> self(this);
+  GSCompletionCallback done = [self, step](float delay) {
+    if (self) self->OnStepCompleted(step, delay);
+  };
+  if (!event) {
+    OnStepCompleted(step, 0);
+    return;
+  }
+  try {
+    event->Invoke(done, data);
+  } catch (const std::exception& e) {
+    engine::Debug::LogError(std::string("A match event listener failed: ") + e.what());
+  } catch (...) {
+    engine::Debug::LogError("A match event listener failed");
+  }
+}
+
+void PriorityMsgsQueue::OnStepCompleted(uint64_t step, float delay) {
+  // A callback of a step that is over (called twice, or after a reset) changes nothing.
+  if (step != step_ || !_isInvoking) return;
+  ++step_;
+  if (_msgsQueue.empty()) {
+    _isInvoking = false;
+    return;
+  }
+  PriorityMsg& head = _msgsQueue.front();
+  if (head.ChainedEvents && head.ChainedEvents->size() > 1) {
+    head.ChainedEvents->erase(head.ChainedEvents->begin());
+    if (head.GameDataObjects && !head.GameDataObjects->empty())
+      head.GameDataObjects->erase(head.GameDataObjects->begin());
+  } else {
+    _msgsQueue.erase(_msgsQueue.begin());
+  }
+  if (!_msgsQueue.empty() && _dequeueEnabled) {
+    Invoke("DequeueAndInvoke", std::max(0.0f, delay), [this] { DequeueAndInvoke(); });
+    if (!IsInvoking("DequeueAndInvoke")) {
+      engine::Debug::LogError("VANTREL MSG: Couldn't call DequeueAndInvoke in PriorityMsgsQueue");
+      _isInvoking = false;
+    }
+  } else {
+    _isInvoking = false;
+  }
+}
+
+void PriorityMsgsQueue::Reset() {
+  _msgsQueue.clear();
+  _dequeueEnabled = true;
+  _isInvoking = false;
+  lastEnquedPriority = -1;
+  replayed_.clear();
+  ++step_;
+  CancelInvoke("DequeueAndInvoke");
+  StopAllCoroutines();
+}
+
+void PriorityMsgsQueue::OnDestroy() {
+  CancelInvoke("DequeueAndInvoke");
+  StopAllCoroutines();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "foundation/custom_unity_event.h"
+
+class Challenge;
+class GameData;
+
+// One queued match message: its events in replay order and their records.
+struct PriorityMsg {
+  // The message's "msgPriority"; 0 while it is being replayed.
+  int32_t Priority = 0;
+  // The only event, when the message yielded exactly one.
+  GSUnityEvent* Event = nullptr;
+  std::shared_ptr<GameData> GameDataObject;
+  // A snapshot of the challenge when the message was queued.
+  std::shared_ptr<Challenge> ChalCopy;
+  // The events, when the message yielded any other number of them.
+  std::optional<std::vector<GSUnityEvent*>> ChainedEvents;
+  std::optional<std::vector<std::shared_ptr<GameData>>> GameDataObjects;
+
+  PriorityMsg(int32_t priority, const std::shared_ptr<Challenge>& chal,
+              std::vector<GSUnityEvent*> events, std::vector<std::shared_ptr<GameData>> gameDataObjects);
+  // The events still to replay.
+  size_t EventCount() const;
+};
+
+// Puts the events of match messages back into the server's order and replays them to the
+// table one at a time: the next event is raised only after the table has shown the last
+// one and asked for a pause. A new message is held back 0.2 s, and 1.2 s when it comes
+// ahead of a gap in the numbering or repeats the last number, then sorted in by number.
+// The list never grows past its limit: an overflow hands over to a resync.
+class PriorityMsgsQueue : public engine::Component {
+ public:
+  static constexpr float kAdmitDelay = 0.2f;
+  static constexpr float kGapExtraDelay = 1.0f;
+  static constexpr size_t kLimit = 20;
+  static constexpr size_t kFastForcePlayLimit = 100;
+
+  // Sorted by Priority, the head being replayed or next.
+  std::vector<PriorityMsg> _msgsQueue;
+  bool _dequeueEnabled = true;
+  bool _isInvoking = false;
+  // The highest admitted priority; -1 before the first.
+  int32_t lastEnquedPriority = -1;
+
+  void Enqueue(int32_t priority, const std::shared_ptr<Challenge>& chal,
+               std::vector<GSUnityEvent*> eventItems,
+               std::vector<std::shared_ptr<GameData>> gameDataObjects);
+  void DisableDequeue() { _dequeueEnabled = false; }
+  void StartDequeueSeries();
+  void InitLastPriorityVar(int32_t number) { lastEnquedPriority = number; }
+  void Reset();
+  void CheckAndDequeue();
+  void DequeueAndInvoke();
+
+  void OnDestroy() override;
+
+ private:
+  engine::Routine WaitAndEnqueue(PriorityMsg msg);
+  void AddOrderDequeue(PriorityMsg msg);
+  void OnStepCompleted(uint64_t step, float delay);
+
+  // Priorities whose message has been replayed (or is being replayed): a repeat of one of
+  // them is not shown again.
+  std::set<int32_t> replayed_;
+  uint64_t step_ = 0;
+  uint64_t generation_ = 0;
+};

@@ -1,0 +1,325 @@
+#include "match/turn_based_service.h"
+
+#include <atomic>
+#include <nlohmann/json.hpp>
+
+#include "backend/bcgs_data.h"
+#include "backend/data_error.h"
+#include "backend/json_data_fetcher.h"
+#include "backend/local_user_loader.h"
+#include "backend/rtt_service_handler.h"
+#include "backend/user.h"
+#include "engine/log.h"
+#include "engine/main_thread.h"
+#include "match/base_challenge_processor.h"
+#include "match/challenge.h"
+#include "match/challenge_manager.h"
+#include "match/connection_manager.h"
+#include "match/lobby_logic.h"
+#include "match/match_shell.h"
+#include "match/room_info.h"
+#include "services/gs/gs_data.h"
+#include "services/locator.h"
+#include "services/websocket.h"
+#include "table/t_emojies_manager.h"
+#include "table/ui_game_play_manager.h"
+
+// What the socket's callbacks share with the service. The socket thread reads only the
+// constant parts and the closed flag; `owner` is read and cleared on the main thread only.
+struct TurnBasedService::Shared {
+  std::string url;
+  std::atomic<bool> closed{false};
+  std::shared_ptr<ChallengeJobsQueue> jobs;
+  std::shared_ptr<engine::MainThreadQueue> mainQueue;
+  TurnBasedService* owner = nullptr;
+
+  void Post(std::function<void()> job) const {
+    if (jobs)
+      jobs->Add(std::move(job));
+    else if (mainQueue)
+      mainQueue->Post(std::move(job));
+  }
+};
+
+namespace {
+
+void RaiseRequestTimeOut() {
+  if (auto* cm = ConnectionManager::Instance()) cm->legacyOnRequestTimeOut.Invoke();
+}
+
+// The events handled here before the processor sees them.
+enum class OwnEvent { None, GameInited, YouWereKicked, Emoji, Expression, GameState, TestResponse };
+
+OwnEvent OwnEventOf(std::string_view name) {
+  if (name == "GameInited") return OwnEvent::GameInited;
+  if (name == "YouWereKicked") return OwnEvent::YouWereKicked;
+  if (name == "receivedTEmoji") return OwnEvent::Emoji;
+  if (name == "receivedExpression") return OwnEvent::Expression;
+  if (name == "GAME_STATE_RECEIVED") return OwnEvent::GameState;
+  if (name == "TEST_CONNECTION_RESPONSE") return OwnEvent::TestResponse;
+  return OwnEvent::None;
+}
+
+void OnGameInited(const GSData& data) {
+  auto* manager = ChallengeManager::Instance();
+  if (!manager) return;
+  auto roomInfo = data.GetBCGSData("roomInfo");
+  if (!roomInfo) {
+    engine::Debug::LogError("Vantrel S2S GameInited without a room");
+    return;
+  }
+  try {
+    auto room = JSONDataFetcher::JSONToRoomProp(*roomInfo, data.GetString("challengeID").value_or(""));
+    manager->OnRoomAssigned(0, room);
+  } catch (const DataError& e) {
+    engine::Debug::LogError(std::string("Vantrel S2S GameInited room unreadable: ") + e.what());
+  }
+}
+
+// Queues the jobs of one received message; any thread.
+bool Dispatch(const std::shared_ptr<TurnBasedService::Shared>& shared, const BCGSData& data) {
+  auto name = data.GetString("event");
+  if (!name) {
+    engine::Debug::Log("the message json data doesn't have an event key in it");
+    return true;
+  }
+  auto message = std::make_shared<GSData>(data.BaseData());
+  switch (OwnEventOf(*name)) {
+    case OwnEvent::GameInited:
+      shared->Post([message] { OnGameInited(*message); });
+      break;
+    case OwnEvent::YouWereKicked:
+      shared->Post([] {
+        if (auto* manager = ChallengeManager::Instance()) manager->OnPlayerKickedFromRoom();
+      });
+      break;
+    case OwnEvent::Emoji:
+      shared->Post([message] { TurnBasedService::OnMsgEmojiRecieved(*message); });
+      break;
+    case OwnEvent::Expression:
+      shared->Post([message] { TurnBasedService::OnMsgExpressionRecieved(*message); });
+      break;
+    case OwnEvent::GameState:
+      shared->Post([message] { TurnBasedService::OnReceivedGameState(*message); });
+      break;
+    case OwnEvent::TestResponse:
+      shared->Post([] { engine::Debug::Log("Test Connection response received"); });
+      break;
+    case OwnEvent::None:
+      break;
+  }
+  shared->Post([message] {
+    if (auto* processor = ChallengeManager::Processor())
+      processor->OnScriptMessageBC(*message);
+  });
+  return false;
+}
+
+}  // namespace
+
+TurnBasedService::TurnBasedService(std::string profileId, std::string lobbyId,
+                                   RoomServerDTO serverData)
+    : ProfileID(std::move(profileId)),
+      LobbyID(std::move(lobbyId)),
+      ServerData(std::move(serverData)),
+      shared_(std::make_shared<Shared>()) {
+  shared_->owner = this;
+  if (auto* manager = ChallengeManager::Instance()) shared_->jobs = manager->jobsQueue;
+  shared_->mainQueue = engine::MainThread::Queue();
+  CreateNewWebSocket();
+  AddListenersToSocket();
+  ConnectWebSocket();
+}
+
+TurnBasedService::~TurnBasedService() {
+  shared_->owner = nullptr;
+  CloseSocket();
+}
+
+std::string TurnBasedService::MakeUrl(const RoomServerDTO& serverData) {
+  const std::string& address = serverData.IPAddress;
+  if (address.find("://") != std::string::npos) return address + ":" + serverData.Port;
+  return "ws://" + address + ":" + serverData.Port;
+}
+
+void TurnBasedService::Post(std::function<void()> job) const {
+  shared_->Post(std::move(job));
+}
+
+void TurnBasedService::CreateNewWebSocket() {
+  url = MakeUrl(ServerData);
+  shared_->url = url;
+  auto factory = services::Locator::Find<services::IWebSocketFactory>();
+  if (!factory) {
+    engine::Debug::LogError("Vantrel S2S: no web-socket service");
+    return;
+  }
+  socket = factory->Create(url);
+}
+
+void TurnBasedService::AddListenersToSocket() {
+  if (!socket) return;
+  std::weak_ptr<Shared> weak = shared_;
+  const std::string passcode = ServerData.PassCode;
+  services::WebSocketCallbacks callbacks;
+  callbacks.onOpen = [weak, passcode] {
+    auto shared = weak.lock();
+    if (!shared || shared->closed) return;
+    engine::Debug::Log("Vantrel S2S Socket Opened..");
+    // CONNECT goes out from the main thread, like every other operation.
+    shared->Post([shared, passcode] {
+      if (!shared->owner || shared->closed) return;
+      shared->owner->Send("CONNECT", Json{{"passcode", passcode}});
+    });
+  };
+  callbacks.onMessage = [weak](const std::string& text) {
+    auto shared = weak.lock();
+    if (!shared || shared->closed) return;
+    std::string error;
+    auto data = BCGSData::TryParse(text, &error);
+    if (!data) {
+      engine::Debug::LogError("Vantrel S2S message from " + shared->url + " is not JSON (" +
+                              std::to_string(text.size()) + " bytes): " + error);
+      shared->Post([shared] {
+        if (shared->owner && !shared->closed) shared->owner->ConnectWebSocket();
+      });
+      return;
+    }
+    engine::Debug::Log("<color=green> Message receieved from--> " + shared->url + " event--> " +
+                       data->GetString("event").value_or("(none)") + " (" +
+                       std::to_string(text.size()) + " bytes) </color>");
+    Dispatch(shared, *data);
+  };
+  callbacks.onError = [](const std::string& message) {
+    engine::Debug::LogWarning("Vantrel S2S Socket Error: " + message);
+  };
+  callbacks.onClose = [weak](uint16_t, const std::string& reason) {
+    auto shared = weak.lock();
+    if (!shared) return;
+    engine::Debug::Log("Vantrel S2S Socket Closed : " + reason);
+    if (reason.find(services::kWebSocketLostWhileReceiving) == std::string::npos) return;
+    shared->Post([shared] {
+      if (shared->closed || !UIGamePlayManager::Instance()) return;
+      engine::Debug::Log(
+          "Vantrel S2S socket closed inside the game scene, trying to connect RTT then the socket");
+      if (auto* lobbyLogic = Gameplay::LobbyLogic::Instance())
+        lobbyLogic->ListenToRTTReconnectToResync();
+    });
+  };
+  socket->SetCallbacks(std::move(callbacks));
+}
+
+void TurnBasedService::ConnectWebSocket() {
+  if (!socket) return;
+  engine::Debug::Log("attempting connect vantrel S2S socket : " + url);
+  int counter = 0;
+  while (socket->ReadyState() != services::WebSocketState::Open &&
+         counter < kMaxConnectAttempts) {
+    socket->ConnectBlocking(ConnectAttemptSeconds);
+    ++counter;
+    if (!BrainCloud::RTTServiceHandler::IsConnected()) {
+      RaiseRequestTimeOut();
+      break;
+    }
+  }
+  engine::Debug::Log("Vantrel S2S ready state : " +
+                     std::string(services::WebSocketStateName(socket->ReadyState())));
+}
+
+bool TurnBasedService::Send(std::string_view operation, std::string_view data) {
+  Json parsed = Json::parse(data.begin(), data.end(), nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) {
+    engine::Debug::LogError("Vantrel S2S " + std::string(operation) + ": data is not a JSON object");
+    return false;
+  }
+  return Send(operation, parsed);
+}
+
+bool TurnBasedService::Send(std::string_view operation, const Json& data) {
+  if (!socket) {
+    engine::Debug::Log("can't send any messages, socket is null!");
+    return false;
+  }
+  if (ProfileID.empty() && LocalUserLoader::User) ProfileID = LocalUserLoader::User->ID;
+  Json envelope = Json::object();
+  envelope["service"] = "TurnBased";
+  envelope["op"] = std::string(operation);
+  envelope["profileId"] = ProfileID;
+  envelope["lobbyId"] = LobbyID;
+  envelope["data"] = data;
+  std::string text = envelope.dump(-1, ' ', false, Json::error_handler_t::replace);
+  const size_t size = text.size();
+  if (socket->Send(std::move(text))) {
+    engine::Debug::Log("Vantrel S2S sent " + std::string(operation) + " (" + std::to_string(size) +
+                       " bytes)");
+    return true;
+  }
+  engine::Debug::LogError("Vantrel S2S could not send " + std::string(operation));
+  if (BrainCloud::RTTServiceHandler::IsConnected())
+    ConnectWebSocket();
+  else
+    RaiseRequestTimeOut();
+  return false;
+}
+
+void TurnBasedService::CloseSocket() {
+  shared_->closed = true;
+  if (!socket) return;
+  auto closing = std::move(socket);
+  socket.reset();
+  closing->Close();
+}
+
+bool TurnBasedService::IsSocketAvailableAndOpen() const {
+  return socket && socket->ReadyState() == services::WebSocketState::Open;
+}
+
+void TurnBasedService::ForceStopRoom() {
+  Send("FORCE_STOP_ROOM", Json::object());
+}
+
+bool TurnBasedService::ValidateAndHandleReceieveMessage(const BCGSData& data) {
+  return Dispatch(shared_, data);
+}
+
+void TurnBasedService::OnMsgEmojiRecieved(const GSData& data) {
+  auto emoji = data.GetInt("emojiIndex");
+  auto sender = data.GetInt("senderIndex");
+  auto target = data.GetInt("targetIndex");
+  if (!data.ContainsKey("emojiIndex") || !data.ContainsKey("senderIndex") ||
+      !data.ContainsKey("targetIndex") || !emoji || !sender || !target) {
+    engine::Debug::LogWarning("Vantrel S2S thrown emoji without its indexes, dropped");
+    return;
+  }
+  if (auto* emojis = TEmojiesManager::Instance()) emojis->CheckEmojiQueue(*emoji, *sender, *target, -1);
+}
+
+void TurnBasedService::OnMsgExpressionRecieved(const GSData& data) {
+  auto id = data.GetString("expressionID");
+  auto sender = data.GetInt("senderIndex");
+  if (!id || !data.ContainsKey("senderIndex") || !sender) {
+    engine::Debug::LogWarning("Vantrel S2S expression without its id or sender, dropped");
+    return;
+  }
+  if (auto* manager = ChallengeManager::Instance()) manager->ExpressionReceived.Invoke(*id, *sender);
+}
+
+void TurnBasedService::OnReceivedGameState(const GSData& gameState) {
+  auto* lobbyLogic = Gameplay::LobbyLogic::Instance();
+  if (lobbyLogic) lobbyLogic->CancelInvoke("ResumeResync");
+  auto* manager = ChallengeManager::Instance();
+  if (!manager) return;
+  auto challenge = manager->FetchResyncedChallenge(gameState);
+  if (!challenge) return;
+  if (challenge->Status == ChallengeStatus::Finished) {
+    if (lobbyLogic) lobbyLogic->SendLeaveGame(false, true);
+    manager->CleanUpChallnenge();
+    return;
+  }
+  MatchShell::UpdateVsScreen(VsTransitions::GameLoaded, challenge->RoomInfo(),
+                             "VS_TITLE_" + std::string(EnumToString(challenge->Type)));
+  if (challenge->Status != ChallengeStatus::Bidding &&
+      challenge->Status != ChallengeStatus::Playing && challenge->Type == GameType::leagues)
+    MatchShell::ResetLeaguesMatchmaking();
+  manager->LoadGameScene();
+}
