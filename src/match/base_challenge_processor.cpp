@@ -93,7 +93,7 @@ void BaseChallengeProcessor::RunWatchdog() {
   engine::Debug::Log("15 seconds since last mesg");
   if (logic->TurnBasedService->IsSocketAvailableAndOpen()) {
     engine::Debug::Log("after 15 secs, testing connection to vantrel s2s socket");
-    logic->TurnBasedService->Send("TEST_CONNECTION", Json::object());
+    logic->TurnBasedService->SendData("TEST_CONNECTION", Json::object());
     return;
   }
   engine::Debug::Log("after 15 secs, found socket is closed, Resyncing");
@@ -175,7 +175,8 @@ void BaseChallengeProcessor::OnScriptMessageBC(const BCGSData& bcgsobj) {
       if (_challenge) _challenge->SetRoomInfo(room);
       if (manager) {
         manager->RoomInfoUpdated.Invoke(_challenge ? _challenge->Type : room->GameType, room);
-        if (roomBag->GetBoolean("masterHitStart").value_or(false)) manager->MasterHitStart.Invoke(room);
+        if (roomBag->GetBoolean("masterHitStart").value_or(false))
+          manager->MasterHitStart.Invoke(room);
       }
     } catch (const DataError& e) {
       engine::Debug::LogError(std::string("RoomInfoUpdated: ") + e.what());
@@ -211,12 +212,16 @@ std::optional<std::vector<GSUnityEvent*>> BaseChallengeProcessor::OnMsgGameGener
     events.push_back(&event);
     gameDataObjects.push_back(std::move(record));
   };
-  const bool syncing = ChallengeManager::Instance() && ChallengeManager::Instance()->SyncingStateFlag;
+  const bool syncing =
+      ChallengeManager::Instance() && ChallengeManager::Instance()->SyncingStateFlag;
   try {
     if (auto sub = objData.GetGSData("SawaTaken")) append(ueSawaTaken, SawaTakenProcess(*sub));
-    if (auto sub = objData.GetGSData("CheatCalled")) append(ueCheatCalled, CheatCalledProcess(*sub));
-    if (auto sub = objData.GetGSData("CheatUpdated")) append(ueCheatUpdated, CheatUpdatedProcess(*sub));
-    if (auto sub = objData.GetGSData("CheatResult")) append(ueCheatResult, CheatResultProcess(*sub));
+    if (auto sub = objData.GetGSData("CheatCalled"))
+      append(ueCheatCalled, CheatCalledProcess(*sub));
+    if (auto sub = objData.GetGSData("CheatUpdated"))
+      append(ueCheatUpdated, CheatUpdatedProcess(*sub));
+    if (auto sub = objData.GetGSData("CheatResult"))
+      append(ueCheatResult, CheatResultProcess(*sub));
     if (auto sub = objData.GetGSData("GameStarted"))
       append(ueGameStarted,
              GameStartedProcess(*sub, objData.GetString("challengeID").value_or("")));
@@ -236,7 +241,8 @@ std::optional<std::vector<GSUnityEvent*>> BaseChallengeProcessor::OnMsgGameGener
       const bool ended = sub->ContainsKey("EndGameData");
       append(ended ? ueGameEnded : ueRoundFinished, RoundFinishedProcess(*sub));
     }
-    if (auto sub = objData.GetGSData("NewDeckCreated")) append(ueDeckCreated, DeckCreatedProcess(*sub));
+    if (auto sub = objData.GetGSData("NewDeckCreated"))
+      append(ueDeckCreated, DeckCreatedProcess(*sub));
     if (auto sub = objData.GetGSData("CounterOnPlayer"))
       append(ueCounterOnPlayer, CounterOnPlayerProcess(*sub, arrivalDateInTicks));
     if (!excludeUpForTurnOrBid) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -12,6 +14,7 @@ class ChallengeJobsQueue {
   void Add(std::function<void()> job) {
     std::lock_guard lock(mutex_);
     jobs_.push_back(std::move(job));
+    added_.notify_all();
   }
   std::optional<std::function<void()>> Take() {
     std::lock_guard lock(mutex_);
@@ -24,6 +27,13 @@ class ChallengeJobsQueue {
     std::lock_guard lock(mutex_);
     return jobs_.size();
   }
+  // Blocks until a job waits or `seconds` passed; for callers that must wait for network
+  // work to arrive (a headless loop, tests on real sockets).
+  bool WaitForJob(double seconds) const {
+    std::unique_lock lock(mutex_);
+    return added_.wait_for(lock, std::chrono::duration<double>(seconds),
+                           [&] { return !jobs_.empty(); });
+  }
   void Clear() {
     std::lock_guard lock(mutex_);
     jobs_.clear();
@@ -31,5 +41,6 @@ class ChallengeJobsQueue {
 
  private:
   mutable std::mutex mutex_;
+  mutable std::condition_variable added_;
   std::deque<std::function<void()>> jobs_;
 };

@@ -20,6 +20,7 @@
 #include "match/player.h"
 #include "match/priority_msgs_queue.h"
 #include "match/room_info.h"
+#include "match/turn_based_service.h"
 #include "services/braincloud/client.h"
 #include "services/gs/client.h"
 #include "services/gs/gs_data.h"
@@ -54,7 +55,8 @@ std::string SceneName(Scenes scene) {
 
 std::vector<ChallengeDataItem> ChallengeManager::DefaultChallengesData() {
   return {
-      {GameType::playNow, ProcessorPrefab<BaseChallengeProcessor>(GameType::playNow), Scenes::GameScene},
+      {GameType::playNow, ProcessorPrefab<BaseChallengeProcessor>(GameType::playNow),
+       Scenes::GameScene},
       {GameType::roomBased, ProcessorPrefab<BaseChallengeProcessor>(GameType::roomBased),
        Scenes::GameScene},
       {GameType::quickPlayNow, ProcessorPrefab<BaseChallengeProcessor>(GameType::quickPlayNow),
@@ -109,13 +111,16 @@ void ChallengeManager::SubscribeOlderBackEnd() {
 }
 
 void ChallengeManager::OnDestroy() {
+  TurnBasedService::ReleaseClosedSockets(true);
   if (auto gs = services::Locator::Find<GS::Client>())
     for (int id : gsListeners_) gs->RemoveListener(id);
   gsListeners_.clear();
 }
 
 void ChallengeManager::Update() {
-  if (IsInstance()) RunJobs();
+  if (!IsInstance()) return;
+  RunJobs();
+  TurnBasedService::ReleaseClosedSockets(false);
 }
 
 void ChallengeManager::RunJobs() {
@@ -148,7 +153,8 @@ void ChallengeManager::CreateChallengeInstance(GameType chalType) {
     return;
   }
   engine::GameObject* object = engine::Instantiate(item->pfb_ChallengeInstance);
-  BaseChallengeProcessor* processor = object ? object->GetComponent<BaseChallengeProcessor>() : nullptr;
+  BaseChallengeProcessor* processor =
+      object ? object->GetComponent<BaseChallengeProcessor>() : nullptr;
   if (!processor) {
     engine::Debug::LogError("The challenge template of " + std::string(EnumToString(chalType)) +
                             " gave no processor");
@@ -191,8 +197,8 @@ void ChallengeManager::InvokeOnLocalPlayerProjectsTaken(const ProjectsList& proj
 
 void ChallengeManager::ReportLeaveFinishedGame(bool) {
   auto challenge = CurrentChallenge();
-  GameType type = challenge && challenge->RoomInfo() ? challenge->RoomInfo()->GameType
-                                                     : GameType::playNow;
+  GameType type =
+      challenge && challenge->RoomInfo() ? challenge->RoomInfo()->GameType : GameType::playNow;
   int32_t ticket = 0;
   if (auto* logic = Gameplay::LobbyLogic::Instance(); logic && logic->LobbyInstance)
     ticket = logic->LobbyInstance->InstanceData->TicketIndex;
@@ -201,7 +207,8 @@ void ChallengeManager::ReportLeaveFinishedGame(bool) {
 
 // ---- requests
 
-void ChallengeManager::Req_RemoveUser(const std::string&, CustomDelegates::DefaultErrorDelegate del) {
+void ChallengeManager::Req_RemoveUser(const std::string&,
+                                      CustomDelegates::DefaultErrorDelegate del) {
   if (auto* logic = Gameplay::LobbyLogic::Instance()) logic->SendLeaveGame(false, true);
   SyncingStateFlag = false;
   CleanUpChallnenge();
@@ -268,7 +275,8 @@ std::shared_ptr<Challenge> ChallengeManager::FetchResyncedChallenge(const GSData
     const std::string challengeID = gameState.GetString("challengeID").value_or("");
     auto roomBag = gameState.GetBCGSData("roomInfo");
     if (!roomBag) throw DataError("game state without a room");
-    auto roomInfo = JSONDataFetcher::JSONToRoomProp(*roomBag, challengeID, std::array<int32_t, 2>{0, 0});
+    auto roomInfo =
+        JSONDataFetcher::JSONToRoomProp(*roomBag, challengeID, std::array<int32_t, 2>{0, 0});
     CreateChallengeInstance(roomInfo->GameType);
     engine::Debug::Log("Got the running challenge!!, starting to sync");
     auto status = EnumFromValue<ChallengeStatus>(RequiredInt(gameState, "chalStatus"));
@@ -305,21 +313,29 @@ void ChallengeManager::FillSyncedChallangeData(Challenge& challenge, const GSDat
   challenge.SetRoomInfo(JSONDataFetcher::JSONToRoomProp(
       *roomBag, gameState.GetString("challengeID").value_or(""), std::array<int32_t, 2>{0, 0}));
   if (challenge.Status == ChallengeStatus::Initing) return;
-  challenge.CountingPlayerIndexes = {RequiredInt(gameState, "nextTurnTakerIndex")};
+  // A finished game's state carries no turn or hands.
+  const bool running =
+      challenge.Status == ChallengeStatus::Bidding || challenge.Status == ChallengeStatus::Playing;
+  if (running || gameState.ContainsKey("nextTurnTakerIndex"))
+    challenge.CountingPlayerIndexes = {RequiredInt(gameState, "nextTurnTakerIndex")};
   if (auto hands = gameState.GetObjectList("currentHands"))
     challenge.PlayersHands = GameHelper::CreatePlayerHandsFromChallenge(*hands);
   if (challenge.Status == ChallengeStatus::Playing) {
     challenge.RoundStarted = true;
     auto trump = EnumParse<CardColor>(gameState.GetString("gameTrump").value_or("None"));
     if (!trump) throw DataError("game state: unknown \"gameTrump\"");
-    std::vector<std::shared_ptr<Player>> players(challenge.Players.begin(), challenge.Players.end());
-    auto table = JSONDataFetcher::CreateTableFromGround(players, gameState.GetObjectList("ground").get());
+    std::vector<std::shared_ptr<Player>> players(challenge.Players.begin(),
+                                                 challenge.Players.end());
+    auto table =
+        JSONDataFetcher::CreateTableFromGround(players, gameState.GetObjectList("ground").get());
     challenge.GameplayData->Init(RequiredInt(gameState, "gameMainBidderIndex"),
                                  RequiredInt(gameState, "bidCardTakerIndex"), *trump,
                                  RequiredInt(gameState, "doubleFactor"), table);
     if (auto teams = gameState.GetBCGSData("teams")) {
-      if (auto t1 = teams->GetBCGSData("team_1")) challenge.Teams[0].Score = t1->GetInt("score").value_or(0);
-      if (auto t2 = teams->GetBCGSData("team_2")) challenge.Teams[1].Score = t2->GetInt("score").value_or(0);
+      if (auto t1 = teams->GetBCGSData("team_1"))
+        challenge.Teams[0].Score = t1->GetInt("score").value_or(0);
+      if (auto t2 = teams->GetBCGSData("team_2"))
+        challenge.Teams[1].Score = t2->GetInt("score").value_or(0);
     }
     challenge.InCheatingPhase = gameState.GetInt("cheatingFlag").value_or(0) == 1;
   } else if (challenge.Status == ChallengeStatus::Bidding) {
@@ -330,7 +346,8 @@ void ChallengeManager::FillSyncedChallangeData(Challenge& challenge, const GSDat
       const int32_t stage = RequiredInt(gameState, "biddingStageNum");
       auto bid = gameState.GetBCGSData("bidData");
       if (bid && bid->BaseData() && !bid->BaseData()->empty())
-        challenge.BiddingData->UpdateBidAct(stage, RequiredInt(*bid, "playerIndex"), BiddingType::None, "");
+        challenge.BiddingData->UpdateBidAct(stage, RequiredInt(*bid, "playerIndex"),
+                                            BiddingType::None, "");
       else
         challenge.BiddingData->UpdateStage(stage);
     }
@@ -426,9 +443,8 @@ void ChallengeManager::Req_GetRoomsTicketsData() {
             const auto first = tierKey.find('_');
             if (first == std::string::npos) continue;
             const auto next = tierKey.find('_', first + 1);
-            const std::string number = tierKey.substr(first + 1, next == std::string::npos
-                                                                     ? std::string::npos
-                                                                     : next - first - 1);
+            const std::string number = tierKey.substr(
+                first + 1, next == std::string::npos ? std::string::npos : next - first - 1);
             int32_t index = 0;
             try {
               size_t used = 0;
@@ -441,7 +457,8 @@ void ChallengeManager::Req_GetRoomsTicketsData() {
             try {
               tickets.emplace_back(*type, index, BCGSData(tier.dump()));
             } catch (const DataError& e) {
-              engine::Debug::LogWarning("A ticket that cannot be read: " + tierKey + ": " + e.what());
+              engine::Debug::LogWarning("A ticket that cannot be read: " + tierKey + ": " +
+                                        e.what());
             }
           }
         }
@@ -450,9 +467,9 @@ void ChallengeManager::Req_GetRoomsTicketsData() {
         if (config->contains("aiUsers")) MatchShell::SetAIUsersJson((*config)["aiUsers"]);
       },
       [](int status, int reasonCode, const std::string& error) {
-        MatchShell::OnScreenDebugLog("Failed | " + std::to_string(status) + "  " +
-                                         std::to_string(reasonCode) + "  " + error,
-                                     true);
+        MatchShell::OnScreenDebugLog(
+            "Failed | " + std::to_string(status) + "  " + std::to_string(reasonCode) + "  " + error,
+            true);
       });
 }
 

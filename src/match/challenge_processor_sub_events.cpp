@@ -85,7 +85,8 @@ std::shared_ptr<GSData> ReqObject(const GSData& data, std::string_view key) {
 }
 
 ProjectsList Projects(const GSData& data, std::string_view key) {
-  return JSONDataFetcher::CreatePlayerProject(data.GetObjectList(key).get()).value_or(ProjectsList{});
+  return JSONDataFetcher::CreatePlayerProject(data.GetObjectList(key).get())
+      .value_or(ProjectsList{});
 }
 
 CardColor ReqColor(const GSData& data, std::string_view key) {
@@ -122,8 +123,8 @@ Challenge& RequireChallenge(const std::shared_ptr<Challenge>& challenge) {
 }  // namespace
 
 float BaseChallengeProcessor::TurnSecondsLeft(int64_t arrivalDateInTicks) const {
-  const int32_t playSpeed =
-      _challenge && _challenge->RoomInfo() ? _challenge->RoomInfo()->PlaySpeed : RoomInfo::kDefaultPlaySpeed;
+  const int32_t playSpeed = _challenge && _challenge->RoomInfo() ? _challenge->RoomInfo()->PlaySpeed
+                                                                 : RoomInfo::kDefaultPlaySpeed;
   const int64_t endsAt = arrivalDateInTicks + int64_t(playSpeed) * 1000;
   const int64_t left = endsAt - engine::Clock::LocalNowMs();
   return left > 0 ? float(left) / 1000.0f : 0.0f;
@@ -144,7 +145,8 @@ std::shared_ptr<CheatCalledData> BaseChallengeProcessor::CheatCalledProcess(cons
   auto record = std::make_shared<CheatCalledData>();
   record->playersMap = c.PlayersMap;
   Required(data, "trickRecords");
-  record->trickRecords = JSONDataFetcher::CreateTrickRecords(data.GetObjectList("trickRecords").get());
+  record->trickRecords =
+      JSONDataFetcher::CreateTrickRecords(data.GetObjectList("trickRecords").get());
   record->cheatCallerIndex = ReqInt(data, "cheatCallerIndex");
   record->cheatCallInterval = ReqInt(data, "cheatCallInterval");
   return record;
@@ -217,7 +219,8 @@ std::shared_ptr<BidUpdatedData> BaseChallengeProcessor::BidStateUpdatedProcess(c
   return record;
 }
 
-std::shared_ptr<RoundStartedData> BaseChallengeProcessor::GameRoundStartedProcess(const GSData& data) {
+std::shared_ptr<RoundStartedData> BaseChallengeProcessor::GameRoundStartedProcess(
+    const GSData& data) {
   Challenge& c = RequireChallenge(_challenge);
   c.PlayersHands = ReqHands(data);
   c.Status = ChallengeStatus::Playing;
@@ -241,8 +244,8 @@ std::shared_ptr<RoundStartedData> BaseChallengeProcessor::GameRoundStartedProces
   return record;
 }
 
-std::shared_ptr<CardPlayedData> BaseChallengeProcessor::CardTurnPlayedProcess(const GSData& data,
-                                                                              bool isLastTableCard) {
+std::shared_ptr<CardPlayedData> BaseChallengeProcessor::CardTurnPlayedProcess(
+    const GSData& data, bool isLastTableCard) {
   Challenge& c = RequireChallenge(_challenge);
   auto record = std::make_shared<CardPlayedData>();
   record->turnPlayer = ReqInt(data, "turnPlayerIndex");
@@ -277,7 +280,8 @@ std::shared_ptr<TrickEndedData> BaseChallengeProcessor::TrickEndedProcess(const 
   return record;
 }
 
-std::shared_ptr<RoundFinishedData> BaseChallengeProcessor::RoundFinishedProcess(const GSData& data) {
+std::shared_ptr<RoundFinishedData> BaseChallengeProcessor::RoundFinishedProcess(
+    const GSData& data) {
   Challenge& c = RequireChallenge(_challenge);
   auto scores = ReqObject(data, "RoundScores");
   RoundScoreData sheet;
@@ -294,8 +298,8 @@ std::shared_ptr<RoundFinishedData> BaseChallengeProcessor::RoundFinishedProcess(
 
   if (auto endGame = data.GetGSData("EndGameData")) {
     if (!c.EndGameData)
-      c.EndGameData = std::make_shared<EndGameData>(
-          c.Type, c.RoomInfo() ? c.RoomInfo()->GameType : c.Type);
+      c.EndGameData =
+          std::make_shared<EndGameData>(c.Type, c.RoomInfo() ? c.RoomInfo()->GameType : c.Type);
     const std::string winner = ReqString(*endGame, "gameWinnerTeamKey");
     auto entries = endGame->GetObjectList("playersEndGameObjects");
     if (!entries || entries->empty()) {
@@ -305,7 +309,8 @@ std::shared_ptr<RoundFinishedData> BaseChallengeProcessor::RoundFinishedProcess(
       auto objects = endGame->GetGSDataList("playersEndGameObjects");
       if (objects && seat >= 0 && size_t(seat) < objects->size() && (*objects)[size_t(seat)] &&
           (*objects)[size_t(seat)]->ContainsKey("rewards"))
-        c.EndGameData->Init(winner, JSONDataFetcher::CreateMultiRewardsList(entries.get(), "rewards"),
+        c.EndGameData->Init(winner,
+                            JSONDataFetcher::CreateMultiRewardsList(entries.get(), "rewards"),
                             JSONDataFetcher::CreateMultiRewardsList(entries.get(), "consumes"));
     }
   }
@@ -359,8 +364,8 @@ std::shared_ptr<CounterOnPlayerData> BaseChallengeProcessor::CounterOnPlayerProc
   return record;
 }
 
-std::shared_ptr<UpForBidData> BaseChallengeProcessor::UpForBiddingProcess(const GSData& data,
-                                                                         int64_t arrivalDateInTicks) {
+std::shared_ptr<UpForBidData> BaseChallengeProcessor::UpForBiddingProcess(
+    const GSData& data, int64_t arrivalDateInTicks) {
   Challenge& c = RequireChallenge(_challenge);
   const int32_t local = LocalPlayerSeatIndex();
   c.CountingPlayerIndexes = {local};
@@ -380,13 +385,14 @@ std::shared_ptr<UpForBidData> BaseChallengeProcessor::UpForBiddingProcess(const 
   return record;
 }
 
-std::shared_ptr<UpForTurnData> BaseChallengeProcessor::UpForTurnProcess(const GSData& data,
-                                                                       int64_t arrivalDateInTicks) {
+std::shared_ptr<UpForTurnData> BaseChallengeProcessor::UpForTurnProcess(
+    const GSData& data, int64_t arrivalDateInTicks) {
   Challenge& c = RequireChallenge(_challenge);
   const int32_t local = LocalPlayerSeatIndex();
   c.CountingPlayerIndexes = {local};
   c.AvailableCards = ReqIntList(data, "availCards");
-  if (c.LocalPlayer && c.LocalPlayer->HandComp) c.LocalPlayer->HandComp->turnAvailCards = c.AvailableCards;
+  if (c.LocalPlayer && c.LocalPlayer->HandComp)
+    c.LocalPlayer->HandComp->turnAvailCards = c.AvailableCards;
   auto counter = std::make_shared<CounterOnPlayerData>();
   counter->playersWithCounter = {local};
   counter->timeSecondsLeft = TurnSecondsLeft(arrivalDateInTicks);
@@ -406,8 +412,9 @@ void BaseChallengeProcessor::Req_Bid(BiddingType bidType, CardColor hukumColor,
   if (bidType == BiddingType::Pass && _challenge && _challenge->BiddingData &&
       _challenge->BiddingData->StageNumber == 2) {
     const auto& options = _challenge->BiddingData->AvailableOptions;
-    bidType = std::find(options.begin(), options.end(), "Wala") != options.end() ? BiddingType::Wala
-                                                                                  : BiddingType::Waraq;
+    bidType = std::find(options.begin(), options.end(), "Wala") != options.end()
+                  ? BiddingType::Wala
+                  : BiddingType::Waraq;
   }
   if (auto* logic = Gameplay::LobbyLogic::Instance()) logic->SendBidSubmit(bidType, hukumColor);
   if (del) del();
@@ -427,7 +434,8 @@ void BaseChallengeProcessor::Req_Sawa(CustomDelegates::EmptyDelegate del) {
 }
 
 void BaseChallengeProcessor::Req_CheatCall(CustomDelegates::EmptyDelegate del) {
-  if (auto* logic = Gameplay::LobbyLogic::Instance()) logic->SendCheatCalled(LocalPlayerSeatIndex());
+  if (auto* logic = Gameplay::LobbyLogic::Instance())
+    logic->SendCheatCalled(LocalPlayerSeatIndex());
   if (del) del();
 }
 

@@ -91,8 +91,7 @@ engine::Routine ConnectionManager::FetchReachability(bool fromScene) {
     auto operation = http->Send(std::move(request));
     services::HttpResponse response = co_await operation->completion();
     reachable = response.ok();
-    if (!reachable)
-      engine::Debug::LogWarning("Reachability check failed: " + response.ErrorText());
+    if (!reachable) engine::Debug::LogWarning("Reachability check failed: " + response.ErrorText());
   } else {
     engine::Debug::LogWarning("Reachability check: no HTTP client");
   }
@@ -176,7 +175,8 @@ void ConnectionManager::HandleDisconnection() {
 void ConnectionManager::HandleReconnection() {
   SetIconState(false, engine::Color(0, 1, 0, 1));
   SetConnectingLabel(false);
-  if (IsConnectionSceneLoaded()) MatchShell::ShowLoading(ueOnConnectionChanged, "MSG_TRYING_TO_RECONNTECT");
+  if (IsConnectionSceneLoaded())
+    MatchShell::ShowLoading(ueOnConnectionChanged, "MSG_TRYING_TO_RECONNTECT");
   TIME_OUT = 0;
   Invoke("BackToScenesAfterReconnection", 3.0f, [this] { BackToScenesAfterReconnection(); });
 }

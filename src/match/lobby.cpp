@@ -4,11 +4,11 @@
 
 #include "backend/bcgs_data.h"
 #include "backend/data_error.h"
+#include "backend/equips.h"
 #include "backend/json_data_fetcher.h"
 #include "backend/local_user_loader.h"
 #include "backend/rtt_service_handler.h"
 #include "backend/statistics.h"
-#include "backend/equips.h"
 #include "backend/user.h"
 #include "engine/log.h"
 #include "foundation/bc_json_serilaizer.h"
@@ -50,7 +50,8 @@ std::string TextAt(const Json& json, std::initializer_list<std::string_view> key
 
 int32_t RequiredInt(const Json& settings, std::string_view key) {
   const Json* v = Path(settings, {key});
-  if (!v || !v->is_number()) throw DataError("lobby settings: \"" + std::string(key) + "\" missing");
+  if (!v || !v->is_number())
+    throw DataError("lobby settings: \"" + std::string(key) + "\" missing");
   return v->get<int32_t>();
 }
 
@@ -87,7 +88,8 @@ void Lobby::CallOnRTTConnected(void (Lobby::*method)()) {
 
 void Lobby::StopWaitingForRTT() {
   if (!rttToken_) return;
-  if (auto* rtt = BrainCloud::RTTServiceHandler::Instance()) rtt->OnRTTConnected.RemoveListener(rttToken_);
+  if (auto* rtt = BrainCloud::RTTServiceHandler::Instance())
+    rtt->OnRTTConnected.RemoveListener(rttToken_);
   rttToken_ = {};
 }
 
@@ -219,7 +221,7 @@ bool MatchmakingLobby::IsFirstGame() const {
   const auto& user = LocalUserLoader::User;
   if (!user || !user->Stats) return false;
   const int32_t games = InstanceData->GameType == GameType::leagues ? user->Stats->LeaguesGames
-                                                                   : user->Stats->PlayNowGames;
+                                                                    : user->Stats->PlayNowGames;
   return games <= 0;
 }
 
@@ -289,8 +291,8 @@ void MatchmakingLobby::Req_FindOrCreateLobby() {
   } else {
     BrainCloud::LobbySearch search;
     search.maxSteps = parameters_.maxSteps;
-    search.algo = BrainCloud::JsonText(
-        Json{{"strategy", "ranged-absolute"}, {"alignment", "center"}, {"ranges", Json::array({1000})}});
+    search.algo = BrainCloud::JsonText(Json{
+        {"strategy", "ranged-absolute"}, {"alignment", "center"}, {"ranges", Json::array({1000})}});
     search.filter = BrainCloud::JsonText(Json{{"password", password}});
     search.searchSeconds = 4;
     bc->lobbies().FindOrCreateLobby(entry, search, onSuccess, onFailure);
@@ -315,13 +317,15 @@ void MatchmakingLobby::ProcessLobbyCall_MEMBER_JOIN(const BCGSData&, const Json&
   std::shared_ptr<::RoomInfo> room;
   try {
     std::vector<std::shared_ptr<Player>> players;
-    if (const Json* members = Path(json, {"data", "lobby", "members"}); members && members->is_array()) {
+    if (const Json* members = Path(json, {"data", "lobby", "members"});
+        members && members->is_array()) {
       for (const auto& member : *members) {
         try {
           Json object = RoomInfo::CreatePlayerObjectDictFromMemberData(member);
           players.push_back(JSONDataFetcher::JSONToPlayer(BCGSData(object.dump())));
         } catch (const std::exception& e) {
-          engine::Debug::LogWarning(std::string("VANTREL_LOG: a lobby member left out: ") + e.what());
+          engine::Debug::LogWarning(std::string("VANTREL_LOG: a lobby member left out: ") +
+                                    e.what());
         }
       }
     }

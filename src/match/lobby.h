@@ -26,7 +26,7 @@ enum class LobbyStage : int32_t {
   DISBANDED = 4,
 };
 inline constexpr EnumEntry<LobbyStage> kLobbyStageNames[] = {
-    ENUM_ENTRY(LobbyStage, PENDING),  ENUM_ENTRY(LobbyStage, ROOM_ASSIGNED),
+    ENUM_ENTRY(LobbyStage, PENDING),    ENUM_ENTRY(LobbyStage, ROOM_ASSIGNED),
     ENUM_ENTRY(LobbyStage, ROOM_READY), ENUM_ENTRY(LobbyStage, STARTING),
     ENUM_ENTRY(LobbyStage, DISBANDED),
 };

@@ -118,15 +118,16 @@ void LobbyLogic::SendBidSubmit(BiddingType bidType, CardColor hukumColor) {
   Json data = Json::object();
   data["biddingType"] = std::string(EnumToString(bidType));
   data["hukumColor"] = std::string(EnumToString(hukumColor));
-  TurnBasedService->Send("SUBMIT_BIDDING", data);
+  TurnBasedService->SendData("SUBMIT_BIDDING", data);
 }
 
-void LobbyLogic::SendCardPlaySubmit(int32_t cardHandIndex, const std::vector<int32_t>& selectedProjects) {
+void LobbyLogic::SendCardPlaySubmit(int32_t cardHandIndex,
+                                    const std::vector<int32_t>& selectedProjects) {
   if (!TurnBasedService) return;
   Json data = Json::object();
   data["cardHandIndex"] = cardHandIndex;
   data["selectedProjects"] = selectedProjects;
-  TurnBasedService->Send("SUBMIT_CARD_PLAY", data);
+  TurnBasedService->SendData("SUBMIT_CARD_PLAY", data);
 }
 
 namespace {
@@ -151,7 +152,7 @@ void LobbyLogic::SendTEmojie(const VGood& tEmojiRef, int32_t targetIndex,
   data["emojiIndex"] = emojiIndex;
   data["senderIndex"] = sender;
   data["targetIndex"] = targetIndex;
-  TurnBasedService->Send("SUBMIT_INTERACTION", data);
+  TurnBasedService->SendData("SUBMIT_INTERACTION", data);
   if (auto* manager = ChallengeManager::Instance())
     manager->OnGameplayInteraction.Invoke(InteractionType::tEmojie, tEmojiRef.ID, tEmojiRef.Name);
   if (del) del(std::nullopt, sender);
@@ -165,7 +166,7 @@ void LobbyLogic::SendExpression(InteractionType type, const std::string& express
   data["type"] = std::string(EnumToString(type));
   data["expressionID"] = expressionID;
   data["senderIndex"] = sender;
-  TurnBasedService->Send("SUBMIT_INTERACTION", data);
+  TurnBasedService->SendData("SUBMIT_INTERACTION", data);
   if (auto* manager = ChallengeManager::Instance())
     manager->OnGameplayInteraction.Invoke(type, expressionID, expressionID);
   if (del) del(std::nullopt, sender);
@@ -173,12 +174,12 @@ void LobbyLogic::SendExpression(InteractionType type, const std::string& express
 
 void LobbyLogic::SendSawaSubmit(int32_t sawaTakerIndex) {
   if (!TurnBasedService) return;
-  TurnBasedService->Send("SUBMIT_SAWA", Json{{"sawaTaker", sawaTakerIndex}});
+  TurnBasedService->SendData("SUBMIT_SAWA", Json{{"sawaTaker", sawaTakerIndex}});
 }
 
 void LobbyLogic::SendCheatCalled(int32_t cheatCallerIndex) {
   if (!TurnBasedService) return;
-  TurnBasedService->Send("SUBMIT_CHEAT_CALL", Json{{"cheatCallerIndex", cheatCallerIndex}});
+  TurnBasedService->SendData("SUBMIT_CHEAT_CALL", Json{{"cheatCallerIndex", cheatCallerIndex}});
 }
 
 Json LobbyLogic::CheatingDataObject(const CheatingData& c) {
@@ -194,12 +195,12 @@ Json LobbyLogic::CheatingDataObject(const CheatingData& c) {
 
 void LobbyLogic::SendCheatUpdate(const CheatingData& cheatingData) {
   if (!TurnBasedService) return;
-  TurnBasedService->Send("SUBMIT_CHEAT_UPDATE", CheatingDataObject(cheatingData));
+  TurnBasedService->SendData("SUBMIT_CHEAT_UPDATE", CheatingDataObject(cheatingData));
 }
 
 void LobbyLogic::SendKaydhaSubmit(const CheatingData& cheatingData) {
   if (!TurnBasedService) return;
-  TurnBasedService->Send("SUBMIT_KAYDHA", CheatingDataObject(cheatingData));
+  TurnBasedService->SendData("SUBMIT_KAYDHA", CheatingDataObject(cheatingData));
 }
 
 // ---- leaving and cleaning
@@ -213,7 +214,7 @@ void LobbyLogic::LeaveLobbyOnBackEnd() {
 void LobbyLogic::SendLeaveGame(bool dontDeleteLobby, bool callLeaveGameFromSocket) {
   LeaveLobbyOnBackEnd();
   if (TurnBasedService) {
-    if (callLeaveGameFromSocket) TurnBasedService->Send("LEAVE_GAME", Json::object());
+    if (callLeaveGameFromSocket) TurnBasedService->SendData("LEAVE_GAME", Json::object());
     TurnBasedService->CloseSocket();
   }
   if (!dontDeleteLobby) Lobby::DeleteLobbyDataOnCloud();
@@ -267,7 +268,7 @@ void LobbyLogic::Resync(bool loadMainMenu) {
 }
 
 void LobbyLogic::ResumeResync() {
-  if (TurnBasedService && TurnBasedService->Send("GET_STATE", Json::object())) return;
+  if (TurnBasedService && TurnBasedService->SendData("GET_STATE", Json::object())) return;
   engine::Debug::LogWarning("VANTREL_LOG: the game state cannot be asked for; giving the match up");
   LeaveLobbyOnBackEnd();
   Lobby::DeleteLobbyDataOnCloud();
@@ -343,10 +344,9 @@ void LobbyLogic::OnRunningGameRecords(const std::string& jsonResponse) {
   if (answer.is_object() && answer.contains("data") && answer["data"].is_object() &&
       answer["data"].contains("results"))
     results = &answer["data"]["results"];
-  const int64_t count =
-      results && results->contains("count") && (*results)["count"].is_number()
-          ? (*results)["count"].get<int64_t>()
-          : 0;
+  const int64_t count = results && results->contains("count") && (*results)["count"].is_number()
+                            ? (*results)["count"].get<int64_t>()
+                            : 0;
   const Json* items = results && results->contains("items") ? &(*results)["items"] : nullptr;
   if (count <= 0 || !items || !items->is_array() || items->empty()) {
     MatchShell::SetEnablePlayButtons(true);
@@ -374,8 +374,9 @@ void LobbyLogic::OnRunningGameRecords(const std::string& jsonResponse) {
   }
   auto lobbyData = std::make_shared<LobbyData>();
   lobbyData->GameType = *type;
-  lobbyData->TicketIndex =
-      data->contains("ticketIndex") && (*data)["ticketIndex"].is_number() ? (*data)["ticketIndex"].get<int32_t>() : 0;
+  lobbyData->TicketIndex = data->contains("ticketIndex") && (*data)["ticketIndex"].is_number()
+                               ? (*data)["ticketIndex"].get<int32_t>()
+                               : 0;
   lobbyData->VsTitle = VsTitleOf(*type);
   CreateLobbyByGameType(lobbyData);
   if (!LobbyInstance) {
@@ -435,8 +436,9 @@ void LobbyLogic::HandleRttLobbyCallBack(const std::string& jsonResponse) {
     return;
   }
   BCGSData bag(jsonResponse);
-  const std::string operation =
-      json.contains("operation") && json["operation"].is_string() ? json["operation"].get<std::string>() : "";
+  const std::string operation = json.contains("operation") && json["operation"].is_string()
+                                    ? json["operation"].get<std::string>()
+                                    : "";
   std::string lobbyId;
   if (json.contains("data") && json["data"].is_object() && json["data"].contains("lobbyId") &&
       json["data"]["lobbyId"].is_string())
@@ -478,8 +480,8 @@ void LobbyLogic::OnApplicationFocus(bool focus) {
   }
   if (engine::SceneManager::GetActiveScene().name != "MenuScene") return;
   const bool privateRoom = LobbyInstance->InstanceData->GameType == GameType::roomBased;
-  const bool searching = privateRoom ? LobbyInstance->InstanceData->Stage != LobbyStage::PENDING
-                                     : RoomCreationPending;
+  const bool searching =
+      privateRoom ? LobbyInstance->InstanceData->Stage != LobbyStage::PENDING : RoomCreationPending;
   if (secondsAway <= 10 || !searching) return;
   MatchShell::UpdateVsScreen(VsTransitions::ReadyToClose);
   SendLeaveGame(false, true);

@@ -56,7 +56,8 @@ class LobbyLogic : public Singleton<LobbyLogic> {
   // ---- in-match operations
   void SendBidSubmit(BiddingType bidType, CardColor hukumColor);
   void SendCardPlaySubmit(int32_t cardHandIndex, const std::vector<int32_t>& selectedProjects);
-  void SendTEmojie(const VGood& tEmojiRef, int32_t targetIndex, CustomDelegates::IntegerErrorDelegate del);
+  void SendTEmojie(const VGood& tEmojiRef, int32_t targetIndex,
+                   CustomDelegates::IntegerErrorDelegate del);
   void SendExpression(InteractionType type, const std::string& expressionID,
                       CustomDelegates::IntegerErrorDelegate del);
   void SendSawaSubmit(int32_t sawaTakerIndex);

@@ -88,8 +88,8 @@ bool DevFastForcePlay() {
 
 Json DevOptionsObject() {
   if (Storage().devOptionsObject) return Storage().devOptionsObject();
-  return Json{{"forceAhwa", false},      {"deck", "Default"},          {"fastAIPlay", false},
-              {"fastForcePlay", false},  {"disableAfkKick", false},    {"testGameRewards", false}};
+  return Json{{"forceAhwa", false},     {"deck", "Default"},       {"fastAIPlay", false},
+              {"fastForcePlay", false}, {"disableAfkKick", false}, {"testGameRewards", false}};
 }
 
 void EndLogoLoadingScreen() {

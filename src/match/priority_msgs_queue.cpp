@@ -66,8 +66,9 @@ void PriorityMsgsQueue::AddOrderDequeue(PriorityMsg msg) {
   engine::Debug::Log("<color=#7398FF>Enquing -- " + std::to_string(p) + " last -- " +
                      std::to_string(lastEnquedPriority) + "</color>");
   _msgsQueue.push_back(std::move(msg));
-  std::stable_sort(_msgsQueue.begin(), _msgsQueue.end(),
-                   [](const PriorityMsg& a, const PriorityMsg& b) { return a.Priority < b.Priority; });
+  std::stable_sort(
+      _msgsQueue.begin(), _msgsQueue.end(),
+      [](const PriorityMsg& a, const PriorityMsg& b) { return a.Priority < b.Priority; });
   lastEnquedPriority = _msgsQueue.back().Priority;
   CheckAndDequeue();
 }

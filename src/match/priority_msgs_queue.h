@@ -26,7 +26,8 @@ struct PriorityMsg {
   std::optional<std::vector<std::shared_ptr<GameData>>> GameDataObjects;
 
   PriorityMsg(int32_t priority, const std::shared_ptr<Challenge>& chal,
-              std::vector<GSUnityEvent*> events, std::vector<std::shared_ptr<GameData>> gameDataObjects);
+              std::vector<GSUnityEvent*> events,
+              std::vector<std::shared_ptr<GameData>> gameDataObjects);
   // The events still to replay.
   size_t EventCount() const;
 };

@@ -11,6 +11,7 @@
 #include "backend/user.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
+#include "engine/time.h"
 #include "match/base_challenge_processor.h"
 #include "match/challenge.h"
 #include "match/challenge_manager.h"
@@ -43,6 +44,16 @@ struct TurnBasedService::Shared {
 
 namespace {
 
+struct Lingering {
+  std::shared_ptr<services::IWebSocket> socket;
+  int64_t releaseAfterFrame = 0;
+};
+std::vector<Lingering>& LingeringSockets() {
+  static std::vector<Lingering> sockets;
+  return sockets;
+}
+constexpr int64_t kLingerFrames = 600;
+
 void RaiseRequestTimeOut() {
   if (auto* cm = ConnectionManager::Instance()) cm->legacyOnRequestTimeOut.Invoke();
 }
@@ -69,7 +80,8 @@ void OnGameInited(const GSData& data) {
     return;
   }
   try {
-    auto room = JSONDataFetcher::JSONToRoomProp(*roomInfo, data.GetString("challengeID").value_or(""));
+    auto room =
+        JSONDataFetcher::JSONToRoomProp(*roomInfo, data.GetString("challengeID").value_or(""));
     manager->OnRoomAssigned(0, room);
   } catch (const DataError& e) {
     engine::Debug::LogError(std::string("Vantrel S2S GameInited room unreadable: ") + e.what());
@@ -109,8 +121,7 @@ bool Dispatch(const std::shared_ptr<TurnBasedService::Shared>& shared, const BCG
       break;
   }
   shared->Post([message] {
-    if (auto* processor = ChallengeManager::Processor())
-      processor->OnScriptMessageBC(*message);
+    if (auto* processor = ChallengeManager::Processor()) processor->OnScriptMessageBC(*message);
   });
   return false;
 }
@@ -169,7 +180,7 @@ void TurnBasedService::AddListenersToSocket() {
     // CONNECT goes out from the main thread, like every other operation.
     shared->Post([shared, passcode] {
       if (!shared->owner || shared->closed) return;
-      shared->owner->Send("CONNECT", Json{{"passcode", passcode}});
+      shared->owner->SendData("CONNECT", Json{{"passcode", passcode}});
     });
   };
   callbacks.onMessage = [weak](const std::string& text) {
@@ -213,8 +224,7 @@ void TurnBasedService::ConnectWebSocket() {
   if (!socket) return;
   engine::Debug::Log("attempting connect vantrel S2S socket : " + url);
   int counter = 0;
-  while (socket->ReadyState() != services::WebSocketState::Open &&
-         counter < kMaxConnectAttempts) {
+  while (socket->ReadyState() != services::WebSocketState::Open && counter < kMaxConnectAttempts) {
     socket->ConnectBlocking(ConnectAttemptSeconds);
     ++counter;
     if (!BrainCloud::RTTServiceHandler::IsConnected()) {
@@ -229,13 +239,14 @@ void TurnBasedService::ConnectWebSocket() {
 bool TurnBasedService::Send(std::string_view operation, std::string_view data) {
   Json parsed = Json::parse(data.begin(), data.end(), nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) {
-    engine::Debug::LogError("Vantrel S2S " + std::string(operation) + ": data is not a JSON object");
+    engine::Debug::LogError("Vantrel S2S " + std::string(operation) +
+                            ": data is not a JSON object");
     return false;
   }
-  return Send(operation, parsed);
+  return SendData(operation, parsed);
 }
 
-bool TurnBasedService::Send(std::string_view operation, const Json& data) {
+bool TurnBasedService::SendData(std::string_view operation, const Json& data) {
   if (!socket) {
     engine::Debug::Log("can't send any messages, socket is null!");
     return false;
@@ -267,7 +278,26 @@ void TurnBasedService::CloseSocket() {
   if (!socket) return;
   auto closing = std::move(socket);
   socket.reset();
+  services::WebSocketCallbacks quiet;
+  quiet.onClose = [](uint16_t, const std::string& reason) {
+    engine::Debug::Log("Vantrel S2S Socket Closed : " + reason);
+  };
+  closing->SetCallbacks(std::move(quiet));
   closing->Close();
+  LingeringSockets().push_back({std::move(closing), engine::Time::frameCount() + kLingerFrames});
+}
+
+void TurnBasedService::ReleaseClosedSockets(bool all) {
+  auto& sockets = LingeringSockets();
+  const int64_t frame = engine::Time::frameCount();
+  std::erase_if(sockets, [&](const Lingering& l) {
+    return all || l.socket->ReadyState() == services::WebSocketState::Closed ||
+           frame >= l.releaseAfterFrame;
+  });
+}
+
+size_t TurnBasedService::LingeringSocketCount() {
+  return LingeringSockets().size();
 }
 
 bool TurnBasedService::IsSocketAvailableAndOpen() const {
@@ -275,7 +305,7 @@ bool TurnBasedService::IsSocketAvailableAndOpen() const {
 }
 
 void TurnBasedService::ForceStopRoom() {
-  Send("FORCE_STOP_ROOM", Json::object());
+  SendData("FORCE_STOP_ROOM", Json::object());
 }
 
 bool TurnBasedService::ValidateAndHandleReceieveMessage(const BCGSData& data) {
@@ -291,7 +321,8 @@ void TurnBasedService::OnMsgEmojiRecieved(const GSData& data) {
     engine::Debug::LogWarning("Vantrel S2S thrown emoji without its indexes, dropped");
     return;
   }
-  if (auto* emojis = TEmojiesManager::Instance()) emojis->CheckEmojiQueue(*emoji, *sender, *target, -1);
+  if (auto* emojis = TEmojiesManager::Instance())
+    emojis->CheckEmojiQueue(*emoji, *sender, *target, -1);
 }
 
 void TurnBasedService::OnMsgExpressionRecieved(const GSData& data) {
@@ -301,7 +332,8 @@ void TurnBasedService::OnMsgExpressionRecieved(const GSData& data) {
     engine::Debug::LogWarning("Vantrel S2S expression without its id or sender, dropped");
     return;
   }
-  if (auto* manager = ChallengeManager::Instance()) manager->ExpressionReceived.Invoke(*id, *sender);
+  if (auto* manager = ChallengeManager::Instance())
+    manager->ExpressionReceived.Invoke(*id, *sender);
 }
 
 void TurnBasedService::OnReceivedGameState(const GSData& gameState) {

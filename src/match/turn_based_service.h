@@ -44,7 +44,8 @@ class TurnBasedService {
 
   // Sends one envelope; `data` must be a JSON object's text. True when the socket took it.
   bool Send(std::string_view operation, std::string_view data);
-  bool Send(std::string_view operation, const Json& data);
+  // The same with the data object itself.
+  bool SendData(std::string_view operation, const Json& data);
   void CloseSocket();
   bool IsSocketAvailableAndOpen() const;
   void ForceStopRoom();
@@ -62,7 +63,12 @@ class TurnBasedService {
   // ("wss://host" gives wss://host:port), else ws://.
   static std::string MakeUrl(const RoomServerDTO& serverData);
 
- // The part the socket's callbacks share (defined in the source).
+  // Closed sockets are kept until their closing handshake is done (what was sent before the
+  // close, LEAVE_GAME among it, still goes out), then let go. Main thread.
+  static void ReleaseClosedSockets(bool all);
+  static size_t LingeringSocketCount();
+
+  // The part the socket's callbacks share (defined in the source).
   struct Shared;
 
  private:

@@ -1,0 +1,344 @@
+// The room-server socket end to end: a scripted server on a loopback web socket, the
+// match flow's managers and a table double on the manual clock.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "backend/bcgs_data.h"
+#include "backend/json_data_fetcher.h"
+#include "engine/scene_manager.h"
+#include "engine/time.h"
+#include "foundation/general_events_holder.h"
+#include "match/base_challenge_processor.h"
+#include "match/challenge.h"
+#include "match/game_data.h"
+#include "match/gameplay_data.h"
+#include "match/match_test_support.h"
+#include "match/player.h"
+#include "match/priority_msgs_queue.h"
+#include "match/room_info.h"
+#include "match/turn_based_service.h"
+#include "store/vgood.h"
+#include "support/table_double.h"
+#include "table/ui_game_play_manager.h"
+
+namespace testing_support {
+namespace {
+
+class MatchSocketTest : public MatchFlowTest {
+ protected:
+  // A lobby whose room server is the scripted one, connected.
+  void ConnectToRoom(const std::string& passcode = "pass-1234") {
+    auto data = std::make_shared<LobbyData>();
+    data->GameType = GameType::playNow;
+    lobbyLogic().CreateLobbyByGameType(data);
+    lobbyLogic().LobbyInstance->ID = "lobby-1";
+    lobbyLogic().LobbyInstance->RoomServerData = server.ServerData(passcode);
+    lobbyLogic().TurnBasedService =
+        std::make_shared<TurnBasedService>("", "lobby-1", server.ServerData(passcode));
+    ASSERT_TRUE(server.WaitForClients(1));
+    client = server.LastClient();
+    ASSERT_TRUE(Pump([&] { return server.CountOf(client, "CONNECT") == 1; }));
+  }
+
+  // Matchmaking found the room; the server starts the game and the game scene loads.
+  void StartGame() {
+    ConnectToRoom();
+    manager().CreateChallengeInstance(GameType::playNow);
+    auto room = JSONDataFetcher::JSONToRoomProp(BCGSData(TestRoomInfo(localId).dump()), "room-1");
+    manager().OnMatchMakingInited(room, GameType::playNow, ChallengeStatus::Matching);
+    server.Send(client, Json{{"event", "GameInited"},
+                             {"challengeID", "room-1"},
+                             {"date", engine::Clock::UtcNowMs()},
+                             {"roomInfo", TestRoomInfo(localId)}});
+    ASSERT_TRUE(Pump([&] { return table() != nullptr; }));
+  }
+
+  TableDouble* table() { return engine::FindObjectOfType<TableDouble>(); }
+  BaseChallengeProcessor* processor() { return BaseChallengeProcessor::Instance(); }
+
+  void SendUpdate(int priority, Json subs, int64_t ageMs = 0) {
+    server.Send(client, TestUpdate(priority, engine::Clock::UtcNowMs() - ageMs, std::move(subs)));
+  }
+  // Waits until the client has queued the server's message, without running a frame.
+  bool WaitForDelivery() { return manager().jobsQueue->WaitForJob(10); }
+
+  std::vector<int> ShownPriorities() {
+    std::vector<int> out;
+    for (const auto& s : table()->shown) out.push_back(s.record ? s.record->priority : -1);
+    return out;
+  }
+
+  ScriptedRoomServer server;
+  int client = 0;
+};
+
+TEST_F(MatchSocketTest, ConnectCarriesThePassCodeInTheEnvelopeAndNeverInTheLog) {
+  ConnectToRoom("secret-pass-77");
+  const auto text = server.ws().Received(client).front();
+  EXPECT_EQ(text,
+            "{\"service\":\"TurnBased\",\"op\":\"CONNECT\",\"profileId\":\"profile-0001\","
+            "\"lobbyId\":\"lobby-1\",\"data\":{\"passcode\":\"secret-pass-77\"}}");
+  EXPECT_EQ(lobbyLogic().TurnBasedService->ProfileID, localId);  // kept for later sends
+  EXPECT_FALSE(LogContains("secret-pass-77"));
+  EXPECT_TRUE(lobbyLogic().TurnBasedService->IsSocketAvailableAndOpen());
+
+  lobbyLogic().TurnBasedService->CloseSocket();
+  EXPECT_FALSE(lobbyLogic().TurnBasedService->IsSocketAvailableAndOpen());
+  EXPECT_FALSE(lobbyLogic().TurnBasedService->Send("GET_STATE", "{}"));
+  EXPECT_TRUE(LogContains("can't send any messages, socket is null!"));
+}
+
+TEST_F(MatchSocketTest, AddressNamingASecureSchemeKeepsIt) {
+  EXPECT_EQ(TurnBasedService::MakeUrl(RoomServerDTO("wss://rooms.example", "8667", "x")),
+            "wss://rooms.example:8667");
+  EXPECT_EQ(TurnBasedService::MakeUrl(RoomServerDTO("10.0.0.5", "8667", "x")),
+            "ws://10.0.0.5:8667");
+}
+
+TEST_F(MatchSocketTest, EachOperationSendsItsDataInTheGivenKeyOrder) {
+  ConnectToRoom();
+  manager().CreateChallengeInstance(GameType::playNow);
+  processor()->Initialize(
+      JSONDataFetcher::JSONToRoomProp(BCGSData(TestRoomInfo(localId).dump()), "room-1"),
+      ChallengeStatus::Playing);
+  auto& logic = lobbyLogic();
+  VGood emoji;
+  emoji.ID = "tEmojie_04";
+  emoji.Name = "Tomato";
+  CheatingData cheat;
+  cheat.CheatCallerIndex = 1;
+  cheat.CheatingType = CheatingType::MA_DAQQ_B_HUKUM;
+  cheat.CheatTrickIndex = 3;
+  cheat.CheatCardIndex = 17;
+  cheat.ProofCardIndex = -1;
+  const std::string cheatData =
+      "{\"cheatCallerIndex\":1,\"cheaterIndex\":0,\"cheatingType\":2,\"cheatTrickIndex\":3,"
+      "\"cheatCardIndex\":17,\"proofCardIndex\":-1}";
+  int delegateSeat = -1;
+  struct Case {
+    std::function<void()> send;
+    std::string op;
+    std::string data;
+  } cases[] = {
+      {[&] { logic.SendBidSubmit(BiddingType::Hukum, CardColor::Spade); }, "SUBMIT_BIDDING",
+       "{\"biddingType\":\"Hukum\",\"hukumColor\":\"Spade\"}"},
+      {[&] {
+         logic.SendCardPlaySubmit(3, {1, 3});
+       },
+       "SUBMIT_CARD_PLAY", "{\"cardHandIndex\":3,\"selectedProjects\":[1,3]}"},
+      {[&] { logic.SendTEmojie(emoji, 2, [&](const auto&, int seat) { delegateSeat = seat; }); },
+       "SUBMIT_INTERACTION",
+       "{\"type\":\"tEmojie\",\"emojiIndex\":4,\"senderIndex\":0,\"targetIndex\":2}"},
+      {[&] { logic.SendExpression(InteractionType::fEmojie, "exp_9", nullptr); },
+       "SUBMIT_INTERACTION", "{\"type\":\"fEmojie\",\"expressionID\":\"exp_9\",\"senderIndex\":0}"},
+      {[&] { logic.SendSawaSubmit(0); }, "SUBMIT_SAWA", "{\"sawaTaker\":0}"},
+      {[&] { logic.SendCheatCalled(2); }, "SUBMIT_CHEAT_CALL", "{\"cheatCallerIndex\":2}"},
+      {[&] { logic.SendCheatUpdate(cheat); }, "SUBMIT_CHEAT_UPDATE", cheatData},
+      {[&] { logic.SendKaydhaSubmit(cheat); }, "SUBMIT_KAYDHA", cheatData},
+      {[&] { logic.TurnBasedService->ForceStopRoom(); }, "FORCE_STOP_ROOM", "{}"},
+      {[&] { logic.SendLeaveGame(true, true); }, "LEAVE_GAME", "{}"},
+  };
+  size_t sent = 1;  // CONNECT
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.op);
+    c.send();
+    ++sent;
+    ASSERT_TRUE(server.ws().WaitFor([&] { return server.ws().Received(client).size() >= sent; }));
+    const Json last = server.Envelopes(client).back();
+    EXPECT_EQ(last["op"], c.op);
+    EXPECT_EQ(last["data"].dump(), c.data);
+  }
+  EXPECT_EQ(delegateSeat, 0);
+}
+
+TEST_F(MatchSocketTest, PassInTheSecondBiddingRoundIsSentAsWalaOrWaraq) {
+  ConnectToRoom();
+  manager().CreateChallengeInstance(GameType::playNow);
+  processor()->Initialize(
+      JSONDataFetcher::JSONToRoomProp(BCGSData(TestRoomInfo(localId).dump()), "room-1"),
+      ChallengeStatus::Bidding);
+  auto bidding = processor()->GetChallenge()->BiddingData;
+  struct Case {
+    int stage;
+    std::vector<std::string> options;
+    std::string sent;
+  } cases[] = {{2, {"Pass", "Wala", "Hukum"}, "Wala"},
+               {2, {"Waraq", "Sun"}, "Waraq"},
+               {1, {"Pass"}, "Pass"}};
+  size_t sent = 1;
+  for (const auto& c : cases) {
+    bidding->StageNumber = c.stage;
+    bidding->AvailableOptions = c.options;
+    bool called = false;
+    processor()->Req_Bid(BiddingType::Pass, CardColor::None, [&] { called = true; });
+    EXPECT_TRUE(called);
+    ++sent;
+    ASSERT_TRUE(server.ws().WaitFor([&] { return server.ws().Received(client).size() >= sent; }));
+    EXPECT_EQ(server.Envelopes(client).back()["data"]["biddingType"], c.sent);
+  }
+}
+
+TEST_F(MatchSocketTest, AllFourteenSubEventsReplayInTheFixedOrderOnTheMainThread) {
+  StartGame();
+  const auto mainThread = std::this_thread::get_id();
+  // The sub-events in scrambled key order.
+  Json subs = Json::object();
+  std::vector<std::string> scrambled = SubEventKeys();
+  std::reverse(scrambled.begin(), scrambled.end());
+  std::rotate(scrambled.begin(), scrambled.begin() + 5, scrambled.end());
+  for (const auto& key : scrambled) subs[key] = TestSubEvent(key, localId);
+  SendUpdate(1, subs);
+
+  // The socket thread only queues: nothing of the match has changed before a frame runs.
+  ASSERT_TRUE(WaitForDelivery());
+  EXPECT_TRUE(table()->shown.empty());
+  EXPECT_TRUE(processor()->MsgsQueue()->_msgsQueue.empty());
+  EXPECT_EQ(processor()->GetChallenge()->Status, ChallengeStatus::Matching);
+  Frames(1);
+  Advance(0.25 + 14 * 0.6);
+
+  const std::vector<std::string> expected = {
+      "SawaTaken",      "CheatCalled",      "CheatUpdated",   "CheatResult", "GameStarted",
+      "BiddingUpdated", "GameRoundStarted", "CardTurnPlayed", "TrickEnded",  "RoundFinished",
+      "DeckCreated",    "CounterOnPlayer",  "UpForBidding",   "UpForTurn"};
+  EXPECT_EQ(table()->EventNames(), expected);
+  for (size_t i = 0; i < table()->shown.size(); ++i) {
+    EXPECT_EQ(table()->shown[i].thread, mainThread);
+    if (i > 0) EXPECT_GE(table()->shown[i].at - table()->shown[i - 1].at, 0.5 - 1e-6);
+  }
+  auto played = std::dynamic_pointer_cast<CardPlayedData>(table()->shown[7].record);
+  ASSERT_TRUE(played);
+  EXPECT_TRUE(played->isLastTableCard);
+  // GameStarted bound the seats to the table.
+  EXPECT_TRUE(processor()->GetChallenge()->LocalPlayer->UiComponent);
+}
+
+TEST_F(MatchSocketTest, MessagesReplayByPriorityWaitingOutGaps) {
+  StartGame();
+  table()->pause = 0.1f;
+  const Json counter = Json{{"CounterOnPlayer", TestSubEvent("CounterOnPlayer", localId)}};
+  for (int priority : {1, 3, 2, 6}) SendUpdate(priority, counter);
+  ASSERT_TRUE(Pump([&] { return LogCount("GameGeneralUpdate priority") == 4; }));
+  Advance(0.6);
+  // 1 and 2 come in at once; 3 waits for the gap before it; 6 waits for the missing 4 and 5.
+  EXPECT_EQ(ShownPriorities(), (std::vector<int>{1, 2}));
+  Advance(1.0);
+  EXPECT_EQ(ShownPriorities(), (std::vector<int>{1, 2, 3, 6}));
+}
+
+TEST_F(MatchSocketTest, StaleMessagesAreDroppedAndRecentOnesKept) {
+  StartGame();
+  const Json counter = Json{{"CounterOnPlayer", TestSubEvent("CounterOnPlayer", localId)}};
+  SendUpdate(1, counter, 21000);
+  SendUpdate(2, counter, 19000);
+  SendUpdate(3, counter, -5000);  // ahead of this clock
+  ASSERT_TRUE(Pump([&] { return LogCount("GameGeneralUpdate priority") == 3; }));
+  Advance(3);
+  EXPECT_EQ(ShownPriorities(), (std::vector<int>{2, 3}));
+  EXPECT_TRUE(LogContains("more than 20 s old"));
+}
+
+TEST_F(MatchSocketTest, SilenceOfFifteenSecondsTestsTheConnection) {
+  StartGame();
+  server.AnswerTestConnection(true);
+  Advance(14.5);
+  EXPECT_EQ(server.CountOf(client, "TEST_CONNECTION"), 0u);
+  Advance(0.6);
+  ASSERT_TRUE(server.WaitForOp(client, "TEST_CONNECTION"));
+  // The answer counts as a sign of life: the count starts again from it.
+  ASSERT_TRUE(Pump([&] { return LogContains("Test Connection response received"); }));
+  Advance(14);
+  EXPECT_EQ(server.CountOf(client, "TEST_CONNECTION"), 1u);
+}
+
+TEST_F(MatchSocketTest, DroppedSocketLeadsToResyncAndTheStateRebuildsTheChallenge) {
+  StartGame();
+  Json state = Json::object();
+  state["event"] = "GAME_STATE_RECEIVED";
+  state["challengeID"] = "room-1";
+  state["roomInfo"] = TestRoomInfo(localId);
+  state["chalStatus"] = 3;  // Playing
+  state["nextTurnTakerIndex"] = 2;
+  state["currentHands"] =
+      Json::array({Json::array({0, 1}), Json::array({8}), Json::array({16}), Json::array({24})});
+  state["teams"] = Json{{"team_1", {{"score", 52}}}, {"team_2", {{"score", 71}}}};
+  state["gameMainBidderIndex"] = 1;
+  state["bidCardTakerIndex"] = 1;
+  state["gameTrump"] = "Club";
+  state["doubleFactor"] = 2;
+  state["ground"] = Json::array({{{"playerIndex", 1}, {"cardIndex", 12}}});
+  state["cheatingFlag"] = 1;
+  server.AnswerGetState(state);
+
+  server.Drop(client);
+  ASSERT_TRUE(Pump([&] { return !lobbyLogic().TurnBasedService->IsSocketAvailableAndOpen(); }));
+  Advance(15.1);  // the watchdog finds the socket closed
+  ASSERT_TRUE(server.WaitForClients(2));
+  const int second = server.LastClient();
+  EXPECT_EQ(server.CountOf(second, "GET_STATE"), 0u);
+  Advance(1.1);
+  ASSERT_TRUE(server.WaitForOp(second, "GET_STATE"));
+  ASSERT_TRUE(Pump([&] { return table() && table()->syncGameStateCalls == 1; }));
+
+  auto challenge = manager().CurrentChallenge();
+  ASSERT_TRUE(challenge);
+  EXPECT_EQ(challenge->Status, ChallengeStatus::Playing);
+  EXPECT_EQ(challenge->CountingPlayerIndexes, (std::vector<int32_t>{2}));
+  EXPECT_EQ(challenge->PlayersHands[0], (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(challenge->GameplayData->Trump, CardColor::Club);
+  EXPECT_EQ(challenge->GameplayData->DoubleFactor, 2);
+  EXPECT_EQ(challenge->GameplayData->TableByOrder[1], 12);
+  EXPECT_EQ(challenge->Teams[0].Score, 52);
+  EXPECT_EQ(challenge->Teams[1].Score, 71);
+  EXPECT_TRUE(challenge->InCheatingPhase);
+  EXPECT_FALSE(manager().SyncingStateFlag);  // the table has rebuilt itself
+  EXPECT_TRUE(ShellCalled("vs GameLoaded VS_TITLE_playNow"));
+}
+
+TEST_F(MatchSocketTest, FinishedStateLeavesTheGameInsteadOfLoadingIt) {
+  ConnectToRoom();
+  Json state = {{"event", "GAME_STATE_RECEIVED"},
+                {"challengeID", "room-1"},
+                {"roomInfo", TestRoomInfo(localId)},
+                {"chalStatus", 4}};
+  server.Send(client, state);
+  ASSERT_TRUE(Pump([&] { return !lobbyLogic().TurnBasedService; }));
+  ASSERT_TRUE(server.WaitForOp(client, "LEAVE_GAME"));
+  Frames(2);
+  EXPECT_FALSE(manager().IsPlayerInsideChallenge());
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "MenuScene");
+  EXPECT_EQ(fake->CallsTo("entity", "DELETE_BY_CRITERIA").size(), 1u);
+}
+
+TEST_F(MatchSocketTest, KickedPlayerLeavesKeepsTheRecordAndIsToldOnceInTheMenu) {
+  StartGame();
+  int kicked = 0;
+  manager().YouWereKicked.AddListener([&] { ++kicked; });
+  server.Send(client, Json{{"event", "YouWereKicked"}, {"challengeID", "room-1"}});
+  ASSERT_TRUE(Pump([&] { return kicked == 1; }));
+  EXPECT_FALSE(lobbyLogic().TurnBasedService);
+  EXPECT_FALSE(lobbyLogic().LobbyInstance);
+  Frames(2);
+  EXPECT_EQ(fake->CallsTo("lobby", "LEAVE_LOBBY").size(), 1u);
+  EXPECT_TRUE(fake->CallsTo("entity", "DELETE_BY_CRITERIA").empty());
+  EXPECT_EQ(server.CountOf(client, "LEAVE_GAME"), 0u);
+  GeneralEventsHolder::Instance()->OnMainMenuSceneStarted.Invoke();
+  GeneralEventsHolder::Instance()->OnMainMenuSceneStarted.Invoke();
+  EXPECT_EQ(ShellCalls("message MSG_AFK_KICKED_PLAYER"), 1);
+}
+
+TEST_F(MatchSocketTest, ReceivedTextsThatAreNotMatchEventsQueueNothing) {
+  ConnectToRoom();
+  manager().CreateChallengeInstance(GameType::playNow);
+  server.Send(client, Json{{"x", 1}});
+  server.SendText(client, "not json at all");
+  ASSERT_TRUE(
+      Pump([&] { return LogContains("doesn't have an event key") && LogContains("is not JSON"); }));
+  EXPECT_EQ(manager().jobsQueue->Count(), 0u);
+  EXPECT_TRUE(lobbyLogic().TurnBasedService->IsSocketAvailableAndOpen());
+}
+
+}  // namespace
+}  // namespace testing_support
