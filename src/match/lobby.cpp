@@ -349,6 +349,33 @@ void MatchmakingLobby::ProcessLobbyCall_ROOM_READY(const BCGSData& data, const J
   if (parameters_.endsHomeOnboarding) MatchShell::EndHomeOnboarding(false);
 }
 
+bool MatchmakingLobby::GiveUpSearch(std::string_view why) {
+  auto* logic = Gameplay::LobbyLogic::Instance();
+  if (!logic || !logic->RoomCreationPending) {
+    engine::Debug::Log("VANTREL_LOG: lobby " + std::string(why) +
+                       " after its room was ready, ignored");
+    return false;
+  }
+  engine::Debug::LogWarning("VANTREL_LOG: lobby " + std::string(why) + "; the search ends");
+  logic->RoomCreationPending = false;
+  logic->CleanLobby();
+  MatchShell::UpdateVsScreen(VsTransitions::ReadyToClose);
+  return true;
+}
+
+void MatchmakingLobby::ProcessLobbyCall_DISBANDED(const BCGSData&, const Json&) {
+  GiveUpSearch("disbanded");
+}
+
+void MatchmakingLobby::ProcessLobbyCall_JOIN_FAIL(const BCGSData&, const Json& json) {
+  const Json* code = Path(json, {"data", "reason", "code"});
+  if (!GiveUpSearch("join failed")) return;
+  MatchShell::ShowError(
+      code && code->is_number_integer()
+          ? Error(ErrorType::BrainCloud, "ERR_" + std::to_string(code->get<int64_t>()))
+          : Error(ErrorType::BrainCloud, "ERR_JOIN_FAIL"));
+}
+
 namespace {
 MatchmakingLobby::Parameters PlayNowParameters() {
   MatchmakingLobby::Parameters p;

@@ -124,6 +124,9 @@ class MatchmakingLobby : public Lobby {
   void CallCreateLobbyRequest() override;
   void ProcessLobbyCall_MEMBER_JOIN(const BCGSData& data, const Json& json) override;
   void ProcessLobbyCall_ROOM_READY(const BCGSData& data, const Json& json) override;
+  // A lobby that ends or cannot be joined before its room is ready ends the search.
+  void ProcessLobbyCall_DISBANDED(const BCGSData& data, const Json& json) override;
+  void ProcessLobbyCall_JOIN_FAIL(const BCGSData& data, const Json& json) override;
   void CallJoinRequest() override;
   void Req_FindOrCreateLobby();
 
@@ -132,6 +135,7 @@ class MatchmakingLobby : public Lobby {
   bool IsFirstGame() const;
 
  private:
+  bool GiveUpSearch(std::string_view why);
   Parameters parameters_;
 };
 

@@ -35,9 +35,9 @@ class MatchProcessorTest : public MatchFlowTest {
   std::optional<std::vector<GSUnityEvent*>> Split(const Json& subs,
                                                   std::vector<std::shared_ptr<GameData>>& records,
                                                   int64_t arrival = 0) {
-    return processor->OnMsgGameGeneralUpdate(records, arrival ? arrival : engine::Clock::LocalNowMs(),
-                                             Data(TestUpdate(1, engine::Clock::UtcNowMs(), subs)), 1,
-                                             false);
+    return processor->OnMsgGameGeneralUpdate(
+        records, arrival ? arrival : engine::Clock::LocalNowMs(),
+        Data(TestUpdate(1, engine::Clock::UtcNowMs(), subs)), 1, false);
   }
   std::shared_ptr<Challenge> challenge() { return processor->GetChallenge(); }
 
@@ -49,8 +49,9 @@ TEST_F(MatchProcessorTest, StagesAreDecodedByEachSubEventsOwnRule) {
     const char* key;
     int stage;
     int recordStage;
-  } cases[] = {{"BidStateUpdated", 300, 3}, {"BidStateUpdated", 100, 100}, {"BidStateUpdated", 203, 2},
-               {"CounterOnPlayer", 100, 1}, {"CounterOnPlayer", 203, 2},   {"UpForBidding", 100, 1},
+  } cases[] = {{"BidStateUpdated", 300, 3}, {"BidStateUpdated", 100, 100},
+               {"BidStateUpdated", 203, 2}, {"CounterOnPlayer", 100, 1},
+               {"CounterOnPlayer", 203, 2}, {"UpForBidding", 100, 1},
                {"UpForBidding", 2, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stage));
@@ -103,7 +104,8 @@ TEST_F(MatchProcessorTest, ARoundWithEndGameDataEndsTheGame) {
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->front(), &processor->ueRoundFinished);
 
-  round["EndGameData"] = Json{{"gameWinnerTeamKey", "team_2"}, {"playersEndGameObjects", Json::array()}};
+  round["EndGameData"] =
+      Json{{"gameWinnerTeamKey", "team_2"}, {"playersEndGameObjects", Json::array()}};
   auto ended = Split(Json{{"RoundFinished", round}}, records);
   ASSERT_TRUE(ended);
   EXPECT_EQ(ended->size(), 1u);
@@ -118,16 +120,18 @@ TEST_F(MatchProcessorTest, ARoundWithEndGameDataEndsTheGame) {
 TEST_F(MatchProcessorTest, DuringAResyncPromptsUpdateTheChallengeButAreNotReplayed) {
   manager().SyncingStateFlag = true;
   std::vector<std::shared_ptr<GameData>> records;
-  auto events = Split(Json{{"UpForTurn", Json{{"availCards", Json::array({4, 6})}, {"sawa", 1}}}}, records);
+  auto events =
+      Split(Json{{"UpForTurn", Json{{"availCards", Json::array({4, 6})}, {"sawa", 1}}}}, records);
   ASSERT_TRUE(events);
   EXPECT_TRUE(events->empty());
   EXPECT_EQ(challenge()->AvailableCards, (std::vector<int32_t>{4, 6}));
   EXPECT_EQ(challenge()->CountingPlayerIndexes, (std::vector<int32_t>{0}));
 
   // Such a message is not queued at all.
-  processor->OnScriptMessageBC(BCGSData(TestUpdate(9, engine::Clock::UtcNowMs(),
-                                                   Json{{"UpForTurn", TestSubEvent("UpForTurn", localId)}})
-                                            .dump()));
+  processor->OnScriptMessageBC(
+      BCGSData(TestUpdate(9, engine::Clock::UtcNowMs(),
+                          Json{{"UpForTurn", TestSubEvent("UpForTurn", localId)}})
+                   .dump()));
   Advance(2);
   EXPECT_TRUE(processor->MsgsQueue()->_msgsQueue.empty());
   EXPECT_EQ(processor->MsgsQueue()->lastEnquedPriority, -1);
@@ -154,7 +158,8 @@ TEST_F(MatchProcessorTest, BidsNeedTheBiddingState) {
 }
 
 TEST_F(MatchProcessorTest, MessagesWithoutAPriorityAreQueuedAsOne) {
-  Json message = TestUpdate(0, engine::Clock::UtcNowMs(), Json{{"CounterOnPlayer", TestSubEvent("CounterOnPlayer", localId)}});
+  Json message = TestUpdate(0, engine::Clock::UtcNowMs(),
+                            Json{{"CounterOnPlayer", TestSubEvent("CounterOnPlayer", localId)}});
   message.erase("msgPriority");
   processor->OnScriptMessageBC(BCGSData(message.dump()));
   Advance(0.3);
@@ -168,8 +173,8 @@ TEST_F(MatchProcessorTest, RoomUpdatesRaiseMasterHitStartOnlyWhenSet) {
   for (bool hit : {false, true}) {
     Json room = TestRoomInfo(localId);
     room["masterHitStart"] = hit;
-    processor->OnScriptMessageBC(
-        BCGSData(Json{{"event", "RoomInfoUpdated"}, {"challengeID", "room-1"}, {"roomInfo", room}}.dump()));
+    processor->OnScriptMessageBC(BCGSData(
+        Json{{"event", "RoomInfoUpdated"}, {"challengeID", "room-1"}, {"roomInfo", room}}.dump()));
   }
   EXPECT_EQ(updates, 2);
   EXPECT_EQ(starts, 1);

@@ -19,12 +19,15 @@ class MatchQueueTest : public MatchFlowTest {
     processor = BaseChallengeProcessor::Instance();
     queue = processor->MsgsQueue();
     challenge = std::make_shared<Challenge>();
-    for (GSUnityEvent* e : {&processor->ueCounterOnPlayer, &processor->ueUpForTurn, &processor->ueTrickEnded}) {
-      e->AddListener([this, e](GSCompletionCallback done, std::shared_ptr<GameData> record) {
-        shown.push_back({record ? record->priority : -1, engine::Time::timeAsDouble(), e});
-        pending = done;
-        if (autoComplete) processor->Invoke("done", pause, [this] { Complete(nextDelay); });
-      }, "record");
+    for (GSUnityEvent* e :
+         {&processor->ueCounterOnPlayer, &processor->ueUpForTurn, &processor->ueTrickEnded}) {
+      e->AddListener(
+          [this, e](GSCompletionCallback done, std::shared_ptr<GameData> record) {
+            shown.push_back({record ? record->priority : -1, engine::Time::timeAsDouble(), e});
+            pending = done;
+            if (autoComplete) processor->Invoke("done", pause, [this] { Complete(nextDelay); });
+          },
+          "record");
     }
   }
 
@@ -70,10 +73,8 @@ TEST_F(MatchQueueTest, AdmissionWaitsAShortTimeAndLongerOnAGapOrARepeat) {
     int offered;
     double admittedAfter;
   } cases[] = {
-      {"first message, any priority", -1, 57, 0.2},
-      {"next in line", 57, 58, 0.2},
-      {"older than the last", 57, 40, 0.2},
-      {"ahead of a gap", 57, 60, 1.2},
+      {"first message, any priority", -1, 57, 0.2}, {"next in line", 57, 58, 0.2},
+      {"older than the last", 57, 40, 0.2},         {"ahead of a gap", 57, 60, 1.2},
       {"repeat of the last", 57, 57, 1.2},
   };
   for (const auto& c : cases) {
@@ -184,7 +185,8 @@ TEST_F(MatchQueueTest, OverflowHandsOverToAResyncAndDropsTheMessage) {
   Frames(1);
   auto* table = engine::FindObjectOfType<TableDouble>();
   int resyncs = 0;
-  manager().OnGameResyncCalled.AddListener([&](ResyncReason r) { resyncs += r == ResyncReason::QueueOverflow; });
+  manager().OnGameResyncCalled.AddListener(
+      [&](ResyncReason r) { resyncs += r == ResyncReason::QueueOverflow; });
   for (bool fastForcePlay : {false, true}) {
     SCOPED_TRACE(fastForcePlay);
     MatchShell::Installed().devFastForcePlay = [fastForcePlay] { return fastForcePlay; };
