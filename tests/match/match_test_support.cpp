@@ -8,6 +8,7 @@
 #include "engine/scene_manager.h"
 #include "foundation/general_events_holder.h"
 #include "match/turn_based_service.h"
+#include "services/braincloud/client.h"
 #include "services/locator.h"
 #include "services/websocket.h"
 #include "support/table_double.h"
@@ -182,6 +183,8 @@ MatchFlowTest::MatchFlowTest() {
     managers->AddComponent<Gameplay::LobbyLogic>();
   });
   Frames(1);
+  bc->auth().AuthenticateAnonymous(true);
+  Frames(2);
   rtt().EnableOrConnectRTT();
   Frames(5);
   ClearLog();
