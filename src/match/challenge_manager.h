@@ -102,7 +102,7 @@ class ChallengeManager : public Singleton<ChallengeManager> {
 
   // ---- game requests of the newer back end's flow
   void Req_RemoveUser(const std::string& kickedPlayerID, CustomDelegates::DefaultErrorDelegate del);
-  void Req_PlayNow_LEGACY(int32_t ticketIdIndex, CustomDelegates::EmptyDelegate del) {}
+  void Req_PlayNow_LEGACY(int32_t, CustomDelegates::EmptyDelegate) {}
   void OnMatchMakingSecondAttempt(int32_t, std::shared_ptr<RoomInfo>, ChallengeStatus) {}
 
   // ---- matchmaking and socket hooks

@@ -78,7 +78,7 @@ class Lobby : public std::enable_shared_from_this<Lobby> {
   virtual void ProcessLobbyCall_JOIN_FAIL(const BCGSData& data, const Json& json);
   virtual void CallJoinRequest() = 0;
   // The room server started the game of this lobby's room.
-  virtual void OnGameInited(const std::shared_ptr<::RoomInfo>& roomInfo) {}
+  virtual void OnGameInited(const std::shared_ptr<::RoomInfo>&) {}
 
   void Join(const std::string& lobbyID, int32_t seatIndex, const std::string& password);
   // Writes the user's record of this lobby's running match, once per lobby.
