@@ -3,6 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "extras/dev_options_menu.h"
+#include "foundation/default_loading_screen.h"
+#include "foundation/logo_loading_menu.h"
+#include "foundation/popups_manager.h"
+#include "tutorial/onboarding_home_menu.h"
 
 namespace MatchShell {
 namespace {
@@ -30,12 +35,18 @@ void Reset() {
 
 void ShowError(const Error& error) {
   Note("error popup " + error.Content);
-  if (Storage().showError) Storage().showError(error);
+  if (Storage().showError)
+    Storage().showError(error);
+  else if (auto* popups = PopupsManager::Instance())
+    popups->ShowError(error);
 }
 
 void ShowMessage(const std::string& key) {
   Note("message popup " + key);
-  if (Storage().showMessage) Storage().showMessage(key);
+  if (Storage().showMessage)
+    Storage().showMessage(key);
+  else if (auto* popups = PopupsManager::Instance())
+    popups->ShowMessage(key);
 }
 
 void ShowForcedMessage(const std::string& content, const std::string& buttonContent,
@@ -43,11 +54,16 @@ void ShowForcedMessage(const std::string& content, const std::string& buttonCont
   Note("forced message " + content + " / " + buttonContent);
   if (Storage().showForcedMessage)
     Storage().showForcedMessage(content, buttonContent, std::move(action), enableClose);
+  else if (auto* popups = PopupsManager::Instance())
+    popups->ShowForcedMessage(content, buttonContent, std::move(action), enableClose);
 }
 
 void ShowLoading(engine::Event<>& onComplete, const std::string& content) {
   Note("loading popup " + content);
-  if (Storage().showLoading) Storage().showLoading(onComplete, content);
+  if (Storage().showLoading)
+    Storage().showLoading(onComplete, content);
+  else if (auto* popups = PopupsManager::Instance())
+    popups->ShowLoading(onComplete, content);
 }
 
 void UpdateVsScreen(VsTransitions transition, std::shared_ptr<RoomInfo> room,
@@ -79,11 +95,15 @@ void SetAIUsersJson(const Json& aiUsers) {
 
 void EndHomeOnboarding(bool endFromHomeMenu) {
   Note(endFromHomeMenu ? "home onboarding ended from the home menu" : "home onboarding ended");
-  if (Storage().endHomeOnboarding) Storage().endHomeOnboarding(endFromHomeMenu);
+  if (Storage().endHomeOnboarding)
+    Storage().endHomeOnboarding(endFromHomeMenu);
+  else
+    Onboarding::OnboardingHomeMenu::EndTutorial(endFromHomeMenu);
 }
 
 bool DevFastForcePlay() {
-  return Storage().devFastForcePlay ? Storage().devFastForcePlay() : false;
+  return Storage().devFastForcePlay ? Storage().devFastForcePlay()
+                                    : Testing::DevOptionsMenu::Load().FastForcePlay;
 }
 
 Json DevOptionsObject() {
@@ -94,12 +114,18 @@ Json DevOptionsObject() {
 
 void EndLogoLoadingScreen() {
   Note("logo loading screen ended");
-  if (Storage().endLogoLoadingScreen) Storage().endLogoLoadingScreen();
+  if (Storage().endLogoLoadingScreen)
+    Storage().endLogoLoadingScreen();
+  else if (auto* logo = LogoLoadingMenu::Find())
+    logo->EndLoading();
 }
 
 void ShowLoadingScreen(const std::string& scene, float delay, engine::Event<>* onSceneReadyToLoad) {
   Note("loading screen for " + scene);
-  if (Storage().showLoadingScreen) Storage().showLoadingScreen(scene, delay, onSceneReadyToLoad);
+  if (Storage().showLoadingScreen)
+    Storage().showLoadingScreen(scene, delay, onSceneReadyToLoad);
+  else if (auto* screen = DefaultLoadingScreen::Instance())
+    screen->Display(scene, delay, onSceneReadyToLoad);
 }
 
 void OnScreenDebugLog(std::string_view text, bool isError) {

@@ -15,10 +15,11 @@ class RoomInfo;
 
 // What the match flow asks of the screens and managers around it: popups, the versus
 // screen, the home screen's play buttons, the leagues manager, the onboarding, the
-// developer options and the loading screens. The app connects each to the manager that
-// does it (Install); one left unconnected only writes a log line, so the match flow runs
-// the same with or without the screens (headless runs, tests). Every call is made on the
-// main thread.
+// developer options and the loading screens. Each call goes to the manager that does it
+// (the popups manager, the onboarding, the developer options, the loading screens) when
+// that manager is present, and writes a log line either way; an installed hook takes the
+// call's place (the screens that have no manager yet, headless runs, tests). Every call
+// is made on the main thread.
 namespace MatchShell {
 
 struct Hooks {

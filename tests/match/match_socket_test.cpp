@@ -206,7 +206,9 @@ TEST_F(MatchSocketTest, AllFourteenSubEventsReplayInTheFixedOrderOnTheMainThread
   EXPECT_EQ(table()->EventNames(), expected);
   for (size_t i = 0; i < table()->shown.size(); ++i) {
     EXPECT_EQ(table()->shown[i].thread, mainThread);
-    if (i > 0) EXPECT_GE(table()->shown[i].at - table()->shown[i - 1].at, 0.5 - 1e-6);
+    if (i > 0) {
+      EXPECT_GE(table()->shown[i].at - table()->shown[i - 1].at, 0.5 - 1e-6);
+    }
   }
   auto played = std::dynamic_pointer_cast<CardPlayedData>(table()->shown[7].record);
   ASSERT_TRUE(played);
