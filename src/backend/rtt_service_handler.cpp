@@ -11,6 +11,14 @@
 
 namespace BrainCloud {
 
+namespace {
+// A connection id is "<profileId>:<random>"; the profile id half stays out of the log.
+std::string LoggedConnectionId(const std::string& cxId) {
+  const auto colon = cxId.find(':');
+  return colon == std::string::npos ? std::string("(hidden)") : "...:" + cxId.substr(colon + 1);
+}
+}  // namespace
+
 void RTTServiceHandler::Start() {
   _bc = services::Locator::Find<BrainCloud::Client>();
   if (auto* cm = ConnectionManager::Instance()) {
@@ -103,7 +111,7 @@ void RTTServiceHandler::OnRttSuccess(const std::string&) {
   auto* bc = Bc();
   if (!bc) return;
   engine::Debug::Log("VANTREL_LOG: RTT==> OnRttSuccess : Connection Id:  " +
-                     bc->realTime().ConnectionId());
+                     LoggedConnectionId(bc->realTime().ConnectionId()));
   RttHasBeenInited = true;
   bc->realTime().SetHeartbeatSeconds(kHeartbeatSeconds);
   Connected();
@@ -113,7 +121,8 @@ void RTTServiceHandler::OnConnectionSuccess(const std::string&) {
   auto* bc = Bc();
   if (!bc) return;
   const std::string cxId = bc->realTime().ConnectionId();
-  engine::Debug::Log("VANTREL_LOG: RTT==> OnConnectionSuccess : Connection Id:  " + cxId);
+  engine::Debug::Log("VANTREL_LOG: RTT==> OnConnectionSuccess : Connection Id:  " +
+                     LoggedConnectionId(cxId));
   const auto& user = LocalUserLoader::User;
   if (user && !user->ID.empty() && cxId.find(user->ID) != std::string::npos) {
     Connected();
