@@ -698,6 +698,24 @@ void Engine::MarkSurvivor(Object* object) {
   survivors_->roots.push_back(std::move(owned));
 }
 
+std::vector<Ref<Component>> Engine::BehavioursOf(const std::vector<GameObject*>& objects) {
+  std::vector<Ref<Component>> comps;
+  for (GameObject* g : objects)
+    for (auto& c : g->components_)
+      if (!c->isTransform_) comps.emplace_back(c.get());
+  return comps;
+}
+
+// What deactivation and destruction share: routines stop, OnDisable once if enabled.
+void Engine::Disable(Component* c, bool cancelTimers) {
+  StopRoutines(c, {}, true);
+  if (cancelTimers) CancelTimers(c, {}, true);
+  if (c->enableCalled_) {
+    c->enableCalled_ = false;
+    c->OnDisable();
+  }
+}
+
 void Engine::Attached(Component* c) {
   behavioursDirty_ = true;
   c->behaviourSlot_ = behaviours_.size();
@@ -741,10 +759,7 @@ void Engine::EndBuild() {
 }
 
 void Engine::Activated(const std::vector<GameObject*>& objects) {
-  std::vector<Ref<Component>> comps;
-  for (GameObject* g : objects)
-    for (auto& c : g->components_)
-      if (!c->isTransform_) comps.emplace_back(c.get());
+  std::vector<Ref<Component>> comps = BehavioursOf(objects);
   if (buildDepth_ > 0) {
     for (auto& c : comps) pendingWake_.push_back(c);
     return;
@@ -756,19 +771,9 @@ void Engine::Activated(const std::vector<GameObject*>& objects) {
 }
 
 void Engine::Deactivated(const std::vector<GameObject*>& objects) {
-  std::vector<Ref<Component>> comps;
-  for (GameObject* g : objects)
-    for (auto& c : g->components_)
-      if (!c->isTransform_) comps.emplace_back(c.get());
-  for (auto& r : comps) {
-    Component* c = r.get();
-    if (!c) continue;
-    StopRoutines(c, {}, true);
-    if (c->enableCalled_) {
-      c->enableCalled_ = false;
-      c->OnDisable();
-    }
-  }
+  std::vector<Ref<Component>> comps = BehavioursOf(objects);
+  for (auto& r : comps)
+    if (r) Disable(r.get(), false);
 }
 
 void Engine::ComponentEnabledChanged(Component* c) {
@@ -844,20 +849,9 @@ void Engine::DestroyTree(GameObject* root) {
     objects.push_back(const_cast<GameObject*>(&g));
     return true;
   });
-  std::vector<Ref<Component>> comps;
-  for (GameObject* g : objects)
-    for (auto& c : g->components_)
-      if (!c->isTransform_) comps.emplace_back(c.get());
-  for (auto& r : comps) {
-    Component* c = r.get();
-    if (!c) continue;
-    StopRoutines(c, {}, true);
-    CancelTimers(c, {}, true);
-    if (c->enableCalled_) {
-      c->enableCalled_ = false;
-      c->OnDisable();
-    }
-  }
+  std::vector<Ref<Component>> comps = BehavioursOf(objects);
+  for (auto& r : comps)
+    if (r) Disable(r.get(), true);
   for (auto& r : comps) {
     Component* c = r.get();
     if (!c) continue;
@@ -892,12 +886,7 @@ void Engine::DestroyNow(Object* object) {
     return;
   }
   Ref<Component> ref(c);
-  StopRoutines(c, {}, true);
-  CancelTimers(c, {}, true);
-  if (c->enableCalled_) {
-    c->enableCalled_ = false;
-    c->OnDisable();
-  }
+  Disable(c, true);
   if (!ref) return;
   if (c->awakeCalled_) c->OnDestroy();
   if (!ref) return;

@@ -192,6 +192,8 @@ class Engine {
   void ProcessDestroys();
   void Compact();
   void PerformLoad(const std::string& name);
+  static std::vector<Ref<Component>> BehavioursOf(const std::vector<GameObject*>& objects);
+  void Disable(Component* c, bool cancelTimers);
   void WakeComponent(Component* c);
   void QueueStart(Component* c);
   void DestroyTree(GameObject* root);
