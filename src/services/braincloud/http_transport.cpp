@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "services/braincloud/request_signing.h"
-#include "services/http_client.h"
 #include "services/websocket.h"
 
 namespace BrainCloud {
@@ -37,29 +36,8 @@ std::string HttpTransport::BuildBody(const Packet& p) {
 
 std::function<void()> HttpTransport::Send(const Packet& packet,
                                           std::function<void(const Reply&)> done) {
-  auto request = services::HttpRequest::Post(endpoint_.serverUrl + "/bc/dispatch",
-                                             BuildBody(packet), "application/json");
-  request.headers.emplace_back("X-Signature",
-                               services::SignRequestBody(endpoint_.secretKey, request.body));
-  // The client keeps its own time-out on the engine's clock; the transfer's own limit is
-  // only a backstop for a client that stopped ticking.
-  request.timeoutSeconds = packet.timeoutSeconds + 5;
-  auto cancelled = std::make_shared<bool>(false);
-  services::HttpCallbacks callbacks;
-  callbacks.onComplete = [done = std::move(done), cancelled](const services::HttpResponse& r) {
-    if (*cancelled || !done) return;
-    Reply reply;
-    reply.answered = r.status > 0;
-    reply.httpStatus = r.status;
-    reply.body = r.body;
-    if (!reply.answered) reply.transportError = r.webError.empty() ? r.ErrorText() : r.webError;
-    done(reply);
-  };
-  auto op = http_->Send(std::move(request), std::move(callbacks));
-  return [op, cancelled] {
-    *cancelled = true;
-    op->Cancel();
-  };
+  return services::PostSignedJson(*http_, endpoint_.serverUrl + "/bc/dispatch", BuildBody(packet),
+                                  endpoint_.secretKey, {}, packet.timeoutSeconds, std::move(done));
 }
 
 std::shared_ptr<services::IWebSocket> HttpTransport::OpenRealTime(const std::string& url) {

@@ -8,6 +8,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "services/http_client.h"
+
 namespace services {
 
 namespace {
@@ -45,6 +47,37 @@ std::string MakeSecureUuid() {
     out.push_back(kHex[b[i] & 0xf]);
   }
   return out;
+}
+
+}  // namespace services
+
+namespace services {
+
+std::function<void()> PostSignedJson(IHttpClient& http, std::string url, std::string body,
+                                     std::string_view secretKey,
+                                     std::vector<std::pair<std::string, std::string>> headers,
+                                     double timeoutSeconds,
+                                     std::function<void(const BackendReply&)> done) {
+  auto request = HttpRequest::Post(std::move(url), std::move(body), "application/json");
+  request.headers.emplace_back("X-Signature", SignRequestBody(secretKey, request.body));
+  for (auto& h : headers) request.headers.push_back(std::move(h));
+  request.timeoutSeconds = timeoutSeconds + 5;
+  auto cancelled = std::make_shared<bool>(false);
+  HttpCallbacks callbacks;
+  callbacks.onComplete = [done = std::move(done), cancelled](const HttpResponse& r) {
+    if (*cancelled || !done) return;
+    BackendReply reply;
+    reply.answered = r.status > 0;
+    reply.httpStatus = r.status;
+    reply.body = r.body;
+    if (!reply.answered) reply.transportError = r.webError.empty() ? r.ErrorText() : r.webError;
+    done(reply);
+  };
+  auto op = http.Send(std::move(request), std::move(callbacks));
+  return [op, cancelled] {
+    *cancelled = true;
+    op->Cancel();
+  };
 }
 
 }  // namespace services

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/braincloud/request_signing.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,13 +31,7 @@ struct Packet {
   double timeoutSeconds = 15;
 };
 
-// What came back: an answer (any HTTP status, with its body) or none.
-struct Reply {
-  bool answered = false;
-  int64_t httpStatus = 0;
-  std::string body;
-  std::string transportError;  // why there was no answer
-};
+using Reply = services::BackendReply;
 
 // Carries the client's requests and opens its real-time socket. The real one speaks HTTP
 // and web sockets to a server; the tests' one answers in process. Used on the main thread.

@@ -1,7 +1,6 @@
 #include "services/gs/http_transport.h"
 
 #include "services/braincloud/request_signing.h"
-#include "services/http_client.h"
 #include "services/websocket.h"
 
 namespace GS {
@@ -16,28 +15,11 @@ void HttpTransport::Configure(const Endpoint& endpoint) {
 
 std::function<void()> HttpTransport::Send(const Packet& packet,
                                           std::function<void(const Reply&)> done) {
-  auto request = services::HttpRequest::Post(endpoint_.serverUrl + "/gs/request", packet.body,
-                                             "application/json");
-  request.headers.emplace_back("X-Signature",
-                               services::SignRequestBody(endpoint_.secretKey, request.body));
-  if (!packet.session.empty()) request.headers.emplace_back("X-Session", packet.session);
-  request.timeoutSeconds = packet.timeoutSeconds + 5;  // the client keeps the real limit
-  auto cancelled = std::make_shared<bool>(false);
-  services::HttpCallbacks callbacks;
-  callbacks.onComplete = [done = std::move(done), cancelled](const services::HttpResponse& r) {
-    if (*cancelled || !done) return;
-    Reply reply;
-    reply.answered = r.status > 0;
-    reply.httpStatus = r.status;
-    reply.body = r.body;
-    if (!reply.answered) reply.transportError = r.webError.empty() ? r.ErrorText() : r.webError;
-    done(reply);
-  };
-  auto op = http_->Send(std::move(request), std::move(callbacks));
-  return [op, cancelled] {
-    *cancelled = true;
-    op->Cancel();
-  };
+  std::vector<std::pair<std::string, std::string>> headers;
+  if (!packet.session.empty()) headers.emplace_back("X-Session", packet.session);
+  return services::PostSignedJson(*http_, endpoint_.serverUrl + "/gs/request", packet.body,
+                                  endpoint_.secretKey, std::move(headers), packet.timeoutSeconds,
+                                  std::move(done));
 }
 
 std::string HttpTransport::MessagesUrl(const std::string& serverUrl) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/braincloud/request_signing.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,12 +26,7 @@ struct Packet {
   double timeoutSeconds = 15;
 };
 
-struct Reply {
-  bool answered = false;
-  int64_t httpStatus = 0;
-  std::string body;
-  std::string transportError;
-};
+using Reply = services::BackendReply;
 
 // Carries the older back end's requests and opens its message socket: HTTP and a web
 // socket to a server, or the tests' in-process fake. Main thread only.
