@@ -19,8 +19,11 @@
 #include "match/priority_msgs_queue.h"
 #include "match/room_info.h"
 #include "match/turn_based_service.h"
+#include "services/locator.h"
+#include "services/websocket.h"
 #include "store/vgood.h"
 #include "support/table_double.h"
+#include "support/test_certificates.h"
 #include "table/ui_game_play_manager.h"
 
 namespace testing_support {
@@ -95,6 +98,19 @@ TEST_F(MatchSocketTest, AddressNamingASecureSchemeKeepsIt) {
             "wss://rooms.example:8667");
   EXPECT_EQ(TurnBasedService::MakeUrl(RoomServerDTO("10.0.0.5", "8667", "x")),
             "ws://10.0.0.5:8667");
+}
+
+TEST_F(MatchSocketTest, ASecureAddressConnectsOverTls) {
+  ScriptedRoomServer secure(true);
+  services::Locator::Set<services::IWebSocketFactory>(
+      std::make_shared<services::BeastWebSocketFactory>(
+          services::BeastWebSocketFactory::Options{TestCertificates::Get().caFile, ""}));
+  RoomServerDTO address("wss://localhost", std::to_string(secure.port()), "tls-pass");
+  lobbyLogic().TurnBasedService = std::make_shared<TurnBasedService>("", "lobby-1", address);
+  EXPECT_EQ(lobbyLogic().TurnBasedService->url, "wss://localhost:" + std::to_string(secure.port()));
+  ASSERT_TRUE(secure.WaitForClients(1));
+  ASSERT_TRUE(Pump([&] { return secure.CountOf(secure.LastClient(), "CONNECT") == 1; }));
+  EXPECT_EQ(secure.LastData(secure.LastClient(), "CONNECT")->dump(), "{\"passcode\":\"tls-pass\"}");
 }
 
 TEST_F(MatchSocketTest, EachOperationSendsItsDataInTheGivenKeyOrder) {

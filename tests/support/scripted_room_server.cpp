@@ -8,7 +8,9 @@
 
 namespace testing_support {
 
-ScriptedRoomServer::ScriptedRoomServer() {
+ScriptedRoomServer::ScriptedRoomServer() : ScriptedRoomServer(false) {}
+
+ScriptedRoomServer::ScriptedRoomServer(bool tls) : ws_(WsTestServer::Options{.tls = tls}) {
   ws_.OnMessage(
       [this](WsTestServer&, int client, const std::string& text) { OnMessage(client, text); });
 }

@@ -28,6 +28,8 @@ namespace testing_support {
 class ScriptedRoomServer {
  public:
   ScriptedRoomServer();
+  // With TLS (the test certificates, for the name "localhost").
+  explicit ScriptedRoomServer(bool tls);
   ~ScriptedRoomServer();
 
   uint16_t port() const { return ws_.port(); }
