@@ -111,6 +111,7 @@ void ChallengeManager::SubscribeOlderBackEnd() {
 }
 
 void ChallengeManager::OnDestroy() {
+  jobsQueue->Clear();
   TurnBasedService::ReleaseClosedSockets(true);
   if (auto gs = services::Locator::Find<GS::Client>())
     for (int id : gsListeners_) gs->RemoveListener(id);

@@ -30,14 +30,16 @@
 struct TurnBasedService::Shared {
   std::string url;
   std::atomic<bool> closed{false};
-  std::shared_ptr<ChallengeJobsQueue> jobs;
+  // Weak: queued jobs hold this state, so a strong handle would keep the queue alive.
+  std::weak_ptr<ChallengeJobsQueue> jobs;
   std::shared_ptr<engine::MainThreadQueue> mainQueue;
   TurnBasedService* owner = nullptr;
+  bool hadJobs = false;  // the manager's queue was given; once it is gone, work is dropped
 
   void Post(std::function<void()> job) const {
-    if (jobs)
-      jobs->Add(std::move(job));
-    else if (mainQueue)
+    if (auto queue = jobs.lock())
+      queue->Add(std::move(job));
+    else if (jobs.expired() && mainQueue && !hadJobs)
       mainQueue->Post(std::move(job));
   }
 };
@@ -46,12 +48,17 @@ namespace {
 
 struct Lingering {
   std::shared_ptr<services::IWebSocket> socket;
+  int64_t closeAtFrame = 0;
   int64_t releaseAfterFrame = 0;
+  bool closing = false;
 };
 std::vector<Lingering>& LingeringSockets() {
   static std::vector<Lingering> sockets;
   return sockets;
 }
+// The close waits a few frames: the web-socket client drops frames still queued behind
+// one being written when the close is asked for, and LEAVE_GAME is sent just before it.
+constexpr int64_t kCloseAfterFrames = 15;
 constexpr int64_t kLingerFrames = 600;
 
 void RaiseRequestTimeOut() {
@@ -135,7 +142,10 @@ TurnBasedService::TurnBasedService(std::string profileId, std::string lobbyId,
       ServerData(std::move(serverData)),
       shared_(std::make_shared<Shared>()) {
   shared_->owner = this;
-  if (auto* manager = ChallengeManager::Instance()) shared_->jobs = manager->jobsQueue;
+  if (auto* manager = ChallengeManager::Instance()) {
+    shared_->jobs = manager->jobsQueue;
+    shared_->hadJobs = true;
+  }
   shared_->mainQueue = engine::MainThread::Queue();
   CreateNewWebSocket();
   AddListenersToSocket();
@@ -283,16 +293,23 @@ void TurnBasedService::CloseSocket() {
     engine::Debug::Log("Vantrel S2S Socket Closed : " + reason);
   };
   closing->SetCallbacks(std::move(quiet));
-  closing->Close();
-  LingeringSockets().push_back({std::move(closing), engine::Time::frameCount() + kLingerFrames});
+  const int64_t frame = engine::Time::frameCount();
+  LingeringSockets().push_back(
+      {std::move(closing), frame + kCloseAfterFrames, frame + kLingerFrames});
 }
 
 void TurnBasedService::ReleaseClosedSockets(bool all) {
   auto& sockets = LingeringSockets();
   const int64_t frame = engine::Time::frameCount();
+  for (auto& l : sockets) {
+    if (!l.closing && frame >= l.closeAtFrame) {
+      l.closing = true;
+      l.socket->Close();
+    }
+  }
   std::erase_if(sockets, [&](const Lingering& l) {
-    return all || l.socket->ReadyState() == services::WebSocketState::Closed ||
-           frame >= l.releaseAfterFrame;
+    return all || frame >= l.releaseAfterFrame ||
+           (l.closing && l.socket->ReadyState() == services::WebSocketState::Closed);
   });
 }
 

@@ -63,8 +63,8 @@ class TurnBasedService {
   // ("wss://host" gives wss://host:port), else ws://.
   static std::string MakeUrl(const RoomServerDTO& serverData);
 
-  // Closed sockets are kept until their closing handshake is done (what was sent before the
-  // close, LEAVE_GAME among it, still goes out), then let go. Main thread.
+  // A closed socket is kept a few frames, so that what was sent just before (LEAVE_GAME)
+  // goes out, then closed, and let go once its closing handshake is done. Main thread.
   static void ReleaseClosedSockets(bool all);
   static size_t LingeringSocketCount();
 

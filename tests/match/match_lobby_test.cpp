@@ -262,7 +262,8 @@ TEST_F(MatchLobbyTest, LeavingDeletesTheRecordAndReleasesThePlayButtons) {
   EXPECT_EQ(deletes[0].Data()["deleteCriteria"], (Json{{"ownerId", localId}}));
   EXPECT_TRUE(ShellCalled("play on"));
   EXPECT_FALSE(lobbyLogic().LobbyInstance);
-  EXPECT_TRUE(server.WaitForClosed(client));
+  EXPECT_TRUE(Pump([&] { return server.ws().ClosedWith(client).has_value(); }));
+  EXPECT_EQ(server.ws().ClosedWith(client)->code, 1000);
 }
 
 TEST_F(MatchLobbyTest, ARunningGameIsFoundAgainAfterARestart) {
