@@ -56,9 +56,9 @@ std::vector<Lingering>& LingeringSockets() {
   static std::vector<Lingering> sockets;
   return sockets;
 }
-// The close waits a few frames: the web-socket client drops frames still queued behind
-// one being written when the close is asked for, and LEAVE_GAME is sent just before it.
-constexpr int64_t kCloseAfterFrames = 15;
+// A closed socket is kept until its close handshake is over (or for a while at most), so
+// dropping it never waits on its thread in the middle of a frame.
+constexpr int64_t kCloseAfterFrames = 0;
 constexpr int64_t kLingerFrames = 600;
 
 void RaiseRequestTimeOut() {

@@ -459,8 +459,9 @@ class Core : public std::enable_shared_from_this<Core> {
         outbox_.pop_front();
         writing_ = false;
         if (ec) return;  // the read side reports the broken connection
-        if (closeRequested_) return StartClose(id);
-        if (!outbox_.empty()) Write(id);
+        // Frames sent before the close was asked for still go out first.
+        if (!outbox_.empty()) return Write(id);
+        if (closeRequested_) StartClose(id);
       });
     });
   }

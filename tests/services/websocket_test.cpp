@@ -120,6 +120,22 @@ TEST_F(WebSocketTest, ConnectsBlockingEchoesInOrderAndClosesWithItsReason) {
     EXPECT_NE(id, std::this_thread::get_id());  // raised on the socket's own thread
 }
 
+TEST_F(WebSocketTest, FramesSentBeforeACloseStillGoOut) {
+  WsTestServer server(WsTestServer::Options{.tls = false, .echo = false, .neverHandshake = false});
+  auto socket = Open(server);
+  const int client = server.Clients()[0];
+  // A burst written back to back, the close asked for while the first frames are in flight.
+  std::vector<std::string> sent;
+  for (int i = 0; i < 50; ++i) {
+    sent.push_back("frame " + std::to_string(i) + std::string(2000, 'x'));
+    ASSERT_TRUE(socket->Send(sent.back()));
+  }
+  socket->Close(1000, "leaving");
+  ASSERT_TRUE(server.WaitFor([&] { return server.ClosedWith(client).has_value(); }));
+  EXPECT_EQ(server.Received(client), sent);
+  EXPECT_EQ(server.ClosedWith(client)->code, 1000);
+}
+
 TEST_F(WebSocketTest, ServerEndingTheConnectionReachesTheCloseCallback) {
   struct Case {
     std::string name;
