@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/game_object.h"
 #include "engine/log.h"
+#include "table/card.h"
+#include "table/scene_general_manager.h"
+#include "table/table_audio.h"
+#include "ui/widget.h"
 
 namespace {
 
@@ -152,4 +157,32 @@ int32_t CardComparator::Compare(const CardRef& c1, const CardRef& c2) const {
   if (playedColor != CardColor::None && c1.Color == playedColor) return 1;
   if (playedColor != CardColor::None && c2.Color == playedColor) return -1;
   return Sign(SuitRank(c1.Color, trumpColor) - SuitRank(c2.Color, trumpColor));
+}
+
+engine::GameObject* CardsHelper::CreateCardAndMoveToPosition(engine::Vector3 targetVector,
+                                                             std::shared_ptr<CardRef> c1,
+                                                             engine::Quaternion rot, bool playSfx,
+                                                             float scale) {
+  if (!c1) return nullptr;
+  engine::Transform* parent = nullptr;
+  if (auto* manager = SceneGeneralManager::Instance()) parent = manager->cardsParentTransform.get();
+  auto* object =
+      engine::GameObject::Create(std::string("Card_") + std::string(EnumToString(c1->Value)) + "_" +
+                                     std::string(EnumToString(c1->Color)),
+                                 parent);
+  auto* collider = object->AddComponent<ui::BoxCollider>();
+  collider->size = {0.25f, 0.4f, 0.1f};
+  collider->center = {0, 0.2f, 0};
+  auto* card = object->AddComponent<Card>();
+  card->Def = std::move(c1);
+  card->TryBuild();
+  auto& transform = object->transform();
+  const engine::Vector3 start = parent ? parent->position() : engine::Vector3{};
+  const engine::Quaternion startRotation = parent ? parent->rotation() : engine::Quaternion{};
+  transform.SetPosition(start);
+  transform.SetRotation(startRotation * engine::Quaternion::AngleAxis(180, engine::Vector3::up()));
+  transform.SetLocalScale({0.7f, 0.7f, 0.7f});
+  card->SetFlyTarget(start, targetVector, FLY_TIME, rot, scale, nullptr);
+  if (playSfx) TableAudio::PlaySound_CardDistribution();
+  return object;
 }

@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/math.h"
 #include "foundation/ordered_map.h"
 #include "match/card_ref.h"
 #include "match/match_enums.h"
+
+namespace engine {
+class GameObject;
+}
 
 using CardsList = std::vector<std::shared_ptr<CardRef>>;
 
@@ -54,6 +59,15 @@ class CardsHelper {
   // Sorts in place (stably) with the comparator: no led suit, and the given trump (none
   // for None).
   static void sort(CardsList& Cards, CardColor trumpColor);
+
+  // A new card object for `c1` under the table's cards parent: named "Card_" + value +
+  // "_" + suit, with a collider for touch, built, placed face down on the cards parent at
+  // scale 0.7 and flying to `targetVector` with rotation `rot` and scale `scale` in one
+  // card flight; the dealing sound with playSfx. Null (nothing made) without a card.
+  static engine::GameObject* CreateCardAndMoveToPosition(engine::Vector3 targetVector,
+                                                         std::shared_ptr<CardRef> c1,
+                                                         engine::Quaternion rot, bool playSfx,
+                                                         float scale);
 };
 
 // Orders two cards by trump and led suit. Its trump and led suit are static and stay set

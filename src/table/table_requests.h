@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "match/match_enums.h"
+
+// Where the table's choices leave for the match flow: the running challenge's processor
+// (bids, cards) and the lobby logic (a resynchronisation). The match flow installs its
+// sender through the service locator; nothing comes back to the caller, the server's next
+// update drives the table. Each callback runs once the choice has been handed over.
+class TableRequests {
+ public:
+  using Done = std::function<void()>;
+  virtual ~TableRequests() = default;
+
+  virtual void Req_Bid(BiddingType bidType, CardColor hukumColor, Done del) = 0;
+  virtual void Req_PlayCard(int32_t cardHandIndex, const std::vector<int32_t>& selectedProjects,
+                            Done del) = 0;
+  virtual void Resync(bool loadMainMenu) = 0;
+
+  // The installed sender's operations. Without a sender the choice is logged and dropped,
+  // and the callback still runs, so no screen waits for an answer that cannot come.
+  static void Bid(BiddingType bidType, CardColor hukumColor, Done del);
+  static void PlayCard(int32_t cardHandIndex, const std::vector<int32_t>& selectedProjects,
+                       Done del);
+  static void AskForResync(bool loadMainMenu);
+};
