@@ -22,6 +22,8 @@ void RegisterAll() {
                                       static_cast<int>(Scenes::InitScene), BuildInitScene);
   engine::SceneManager::RegisterScene(std::string(EnumToString(Scenes::LoadingScene)),
                                       static_cast<int>(Scenes::LoadingScene), BuildLoadingScene);
+  engine::SceneManager::RegisterScene(std::string(EnumToString(Scenes::GameScene)),
+                                      static_cast<int>(Scenes::GameScene), BuildGameScene);
 }
 
 engine::Transform& AddUIRoot(const std::string& name) {

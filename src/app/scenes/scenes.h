@@ -26,6 +26,7 @@ void RegisterAll();
 // One builder per scene.
 void BuildInitScene();
 void BuildLoadingScene();
+void BuildGameScene();
 
 // The menus every scene with a menu cache holds that the shell's managers look up: the
 // rating prompt and its feedback form, and the developer options.

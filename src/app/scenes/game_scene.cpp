@@ -1,0 +1,438 @@
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/scenes/scenes.h"
+#include "chat/voice/ui_voip.h"
+#include "engine/game_object.h"
+#include "foundation/scenes.h"
+#include "match/match_enums.h"
+#include "services/localization_term.h"
+#include "social/profile/ui_avatar.h"
+#include "social/profile/ui_avatar_and_picture_with_frame.h"
+#include "social/profile/ui_display_name_effect.h"
+#include "social/profile/ui_frame.h"
+#include "social/profile/ui_profile_holder.h"
+#include "social/profile/ui_texture_display_resizer.h"
+#include "social/profile/ui_user_status.h"
+#include "table/base_gameplay_manager.h"
+#include "table/bidding_popup.h"
+#include "table/card_stock.h"
+#include "table/chat_bubble.h"
+#include "table/hand.h"
+#include "table/scene_general_manager.h"
+#include "table/t_emojies_manager.h"
+#include "table/turn_timer.h"
+#include "table/ui_f_emojie.h"
+#include "table/ui_game_play_manager.h"
+#include "table/ui_player.h"
+#include "table/ui_trump_displayer.h"
+#include "ui/animator.h"
+#include "ui/atlas.h"
+#include "ui/controls.h"
+#include "ui/input.h"
+#include "ui/layout.h"
+#include "ui/tweener.h"
+#include "ui/widget.h"
+
+namespace app::scenes {
+
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector3;
+
+constexpr int kUiLayer = 5;
+// Chat-bubble and card-back goods the content offers; every one needs its object.
+constexpr int kChatBubbleBackgrounds = 12;
+constexpr int kCardBacks = 20;
+
+GameObject* Make(std::string name, Transform* parent, Vector3 world = {}) {
+  GameObject* object = GameObject::Create(std::move(name), parent);
+  object->transform().SetPosition(world);
+  return object;
+}
+
+GameObject* MakeUi(std::string name, Transform* parent, Vector3 local = {}) {
+  GameObject* object = GameObject::Create(std::move(name), parent);
+  object->transform().SetLocalPosition(local);
+  object->SetLayer(kUiLayer);
+  return object;
+}
+
+template <class T>
+T* Idle(T* tween) {
+  tween->SetEnabled(false);
+  return tween;
+}
+
+ui::Label* MakeLabel(std::string name, Transform* parent, Vector3 local, std::string term = {}) {
+  GameObject* object = MakeUi(std::move(name), parent, local);
+  auto* label = object->AddComponent<ui::Label>();
+  if (!term.empty()) {
+    object->AddComponent<services::LocalizationTerm>()->SetTerm(term);
+    label->term = term;
+  }
+  return label;
+}
+
+ui::Button* MakeButton(std::string name, Transform* parent, Vector3 local) {
+  GameObject* object = MakeUi(std::move(name), parent, local);
+  object->AddComponent<ui::Sprite>()->SetDimensions(120, 60);
+  auto* collider = object->AddComponent<ui::BoxCollider>();
+  collider->size = {0.2f, 0.1f, 0.05f};
+  return object->AddComponent<ui::Button>();
+}
+
+std::shared_ptr<ui::Atlas> TableAtlas() {
+  auto atlas = std::make_shared<ui::Atlas>();
+  atlas->name = "TableAtlas";
+  atlas->texture = std::make_shared<ui::Texture2D>();
+  atlas->texture->name = "TableAtlas";
+  atlas->texture->width = 2048;
+  atlas->texture->height = 2048;
+  constexpr int kCardW = 128, kCardH = 192;
+  const char* suits[] = {"Heart", "Spade", "Diamond", "Club"};
+  const char* values[] = {"A", "7", "8", "9", "10", "J", "Q", "K"};
+  for (int s = 0; s < 4; ++s)
+    for (int v = 0; v < 8; ++v)
+      atlas->SetSprite(
+          {std::string(suits[s]) + "-" + values[v], v * kCardW, s * kCardH, kCardW, kCardH});
+  for (int b = 0; b < kCardBacks; ++b) {
+    char name[16];
+    std::snprintf(name, sizeof name, "cardBg_%02d", b);
+    atlas->SetSprite({name, (b % 16) * kCardW, 4 * kCardH + (b / 16) * kCardH, kCardW, kCardH});
+  }
+  atlas->SetSprite({"paper", 0, 6 * kCardH, kCardW, kCardH});
+  return atlas;
+}
+
+// One seat: the seated player's picture and widgets, the icons, projects, timer and hand.
+UI_Player* BuildSeat(Transform* players, PlayerPos pos, Vector3 seatAt, Vector3 handAt,
+                     Vector3 tableAt) {
+  const std::string name(EnumToString(pos));
+  GameObject* root = MakeUi("Player_" + name, players);
+  root->transform().SetPosition(seatAt);
+  auto* seat = root->AddComponent<UI_Player>();
+  Transform* t = &root->transform();
+
+  auto* avatar = MakeUi("s_avatar", t)->AddComponent<ui::Sprite>();
+  avatar->SetDimensions(144, 144);
+  Idle(avatar->gameObject().AddComponent<ui::TweenAlpha>())->to = 0;
+  Idle(avatar->gameObject().AddComponent<ui::TweenColor>());
+  seat->s_avatar = avatar;
+  seat->s_frame = MakeUi("s_frame", t)->AddComponent<ui::Sprite>();
+  seat->tAnimAvatarParent = &MakeUi("AnimAvatarParent", t)->transform();
+
+  // Profile: picture with frame, name.
+  GameObject* profile = MakeUi("ProfileHolder", t);
+  auto* holder = profile->AddComponent<UI_ProfileHolder>();
+  GameObject* picture = MakeUi("AvatarAndPicture", &profile->transform());
+  auto* withFrame = picture->AddComponent<UI_AvatarAndPictureWithFrame>();
+  GameObject* avatarObject = MakeUi("Avatar", &picture->transform());
+  avatarObject->AddComponent<ui::Sprite>()->SetDimensions(144, 144);
+  auto* uiAvatar = avatarObject->AddComponent<UI_Avatar>();
+  uiAvatar->customAvatarHight = 144;
+  GameObject* frameObject = MakeUi("Frame", &picture->transform());
+  auto* frame = frameObject->AddComponent<UI_Frame>();
+  frame->s_mainFrame = frameObject->AddComponent<ui::Sprite>();
+  GameObject* photo = MakeUi("ProfilePic", &picture->transform());
+  GameObject* photoBox = MakeUi("Photo", &photo->transform());
+  auto* resizer = photoBox->AddComponent<Social::Photos::UI_TextureDisplayResizer>();
+  resizer->t_photo = photoBox->AddComponent<ui::Texture>();
+  resizer->maxDimensions = {144, 144};
+  resizer->fitInSize = false;
+  auto* circle = MakeUi("LoadingCircle", &picture->transform())->AddComponent<ui::Sprite>();
+  circle->gameObject().SetActive(false);
+  withFrame->Avatar = avatarObject;
+  withFrame->uiAvatar = uiAvatar;
+  withFrame->uiFrame = frame;
+  withFrame->ProfilePic = photo;
+  withFrame->profilePicResizer = resizer;
+  withFrame->s_profilePicLoadingCircle = circle;
+  holder->uiAvatarAndPictureWithFrame = withFrame;
+  auto* nameEffect =
+      MakeUi("NameEffect", &profile->transform())->AddComponent<UI_DisplayNameEffect>();
+  nameEffect->effectLabels.emplace_back(
+      MakeLabel("l_name_0", &nameEffect->transform(), {0, -0.12f}));
+  nameEffect->effectLabels.emplace_back(
+      MakeLabel("l_name_1", &nameEffect->transform(), {0, -0.12f}));
+  nameEffect->effectLabels.emplace_back(
+      MakeLabel("l_name_2", &nameEffect->transform(), {0, -0.12f}));
+  holder->uiDisplayNameEffect = nameEffect;
+  holder->l_playerName = MakeLabel("l_playerName", &profile->transform(), {0, -0.12f});
+  seat->l_displayName = holder->l_playerName;
+  seat->cmp_profileHolder = holder;
+
+  // Speech bubble and face emoji.
+  auto* bubbleLabel = MakeLabel("ChatBubble", t, {0, 0.2f});
+  auto* bubble = bubbleLabel->gameObject().AddComponent<ChatBubble>();
+  bubble->lbl = bubbleLabel;
+  for (int i = 0; i < kChatBubbleBackgrounds; ++i) {
+    char bgName[16];
+    std::snprintf(bgName, sizeof bgName, "bubbleBg_%02d", i);
+    GameObject* background = MakeUi(bgName, &bubbleLabel->transform());
+    background->AddComponent<ui::Sprite>()->spriteName = bgName;
+    background->SetActive(false);
+    bubble->chatBubbleBGs.emplace_back(background);
+  }
+  seat->cmpBubble = bubble;
+  GameObject* face = MakeUi("fEmojie", t);
+  auto* faceEmoji = face->AddComponent<UI_fEmojie>();
+  auto* faceSprite = face->AddComponent<ui::Sprite>();
+  faceSprite->SetDimensions(144, 144);
+  faceSprite->SetAlpha(0);
+  faceEmoji->s_fEmojie = face->AddComponent<UI_Avatar>();
+  auto* faceFade = Idle(face->AddComponent<ui::TweenAlpha>());
+  faceFade->from = 0;
+  faceFade->to = 1;
+  faceFade->style = ui::Tweener::Style::PingPong;
+  faceEmoji->spriteTweener = faceFade;
+  seat->cmp_fEmojie = faceEmoji;
+  seat->tTEmojieLocation = &MakeUi("TEmojieLocation", t)->transform();
+  auto* send = MakeButton("b_tEmojiSend", t, {0.12f, 0.12f});
+  auto sendLook = std::make_shared<ui::AnimatorController>();
+  sendLook->name = "TEmojiSend";
+  sendLook->parameters.push_back({"move", ui::AnimatorParameterType::Bool});
+  send->gameObject().AddComponent<ui::Animator>()->SetController(sendLook);
+  seat->b_tEmojiSend = send;
+
+  // Voice.
+  GameObject* voice = MakeUi("Voip", t, {-0.12f, 0.12f});
+  auto* voip = voice->AddComponent<UI_Voip>();
+  GameObject* toggleObject = MakeUi("tog_mute", &voice->transform());
+  toggleObject->AddComponent<ui::BoxCollider>()->size = {0.1f, 0.1f, 0.05f};
+  voip->tog_mute = toggleObject->AddComponent<ui::Toggle>();
+  voip->goDisabled = MakeUi("Muted", &voice->transform());
+  voip->goEnabled = MakeUi("Unmuted", &voice->transform());
+  voip->s_greenMic = MakeUi("GreenMic", &voice->transform())->AddComponent<ui::Sprite>();
+  voip->s_enrgyCircle = MakeUi("EnergyCircle", &voice->transform())->AddComponent<ui::Sprite>();
+  seat->ui_Voip = voip;
+
+  // Dealer and trump icons.
+  GameObject* icons = MakeUi("PlayIcons", t, {0, 0.16f});
+  auto* iconsGrid = icons->AddComponent<ui::Grid>();
+  iconsGrid->cellWidth = 0.08f;
+  seat->g_playIcons = iconsGrid;
+  seat->tDealerIcon = &MakeUi("DealerIcon", &icons->transform())->transform();
+  seat->tDealerIcon->gameObject().AddComponent<ui::Sprite>()->spriteName = "Dealer";
+  GameObject* trumpParent = MakeUi("TrumpParent", &icons->transform());
+  auto* trumpScale = Idle(trumpParent->AddComponent<ui::TweenScale>());
+  trumpScale->from = {0, 0, 0};
+  trumpScale->duration = 0.3f;
+  seat->tTrumpParent = &trumpParent->transform();
+  seat->trumpScaleTween = trumpScale;
+  seat->tTrumpIcon = MakeUi("TrumpIcon", &trumpParent->transform())->AddComponent<ui::Sprite>();
+
+  // Declared projects: two slots of small cards.
+  GameObject* projects = MakeUi("Projects", t, {0, -0.2f});
+  for (int slot = 0; slot < 2; ++slot) {
+    GameObject* slotObject =
+        MakeUi("Project_" + std::to_string(slot), &projects->transform(), {0, -0.1f * float(slot)});
+    auto* grid = MakeUi("Grid", &slotObject->transform())->AddComponent<ui::Grid>();
+    grid->cellWidth = 0.06f;
+    grid->pivot = pos == PlayerPos::WEST ? ui::Pivot::Left : ui::Pivot::Right;
+    auto* pivotCard = MakeUi(std::string(UI_Player::kProjectPivotName), &grid->transform())
+                          ->AddComponent<ui::Sprite>();
+    pivotCard->atlas = "TableAtlas";
+    pivotCard->SetDimensions(48, 72);
+  }
+  seat->tProjects = &projects->transform();
+
+  // Turn timer.
+  GameObject* timerObject = MakeUi("TurnTimer", t);
+  auto* timer = timerObject->AddComponent<TurnTimer>();
+  auto* ring = timerObject->AddComponent<ui::Sprite>();
+  ring->type = ui::SpriteType::Filled;
+  ring->fillDirection = ui::FillDirection::Radial360;
+  ring->SetFillAmount(0);
+  auto* warning = Idle(timerObject->AddComponent<ui::TweenColor>());
+  warning->to = {1, 0.2f, 0.2f, 1};
+  warning->duration = 0.5f;
+  timer->s_timerSprite = ring;
+  timer->colorTweener = warning;
+  seat->cmpTimer = timer;
+
+  // Hand, trick pile and table spot, in table space.
+  GameObject* handObject = Make("Hand_" + name, t, handAt);
+  handObject->SetLayer(0);
+  auto* hand = handObject->AddComponent<Hand>();
+  hand->_playerPos = pos;
+  if (pos == PlayerPos::SOUTH) handObject->SetTag(std::string(Hand::kSouthHandTag));
+  seat->cmpHand = hand;
+  seat->tPlayerHand = &Make("PlayerHand", t, seatAt)->transform();
+  seat->tPlayerTablePos = &Make("PlayerTablePos", t, tableAt)->transform();
+  hand->tablePos = seat->tPlayerTablePos;
+  return seat;
+}
+
+void BuildBiddingPopup(Transform* uiRoot) {
+  GameObject* root = MakeUi("BiddingPopup", uiRoot, {0, 0.25f, -1});
+  auto* popup = root->AddComponent<BiddingPopup>();
+  GameObject* background = MakeUi("Background", &root->transform());
+  background->AddComponent<ui::Sprite>()->SetDimensions(900, 420);
+  auto* fade = Idle(background->AddComponent<ui::TweenAlpha>());
+  fade->from = 0;
+  fade->to = 1;
+  fade->duration = 0.2f;
+  background->GetComponent<ui::Sprite>()->SetAlpha(0);
+  popup->goBiddingBackground = background;
+
+  GameObject* options = MakeUi("Options", &background->transform());
+  auto* slide = Idle(options->AddComponent<ui::TweenPosition>());
+  slide->from = {0, 0, 0};
+  slide->to = {-0.45f, 0, 0};
+  slide->duration = 0.2f;
+  auto* optionsGrid = options->AddComponent<ui::Grid>();
+  optionsGrid->cellWidth = 0.22f;
+  optionsGrid->maxPerLine = 4;
+  GameObject* colours = MakeUi("Colors", &background->transform(), {0.45f, 0});
+  auto* coloursGrid = colours->AddComponent<ui::Grid>();
+  coloursGrid->cellWidth = 0.2f;
+
+  const BiddingType bids[] = {
+      BiddingType::Pass,         BiddingType::Wala,      BiddingType::Waraq,
+      BiddingType::Sun,          BiddingType::Ashkel,    BiddingType::Hukum,
+      BiddingType::Double,       BiddingType::Three,     BiddingType::Four,
+      BiddingType::Kahwa,        BiddingType::HukumAwal, BiddingType::HukumTany,
+      BiddingType::ConfirmHukum, BiddingType::Closed,    BiddingType::Opened};
+  auto addButton = [&](BiddingType type, Transform* parent) {
+    const std::string member(EnumToString(type));
+    ui::Button* button = MakeButton("b_" + member, parent, {});
+    GameObject& object = button->gameObject();
+    auto* scale = Idle(object.AddComponent<ui::TweenScale>());
+    scale->from = {0, 0, 0};
+    scale->duration = 0.15f;
+    if (type == BiddingType::Sun) {
+      auto* move = Idle(object.AddComponent<ui::TweenPosition>());
+      move->to = {0, 0.25f, 0};
+      move->duration = 0.2f;
+    }
+    std::string term = "GP_";
+    for (char c : member) term += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    MakeLabel("l_" + member, &object.transform(), {}, term);
+    object.SetActive(false);
+    popup->goBidButtons.emplace_back(&object);
+  };
+  for (BiddingType type : bids) addButton(type, &options->transform());
+  for (BiddingType type :
+       {BiddingType::Heart, BiddingType::Spade, BiddingType::Diamond, BiddingType::Club})
+    addButton(type, &colours->transform());
+
+  GameObject* lock = MakeUi("LockInput", &root->transform(), {0, 0, -0.5f});
+  lock->AddComponent<ui::Panel>()->depth = 50;
+  auto* blocker = lock->AddComponent<ui::BoxCollider>();
+  blocker->coversScreen = true;
+  blocker->size = {4, 3, 0.01f};
+  lock->SetActive(false);
+  popup->goLockInput = lock;
+
+  GameObject* badge = MakeUi("HukumConfirmed", &root->transform(), {-0.45f, 0});
+  badge->AddComponent<ui::Sprite>()->spriteName = "HukumConfirmed";
+  Idle(badge->AddComponent<ui::TweenScale>())->from = {0, 0, 0};
+  Idle(badge->AddComponent<ui::TweenPosition>())->to = {-0.45f, 0.1f, 0};
+  badge->SetActive(false);
+  popup->goHukumConfirmed = badge;
+
+  GameObject* question = MakeUi("DoubleFactor", &root->transform(), {0, 0.22f});
+  question->AddComponent<ui::Label>();
+  question->SetActive(false);
+  popup->goDoubleFactor = question;
+  popup->hukumCardPos =
+      &Make("HukumCardPos", &root->transform(), {-0.45f, 0.3f, 1.5f})->transform();
+}
+
+void BuildTrumpDisplayer(Transform* uiRoot) {
+  GameObject* root = MakeUi("TrumpDisplayer", uiRoot);
+  auto* displayer = root->AddComponent<UI_TrumpDisplayer>();
+  GameObject* group = MakeUi("AllSprites", &root->transform());
+  Idle(group->AddComponent<ui::TweenPosition>())->duration = 0.4f;
+  auto* shrink = Idle(group->AddComponent<ui::TweenScale>());
+  shrink->to = {0.4f, 0.4f, 0.4f};
+  shrink->duration = 0.4f;
+  auto* fade = Idle(group->AddComponent<ui::TweenAlpha>());
+  fade->to = 0;
+  fade->duration = 0.3f;
+  group->AddComponent<ui::Panel>();
+  GameObject* icon = MakeUi("TrumpIcon", &group->transform());
+  icon->AddComponent<ui::Sprite>()->SetDimensions(160, 160);
+  auto look = std::make_shared<ui::AnimatorController>();
+  look->name = "TrumpIcon";
+  look->parameters.push_back({"animate", ui::AnimatorParameterType::Trigger});
+  icon->AddComponent<ui::Animator>()->SetController(look);
+  displayer->AllSprites = group;
+  displayer->TrumpIcon = icon;
+  const Vector3 spots[] = {{0, -0.7f}, {1.4f, 0.25f}, {0, 0.65f}, {-1.4f, 0.25f}};
+  for (int i = 0; i < 4; ++i)
+    displayer->playerTrumpsPositions[size_t(i)] =
+        &MakeUi("TrumpPos_" + std::string(EnumToString(PlayerPos(i))), &root->transform(), spots[i])
+             ->transform();
+  group->SetActive(false);
+}
+
+}  // namespace
+
+// The table of an online match: camera, card manager with the table's atlas and stock,
+// the cards parent (the deck) and the bidding anchor, the gameplay and HUD managers, the
+// four seats under "tag_Players" (SOUTH, EAST, NORTH, WEST) with their hands, the bidding
+// popup and the trump announcement. The south hand lies around y -1.3 of a camera that
+// shows y -1 to 1.
+void BuildGameScene() {
+  GameObject* camera = Make("Main Camera", nullptr, {0, 0, -10});
+  camera->SetTag("MainCamera");
+  auto* lens = camera->AddComponent<ui::Camera>();
+  lens->orthographic = true;
+  lens->orthographicSize = 1;
+
+  GameObject* cards = Make("SceneGeneralManager", nullptr);
+  auto* stock = cards->AddComponent<CardStock>();
+  stock->Paper = "paper";
+  stock->Back = "cardBg_00";
+  stock->DefaultMaterial = std::make_shared<ui::Material>();
+  stock->DefaultMaterial->name = "Card";
+  stock->DefaultMaterial->shader = "Unlit/Transparent Colored";
+  auto* manager = cards->AddComponent<SceneGeneralManager>();
+  manager->Atlas = TableAtlas();
+  manager->Stock = stock;
+  GameObject* deck = Make("CardsParent", nullptr, {0, 0.15f, 2});
+  deck->SetTag(std::string(SceneGeneralManager::kCardsParentTag));
+  manager->cardsParentTransform = &deck->transform();
+  Make("BiddingPosition", nullptr, {0, 0.1f, 1.5f})
+      ->SetTag(std::string(SceneGeneralManager::kBiddingPositionTag));
+
+  Make("GameplayManager", nullptr)->AddComponent<BaseGameplayManager>();
+  Make("TEmojiesManager", nullptr)->AddComponent<TEmojiesManager>();
+
+  GameObject* uiRoot = MakeUi("UI Root", nullptr);
+  uiRoot->AddComponent<ui::Panel>();
+  GameObject* hud = MakeUi("HUD", &uiRoot->transform());
+  auto* hudManager = hud->AddComponent<UIGamePlayManager>();
+  GameObject* players = MakeUi("Players", &hud->transform());
+  players->SetTag("tag_Players");
+  struct SeatPlace {
+    PlayerPos pos;
+    Vector3 seat, hand, table;
+  };
+  const SeatPlace places[] = {
+      {PlayerPos::SOUTH, {-1.2f, -0.8f}, {0, -1.21f, 0}, {0, -0.35f, 1}},
+      {PlayerPos::EAST, {1.55f, 0.1f}, {1.3f, 0.1f, 0}, {0.45f, 0, 1}},
+      {PlayerPos::NORTH, {0, 0.8f}, {0, 0.7f, 0}, {0, 0.35f, 1}},
+      {PlayerPos::WEST, {-1.55f, 0.1f}, {-1.3f, 0.1f, 0}, {-0.45f, 0, 1}},
+  };
+  for (const auto& place : places)
+    hudManager->ScenePlayers[size_t(place.pos)] =
+        BuildSeat(&players->transform(), place.pos, place.seat, place.hand, place.table);
+
+  GameObject* mute = MakeUi("InteractionsToggle", &hud->transform(), {1.6f, 0.9f});
+  mute->SetTag(std::string(TEmojiesManager::kMuteInteractionsTag));
+  mute->AddComponent<ui::BoxCollider>()->size = {0.1f, 0.1f, 0.05f};
+  mute->AddComponent<ui::Toggle>()->Set(true, false);
+
+  BuildBiddingPopup(&hud->transform());
+  BuildTrumpDisplayer(&hud->transform());
+}
+
+}  // namespace app::scenes

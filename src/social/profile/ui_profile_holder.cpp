@@ -1,0 +1,79 @@
+#include "social/profile/ui_profile_holder.h"
+
+#include <cstdio>
+
+#include "backend/equips.h"
+#include "backend/user.h"
+#include "foundation/arabic_fixer.h"
+#include "foundation/arabic_helper.h"
+#include "social/profile/ui_avatar_and_picture_with_frame.h"
+#include "social/profile/ui_display_name_effect.h"
+#include "social/profile/ui_user_status.h"
+#include "ui/controls.h"
+#include "ui/widget.h"
+
+namespace {
+void SetLevelText(ui::Label* label, const std::string& text) {
+  if (!label) return;
+  label->SetText(text);
+  if (label->transform().childCount() > 0)
+    if (auto* child = label->transform().GetChild(0)->gameObject().GetComponent<ui::Label>())
+      child->SetText(text);
+}
+}  // namespace
+
+void UI_ProfileHolder::UpdateUser(std::shared_ptr<User> user, bool updateAvatar,
+                                  int32_t delayRangeMax) {
+  profileUser = std::move(user);
+  UpdateUI(updateAvatar, delayRangeMax);
+}
+
+void UI_ProfileHolder::UpdateUI(bool updateAvatar, int32_t delayRangeMax) {
+  if (!profileUser) {
+    ResetProfile("");
+    return;
+  }
+  const User& user = *profileUser;
+  if (auto* button = b_openProfile.get()) button->gameObject().SetActive(true);
+  if (auto* picture = uiAvatarAndPictureWithFrame.get())
+    picture->UpdateData(profileUser, updateAvatar, true, delayRangeMax);
+  if (!user.Name.empty()) {
+    if (ui::Label* name = l_playerName.get()) {
+      if (user.Name.find(kBotNameKey) != std::string::npos) {
+        ArabicHelper::AssignKeyToLabel(name, user.Name);
+      } else {
+        ArabicHelper::DisableLocalizatioTerm(name);
+        name->SetText(ArabicFixer::Fix(user.Name));
+      }
+    }
+    if (auto* effect = uiDisplayNameEffect.get())
+      effect->UpdateDisplayName(user.Equips ? user.Equips->NameEffectIndex : 0, user.Name);
+  }
+  if (ui::Label* code = l_shortCode.get()) code->SetText(user.ShortCode);
+  SetLevelText(l_expLevel.get(), std::to_string(user.Level));
+  if (auto* status = uiStatus.get()) {
+    status->UpdateData(user.Status);
+    for (const auto& widget : coloredAsStatus)
+      if (auto* w = widget.get()) w->color = status->Color();
+  }
+  if (ui::Sprite* badge = s_badge.get()) {
+    const int32_t index = user.Equips ? user.Equips->BadgeIndex : -1;
+    badge->gameObject().SetActive(index != -1);
+    if (index != -1) {
+      char digits[16];
+      std::snprintf(digits, sizeof digits, "%02d", static_cast<int>(index));
+      badge->spriteName = std::string("badge_") + digits;
+    }
+  }
+}
+
+void UI_ProfileHolder::ResetProfile(const std::string& placeHolderName) {
+  if (auto* picture = uiAvatarAndPictureWithFrame.get()) picture->ResetData();
+  if (auto* button = b_openProfile.get()) button->gameObject().SetActive(false);
+  if (ui::Label* name = l_playerName.get()) {
+    ArabicHelper::DisableLocalizatioTerm(name);
+    name->SetText(placeHolderName);
+  }
+  if (ui::Label* code = l_shortCode.get()) code->SetText("");
+  SetLevelText(l_expLevel.get(), "0");
+}
