@@ -60,7 +60,7 @@ class TableSceneTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     services::AudioLibrary library;
-    for (const char* clip : {"YourTurn", "turnTimerWarning", "TrickWin", "GP_BALOOT"})
+    for (const char* clip : {"YourTurn", "turnTimerWarning", "TrickWin", "fEmojie_07_03"})
       library.Add(clip, 0.5f);
     library.Add("cardPlay1", 0.2f, "CardsPlay");
     library.Add("cardShove1", 0.2f, "CardsShove");
