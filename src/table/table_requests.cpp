@@ -3,20 +3,29 @@
 #include <string>
 
 #include "engine/log.h"
+#include "match/base_challenge_processor.h"
+#include "match/lobby_logic.h"
 #include "services/locator.h"
 
 namespace {
-std::shared_ptr<TableRequests> Sender(const char* what) {
-  auto sender = services::Locator::Find<TableRequests>();
-  if (!sender)
+
+// The running challenge's processor, or none (logged).
+BaseChallengeProcessor* Processor(const char* what) {
+  auto* processor = BaseChallengeProcessor::Instance();
+  if (!processor)
     engine::Debug::LogWarning(std::string("No match is running to take the table's ") + what);
-  return sender;
+  return processor;
 }
+
 }  // namespace
 
 void TableRequests::Bid(BiddingType bidType, CardColor hukumColor, Done del) {
-  if (auto sender = Sender("bid")) {
+  if (auto sender = services::Locator::Find<TableRequests>()) {
     sender->Req_Bid(bidType, hukumColor, std::move(del));
+    return;
+  }
+  if (auto* processor = Processor("bid")) {
+    processor->Req_Bid(bidType, hukumColor, std::move(del));
     return;
   }
   if (del) del();
@@ -24,13 +33,25 @@ void TableRequests::Bid(BiddingType bidType, CardColor hukumColor, Done del) {
 
 void TableRequests::PlayCard(int32_t cardHandIndex, const std::vector<int32_t>& selectedProjects,
                              Done del) {
-  if (auto sender = Sender("card")) {
+  if (auto sender = services::Locator::Find<TableRequests>()) {
     sender->Req_PlayCard(cardHandIndex, selectedProjects, std::move(del));
+    return;
+  }
+  if (auto* processor = Processor("card")) {
+    processor->Req_PlayCard(cardHandIndex, selectedProjects, std::move(del));
     return;
   }
   if (del) del();
 }
 
 void TableRequests::AskForResync(bool loadMainMenu) {
-  if (auto sender = Sender("resynchronisation")) sender->Resync(loadMainMenu);
+  if (auto sender = services::Locator::Find<TableRequests>()) {
+    sender->Resync(loadMainMenu);
+    return;
+  }
+  if (auto* lobby = Gameplay::LobbyLogic::Instance()) {
+    lobby->Resync(loadMainMenu);
+    return;
+  }
+  engine::Debug::LogWarning("No lobby is running to resynchronise the table");
 }

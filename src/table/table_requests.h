@@ -8,9 +8,10 @@
 #include "match/match_enums.h"
 
 // Where the table's choices leave for the match flow: the running challenge's processor
-// (bids, cards) and the lobby logic (a resynchronisation). The match flow installs its
-// sender through the service locator; nothing comes back to the caller, the server's next
-// update drives the table. Each callback runs once the choice has been handed over.
+// (bids, cards) and the lobby logic (a resynchronisation). Nothing comes back to the
+// caller; the server's next update drives the table. Each callback runs once the choice
+// has been handed over. A sender installed through the service locator (a scripted table,
+// a test) takes the choices instead of the match flow.
 class TableRequests {
  public:
   using Done = std::function<void()>;
@@ -21,8 +22,8 @@ class TableRequests {
                             Done del) = 0;
   virtual void Resync(bool loadMainMenu) = 0;
 
-  // The installed sender's operations. Without a sender the choice is logged and dropped,
-  // and the callback still runs, so no screen waits for an answer that cannot come.
+  // To the installed sender, else to the match flow. With neither the choice is logged and
+  // dropped, and the callback still runs, so no screen waits for an answer that cannot come.
   static void Bid(BiddingType bidType, CardColor hukumColor, Done del);
   static void PlayCard(int32_t cardHandIndex, const std::vector<int32_t>& selectedProjects,
                        Done del);

@@ -206,3 +206,18 @@ TEST_F(BiddingPopupTest, HukumIsConfirmedThenItsColourChosen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BiddingPopupTest, WithoutARunningMatchTheBidIsDroppedAndThePopupCloses) {
+  services::Locator::Remove<TableRequests>();
+  Popup()->Open(1, {"Pass", "Sun"}, "", false);
+  Advance(1);
+  Press(BiddingType::Sun);
+  EXPECT_TRUE(LogContains("No match is running to take the table's bid"));
+  EXPECT_FALSE(Popup()->goLockInput->activeSelf());
+  Advance(1.5);
+  EXPECT_TRUE(Shown().empty());
+}
+
+}  // namespace

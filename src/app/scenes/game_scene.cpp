@@ -258,7 +258,6 @@ UI_Player* BuildSeat(Transform* players, PlayerPos pos, Vector3 seatAt, Vector3 
 
   // Hand, trick pile and table spot, in table space.
   GameObject* handObject = Make("Hand_" + name, t, handAt);
-  handObject->SetLayer(0);
   auto* hand = handObject->AddComponent<Hand>();
   hand->_playerPos = pos;
   if (pos == PlayerPos::SOUTH) handObject->SetTag(std::string(Hand::kSouthHandTag));
@@ -406,9 +405,8 @@ void BuildGameScene() {
   Make("GameplayManager", nullptr)->AddComponent<BaseGameplayManager>();
   Make("TEmojiesManager", nullptr)->AddComponent<TEmojiesManager>();
 
-  GameObject* uiRoot = MakeUi("UI Root", nullptr);
-  uiRoot->AddComponent<ui::Panel>();
-  GameObject* hud = MakeUi("HUD", &uiRoot->transform());
+  Transform& uiRoot = AddUIRoot();
+  GameObject* hud = MakeUi("HUD", &uiRoot);
   auto* hudManager = hud->AddComponent<UIGamePlayManager>();
   GameObject* players = MakeUi("Players", &hud->transform());
   players->SetTag("tag_Players");
@@ -433,6 +431,12 @@ void BuildGameScene() {
 
   BuildBiddingPopup(&hud->transform());
   BuildTrumpDisplayer(&hud->transform());
+
+  // The UI takes no part in the cards' ray test (cards are on layer 0, tested with mask 1).
+  uiRoot.gameObject().Visit(true, [](const GameObject& object) {
+    const_cast<GameObject&>(object).SetLayer(kUiLayer);
+    return true;
+  });
 }
 
 }  // namespace app::scenes
