@@ -1,4 +1,10 @@
 #include "match/connection_manager.h"
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include "services/braincloud/client_settings.h"
+#include "services/braincloud/settings_files.h"
 
 #include <algorithm>
 #include <thread>
@@ -32,8 +38,30 @@ void ConnectionManager::Awake() {
   for (Scenes scene : OfflineScenes) offlineSceneNames_.insert(SceneName(scene));
 }
 
+std::string ConnectionManager::ConfiguredReachabilityUrl() {
+  if (const char* env = std::getenv("BALOOT_REACHABILITY_URL"); env && *env) return env;
+  std::string url = "{server}/reachability";
+  if (auto path = services::FindSettingsFile("network.json")) {
+    std::ifstream in(*path);
+    std::stringstream text;
+    text << in.rdbuf();
+    Json settings = Json::parse(text.str(), nullptr, false);
+    if (settings.is_object() && settings.value("reachabilityUrl", Json()).is_string())
+      url = settings["reachabilityUrl"].get<std::string>();
+    else
+      engine::Debug::LogWarning("network.json: no reachabilityUrl; using the server's page");
+  }
+  const std::string token = "{server}";
+  if (auto at = url.find(token); at != std::string::npos)
+    url.replace(at, token.size(), BrainCloud::ClientSettings::Load().serverUrl);
+  return url;
+}
+
 void ConnectionManager::Start() {
   if (!IsInstance()) return;
+  if (ReachabilityUrl.empty()) ReachabilityUrl = ConfiguredReachabilityUrl();
+  if (const char* marker = std::getenv("BALOOT_REACHABILITY_MARKER"); marker && *marker)
+    ReachabilityMarker = marker;
   _bc = services::Locator::Find<BrainCloud::Client>();
   LastConnectionDate = engine::Clock::UtcNowMs();
   offlineSceneNames_.clear();

@@ -38,11 +38,14 @@ class ConnectionManager : public Singleton<ConnectionManager> {
                                     Scenes::ConnectionScene, Scenes::MaintenanceScene};
   // Scenes loaded again after a reconnection; from any other the user returns to the menu.
   std::vector<Scenes> ReloadSameScenes{Scenes::MenuScene};
-  // The public page whose answer tells that the internet is reachable, and the text the
-  // blocking check looks for in its body (the page's structured-data type).
-  std::string ReachabilityUrl = "https://www.google.com/";
+  // The page whose answer tells that the network is reachable, and the text the blocking
+  // check looks for in its body (the page's structured-data type). Empty: taken at start
+  // from the settings (data/settings/network.json, BALOOT_REACHABILITY_URL).
+  std::string ReachabilityUrl;
   std::string ReachabilityMarker = "schema.org/WebPage";
   double ReachabilityTimeoutSeconds = 10;
+  // The reachability page of the settings: "{server}" stands for the back end's address.
+  static std::string ConfiguredReachabilityUrl();
 
   engine::Event<> OnInternetDisconnected;
   engine::Event<> OnNetworkReconnected;

@@ -99,6 +99,12 @@ void Backend::Attach(http::HttpServer& server) {
     Log("config " + get("platform") + " " + get("version"));
     return http::Response::Json(Dump(remoteConfig_.Answer(get("platform"), get("version"))));
   });
+  // The page a client fetches to tell whether the network is reachable; it carries the
+  // structured-data marker of a web page that the client's blocking check looks for.
+  server.Route("GET", "/reachability", [](const http::Request&) {
+    return http::Response::Text(
+        "<html><body itemscope itemtype=\"http://schema.org/WebPage\">ok</body></html>");
+  });
   server.Route("GET", "/content/catalog.json", [this](const http::Request&) {
     Log("content catalogue");
     return http::Response::Json(content_.catalogText());
