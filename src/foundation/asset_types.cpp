@@ -10,10 +10,6 @@
 #include "services/media/webp_decoder.h"
 #include "ui/widget.h"
 
-bool UIAtlas::HasSprite(std::string_view spriteName) const {
-  return std::find(spriteNames.begin(), spriteNames.end(), spriteName) != spriteNames.end();
-}
-
 namespace AssetsLoading {
 
 namespace {
@@ -70,8 +66,19 @@ bool ConvertAsset(const services::ContentAsset& asset, std::shared_ptr<UIAtlas>&
   out->name = Text(*j, "name");
   if (out->name.empty()) out->name = asset.key;
   if (auto it = j->find("sprites"); it != j->end() && it->is_array())
-    for (const Json& s : *it)
-      if (s.is_string()) out->spriteNames.push_back(s.get<std::string>());
+    for (const Json& s : *it) {
+      ui::AtlasSprite sprite;
+      if (s.is_string()) {
+        sprite.name = s.get<std::string>();
+      } else if (s.is_object()) {
+        sprite.name = Text(s, "name");
+        sprite.x = s.value("x", 0);
+        sprite.y = s.value("y", 0);
+        sprite.width = s.value("width", 0);
+        sprite.height = s.value("height", 0);
+      }
+      if (!sprite.name.empty()) out->SetSprite(std::move(sprite));
+    }
   return true;
 }
 

@@ -8,21 +8,16 @@
 
 #include "engine/scene_manager.h"
 #include "services/content_store.h"
+#include "ui/atlas.h"
 
 namespace ui {
 struct Texture2D;
 struct Material;
 }  // namespace ui
 
-// An atlas of the widget toolkit: a named sheet of sprites. Its content entry is a JSON
-// object {"name": "...", "sprites": ["...", ...]}.
-class UIAtlas {
- public:
-  std::string name;
-  std::vector<std::string> spriteNames;
-
-  bool HasSprite(std::string_view spriteName) const;
-};
+// An atlas of the widget toolkit. Its content entry is a JSON object {"name": "...",
+// "sprites": [...]}, each sprite a name or {"name", "x", "y", "width", "height"}.
+using UIAtlas = ui::Atlas;
 
 // One picture of an atlas, as canvas images and sprite renderers show it. Its content
 // entry is {"atlas": "...", "sprite": "..."}; without one the entry's key is the sprite.
