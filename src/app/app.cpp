@@ -13,6 +13,7 @@
 #include "engine/prefs.h"
 #include "engine/scene_manager.h"
 #include "services/braincloud/client_settings.h"
+#include "services/braincloud/install.h"
 #include "services/device/device_services.h"
 #include "services/localization.h"
 #include "services/network_services.h"
@@ -108,6 +109,9 @@ void InstallServices(engine::Engine& engine, const std::string& serverUrl,
   network.content.cacheFolder = dataDir + "/content";
   if (dataRoot) network.content.builtinCatalogPath = *dataRoot + "/content/catalog.json";
   services::InstallNetworkServices(engine, network);
+  BrainCloud::ClientSettings backEnd = BrainCloud::ClientSettings::Load(sourceDir);
+  if (!server.empty()) backEnd.serverUrl = server;
+  BrainCloud::InstallClient(engine, std::move(backEnd));
 
   services::DeviceServicesOptions device;
   if (dataRoot) device.audioContentPath = *dataRoot + "/audio/clips.json";

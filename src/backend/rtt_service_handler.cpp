@@ -1,12 +1,13 @@
 #include "backend/rtt_service_handler.h"
 
+#include "backend/bc_config.h"
 #include "backend/local_user_loader.h"
 #include "backend/user.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/scene_manager.h"
 #include "match/connection_manager.h"
 #include "services/braincloud/client.h"
-#include "services/locator.h"
 #include "ui/widget.h"
 
 namespace BrainCloud {
@@ -20,7 +21,9 @@ std::string LoggedConnectionId(const std::string& cxId) {
 }  // namespace
 
 void RTTServiceHandler::Start() {
-  _bc = services::Locator::Find<BrainCloud::Client>();
+  _bc = BCConfig::AppClient();
+  LocalUserLoader::OnAuthenticated.AddListener(this, &RTTServiceHandler::EnableOrConnectRTT,
+                                               "EnableOrConnectRTT");
   if (auto* cm = ConnectionManager::Instance()) {
     cm->OnNetworkReconnected.AddListener(this, &RTTServiceHandler::EnableOrConnectRTT,
                                          "EnableOrConnectRTT");
@@ -29,23 +32,28 @@ void RTTServiceHandler::Start() {
   }
 }
 
+void RTTServiceHandler::OnDestroy() {
+  LocalUserLoader::OnAuthenticated.RemoveListenersOf(this);
+}
+
 BrainCloud::Client* RTTServiceHandler::Bc() {
-  if (!_bc) _bc = services::Locator::Find<BrainCloud::Client>();
+  if (!_bc) _bc = BCConfig::AppClient();
   return _bc.get();
 }
 const BrainCloud::Client* RTTServiceHandler::Bc() const {
   if (_bc) return _bc.get();
-  return services::Locator::Find<BrainCloud::Client>().get();
+  return BCConfig::AppClient().get();
 }
 
 bool RTTServiceHandler::IsRTTConnected() const {
-  auto* bc = const_cast<RTTServiceHandler*>(this)->Bc();
-  return bc && bc->realTime().IsEnabled() && bc->realTime().ConnectionState() == 0;
+  const auto* bc = Bc();
+  return bc && const_cast<Client*>(bc)->realTime().IsEnabled() &&
+         const_cast<Client*>(bc)->realTime().ConnectionState() == 0;
 }
 
 bool RTTServiceHandler::IsRTTDisconnected() const {
-  auto* bc = const_cast<RTTServiceHandler*>(this)->Bc();
-  return !bc || bc->realTime().ConnectionState() == 1;
+  const auto* bc = Bc();
+  return !bc || const_cast<Client*>(bc)->realTime().ConnectionState() == 1;
 }
 
 bool RTTServiceHandler::IsConnected() {
@@ -56,6 +64,11 @@ bool RTTServiceHandler::IsConnected() {
 bool RTTServiceHandler::IsDisconnected() {
   auto* handler = Instance();
   return !handler || handler->IsRTTDisconnected();
+}
+
+bool RTTServiceHandler::BelongsToSignedInUser(const std::string& connectionId) {
+  const auto& user = LocalUserLoader::User;
+  return user && !user->ID.empty() && connectionId.find(user->ID) != std::string::npos;
 }
 
 void RTTServiceHandler::EnableOrConnectRTT() {
@@ -105,6 +118,7 @@ void RTTServiceHandler::Connected() {
   });
   OnRTTConnected.Invoke();
   HasSuccessfullyConnected = true;
+  LocalUserLoader::AccountLoggingInFlag = false;
 }
 
 void RTTServiceHandler::OnRttSuccess(const std::string&) {
@@ -123,15 +137,16 @@ void RTTServiceHandler::OnConnectionSuccess(const std::string&) {
   const std::string cxId = bc->realTime().ConnectionId();
   engine::Debug::Log("VANTREL_LOG: RTT==> OnConnectionSuccess : Connection Id:  " +
                      LoggedConnectionId(cxId));
-  const auto& user = LocalUserLoader::User;
-  if (user && !user->ID.empty() && cxId.find(user->ID) != std::string::npos) {
+  if (BelongsToSignedInUser(cxId)) {
     Connected();
     return;
   }
-  // A connection left over from another user (a logout and a new sign-in).
+  // A connection left over from another user (a logout and a new sign-in): replaced while
+  // someone is signed in; the next sign-in enables the channel otherwise.
   bc->realTime().Disable();
+  if (!LocalUserLoader::User) return;
   engine::Ref<RTTServiceHandler> self(this);
-  Invoke("EnableOrConnectRTT", 1.0f, [self] {
+  Invoke("EnableOrConnectRTT", kForeignConnectionRetrySeconds, [self] {
     if (self) self->EnableOrConnectRTT();
   });
 }
@@ -140,7 +155,10 @@ void RTTServiceHandler::OnRTTFailure(int, int reasonCode, const std::string& jso
   if (reasonCode == BrainCloud::ReasonCodes::kAppDisabled ||
       reasonCode == BrainCloud::ReasonCodes::kUnderMaintenance ||
       jsonError.find("App is disabled") != std::string::npos) {
-    if (auto* cm = ConnectionManager::Instance()) cm->RedirectToMaintenanceScene();
+    if (auto* cm = ConnectionManager::Instance())
+      cm->RedirectToMaintenanceScene();
+    else
+      engine::SceneManager::LoadScene("MaintenanceScene");
   }
 }
 
@@ -151,7 +169,9 @@ void RTTServiceHandler::Update() {
   if (!widget) return;
   auto* bc = Bc();
   const bool connected = bc && bc->realTime().ConnectionState() == 0;
-  widget->SetAlpha(connected ? 0.0f : 1.0f);
+  // An account log-in replaces the session, so the channel is down on purpose meanwhile.
+  const float alpha = connected || LocalUserLoader::AccountLoggingInFlag ? 0.0f : 1.0f;
+  if (widget->alpha() != alpha) widget->SetAlpha(alpha);
 }
 
 }  // namespace BrainCloud

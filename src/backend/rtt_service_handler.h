@@ -12,14 +12,17 @@ namespace BrainCloud {
 
 class Client;
 
-// Owner of the newer back end's real-time channel: enables or reconnects it, checks that a
-// new connection belongs to the signed-in user, registers the lobby callback whose events
-// drive the lobby logic, announces every successful connection and shows the connecting
-// indicator while the channel is down.
+// Owner of the newer back end's real-time channel: enables it after sign-in and reconnects
+// it after a new sign-in or a network reconnection, checks that a new connection belongs to
+// the signed-in user, registers the lobby callback whose events drive the lobby logic,
+// announces every successful connection and shows the connecting indicator while the
+// channel is down (except while an account log-in is under way).
 class RTTServiceHandler : public Singleton<RTTServiceHandler> {
  public:
   static constexpr std::string_view kConnectingIndicatorTag = "tag_connectingIndicator";
   static constexpr double kHeartbeatSeconds = 10;
+  // The pause before a connection that belonged to someone else is replaced.
+  static constexpr float kForeignConnectionRetrySeconds = 1;
 
   // The JSON text of every lobby event of the channel.
   StringUE OnRTTLobbyCallBack;
@@ -28,7 +31,9 @@ class RTTServiceHandler : public Singleton<RTTServiceHandler> {
   bool RttHasBeenInited = false;
   bool HasSuccessfullyConnected = false;
 
+  // Enables the channel after every sign-in, reconnects it after a network reconnection.
   void Start() override;
+  void OnDestroy() override;
   void Update() override;
 
   // The client exists, its channel is enabled and connected.
@@ -42,6 +47,8 @@ class RTTServiceHandler : public Singleton<RTTServiceHandler> {
   // The handler's view for callers that may run without one: not connected then.
   static bool IsConnected();
   static bool IsDisconnected();
+  // Whether a connection id belongs to the signed-in user (never for a missing or empty id).
+  static bool BelongsToSignedInUser(const std::string& connectionId);
 
  private:
   BrainCloud::Client* Bc();

@@ -134,6 +134,12 @@ void Backend::RegisterOperation(std::string service, std::string operation,
   operations_[{std::move(service), std::move(operation)}] = std::move(handler);
 }
 
+OperationHandler Backend::FindOperation(const std::string& service,
+                                        const std::string& operation) const {
+  auto it = operations_.find({service, operation});
+  return it == operations_.end() ? OperationHandler() : it->second;
+}
+
 void Backend::RegisterScript(std::string path, ScriptHandler handler) {
   scripts_[NormalizeScriptPath(path)] = std::move(handler);
 }

@@ -89,6 +89,8 @@ class Backend {
   // Registration. A later registration of the same name replaces the earlier one. Script
   // paths are matched without a leading "/" ("/root/x" and "root/x" name one script).
   void RegisterOperation(std::string service, std::string operation, OperationHandler handler);
+  // The handler registered for an operation (to wrap it), or an empty one.
+  OperationHandler FindOperation(const std::string& service, const std::string& operation) const;
   void RegisterScript(std::string path, ScriptHandler handler);
   void RegisterGsEvent(std::string eventKey, GsEventHandler handler);
   bool HasScript(std::string_view path) const;

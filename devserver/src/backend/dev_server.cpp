@@ -6,6 +6,7 @@
 
 #include "http/event_loop_impl.h"
 #include "scripts/main_scripts.h"
+#include "scripts/signin_scripts.h"
 #include "scripts/testing_scripts.h"
 
 namespace devserver::backend {
@@ -16,6 +17,7 @@ DevServer::DevServer(DevServerOptions options)
       backend_(std::make_unique<Backend>(loop_, options_.backend)) {
   RegisterStandardServices(*backend_);
   scripts::RegisterMainScripts(*backend_);
+  scripts::RegisterSignInScripts(*backend_);
   if (backend_->testing()) scripts::RegisterTestingScripts(*backend_);
   // Later features register their services, scripts and sockets here.
   if (!options_.rooms.rooms.log) options_.rooms.rooms.log = options_.backend.log;

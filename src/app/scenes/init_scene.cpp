@@ -151,6 +151,8 @@ void BuildInitScene() {
   autoLoader->autoLoadAssetsNamesRef =
       autoLoader->gameObject().AddComponent<AssetsLoading::AutoLoadAssetsNames>();
 
+  AddSignInManagers();
+
   engine::Transform& uiRoot = AddUIRoot();
   AddLogoScreen(uiRoot);
 

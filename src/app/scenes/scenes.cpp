@@ -24,6 +24,11 @@ void RegisterAll() {
                                       static_cast<int>(Scenes::LoadingScene), BuildLoadingScene);
   engine::SceneManager::RegisterScene(std::string(EnumToString(Scenes::GameScene)),
                                       static_cast<int>(Scenes::GameScene), BuildGameScene);
+  engine::SceneManager::RegisterScene(std::string(EnumToString(Scenes::MenuScene)),
+                                      static_cast<int>(Scenes::MenuScene), BuildMenuScene);
+  engine::SceneManager::RegisterScene(std::string(EnumToString(Scenes::MaintenanceScene)),
+                                      static_cast<int>(Scenes::MaintenanceScene),
+                                      BuildMaintenanceScene);
 }
 
 engine::Transform& AddUIRoot(const std::string& name) {

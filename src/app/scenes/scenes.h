@@ -27,6 +27,11 @@ void RegisterAll();
 void BuildInitScene();
 void BuildLoadingScene();
 void BuildGameScene();
+void BuildMenuScene();
+void BuildMaintenanceScene();
+
+// The first scene's managers of the back end, the sign-in road and the store.
+void AddSignInManagers();
 
 // The menus every scene with a menu cache holds that the shell's managers look up: the
 // rating prompt and its feedback form, and the developer options.

@@ -1,0 +1,38 @@
+#include "app/scenes/scenes.h"
+#include "backend/bc_config.h"
+#include "backend/local_user_loader.h"
+#include "backend/rtt_events_listener.h"
+#include "backend/rtt_service_handler.h"
+#include "engine/game_object.h"
+#include "match/connection_manager.h"
+#include "progression/leagues/leagues_manager.h"
+#include "social/notifications/scheduled_notifications_manager.h"
+#include "social/profile/profile_manager.h"
+#include "store/vgoods_manager.h"
+
+namespace app::scenes {
+
+namespace {
+
+template <class M>
+M* Manager(const std::string& name) {
+  return engine::GameObject::Create(name)->AddComponent<M>();
+}
+
+}  // namespace
+
+void AddSignInManagers() {
+  Manager<ConnectionManager>("ConnectionManager");
+  Manager<BrainCloud::BCConfig>("BCConfig");
+  Manager<BrainCloud::RTTServiceHandler>("RTTServiceHandler");
+  Manager<RTTEventsListener>("RTTEventsListener");
+  Manager<ScheduledNotificationsManager>("ScheduledNotificationsManager");
+  Manager<Social::ProfileManager>("ProfileManager");
+  Manager<Leagues::LeaguesManager>("LeaguesManager");
+  Manager<VGoodsManager>("VGoodsManager");
+  auto* loader = Manager<LocalUserLoader>("LocalUserLoader");
+  // The come-back reminders the server configures under these ids.
+  loader->noLoginNotificationIds = {"noLogin_1", "noLogin_2", "noLogin_3"};
+}
+
+}  // namespace app::scenes

@@ -1,0 +1,345 @@
+#include "store/vgoods_manager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "backend/bc_config.h"
+#include "backend/data_error.h"
+#include "backend/inventory.h"
+#include "backend/inventory_item.h"
+#include "backend/local_user_loader.h"
+#include "backend/user.h"
+#include "backend/wallet.h"
+#include "engine/log.h"
+#include "progression/reward_manager.h"
+#include "services/braincloud/client.h"
+#include "services/device/in_app_purchases.h"
+#include "services/locator.h"
+#include "store/vgood.h"
+
+namespace {
+
+constexpr int kNotOwned = 111;
+
+// The answer's "data" member, or null when the text is not such an answer.
+std::optional<Json> DataOf(const std::string& response) {
+  Json parsed = Json::parse(response, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+  auto data = parsed.find("data");
+  if (data == parsed.end() || !data->is_object()) return std::nullopt;
+  return *data;
+}
+
+// The value at data.<a>.<b>, or null when any step is missing or null.
+const Json* Member(const Json& data, const char* a, const char* b = nullptr) {
+  auto first = data.find(a);
+  if (first == data.end() || first->is_null()) return nullptr;
+  if (!b) return &*first;
+  if (!first->is_object()) return nullptr;
+  auto second = first->find(b);
+  if (second == first->end() || second->is_null()) return nullptr;
+  return &*second;
+}
+
+Error ClientMissing() {
+  engine::Debug::LogError("StoreRequests: no client of the newer back end");
+  return Error(ErrorType::OtherError, "no back-end client");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the manager
+
+void VGoodsManager::Start() {
+  LocalUserLoader::OnAuthenticated.AddListener(this, &VGoodsManager::OnAuthenticated,
+                                               "LoadAllStore");
+}
+
+void VGoodsManager::OnAuthenticated() {
+  LoadAllStore();
+}
+
+void VGoodsManager::LoadAllStore() {
+  if (IsStoreFetched || loading_) return;
+  loading_ = true;
+  auto set = std::make_shared<VGoodsSet>();
+  VGoodsDefs = set;
+  auto token = std::make_shared<int>(0);
+  loadToken_ = token;
+  engine::Ref<VGoodsManager> self(this);
+  std::weak_ptr<int> weakToken = token;
+  // A stale answer (the manager gone, or a later load started) changes nothing.
+  auto current = [self, weakToken]() -> VGoodsManager* {
+    VGoodsManager* m = self.get();
+    auto t = weakToken.lock();
+    return m && t && m->loadToken_ == t ? m : nullptr;
+  };
+  auto failed = [current](const Error& error) {
+    VGoodsManager* m = current();
+    if (!m) return;
+    m->loading_ = false;
+    engine::Debug::LogWarning("The store catalogue did not load: " + error.Content);
+    m->OnStoreFetchFailed.Invoke(error);
+  };
+  Store::BrainCloud::StoreRequests::Req_LoadAllVGoods(
+      set, [set, current, failed](const CustomDelegates::ErrorResult& error) {
+        if (!current()) return;
+        if (error) return failed(*error);
+        Store::BrainCloud::StoreRequests::Req_LoadInAppPurchasableItems(
+            set, [set, current, failed](const CustomDelegates::ErrorResult& error) {
+              VGoodsManager* m = current();
+              if (!m) return;
+              if (error) return failed(*error);
+              const VGoodsList purchasable = set->GetIAPPurchasableItems();
+              if (auto iap = services::Locator::Find<services::InAppPurchases>()) {
+                std::vector<services::IapProduct> products;
+                for (const auto& good : purchasable) {
+                  for (const auto& cost : good->PurchasePrice->Costs) {
+                    if (!cost->IapId) continue;
+                    products.push_back({*cost->IapId, good->Name, cost->Money.Amount, "USD"});
+                  }
+                }
+                iap->SetProducts(std::move(products));
+              }
+              m->OnIAPurchasableItemsLoaded.Invoke(purchasable);
+              set->FetchBundleContent();
+              m->loading_ = false;
+              m->IsStoreFetched = true;
+              m->OnAllStoreFetched.Invoke();
+            });
+      });
+}
+
+std::vector<std::shared_ptr<VGood>> VGoodsManager::GetContentOfStoreTab(int tabIndex) const {
+  std::vector<std::shared_ptr<VGood>> out;
+  if (!VGoodsDefs) return out;
+  for (const auto& [id, good] : VGoodsDefs->MapByID) {
+    for (int32_t tab : good->StoreTabIndexes) {
+      if (tab == tabIndex) {
+        out.push_back(good);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+std::vector<std::shared_ptr<VGood>> VGoodsManager::GetVGoodsByIDOfCategory(
+    VGoodCategory category) const {
+  if (!VGoodsDefs) return {};
+  return VGoodsDefs->GetVGoodsByCategory(category);
+}
+
+void VGoodsManager::Buy(std::shared_ptr<VGood> vgood, CostType seletedCostType, int amount,
+                        CustomDelegates::StringErrorDelegate del) {
+  if (!del) del = [](const CustomDelegates::ErrorResult&, const std::string&) {};
+  if (!vgood) {
+    del(Error(ErrorType::OtherError, "no good to buy"), "");
+    return;
+  }
+  if (vgood->IsIapurchasable()) {
+    BuyWithRealMoney(vgood, seletedCostType, std::move(del));
+    return;
+  }
+  engine::Ref<VGoodsManager> self(this);
+  Store::BrainCloud::StoreRequests::Req_Buy(
+      vgood, seletedCostType, amount,
+      [self, vgood, seletedCostType, amount, del](const CustomDelegates::ErrorResult& error,
+                                                  const std::string& itemUserId) {
+        if (!error) {
+          // The back end charged the purchase; the phone's copy takes the same change.
+          if (const auto& user = LocalUserLoader::User) {
+            if (user->Inventory) user->Inventory->UpdateVGoodBy(itemUserId, vgood, amount);
+            std::shared_ptr<Cost> cost =
+                vgood->PurchasePrice ? vgood->PurchasePrice->GetCostBy(seletedCostType) : nullptr;
+            if (cost && user->Wallet) user->Wallet->DebitMoney(cost->Money, amount);
+          }
+          if (VGoodsManager* m = self.get()) {
+            m->OnVGoodBought.Invoke(vgood, seletedCostType, amount);
+            m->StoreUpdated.Invoke();
+          }
+        }
+        del(error, error ? std::string() : itemUserId);
+      });
+}
+
+void VGoodsManager::BuyWithRealMoney(const std::shared_ptr<VGood>& vgood, CostType type,
+                                     CustomDelegates::StringErrorDelegate del) {
+  std::shared_ptr<Cost> cost = vgood->PurchasePrice->GetCostBy(type);
+  if (!cost || !cost->IapId) {
+    del(Error(ErrorType::OtherError,
+              services::IapErrorKindName(services::IapErrorKind::ProductUnavailable)),
+        "");
+    return;
+  }
+  auto iap = services::Locator::Find<services::InAppPurchases>();
+  if (!iap) {
+    del(Error(ErrorType::OtherError,
+              services::IapErrorKindName(services::IapErrorKind::NotInitialized)),
+        "");
+    return;
+  }
+  engine::Ref<VGoodsManager> self(this);
+  iap->Buy(*cost->IapId, [self, vgood, del](const services::IapResult& result) {
+    if (!result.ok()) {
+      const services::IapError& e = *result.error;
+      Error error(ErrorType::OtherError, services::IapErrorKindName(e.kind));
+      error.AdditionalContent = e.message;
+      del(error, "");
+      return;
+    }
+    if (vgood->BundleContent) RewardManager::Reward(*vgood->BundleContent, nullptr);
+    if (VGoodsManager* m = self.get()) {
+      m->OnIAPCompleted.Invoke(vgood, result.transaction->transactionId);
+      m->StoreUpdated.Invoke();
+    }
+    del(std::nullopt, "");
+  });
+}
+
+void VGoodsManager::Consume(std::shared_ptr<VGood> vgood,
+                            CustomDelegates::DefaultErrorDelegate del) {
+  if (!del) del = [](const CustomDelegates::ErrorResult&) {};
+  const auto& user = LocalUserLoader::User;
+  std::shared_ptr<InventoryItem> item =
+      vgood && user && user->Inventory ? user->Inventory->GetOwnedItem(vgood->ID) : nullptr;
+  if (!item) {
+    del(Error(ErrorType::VantrelError, kNotOwned));
+    return;
+  }
+  if (!item->UserItemID.empty()) {
+    ConsumeItem(vgood, item, std::move(del));
+    return;
+  }
+  // Granted on the phone and not yet known by its back-end id: the reload brings it.
+  LocalUserLoader* loader = LocalUserLoader::Instance();
+  if (!loader) {
+    del(Error(ErrorType::VantrelError, kNotOwned));
+    return;
+  }
+  engine::Ref<VGoodsManager> self(this);
+  loader->ReloadUserData(
+      [self, vgood, del] {
+        const auto& reloaded = LocalUserLoader::User;
+        auto again = reloaded && reloaded->Inventory ? reloaded->Inventory->GetOwnedItem(vgood->ID)
+                                                     : nullptr;
+        VGoodsManager* m = self.get();
+        if (!again || again->UserItemID.empty() || !m) {
+          del(Error(ErrorType::VantrelError, kNotOwned));
+          return;
+        }
+        m->ConsumeItem(vgood, again, del);
+      },
+      true, del);
+}
+
+void VGoodsManager::ConsumeItem(const std::shared_ptr<VGood>& vgood,
+                                const std::shared_ptr<InventoryItem>& item,
+                                CustomDelegates::DefaultErrorDelegate del) {
+  engine::Ref<VGoodsManager> self(this);
+  Store::BrainCloud::StoreRequests::Req_Consume(
+      item, [self, vgood, del](const CustomDelegates::ErrorResult& error) {
+        if (!error) {
+          const auto& user = LocalUserLoader::User;
+          if (user && user->Inventory) user->Inventory->DecrementVGoodBy(vgood->ID, 1);
+          if (VGoodsManager* m = self.get()) m->StoreUpdated.Invoke();
+        }
+        del(error);
+      });
+}
+
+// ---------------------------------------------------------------- the requests
+
+namespace Store::BrainCloud {
+
+namespace {
+
+using ::BrainCloud::BCConfig;
+
+// One page of the item catalogue, sorted by good id as the catalogue is read.
+std::string PageContext(int pageNumber) {
+  return R"({"pagination":{"pageNumber":)" + std::to_string(pageNumber) +
+         R"(},"searchCriteria":{},"sortCriteria":{"defId":1}})";
+}
+
+::BrainCloud::FailureCallback FailTo(CustomDelegates::DefaultErrorDelegate del) {
+  return [del](int status, int reasonCode, const std::string& error) {
+    del(Error(status, reasonCode, error));
+  };
+}
+
+// Adds one page's items to the set; false (with the error) when the answer is unreadable.
+std::optional<Error> AddPage(VGoodsSet& set, const std::string& response) {
+  auto data = DataOf(response);
+  if (!data) return Error(ErrorType::OtherError, "an unreadable catalogue page");
+  if (const Json* items = Member(*data, "results", "items")) set.FetchMainData(*items);
+  return std::nullopt;
+}
+
+}  // namespace
+
+void StoreRequests::Req_LoadAllVGoods(std::shared_ptr<VGoodsSet> vgoodsSet,
+                                      CustomDelegates::DefaultErrorDelegate del) {
+  auto bc = BCConfig::AppClient();
+  if (!bc) return del(ClientMissing());
+  std::weak_ptr<::BrainCloud::Client> weak = bc;
+  bc->catalog().GetCatalogItemsPage(
+      PageContext(1),
+      [vgoodsSet, del, weak](const std::string& response) {
+        if (auto error = AddPage(*vgoodsSet, response)) return del(error);
+        auto client = weak.lock();
+        if (!client) return del(ClientMissing());
+        client->catalog().GetCatalogItemsPage(
+            PageContext(2),
+            [vgoodsSet, del](const std::string& second) {
+              if (auto error = AddPage(*vgoodsSet, second)) return del(error);
+              del(std::nullopt);
+            },
+            FailTo(del));
+      },
+      FailTo(del));
+}
+
+void StoreRequests::Req_LoadInAppPurchasableItems(std::shared_ptr<VGoodsSet> vgoodsSet,
+                                                  CustomDelegates::DefaultErrorDelegate del) {
+  auto bc = BCConfig::AppClient();
+  if (!bc) return del(ClientMissing());
+  bc->appStore().GetSalesInventory(
+      "googlePlay", R"({"userCurrency":"USD"})",
+      [vgoodsSet, del](const std::string& response) {
+        auto data = DataOf(response);
+        if (!data) return del(Error(ErrorType::OtherError, "an unreadable sales inventory"));
+        if (const Json* products = Member(*data, "productInventory"))
+          vgoodsSet->FetchInAppPurchasableItems(*products);
+        del(std::nullopt);
+      },
+      FailTo(del));
+}
+
+void StoreRequests::Req_Buy(std::shared_ptr<VGood> vgood, CostType, int amount,
+                            CustomDelegates::StringErrorDelegate del) {
+  auto bc = BCConfig::AppClient();
+  if (!bc) return del(ClientMissing(), "");
+  bc->userItems().PurchaseUserItem(
+      vgood->ID, amount, std::nullopt, true,
+      [del](const std::string& response) {
+        auto data = DataOf(response);
+        const Json* items = data ? Member(*data, "items") : nullptr;
+        if (!items || !items->is_object() || items->empty())
+          return del(Error(ErrorType::OtherError, "a purchase answer without its item"), "");
+        del(std::nullopt, items->begin().key());
+      },
+      [del](int status, int reasonCode, const std::string& error) {
+        del(Error(status, reasonCode, error), "");
+      });
+}
+
+void StoreRequests::Req_Consume(std::shared_ptr<InventoryItem> invItem,
+                                CustomDelegates::DefaultErrorDelegate del) {
+  auto bc = BCConfig::AppClient();
+  if (!bc) return del(ClientMissing());
+  bc->userItems().UseUserItem(
+      invItem->UserItemID, -1, "", false, [del](const std::string&) { del(std::nullopt); },
+      FailTo(del));
+}
+
+}  // namespace Store::BrainCloud
