@@ -1,5 +1,6 @@
 #include <string>
 
+#include "app/scenes/match_managers.h"
 #include "app/scenes/scenes.h"
 #include "app/templates/templates.h"
 #include "backend/game_settings.h"
@@ -152,6 +153,7 @@ void BuildInitScene() {
       autoLoader->gameObject().AddComponent<AssetsLoading::AutoLoadAssetsNames>();
 
   AddSignInManagers();
+  AddMatchManagers();
 
   engine::Transform& uiRoot = AddUIRoot();
   AddLogoScreen(uiRoot);
