@@ -255,6 +255,11 @@ void HttpTestServer::Handle(std::string path, Handler handler) {
 }
 
 void HttpTestServer::Handle(std::string path, TestHttpResponse fixed) {
+  if (fixed.hold || fixed.pauseAfterBytes != std::string::npos) {
+    // A new held answer holds again, even after an earlier ReleaseHeld.
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->released = false;
+  }
   Handle(std::move(path), [fixed](const TestHttpRequest&) { return fixed; });
 }
 

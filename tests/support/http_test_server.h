@@ -25,7 +25,8 @@ struct TestHttpResponse {
   int status = 200;
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
-  // Sends nothing until ReleaseHeld: a server that does not answer in time.
+  // Sends nothing until ReleaseHeld: a server that does not answer in time. Registering a
+  // held answer with Handle holds again after an earlier release.
   bool hold = false;
   // Sends the headers and this many body bytes, then the rest after ReleaseHeld.
   size_t pauseAfterBytes = std::string::npos;
