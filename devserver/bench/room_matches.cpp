@@ -10,7 +10,7 @@ namespace {
 
 using devserver::room::RoomServer;
 using devserver::room::RoomServerOptions;
-using devserver::room::RoomSpec;
+using devserver::room::RoomSetup;
 using devserver::room::TimerQueue;
 
 // Plays `rooms` parallel matches to their end.
@@ -20,10 +20,10 @@ void PlayRooms(int rooms, uint64_t seed) {
   options.seed = seed;
   RoomServer server(clock, options);
   for (int i = 0; i < rooms; ++i) {
-    RoomSpec spec;
-    spec.id = "bench-" + std::to_string(i);
-    spec.settings_json = R"({"playSpeed":10,"isFreePlay":0})";
-    server.CreateRoom(spec);
+    RoomSetup setup;
+    setup.id = "bench-" + std::to_string(i);
+    setup.settings_json = R"({"playSpeed":10,"isFreePlay":0})";
+    server.CreateRoom(setup);
   }
   while (server.MatchesPlayed() < static_cast<uint64_t>(rooms)) {
     const auto due = clock.NextDue();

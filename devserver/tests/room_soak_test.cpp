@@ -25,10 +25,10 @@ TEST(RoomSoak, TwoHundredComputerMatchesInParallelRoomsAllFinish) {
 
   const auto wall_start = std::chrono::steady_clock::now();
   for (int i = 0; i < kRooms; ++i) {
-    RoomSpec spec;
-    spec.id = "soak-" + std::to_string(i);
-    spec.settings_json = R"({"playSpeed":10,"isFreePlay":0,"gameType":"playNow"})";
-    server.CreateRoom(spec);
+    RoomSetup setup;
+    setup.id = "soak-" + std::to_string(i);
+    setup.settings_json = R"({"playSpeed":10,"isFreePlay":0,"gameType":"playNow"})";
+    server.CreateRoom(setup);
   }
   // A computer match lasts well under a simulated day; running out of timers before every
   // room has finished means a room stalled.

@@ -51,13 +51,13 @@ class SocketTable {
     return result.get();
   }
 
-  void Open(const RoomSpec& spec, std::array<Policy, 4> policies = {}) {
-    codes_ = OnLoop([&] { return service_->rooms().CreateRoom(spec); });
+  void Open(const RoomSetup& setup, std::array<Policy, 4> policies = {}) {
+    codes_ = OnLoop([&] { return service_->rooms().CreateRoom(setup); });
     for (int s = 0; s < 4; ++s) {
-      if (spec.seats[s].profile_id.empty()) continue;
+      if (setup.seats[s].profile_id.empty()) continue;
       if (policies[s].seed == 1) policies[s].seed = 1000 + s;
       players_[s] =
-          std::make_unique<ScriptedPlayer>(spec.seats[s].profile_id, spec.id, s, policies[s]);
+          std::make_unique<ScriptedPlayer>(setup.seats[s].profile_id, setup.id, s, policies[s]);
     }
   }
 

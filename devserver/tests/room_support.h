@@ -583,17 +583,17 @@ inline Json Settings(int play_speed = 10, int free_play = 0, const std::string& 
 
 // A room of `members` scripted members (seats 0 .. members-1) and computer players in the
 // rest.
-inline RoomSpec Spec(const std::string& id, int members, const Json& settings, uint64_t seed) {
-  RoomSpec spec;
-  spec.id = id;
-  spec.settings_json = settings.dump();
-  spec.seed = seed;
+inline RoomSetup Spec(const std::string& id, int members, const Json& settings, uint64_t seed) {
+  RoomSetup setup;
+  setup.id = id;
+  setup.settings_json = settings.dump();
+  setup.seed = seed;
   for (int s = 0; s < members; ++s) {
-    spec.seats[s].profile_id = "p" + std::to_string(s);
-    spec.seats[s].player_json =
+    setup.seats[s].profile_id = "p" + std::to_string(s);
+    setup.seats[s].player_json =
         PlayerObject("p" + std::to_string(s), "Player " + std::to_string(s)).dump();
   }
-  return spec;
+  return setup;
 }
 
 }  // namespace devserver::room::testing

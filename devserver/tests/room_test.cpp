@@ -43,13 +43,13 @@ class Table {
     return o;
   }
 
-  void Open(const RoomSpec& spec, std::array<Policy, 4> policies = {}) {
-    id = spec.id;
-    codes = server.CreateRoom(spec);
+  void Open(const RoomSetup& setup, std::array<Policy, 4> policies = {}) {
+    id = setup.id;
+    codes = server.CreateRoom(setup);
     for (int s = 0; s < 4; ++s) {
-      if (spec.seats[s].profile_id.empty()) continue;
+      if (setup.seats[s].profile_id.empty()) continue;
       if (policies[s].seed == 1) policies[s].seed = 1000 + s;
-      players[s] = std::make_unique<ScriptedPlayer>(spec.seats[s].profile_id, id, s, policies[s]);
+      players[s] = std::make_unique<ScriptedPlayer>(setup.seats[s].profile_id, id, s, policies[s]);
     }
   }
 

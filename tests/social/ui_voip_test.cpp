@@ -97,7 +97,7 @@ TEST_F(VoipWidgetTest, TogglesByKindOfUser) {
   } cases[] = {{"P1", AITypes::none, true, true},
                {"BOT", AITypes::aiBots, false, false},
                {"FAKE", AITypes::aiUsers, true, true},
-               {"SPEC", AITypes::aiSpecial, true, true}};
+               {"SPECIAL", AITypes::aiSpecial, true, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     Toggle()->Set(false, false);

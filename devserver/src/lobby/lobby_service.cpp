@@ -351,9 +351,9 @@ struct LobbyService::Impl {
     l.state = State::Starting;
     PushAll(l, "STARTING", EventData(l));
 
-    room::RoomSpec spec;
-    spec.id = l.id;
-    spec.settings_json = l.settings.dump();
+    room::RoomSetup setup;
+    setup.id = l.id;
+    setup.settings_json = l.settings.dump();
     const auto seats = Seats(l);
     for (int s = 0; s < kSeats; ++s) {
       if (!seats[s]) continue;
@@ -362,10 +362,10 @@ struct LobbyService::Impl {
       player.erase("tierID");
       player["playerId"] = m.profile_id;
       if (TextOr(player, "playerName").empty()) player["playerName"] = m.name;
-      spec.seats[s].profile_id = m.profile_id;
-      spec.seats[s].player_json = player.dump();
+      setup.seats[s].profile_id = m.profile_id;
+      setup.seats[s].player_json = player.dump();
     }
-    const std::array<std::string, 4> codes = rooms.rooms().CreateRoom(spec);
+    const std::array<std::string, 4> codes = rooms.rooms().CreateRoom(setup);
     l.state = State::RoomReady;
     SaveListing(l);
     PushAll(l, "ROOM_ASSIGNED", EventData(l));

@@ -93,13 +93,13 @@ constexpr std::string_view kRefusedBadData = "BadData";
 }  // namespace
 
 struct Room::State {
-  State(RoomHost& h, const RoomSpec& spec, uint64_t s, const RoomTimings& timings)
-      : host(h), id(spec.id), seed(s), t(timings), match(MakeOptions(spec, s)) {}
+  State(RoomHost& h, const RoomSetup& setup, uint64_t s, const RoomTimings& timings)
+      : host(h), id(setup.id), seed(s), t(timings), match(MakeOptions(setup, s)) {}
 
-  static rules::MatchOptions MakeOptions(const RoomSpec& spec, uint64_t seed) {
+  static rules::MatchOptions MakeOptions(const RoomSetup& setup, uint64_t seed) {
     rules::MatchOptions o;
     o.seed = seed;
-    const Json settings = Json::parse(spec.settings_json, nullptr, false);
+    const Json settings = Json::parse(setup.settings_json, nullptr, false);
     o.free_play = settings.is_object() && SettingInt(settings, "isFreePlay", 0) == 1;
     return o;
   }
@@ -126,17 +126,17 @@ struct Room::State {
 
   // ---- Seats and messages ----
 
-  void Init(const RoomSpec& spec) {
-    settings = Json::parse(spec.settings_json, nullptr, false);
+  void Init(const RoomSetup& setup) {
+    settings = Json::parse(setup.settings_json, nullptr, false);
     if (!settings.is_object()) settings = Json::object();
     play_speed_s = std::clamp(SettingInt(settings, "playSpeed", 10), 1, 120);
     if (DevOption(settings, "disableAfkKick")) t.kick_idle = false;
     if (DevOption(settings, "fastAIPlay")) t.bot_think_ms = t.fast_bot_think_ms;
     for (int s = 0; s < 4; ++s) {
       Seat& seat = seats[s];
-      seat.profile_id = spec.seats[s].profile_id;
-      if (!spec.seats[s].player_json.empty()) {
-        seat.player = Json::parse(spec.seats[s].player_json, nullptr, false);
+      seat.profile_id = setup.seats[s].profile_id;
+      if (!setup.seats[s].player_json.empty()) {
+        seat.player = Json::parse(setup.seats[s].player_json, nullptr, false);
       }
       if (seat.profile_id.empty()) {
         if (!seat.player.is_object()) {
@@ -682,9 +682,9 @@ struct Room::State {
   }
 };
 
-Room::Room(RoomHost& host, const RoomSpec& spec, uint64_t seed, const RoomTimings& timings)
-    : s_(std::make_unique<State>(host, spec, seed, timings)) {
-  s_->Init(spec);
+Room::Room(RoomHost& host, const RoomSetup& setup, uint64_t seed, const RoomTimings& timings)
+    : s_(std::make_unique<State>(host, setup, seed, timings)) {
+  s_->Init(setup);
   if (!s_->had_members) {
     s_->BeginStart(0);
   } else {

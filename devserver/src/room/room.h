@@ -39,7 +39,7 @@ enum class RoomPhase {
 // time is the host's TimerQueue.
 class Room {
  public:
-  Room(RoomHost& host, const RoomSpec& spec, uint64_t seed, const RoomTimings& timings);
+  Room(RoomHost& host, const RoomSetup& setup, uint64_t seed, const RoomTimings& timings);
   ~Room();
   Room(const Room&) = delete;
   Room& operator=(const Room&) = delete;

@@ -31,13 +31,13 @@ std::string RoomServer::NewPassCode() {
   return code;
 }
 
-std::array<std::string, 4> RoomServer::CreateRoom(const RoomSpec& spec) {
-  if (spec.id.empty()) throw std::invalid_argument("a room needs an id");
-  if (rooms_.count(spec.id) != 0) throw std::invalid_argument("room " + spec.id + " exists");
+std::array<std::string, 4> RoomServer::CreateRoom(const RoomSetup& setup) {
+  if (setup.id.empty()) throw std::invalid_argument("a room needs an id");
+  if (rooms_.count(setup.id) != 0) throw std::invalid_argument("room " + setup.id + " exists");
   ++rooms_opened_;
   uint64_t seed = 0;
-  if (spec.seed) {
-    seed = *spec.seed;
+  if (setup.seed) {
+    seed = *setup.seed;
   } else if (options_.seed) {
     rules::Rng rng(*options_.seed + rooms_opened_ * 0x9E3779B97F4A7C15ull);
     seed = rng.Next();
@@ -47,14 +47,14 @@ std::array<std::string, 4> RoomServer::CreateRoom(const RoomSpec& spec) {
   }
   std::array<std::string, 4> codes;
   for (int s = 0; s < 4; ++s) {
-    if (spec.seats[s].profile_id.empty()) continue;
+    if (setup.seats[s].profile_id.empty()) continue;
     codes[s] = NewPassCode();
-    pass_codes_[codes[s]] = Binding{spec.id, s};
+    pass_codes_[codes[s]] = Binding{setup.id, s};
   }
   RoomHost& host = *this;
-  auto room = std::make_unique<Room>(host, spec, seed, options_.timings);
-  rooms_[spec.id] = std::move(room);
-  Log("room " + spec.id + " opened");
+  auto room = std::make_unique<Room>(host, setup, seed, options_.timings);
+  rooms_[setup.id] = std::move(room);
+  Log("room " + setup.id + " opened");
   return codes;
 }
 

@@ -39,7 +39,7 @@ class RoomServer : private RoomHost {
 
   // Opens a room and gives each member seat its pass code (empty for computer seats).
   // Throws std::invalid_argument for an empty or taken id.
-  std::array<std::string, 4> CreateRoom(const RoomSpec& spec);
+  std::array<std::string, 4> CreateRoom(const RoomSetup& setup);
   // Closes a room at once; its sockets stay open but speak for nothing.
   bool CloseRoom(const std::string& id);
   const Room* FindRoom(const std::string& id) const;

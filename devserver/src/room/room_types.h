@@ -25,7 +25,7 @@ struct RoomSeat {
 // What a room is opened with. The lobby gives its id, its settings object (as the client
 // wrote it: "roomName", "password", "playSpeed", "gameType", "backgroundIndex", "isFreePlay",
 // "ownerID", "devOptions") and its seats.
-struct RoomSpec {
+struct RoomSetup {
   std::string id;
   std::string settings_json = "{}";
   std::array<RoomSeat, 4> seats;
