@@ -250,8 +250,7 @@ TEST(RoomMatch, RefusesWhatASocketMayNotDo) {
   EXPECT_TRUE(table.P(0).updates().back().contains("UpForBidding"));
 }
 
-TEST(RoomMatch, ASeatWhoseTimeRunsOutIsPlayedFor) {
-  RoomTimings t;
+void PlayedForAfterTheTurnLimit(const RoomTimings& t) {
   Table table(t);
   table.Open(Spec("room-o", 4, Settings(5), 11), {Policy{.seed = 3, .idle = true}});
   table.ConnectAll();
@@ -285,6 +284,14 @@ TEST(RoomMatch, ASeatWhoseTimeRunsOutIsPlayedFor) {
   EXPECT_EQ(played.at("cardHandIndex"), position);
   EXPECT_EQ(played.at("cardIndex"), card);
   EXPECT_TRUE(played.at("projects").empty());
+}
+
+TEST(RoomMatch, ASeatWhoseTimeRunsOutIsPlayedFor) {
+  // Scaling the table's waits for automated clients leaves a member's time to act alone.
+  for (const RoomTimings& t : {RoomTimings{}, ScaleTableWaits(RoomTimings{}, 0.1)}) {
+    SCOPED_TRACE(t.deal_pause_ms);
+    PlayedForAfterTheTurnLimit(t);
+  }
 }
 
 TEST(RoomMatch, AMemberIdleForAWholeRoundIsKickedAndAComputerPlayerTakesTheSeat) {

@@ -98,6 +98,17 @@ bool TakeServerOption(int argc, char** argv, int& i, ServerCommandLine& out) {
     out.fillMs = int64_t{seconds} * 1000;
     return true;
   }
+  if (arg == "--room-time-scale") {
+    const std::string v = value();
+    double factor = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), factor);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || !(factor > 0) ||
+        factor > 1) {
+      throw std::invalid_argument("--room-time-scale needs a number above 0 and at most 1");
+    }
+    out.roomTimeScale = factor;
+    return true;
+  }
   if (arg == "--quiet") {
     out.quiet = true;
     return true;
@@ -120,6 +131,8 @@ int RunServer(const ServerCommandLine& options) {
   o.rooms.port = options.roomPort;
   o.rooms.rooms.seed = options.seed;
   if (options.fillMs) o.lobbies.fill_ms = *options.fillMs;
+  if (options.roomTimeScale)
+    o.rooms.rooms.timings = room::ScaleTableWaits(o.rooms.rooms.timings, *options.roomTimeScale);
   if (options.maintenance) {
     const Maintenance m = *options.maintenance;
     o.backend.adjustConfig = [m](ServerConfig& c) { c.maintenance = m; };

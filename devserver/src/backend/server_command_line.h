@@ -21,6 +21,7 @@ struct ServerCommandLine {
   uint16_t roomPort = 0;                   // --room-port N: the room server (0: a free port)
   std::optional<uint64_t> seed;            // the rooms' deals and computer players
   std::optional<int64_t> fillMs;           // --fill-seconds S: matchmaking lobbies' fill time
+  std::optional<double> roomTimeScale;     // --room-time-scale F: see room::ScaleTableWaits
 };
 
 inline constexpr std::string_view kServerUsage =
@@ -34,7 +35,11 @@ inline constexpr std::string_view kServerUsage =
     "  --testing          add the scripts end-to-end tests drive the server with\n"
     "  --room-port N      the room server's port (default 0: a free port, printed at start)\n"
     "  --fill-seconds S   a matchmaking lobby not full after S seconds (default 5) gets\n"
-    "                     computer players\n";
+    "                     computer players\n"
+    "  --room-time-scale F\n"
+    "                     the rooms' waits for the table (start, computer players'\n"
+    "                     thinking, dealing, tricks, score boards) times F, above 0 and\n"
+    "                     at most 1, for automated clients; turn limits stay as they are\n";
 
 // Takes argv[i] (and the value after it) when it is a server option, moving i past it;
 // returns false when it is none. A bad or missing value throws std::invalid_argument.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,6 +50,19 @@ struct RoomTimings {
   int64_t linger_ms = 60000;        // a finished room still answers GET_STATE this long
   bool kick_idle = true;            // a member idle for a whole round is kicked
 };
+
+// The timings with every wait that is there for the table to catch up (the start, the
+// computer players' think time, dealing, tricks, the round and Sawa boards) multiplied by
+// `factor`, for automated clients that show nothing. What members are given to act, the
+// intervals the clients are told and the rooms' lifetimes stay as they are.
+inline RoomTimings ScaleTableWaits(RoomTimings t, double factor) {
+  for (int64_t* wait : {&t.start_delay_ms, &t.bot_think_ms, &t.fast_bot_think_ms,
+                        &t.deal_pause_ms, &t.trick_pause_ms, &t.round_pause_ms,
+                        &t.sawa_pause_ms}) {
+    *wait = static_cast<int64_t>(std::llround(static_cast<double>(*wait) * factor));
+  }
+  return t;
+}
 
 // How a room's match ended, for the lobby that opened it.
 struct RoomOutcome {
