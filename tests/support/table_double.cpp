@@ -44,6 +44,11 @@ void TableDouble::Attach(BaseChallengeProcessor& processor) {
           if (!self) return;
           self->shown.push_back(
               {eventName, record, std::this_thread::get_id(), engine::Time::timeAsDouble()});
+          if (self->onShown) {
+            const Shown entry = self->shown.back();
+            self->onShown(entry);
+          }
+          if (!self) return;
           if (self->holdCompletion) {
             self->held_ = done;
             return;
@@ -73,13 +78,14 @@ void TableDouble::SyncGameState() {
     Attach(*processor);
     processor->CallOnGameCanStart(true);
   }
+  if (onSynced) onSynced();
 }
 
 void TableDouble::SyncOutOfFocus() {
   ++syncOutOfFocusCalls;
 }
 
-void BuildTestGameScene() {
+TableDouble* BuildTestGameScene() {
   engine::BuildScope scope;
   auto* root = engine::GameObject::Create("Table");
   auto* ui = root->AddComponent<UIGamePlayManager>();
@@ -92,7 +98,7 @@ void BuildTestGameScene() {
     seat->cmpHand = hand;
     ui->ScenePlayers[size_t(i)] = seat;
   }
-  engine::GameObject::Create("Gameplay", &root->transform())->AddComponent<TableDouble>();
+  return engine::GameObject::Create("Gameplay", &root->transform())->AddComponent<TableDouble>();
 }
 
 }  // namespace testing_support

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -29,6 +30,11 @@ class TableDouble : public BaseGameplayManager {
   // Leaves the completion to the test (CompleteNow).
   bool holdCompletion = false;
   std::vector<Shown> shown;
+  // Told of each event as it is shown, before its completion is set off: where a test
+  // answers the prompts, as a player at this table would.
+  std::function<void(const Shown&)> onShown;
+  // Told once the table has rebuilt itself from a synced state and the replay goes on.
+  std::function<void()> onSynced;
   int syncGameStateCalls = 0;
   int syncOutOfFocusCalls = 0;
 
@@ -49,7 +55,7 @@ class TableDouble : public BaseGameplayManager {
 };
 
 // Builds the objects of a game scene: the table's UI manager with four seats (each with
-// its hand) and a TableDouble.
-void BuildTestGameScene();
+// its hand) and a TableDouble, which it returns (not started yet).
+TableDouble* BuildTestGameScene();
 
 }  // namespace testing_support

@@ -56,9 +56,8 @@ struct RoomTimings {
 // `factor`, for automated clients that show nothing. What members are given to act, the
 // intervals the clients are told and the rooms' lifetimes stay as they are.
 inline RoomTimings ScaleTableWaits(RoomTimings t, double factor) {
-  for (int64_t* wait : {&t.start_delay_ms, &t.bot_think_ms, &t.fast_bot_think_ms,
-                        &t.deal_pause_ms, &t.trick_pause_ms, &t.round_pause_ms,
-                        &t.sawa_pause_ms}) {
+  for (int64_t* wait : {&t.start_delay_ms, &t.bot_think_ms, &t.fast_bot_think_ms, &t.deal_pause_ms,
+                        &t.trick_pause_ms, &t.round_pause_ms, &t.sawa_pause_ms}) {
     *wait = static_cast<int64_t>(std::llround(static_cast<double>(*wait) * factor));
   }
   return t;

@@ -1,0 +1,592 @@
+// Whole online matches played by the client's own match flow against the local server run
+// as its own program: anonymous sign-in, a play-now search that the server fills with
+// computer players, the room socket named by ROOM_READY, and every room message through
+// the processor and its queue to a table double that answers the prompts as a player would.
+// The checks read the client's own records; the texts that arrived are kept beside them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "backend/local_user_loader.h"
+#include "backend/rtt_service_handler.h"
+#include "backend/user.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/scene_manager.h"
+#include "foundation/error.h"
+#include "foundation/general_events_holder.h"
+#include "integration/client_fixture.h"
+#include "match/base_challenge_processor.h"
+#include "match/challenge.h"
+#include "match/challenge_manager.h"
+#include "match/connection_manager.h"
+#include "match/game_data.h"
+#include "match/lobby.h"
+#include "match/lobby_logic.h"
+#include "match/match_shell.h"
+#include "match/player.h"
+#include "services/json.h"
+#include "services/locator.h"
+#include "support/table_double.h"
+#include "support/tap_websocket.h"
+
+namespace integration {
+namespace {
+
+using testing_support::TableDouble;
+
+constexpr const char* kSeed = "7";
+// The rooms' waits for the table, scaled down: nobody watches this table.
+constexpr const char* kRoomTimeScale = "0.05";
+// The engine's frames are 2 ms long and its frame clock runs at most four times as fast as
+// the wall clock, so that the table's own waits (the queue holds each message back 0.2 s)
+// do not make the match last long.
+constexpr double kFrameSeconds = 1.0 / 500.0;
+constexpr double kClockSpeed = 4;
+// What the table double takes to show one event.
+constexpr float kEventSeconds = 0.005f;
+// Generous: a match takes about eleven seconds.
+constexpr double kMatchLimitSeconds = 120;
+
+int64_t WallClockMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// One event the table was shown, with the priority of the message that carried it.
+struct Step {
+  int priority = 0;
+  std::string event;
+  bool operator==(const Step&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Step& s) {
+  return out << s.priority << ":" << s.event;
+}
+
+// The sub-event keys of a match update, in the order the processor replays them, and the
+// event each is shown as.
+const std::vector<std::pair<std::string, std::string>>& SubEvents() {
+  static const std::vector<std::pair<std::string, std::string>> list = {
+      {"SawaTaken", "SawaTaken"},
+      {"CheatCalled", "CheatCalled"},
+      {"CheatUpdated", "CheatUpdated"},
+      {"CheatResult", "CheatResult"},
+      {"GameStarted", "GameStarted"},
+      {"BidStateUpdated", "BiddingUpdated"},
+      {"GameRoundStarted", "GameRoundStarted"},
+      {"TurnCardPlayed", "CardTurnPlayed"},
+      {"TrickEnded", "TrickEnded"},
+      {"RoundFinished", "RoundFinished"},
+      {"NewDeckCreated", "DeckCreated"},
+      {"CounterOnPlayer", "CounterOnPlayer"},
+      {"UpForBidding", "UpForBidding"},
+      {"UpForTurn", "UpForTurn"},
+  };
+  return list;
+}
+
+// What arrived on one room socket, read independently of the client.
+struct Arrived {
+  std::vector<Json> updates;          // the match updates, by priority
+  int refusals = 0;                   // the server turned down something the client sent
+  std::map<int, int> cardOfPriority;  // the server's own card of each TurnCardPlayed
+
+  explicit Arrived(const std::vector<std::string>& texts) {
+    for (const auto& text : texts) {
+      Json m = Json::parse(text, nullptr, false);
+      if (!m.is_object()) continue;
+      const std::string event = m.value("event", "");
+      if (event == "OPERATION_REFUSED") ++refusals;
+      if (event != "GameGeneralUpdate") continue;
+      if (m.contains("TurnCardPlayed"))
+        cardOfPriority[m["msgPriority"].get<int>()] = m["TurnCardPlayed"]["cardIndex"].get<int>();
+      updates.push_back(std::move(m));
+    }
+    std::stable_sort(updates.begin(), updates.end(), [](const Json& a, const Json& b) {
+      return a["msgPriority"].get<int>() < b["msgPriority"].get<int>();
+    });
+  }
+
+  // The events the table must be shown for these updates, in order.
+  std::vector<Step> Replay() const {
+    std::vector<Step> steps;
+    for (const Json& m : updates) {
+      const int priority = m["msgPriority"].get<int>();
+      for (const auto& [key, event] : SubEvents()) {
+        if (!m.contains(key)) continue;
+        const bool ends = key == "RoundFinished" && m[key].contains("EndGameData");
+        steps.push_back({priority, ends ? "GameEnded" : event});
+      }
+    }
+    return steps;
+  }
+};
+
+struct Played {
+  int seat = -1;
+  int position = -1;
+  int card = -1;
+  int priority = 0;
+  bool operator==(const Played&) const = default;
+};
+
+struct RoundResult {
+  RoundScoreData sheet;
+  std::array<int32_t, 2> totals{};
+  CardColor trump = CardColor::None;
+  std::array<int32_t, 2> lastStack{};  // the last trick's stack scores
+  bool operator==(const RoundResult&) const = default;
+};
+
+// The local player at the table double: answers each prompt through the processor and
+// keeps what the table was shown. A prompt the server sends again before it has had the
+// answer (both opponents are asked about a double at once) is answered once.
+class TablePlayer {
+ public:
+  int seat = -1;
+  std::vector<Step> shown;
+  std::vector<Played> played;
+  std::vector<int> positionsSent;
+  std::vector<BiddingType> bidsSent;
+  std::vector<RoundResult> rounds;
+  std::string winner;
+  bool ended = false;
+  int syncs = 0;
+  size_t shownBeforeSync = 0;  // events shown before the last resync
+  std::vector<std::string> problems;
+  // When it returns true for a prompt, that prompt is left unanswered.
+  std::function<bool(const TableDouble::Shown&)> holdPrompt;
+
+  void OnShown(const TableDouble::Shown& s) {
+    const int priority = s.record ? s.record->priority : -1;
+    shown.push_back({priority, s.event});
+    if (s.event == "GameStarted") {
+      auto r = std::dynamic_pointer_cast<GameStartedData>(s.record);
+      if (r && r->localPlayer) seat = r->localPlayer->SeatIndex;
+    } else if (s.event == "DeckCreated") {
+      auto r = std::dynamic_pointer_cast<DeckCreatedData>(s.record);
+      hands_ = r->playersHand;
+      dealBids_.clear();
+      awaitingBid_ = false;
+    } else if (s.event == "BiddingUpdated") {
+      auto r = std::dynamic_pointer_cast<BidUpdatedData>(s.record);
+      dealBids_.push_back(r->bidType);
+      if (r->bidderIndex == seat) awaitingBid_ = false;
+    } else if (s.event == "GameRoundStarted") {
+      auto r = std::dynamic_pointer_cast<RoundStartedData>(s.record);
+      hands_ = r->hands;
+      awaitingBid_ = false;
+    } else if (s.event == "CardTurnPlayed") {
+      auto r = std::dynamic_pointer_cast<CardPlayedData>(s.record);
+      OnCardPlayed(r->turnPlayer, r->cardHandIndex, priority);
+    } else if (s.event == "TrickEnded") {
+      auto r = std::dynamic_pointer_cast<TrickEndedData>(s.record);
+      lastStack_ = r->stackScores;
+    } else if (s.event == "RoundFinished" || s.event == "GameEnded") {
+      auto r = std::dynamic_pointer_cast<RoundFinishedData>(s.record);
+      rounds.push_back(
+          {r->roundScoreData, {r->teams[0].Score, r->teams[1].Score}, r->trump, lastStack_});
+      if (s.event == "GameEnded") {
+        ended = true;
+        winner = r->endGameData ? r->endGameData->WinnerTeamID : "";
+      }
+    } else if (s.event == "UpForBidding") {
+      auto r = std::dynamic_pointer_cast<UpForBidData>(s.record);
+      if (awaitingBid_ || (holdPrompt && holdPrompt(s))) return;
+      Bid(r->availableOptions, r->counterData ? r->counterData->stageNum : -1);
+    } else if (s.event == "UpForTurn") {
+      auto r = std::dynamic_pointer_cast<UpForTurnData>(s.record);
+      if (awaitingPlay_ || (holdPrompt && holdPrompt(s))) return;
+      Play(r->availableCards);
+    }
+  }
+
+  // The table rebuilt itself from a synced state: the prompt the state came with is
+  // answered from the snapshot (it is not replayed).
+  void OnSynced() {
+    ++syncs;
+    shownBeforeSync = shown.size();
+    awaitingBid_ = awaitingPlay_ = false;
+    auto challenge = ChallengeManager::Instance()->CurrentChallenge();
+    if (!challenge || !challenge->LocalPlayer) {
+      problems.push_back("synced without a challenge");
+      return;
+    }
+    seat = challenge->LocalPlayer->SeatIndex;
+    hands_ = challenge->PlayersHands;
+    const auto& counting = challenge->CountingPlayerIndexes;
+    const bool asked = std::find(counting.begin(), counting.end(), seat) != counting.end();
+    if (!asked) return;
+    if (challenge->Status == ChallengeStatus::Playing && !challenge->AvailableCards.empty()) {
+      Play(challenge->AvailableCards);
+    } else if (challenge->Status == ChallengeStatus::Bidding && challenge->BiddingData &&
+               !challenge->BiddingData->AvailableOptions.empty()) {
+      Bid(challenge->BiddingData->AvailableOptions, challenge->BiddingData->StageNumber);
+    }
+  }
+
+ private:
+  void OnCardPlayed(int turnPlayer, int position, int priority) {
+    if (turnPlayer < 0 || turnPlayer > 3 || position < 0 ||
+        size_t(position) >= hands_[size_t(turnPlayer)].size()) {
+      problems.push_back("seat " + std::to_string(turnPlayer) + " played from position " +
+                         std::to_string(position) + ", which its hand does not have");
+      return;
+    }
+    auto& hand = hands_[size_t(turnPlayer)];
+    played.push_back({turnPlayer, position, hand[size_t(position)], priority});
+    hand.erase(hand.begin() + position);
+    if (turnPlayer == seat) awaitingPlay_ = false;
+  }
+
+  // Passes, except: the Opened or Closed question is answered Opened, an opponent's
+  // contract is doubled, and the second round is taken in Sun when everyone passed so far.
+  void Bid(const std::vector<std::string>& options, int stage) {
+    auto offered = [&](const char* name) {
+      return std::find(options.begin(), options.end(), name) != options.end();
+    };
+    const bool allPassed = std::all_of(dealBids_.begin(), dealBids_.end(), [](BiddingType b) {
+      return b == BiddingType::Pass || b == BiddingType::Wala || b == BiddingType::Waraq;
+    });
+    BiddingType bid = BiddingType::Pass;
+    if (offered("Opened"))
+      bid = BiddingType::Opened;
+    else if (stage == 4 && offered("Double"))
+      bid = BiddingType::Double;
+    else if (stage == 2 && allPassed && offered("Sun"))
+      bid = BiddingType::Sun;
+    else if (!offered("Pass") && stage != 2)
+      bid = EnumParse<BiddingType>(options.front()).value_or(BiddingType::Pass);
+    auto* processor = BaseChallengeProcessor::Instance();
+    if (!processor) {
+      problems.push_back("a bidding prompt without a processor");
+      return;
+    }
+    bool handedOver = false;
+    processor->Req_Bid(bid, CardColor::None, [&handedOver] { handedOver = true; });
+    if (!handedOver) problems.push_back("a bid was not handed over");
+    bidsSent.push_back(bid);
+    awaitingBid_ = true;
+  }
+
+  // The first position the server offered.
+  void Play(const std::vector<int32_t>& available) {
+    auto* processor = BaseChallengeProcessor::Instance();
+    if (!processor || available.empty()) {
+      problems.push_back("a turn without a processor or without cards to play");
+      return;
+    }
+    bool handedOver = false;
+    processor->Req_PlayCard(available.front(), {}, [&handedOver] { handedOver = true; });
+    if (!handedOver) problems.push_back("a card play was not handed over");
+    positionsSent.push_back(available.front());
+    awaitingPlay_ = true;
+  }
+
+  PlayersHandsArray hands_{};
+  std::vector<BiddingType> dealBids_;
+  std::array<int32_t, 2> lastStack_{};
+  bool awaitingBid_ = false;
+  bool awaitingPlay_ = false;
+};
+
+struct MatchRun {
+  TablePlayer player;
+  std::vector<std::vector<std::string>> socketTexts;  // per room socket, in order
+  std::vector<std::string> errors;                    // error lines of the client's log
+  std::vector<std::string> shellErrors;
+};
+
+class OnlineMatchTest : public ClientTest {
+ protected:
+  void SetUp() override {
+    ClientTest::SetUp();
+    if (IsSkipped()) return;
+    StartServer({"--seed", kSeed, "--fill-seconds", "1", "--room-time-scale", kRoomTimeScale});
+  }
+
+  void TearDown() override {
+    EndClient();
+    ClientTest::TearDown();
+  }
+
+  // A player signs in, asks for a match of the type and plays it to its end. `eachFrame`
+  // runs between frames.
+  void PlayMatch(MatchRun& run, GameType type, const std::function<void()>& eachFrame = {}) {
+    run_ = &run;
+    StartClient();
+    ASSERT_FALSE(HasFatalFailure());
+
+    auto lobbyData = std::make_shared<LobbyData>();
+    lobbyData->GameType = type;
+    lobbyData->VsTitle = "VS_TITLE_" + std::string(EnumToString(type));
+    Gameplay::LobbyLogic::Instance()->Play(lobbyData);
+    const bool ended = Pump([&] { return run.player.ended; }, kMatchLimitSeconds, eachFrame);
+
+    // The end screen's way out: leave the room and the lobby.
+    if (auto* logic = Gameplay::LobbyLogic::Instance()) logic->SendLeaveGame(false, true);
+    Pump([&] { return http_->ActiveCount() == 0; }, 10);
+
+    for (size_t i = 0; i < rooms_->Count(); ++i) run.socketTexts.push_back(rooms_->Received(i));
+    for (const auto& entry : engine::Logger::Instance().Entries())
+      if (entry.level == engine::LogLevel::Error) run.errors.push_back(entry.message);
+    ASSERT_TRUE(ended) << "the match did not end in time; shown " << run.player.shown.size()
+                       << " events, " << run.player.played.size() << " cards";
+  }
+
+  // The next run starts from scratch: a new engine (and so a new device), the server
+  // started again on its seed.
+  void Restart() {
+    EndClient();
+    RestartEngine(testing_support::EngineTest::DefaultOptions());
+    services::Locator::Clear();
+    bc_.reset();
+    http_ = std::make_shared<services::CurlHttpClient>(engine());
+    StartServer({"--seed", kSeed, "--fill-seconds", "1", "--room-time-scale", kRoomTimeScale});
+  }
+
+  // Steps the engine's frames at kClockSpeed times the wall clock, waiting on the sockets
+  // and transfers in between. The device's clock is the real one, as the server's is.
+  bool Pump(const std::function<bool()>& done, double seconds,
+            const std::function<void()>& eachFrame = {}) {
+    using Clock = std::chrono::steady_clock;
+    const auto step = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(kFrameSeconds / kClockSpeed));
+    const auto limit = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(seconds));
+    auto next = Clock::now();
+    while (Clock::now() < limit) {
+      const auto now = Clock::now();
+      if (now < next) {
+        const int ms =
+            int(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count()) + 1;
+        if (http_->ActiveCount() > 0)
+          http_->WaitForActivity(ms);
+        else
+          sockets_->Wait(ms);
+        continue;
+      }
+      // A slow frame is not made up for: the frame clock may fall behind, never run ahead.
+      next = std::max(next + step, now - step);
+      engine().SetUtcNowMs(WallClockMs());
+      Frames(1);
+      if (done()) return true;
+      if (eachFrame) eachFrame();
+    }
+    return done();
+  }
+
+  std::shared_ptr<testing_support::TapSockets> rooms_;
+
+ private:
+  void StartClient() {
+    engine::Logger::Instance().Clear();
+    engine().SetFixedStep(kFrameSeconds);
+    engine().SetUtcNowMs(WallClockMs());
+    rooms_ = std::make_shared<testing_support::TapSockets>(sockets_);
+    services::Locator::Set<services::IWebSocketFactory>(rooms_);
+    bc_ = NewClient();
+    services::Locator::Set<BrainCloud::Client>(bc_);
+
+    const Outcome signIn =
+        Run([&](auto ok, auto fail) { bc_->auth().AuthenticateAnonymous(true, ok, fail); });
+    ASSERT_TRUE(signIn.success) << signIn.response;
+    const Json answer = Json::parse(signIn.response);
+    auto user = std::make_shared<User>(answer["data"]);
+    ASSERT_EQ(user->ID, answer["data"]["profileId"].get<std::string>());
+    // A tester's lobby carries the developer options: computer players act at once.
+    user->IsTester = true;
+    LocalUserLoader::User = user;
+
+    MatchShell::Hooks hooks;
+    hooks.showError = [this](const Error& e) { run_->shellErrors.push_back(e.Content); };
+    hooks.showMessage = [](const std::string&) {};
+    hooks.showForcedMessage = [this](const std::string& c, const std::string&,
+                                     std::function<void()>,
+                                     bool) { run_->shellErrors.push_back("forced: " + c); };
+    hooks.showLoading = [](engine::Event<>&, const std::string&) {};
+    hooks.updateVsScreen = [](VsTransitions, std::shared_ptr<RoomInfo>, const std::string&) {};
+    hooks.setEnablePlayButtons = [](bool) {};
+    hooks.resetLeaguesMatchmaking = [] {};
+    hooks.endHomeOnboarding = [](bool) {};
+    hooks.devOptionsObject = [] {
+      Json options = Json::object();
+      options["forceAhwa"] = false;
+      options["deck"] = "Default";
+      options["fastAIPlay"] = true;
+      options["fastForcePlay"] = false;
+      options["disableAfkKick"] = false;
+      options["testGameRewards"] = false;
+      return options;
+    };
+    MatchShell::Install(std::move(hooks));
+
+    for (auto [name, index] : {std::pair{"LoadingScene", 1},
+                               {"ConnectionScene", 2},
+                               {"MenuScene", 3},
+                               {"MaintenanceScene", 11}})
+      engine::SceneManager::RegisterScene(name, index, [] {});
+    engine::SceneManager::RegisterScene("GameScene", 4, [this] {
+      TableDouble* table = testing_support::BuildTestGameScene();
+      table->pause = kEventSeconds;
+      MatchRun* run = run_;
+      table->onShown = [run](const TableDouble::Shown& s) { run->player.OnShown(s); };
+      table->onSynced = [run] { run->player.OnSynced(); };
+    });
+    engine::SceneManager::LoadScene("MenuScene");
+
+    const std::string reachability = server_->url() + "/reachability";
+    Build([&] {
+      auto* managers = engine::GameObject::Create("Managers");
+      managers->AddComponent<GeneralEventsHolder>();
+      // The reachability page of this server, as the first scene's settings give it.
+      managers->AddComponent<ConnectionManager>()->ReachabilityUrl = reachability;
+      managers->AddComponent<BrainCloud::RTTServiceHandler>();
+      managers->AddComponent<ChallengeManager>();
+      managers->AddComponent<Gameplay::LobbyLogic>();
+    });
+    Frames(1);
+    // What sign-in does once the user is known.
+    BrainCloud::RTTServiceHandler::Instance()->EnableOrConnectRTT();
+    ASSERT_TRUE(Pump([] { return BrainCloud::RTTServiceHandler::IsConnected(); }, 30));
+  }
+
+  void EndClient() {
+    if (auto* logic = Gameplay::LobbyLogic::Instance()) logic->CloseSocket();
+    MatchShell::Reset();
+    LocalUserLoader::User.reset();
+  }
+
+  std::shared_ptr<BrainCloud::Client> bc_;
+  MatchRun* run_ = nullptr;
+};
+
+// The checks every played match must pass, from the client's records against the texts
+// that arrived.
+void CheckMatch(const MatchRun& run) {
+  const TablePlayer& p = run.player;
+  EXPECT_TRUE(p.problems.empty()) << ::testing::PrintToString(p.problems);
+  EXPECT_TRUE(run.errors.empty()) << ::testing::PrintToString(run.errors);
+  EXPECT_TRUE(run.shellErrors.empty()) << ::testing::PrintToString(run.shellErrors);
+  EXPECT_EQ(p.seat, 0);  // the only member, seated first
+
+  // The end: a winner at the target or above (a Kahwa round raises the total to it).
+  ASSERT_TRUE(p.ended);
+  ASSERT_FALSE(p.rounds.empty());
+  const auto& totals = p.rounds.back().totals;
+  ASSERT_TRUE(p.winner == "team_1" || p.winner == "team_2") << p.winner;
+  const int w = p.winner == "team_1" ? 0 : 1;
+  EXPECT_GE(totals[size_t(w)], 152);
+  EXPECT_GT(totals[size_t(w)], totals[size_t(1 - w)]);
+
+  // Every round adds what its result says, and its card points are the trick points taken.
+  std::array<int32_t, 2> before{0, 0};
+  for (size_t i = 0; i < p.rounds.size(); ++i) {
+    SCOPED_TRACE("round " + std::to_string(i + 1));
+    const RoundResult& r = p.rounds[i];
+    for (size_t t = 0; t < 2; ++t) {
+      EXPECT_EQ(r.totals[t], before[t] + r.sheet.RoundedSums[t]);
+      EXPECT_EQ(r.lastStack[t], r.sheet.Points[t] + r.sheet.Grounds[t]);
+    }
+    EXPECT_EQ(r.sheet.Points[0] + r.sheet.Points[1] + r.sheet.Grounds[0] + r.sheet.Grounds[1],
+              r.trump == CardColor::None ? 130 : 162);
+    before = r.totals;
+  }
+
+  // Each card on the table is the one at the position its seat played, and the local
+  // player's are the positions it sent.
+  std::map<int, int> cardOfPriority;
+  for (const auto& texts : run.socketTexts) {
+    const Arrived arrived(texts);
+    EXPECT_EQ(arrived.refusals, 0);
+    cardOfPriority.insert(arrived.cardOfPriority.begin(), arrived.cardOfPriority.end());
+  }
+  std::vector<int> localPositions;
+  for (const Played& card : p.played) {
+    EXPECT_EQ(card.card, cardOfPriority.at(card.priority)) << "message " << card.priority;
+    if (card.seat == p.seat) localPositions.push_back(card.position);
+  }
+  EXPECT_EQ(localPositions, p.positionsSent);
+  EXPECT_EQ(p.played.size(), p.rounds.size() * 32);  // nobody claims Sawa here
+}
+
+TEST_F(OnlineMatchTest, APlayNowMatchIsPlayedToItsEndAndItsSeedReplaysIt) {
+  // A new player's first play-now match has a lobby of its own.
+  MatchRun first;
+  ASSERT_NO_FATAL_FAILURE(PlayMatch(first, GameType::playNow));
+  ASSERT_NO_FATAL_FAILURE(CheckMatch(first));
+  // One room socket; its every update replayed once, in order, each sub-event as its event.
+  ASSERT_EQ(first.socketTexts.size(), 1u);
+  const Arrived arrived(first.socketTexts[0]);
+  ASSERT_FALSE(arrived.updates.empty());
+  for (size_t i = 0; i < arrived.updates.size(); ++i)
+    ASSERT_EQ(arrived.updates[i]["msgPriority"].get<int>(), int(i) + 1);
+  EXPECT_EQ(first.player.shown, arrived.Replay());
+
+  // The same seed again, this time found through a quick play-now search: the lobby's way
+  // differs, the match does not.
+  Restart();
+  MatchRun second;
+  ASSERT_NO_FATAL_FAILURE(PlayMatch(second, GameType::quickPlayNow));
+  ASSERT_NO_FATAL_FAILURE(CheckMatch(second));
+  EXPECT_EQ(second.player.played, first.player.played);
+  EXPECT_EQ(second.player.rounds, first.player.rounds);
+  EXPECT_EQ(second.player.bidsSent, first.player.bidsSent);
+  EXPECT_EQ(second.player.winner, first.player.winner);
+}
+
+TEST_F(OnlineMatchTest, ARoomSocketLostMidMatchIsResyncedAndTheMatchGoesOn) {
+  MatchRun run;
+  bool lose = false, lost = false;
+  // On one of the local player's turns in a later round the connection goes before it
+  // plays: the server waits for the card, the client hears nothing more.
+  run.player.holdPrompt = [&](const TableDouble::Shown& s) {
+    if (lose || lost || s.event != "UpForTurn" || run.player.played.size() < 40) return false;
+    lose = true;
+    return true;
+  };
+  ASSERT_NO_FATAL_FAILURE(PlayMatch(run, GameType::playNow, [&] {
+    if (!lose || lost) return;
+    lost = true;
+    ASSERT_TRUE(rooms_->Break(0));
+    // The processor's watchdog finds the socket closed and resyncs (in longer frames: the
+    // server's turn timer runs meanwhile).
+    engine().SetFixedStep(1.0 / 60);
+    Advance(BaseChallengeProcessor::kWatchdogSeconds + 0.1);
+    engine().SetFixedStep(kFrameSeconds);
+  }));
+  ASSERT_TRUE(lost);
+  ASSERT_NO_FATAL_FAILURE(CheckMatch(run));
+  ASSERT_EQ(run.socketTexts.size(), 2u);
+  EXPECT_EQ(run.player.syncs, 1);
+
+  // The first socket's updates were all shown before the loss; the new socket's first
+  // message is the state, then the prompt again, whose turn the synced table has taken.
+  const auto& shown = run.player.shown;
+  const size_t cut = run.player.shownBeforeSync;
+  const Arrived before(run.socketTexts[0]), after(run.socketTexts[1]);
+  EXPECT_EQ(std::vector<Step>(shown.begin(), shown.begin() + long(cut)), before.Replay());
+  const Json state = Json::parse(run.socketTexts[1].front());
+  EXPECT_EQ(state["event"], "GAME_STATE_RECEIVED");
+  EXPECT_EQ(state["chalStatus"], 3);  // Playing
+  ASSERT_FALSE(after.updates.empty());
+  const int repeated = after.updates.front()["msgPriority"].get<int>();
+  EXPECT_EQ(repeated, before.updates.back()["msgPriority"].get<int>());
+  auto withoutRepeatedTurn = [&](std::vector<Step> steps) {
+    std::erase(steps, Step{repeated, "UpForTurn"});
+    return steps;
+  };
+  EXPECT_EQ(withoutRepeatedTurn({shown.begin() + long(cut), shown.end()}),
+            withoutRepeatedTurn(after.Replay()));
+}
+
+}  // namespace
+}  // namespace integration
