@@ -38,7 +38,7 @@ void ConnectionManager::Awake() {
   for (Scenes scene : OfflineScenes) offlineSceneNames_.insert(SceneName(scene));
 }
 
-std::string ConnectionManager::ConfiguredReachabilityUrl() {
+std::string ConnectionManager::ConfiguredReachabilityUrl(const std::string& serverUrl) {
   if (const char* env = std::getenv("BALOOT_REACHABILITY_URL"); env && *env) return env;
   std::string url = "{server}/reachability";
   if (auto path = services::FindSettingsFile("network.json")) {
@@ -52,14 +52,22 @@ std::string ConnectionManager::ConfiguredReachabilityUrl() {
       engine::Debug::LogWarning("network.json: no reachabilityUrl; using the server's page");
   }
   const std::string token = "{server}";
-  if (auto at = url.find(token); at != std::string::npos)
-    url.replace(at, token.size(), BrainCloud::ClientSettings::Load().serverUrl);
+  if (auto at = url.find(token); at != std::string::npos) url.replace(at, token.size(), serverUrl);
   return url;
+}
+
+std::string ConnectionManager::ReachabilityPage() {
+  // Settled at the first check, once the back-end client knows the server it talks to.
+  if (ReachabilityUrl.empty()) {
+    std::string server = _bc ? _bc->ServerUrl() : std::string();
+    if (server.empty()) server = BrainCloud::ClientSettings::Load().serverUrl;
+    ReachabilityUrl = ConfiguredReachabilityUrl(server);
+  }
+  return ReachabilityUrl;
 }
 
 void ConnectionManager::Start() {
   if (!IsInstance()) return;
-  if (ReachabilityUrl.empty()) ReachabilityUrl = ConfiguredReachabilityUrl();
   if (const char* marker = std::getenv("BALOOT_REACHABILITY_MARKER"); marker && *marker)
     ReachabilityMarker = marker;
   _bc = services::Locator::Find<BrainCloud::Client>();
@@ -114,7 +122,7 @@ engine::Routine ConnectionManager::FetchReachability(bool fromScene) {
   auto http = services::Locator::Find<services::IHttpClient>();
   bool reachable = false;
   if (http) {
-    auto request = services::HttpRequest::Get(ReachabilityUrl);
+    auto request = services::HttpRequest::Get(ReachabilityPage());
     request.timeoutSeconds = ReachabilityTimeoutSeconds;
     auto operation = http->Send(std::move(request));
     services::HttpResponse response = co_await operation->completion();
@@ -248,7 +256,7 @@ void ConnectionManager::RequestWebConnection_legacy() {
     HandleDisconnection();
     return;
   }
-  auto request = services::HttpRequest::Get(ReachabilityUrl);
+  auto request = services::HttpRequest::Get(ReachabilityPage());
   request.timeoutSeconds = ReachabilityTimeoutSeconds;
   const std::string marker = ReachabilityMarker;
   engine::Ref<ConnectionManager> self(this);

@@ -39,13 +39,15 @@ class ConnectionManager : public Singleton<ConnectionManager> {
   // Scenes loaded again after a reconnection; from any other the user returns to the menu.
   std::vector<Scenes> ReloadSameScenes{Scenes::MenuScene};
   // The page whose answer tells that the network is reachable, and the text the blocking
-  // check looks for in its body (the page's structured-data type). Empty: taken at start
-  // from the settings (data/settings/network.json, BALOOT_REACHABILITY_URL).
+  // check looks for in its body (the page's structured-data type). Empty: taken at the first
+  // check from the settings (data/settings/network.json, BALOOT_REACHABILITY_URL).
   std::string ReachabilityUrl;
   std::string ReachabilityMarker = "schema.org/WebPage";
   double ReachabilityTimeoutSeconds = 10;
-  // The reachability page of the settings: "{server}" stands for the back end's address.
-  static std::string ConfiguredReachabilityUrl();
+  // The reachability page of the settings, "{server}" standing for `serverUrl`.
+  static std::string ConfiguredReachabilityUrl(const std::string& serverUrl);
+  // ReachabilityUrl, or when it is empty the settings' page for the client's server.
+  std::string ReachabilityPage();
 
   engine::Event<> OnInternetDisconnected;
   engine::Event<> OnNetworkReconnected;

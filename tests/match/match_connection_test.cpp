@@ -179,11 +179,11 @@ TEST_F(MatchConnectionTest, TheBlockingCheckRunsOffTheMainThread) {
 }  // namespace testing_support
 
 TEST(ReachabilitySettingsTest, ThePageIsTheServersUnlessTheEnvironmentNamesOne) {
-  ::setenv("BALOOT_SERVER", "http://127.0.0.1:4321", 1);
   ::unsetenv("BALOOT_REACHABILITY_URL");
-  EXPECT_EQ(ConnectionManager::ConfiguredReachabilityUrl(), "http://127.0.0.1:4321/reachability");
+  EXPECT_EQ(ConnectionManager::ConfiguredReachabilityUrl("http://127.0.0.1:4321"),
+            "http://127.0.0.1:4321/reachability");
   ::setenv("BALOOT_REACHABILITY_URL", "https://example.org/", 1);
-  EXPECT_EQ(ConnectionManager::ConfiguredReachabilityUrl(), "https://example.org/");
+  EXPECT_EQ(ConnectionManager::ConfiguredReachabilityUrl("http://127.0.0.1:4321"),
+            "https://example.org/");
   ::unsetenv("BALOOT_REACHABILITY_URL");
-  ::unsetenv("BALOOT_SERVER");
 }
