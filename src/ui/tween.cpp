@@ -464,6 +464,18 @@ namespace {
 bool Usable(const std::shared_ptr<TweenCore>& c) {
   return c && !c->killed && !c->nested;
 }
+
+// Puts the values back as they were at the start; the delay is waited out again if asked.
+void BackToStart(TweenCore& c, bool includeDelay) {
+  if (c.started) {
+    c.GotoPosition(0, false);
+    c.ResetState();
+    if (auto* seq = dynamic_cast<detail::SequenceCore*>(&c)) seq->ResetChildren();
+  }
+  c.backwards = false;
+  c.delayElapsed = 0;
+  c.delayDone = !includeDelay || c.delay <= 0;
+}
 }  // namespace
 
 void Tween::Play() {
@@ -484,26 +496,12 @@ void Tween::PlayBackwards() {
 }
 void Tween::Restart(bool includeDelay) {
   if (!Usable(core_)) return;
-  if (core_->started) {
-    core_->GotoPosition(0, false);
-    core_->ResetState();
-    if (auto* seq = dynamic_cast<detail::SequenceCore*>(core_.get())) seq->ResetChildren();
-  }
-  core_->backwards = false;
-  core_->delayElapsed = 0;
-  core_->delayDone = !includeDelay || core_->delay <= 0;
+  BackToStart(*core_, includeDelay);
   core_->playing = true;
 }
 void Tween::Rewind() {
   if (!Usable(core_)) return;
-  if (core_->started) {
-    core_->GotoPosition(0, false);
-    core_->ResetState();
-    if (auto* seq = dynamic_cast<detail::SequenceCore*>(core_.get())) seq->ResetChildren();
-  }
-  core_->backwards = false;
-  core_->delayElapsed = 0;
-  core_->delayDone = core_->delay <= 0;
+  BackToStart(*core_, true);
   core_->playing = false;
 }
 void Tween::Complete() {
@@ -682,113 +680,89 @@ Tween Targeted(T& target, int channels, std::function<A4(T&)> get,
   return tween;
 }
 
+// Most targets tween a single number.
+template <class T>
+Tween TargetedScalar(T& target, std::function<float(T&)> get, std::function<void(T&, float)> set,
+                     float to, float duration) {
+  return Targeted<T>(
+      target, 1,
+      [get](T& x) {
+        return A4{get(x), 0, 0, 0};
+      },
+      [set](T& x, const A4& v) { set(x, v[0]); }, {to, 0, 0, 0}, duration);
+}
+
 using engine::Transform;
+using TransformGetter = Vector3 (Transform::*)() const;
+using TransformSetter = void (Transform::*)(Vector3);
+
+Tween TransformVector(Transform& t, TransformGetter get, TransformSetter set, Vector3 to,
+                      float duration) {
+  return Targeted<Transform>(
+      t, 3, [get](Transform& x) { return FromV3((x.*get)()); },
+      [set](Transform& x, const A4& v) { (x.*set)(ToV3(v)); }, FromV3(to), duration);
+}
+
+// One axis of the position; the others stay where they are at each step.
+Tween MoveAxis(Transform& t, bool local, float Vector3::*axis, float to, float duration) {
+  TransformGetter get = local ? &Transform::localPosition : &Transform::position;
+  TransformSetter set = local ? &Transform::SetLocalPosition : &Transform::SetPosition;
+  return TargetedScalar<Transform>(
+      t, [get, axis](Transform& x) { return (x.*get)().*axis; },
+      [get, set, axis](Transform& x, float v) {
+        Vector3 p = (x.*get)();
+        p.*axis = v;
+        (x.*set)(p);
+      },
+      to, duration);
+}
 }  // namespace
 
 Tween Move(Transform& t, Vector3 to, float duration) {
-  return Targeted<Transform>(
-      t, 3, [](Transform& x) { return FromV3(x.position()); },
-      [](Transform& x, const A4& v) { x.SetPosition(ToV3(v)); }, FromV3(to), duration);
+  return TransformVector(t, &Transform::position, &Transform::SetPosition, to, duration);
 }
 Tween MoveX(Transform& t, float to, float duration) {
-  return Targeted<Transform>(
-      t, 1,
-      [](Transform& x) {
-        return A4{x.position().x, 0, 0, 0};
-      },
-      [](Transform& x, const A4& v) {
-        Vector3 p = x.position();
-        p.x = v[0];
-        x.SetPosition(p);
-      },
-      {to, 0, 0, 0}, duration);
+  return MoveAxis(t, false, &Vector3::x, to, duration);
 }
 Tween MoveY(Transform& t, float to, float duration) {
-  return Targeted<Transform>(
-      t, 1,
-      [](Transform& x) {
-        return A4{x.position().y, 0, 0, 0};
-      },
-      [](Transform& x, const A4& v) {
-        Vector3 p = x.position();
-        p.y = v[0];
-        x.SetPosition(p);
-      },
-      {to, 0, 0, 0}, duration);
+  return MoveAxis(t, false, &Vector3::y, to, duration);
 }
 Tween LocalMove(Transform& t, Vector3 to, float duration) {
-  return Targeted<Transform>(
-      t, 3, [](Transform& x) { return FromV3(x.localPosition()); },
-      [](Transform& x, const A4& v) { x.SetLocalPosition(ToV3(v)); }, FromV3(to), duration);
+  return TransformVector(t, &Transform::localPosition, &Transform::SetLocalPosition, to, duration);
 }
 Tween LocalMoveX(Transform& t, float to, float duration) {
-  return Targeted<Transform>(
-      t, 1,
-      [](Transform& x) {
-        return A4{x.localPosition().x, 0, 0, 0};
-      },
-      [](Transform& x, const A4& v) {
-        Vector3 p = x.localPosition();
-        p.x = v[0];
-        x.SetLocalPosition(p);
-      },
-      {to, 0, 0, 0}, duration);
+  return MoveAxis(t, true, &Vector3::x, to, duration);
 }
 Tween LocalMoveY(Transform& t, float to, float duration) {
-  return Targeted<Transform>(
-      t, 1,
-      [](Transform& x) {
-        return A4{x.localPosition().y, 0, 0, 0};
-      },
-      [](Transform& x, const A4& v) {
-        Vector3 p = x.localPosition();
-        p.y = v[0];
-        x.SetLocalPosition(p);
-      },
-      {to, 0, 0, 0}, duration);
+  return MoveAxis(t, true, &Vector3::y, to, duration);
 }
 Tween Scale(Transform& t, Vector3 to, float duration) {
-  return Targeted<Transform>(
-      t, 3, [](Transform& x) { return FromV3(x.localScale()); },
-      [](Transform& x, const A4& v) { x.SetLocalScale(ToV3(v)); }, FromV3(to), duration);
+  return TransformVector(t, &Transform::localScale, &Transform::SetLocalScale, to, duration);
 }
 Tween Scale(Transform& t, float to, float duration) {
   return Scale(t, Vector3{to, to, to}, duration);
 }
 Tween Rotate(Transform& t, Vector3 to, float duration) {
-  return Targeted<Transform>(
-      t, 3, [](Transform& x) { return FromV3(x.eulerAngles()); },
-      [](Transform& x, const A4& v) { x.SetEulerAngles(ToV3(v)); }, FromV3(to), duration);
+  return TransformVector(t, &Transform::eulerAngles, &Transform::SetEulerAngles, to, duration);
 }
 Tween LocalRotate(Transform& t, Vector3 to, float duration) {
-  return Targeted<Transform>(
-      t, 3, [](Transform& x) { return FromV3(x.localEulerAngles()); },
-      [](Transform& x, const A4& v) { x.SetLocalEulerAngles(ToV3(v)); }, FromV3(to), duration);
+  return TransformVector(t, &Transform::localEulerAngles, &Transform::SetLocalEulerAngles, to,
+                         duration);
 }
 
 Tween Fade(CanvasGroup& g, float to, float duration) {
-  return Targeted<CanvasGroup>(
-      g, 1,
-      [](CanvasGroup& x) {
-        return A4{x.alpha, 0, 0, 0};
-      },
-      [](CanvasGroup& x, const A4& v) { x.alpha = v[0]; }, {to, 0, 0, 0}, duration);
+  return TargetedScalar<CanvasGroup>(
+      g, [](CanvasGroup& x) { return x.alpha; }, [](CanvasGroup& x, float v) { x.alpha = v; }, to,
+      duration);
 }
 Tween Fade(Widget& w, float to, float duration) {
-  return Targeted<Widget>(
-      w, 1,
-      [](Widget& x) {
-        return A4{x.alpha(), 0, 0, 0};
-      },
-      [](Widget& x, const A4& v) { x.SetAlpha(v[0]); }, {to, 0, 0, 0}, duration);
+  return TargetedScalar<Widget>(
+      w, [](Widget& x) { return x.alpha(); }, [](Widget& x, float v) { x.SetAlpha(v); }, to,
+      duration);
 }
 Tween Fade(Panel& p, float to, float duration) {
-  return Targeted<Panel>(
-      p, 1,
-      [](Panel& x) {
-        return A4{x.alpha, 0, 0, 0};
-      },
-      [](Panel& x, const A4& v) { x.alpha = v[0]; }, {to, 0, 0, 0}, duration);
+  return TargetedScalar<Panel>(
+      p, [](Panel& x) { return x.alpha; }, [](Panel& x, float v) { x.alpha = v; }, to, duration);
 }
 Tween Color(Widget& w, engine::Color to, float duration) {
   return Targeted<Widget>(
@@ -796,38 +770,24 @@ Tween Color(Widget& w, engine::Color to, float duration) {
       [](Widget& x, const A4& v) { x.color = ToColor(v); }, FromColor(to), duration);
 }
 Tween Width(Widget& w, float to, float duration) {
-  return Targeted<Widget>(
-      w, 1,
-      [](Widget& x) {
-        return A4{static_cast<float>(x.width), 0, 0, 0};
-      },
-      [](Widget& x, const A4& v) { x.width = static_cast<int>(std::lround(v[0])); }, {to, 0, 0, 0},
-      duration);
+  return TargetedScalar<Widget>(
+      w, [](Widget& x) { return static_cast<float>(x.width); },
+      [](Widget& x, float v) { x.width = static_cast<int>(std::lround(v)); }, to, duration);
 }
 Tween Height(Widget& w, float to, float duration) {
-  return Targeted<Widget>(
-      w, 1,
-      [](Widget& x) {
-        return A4{static_cast<float>(x.height), 0, 0, 0};
-      },
-      [](Widget& x, const A4& v) { x.height = static_cast<int>(std::lround(v[0])); }, {to, 0, 0, 0},
-      duration);
+  return TargetedScalar<Widget>(
+      w, [](Widget& x) { return static_cast<float>(x.height); },
+      [](Widget& x, float v) { x.height = static_cast<int>(std::lround(v)); }, to, duration);
 }
 Tween FillAmount(Sprite& s, float to, float duration) {
-  return Targeted<Sprite>(
-      s, 1,
-      [](Sprite& x) {
-        return A4{x.fillAmount(), 0, 0, 0};
-      },
-      [](Sprite& x, const A4& v) { x.SetFillAmount(v[0]); }, {to, 0, 0, 0}, duration);
+  return TargetedScalar<Sprite>(
+      s, [](Sprite& x) { return x.fillAmount(); }, [](Sprite& x, float v) { x.SetFillAmount(v); },
+      to, duration);
 }
 Tween Value(ProgressBar& b, float to, float duration) {
-  return Targeted<ProgressBar>(
-      b, 1,
-      [](ProgressBar& x) {
-        return A4{x.value(), 0, 0, 0};
-      },
-      [](ProgressBar& x, const A4& v) { x.SetValue(v[0]); }, {to, 0, 0, 0}, duration);
+  return TargetedScalar<ProgressBar>(
+      b, [](ProgressBar& x) { return x.value(); }, [](ProgressBar& x, float v) { x.SetValue(v); },
+      to, duration);
 }
 
 Tween To(std::function<float()> get, std::function<void(float)> set, float to, float duration) {
@@ -871,64 +831,60 @@ bool Targets(const TweenCore& t, const engine::Object* target) {
   if (!target || !t.hasTarget) return false;
   return t.target.get() == target || static_cast<const engine::Object*>(t.owner.get()) == target;
 }
+
+bool Live(const TweenCore& t) {
+  return !t.killed && !t.nested;
+}
+
+// Over a copy of the list, and checking each one as it comes: the callbacks of one tween
+// may create or kill others.
+template <class Pick, class Act>
+int EachLive(Pick pick, Act act) {
+  int n = 0;
+  auto list = detail::State().tweens;
+  for (auto& t : list) {
+    if (!Live(*t) || !pick(*t)) continue;
+    act(*t);
+    ++n;
+  }
+  return n;
+}
+
+template <class Pick>
+int CountLive(Pick pick) {
+  int n = 0;
+  for (auto& t : detail::State().tweens)
+    if (Live(*t) && pick(*t)) ++n;
+  return n;
+}
 }  // namespace
 
 int Kill(const engine::Object* target, bool complete) {
-  int n = 0;
-  auto list = detail::State().tweens;
-  for (auto& t : list) {
-    if (t->killed || t->nested || !Targets(*t, target)) continue;
-    t->DoKill(complete);
-    ++n;
-  }
-  return n;
+  return EachLive([target](const TweenCore& t) { return Targets(t, target); },
+                  [complete](TweenCore& t) { t.DoKill(complete); });
 }
 
 int KillAll(bool complete) {
-  int n = 0;
-  auto list = detail::State().tweens;
-  for (auto& t : list) {
-    if (t->killed || t->nested) continue;
-    t->DoKill(complete);
-    ++n;
-  }
-  return n;
+  return EachLive([](const TweenCore&) { return true; },
+                  [complete](TweenCore& t) { t.DoKill(complete); });
 }
 
 int KillById(std::string_view id, bool complete) {
-  int n = 0;
-  auto list = detail::State().tweens;
-  for (auto& t : list) {
-    if (t->killed || t->nested || t->id != id) continue;
-    t->DoKill(complete);
-    ++n;
-  }
-  return n;
+  return EachLive([id](const TweenCore& t) { return t.id == id; },
+                  [complete](TweenCore& t) { t.DoKill(complete); });
 }
 
 int Complete(const engine::Object* target) {
-  int n = 0;
-  auto list = detail::State().tweens;
-  for (auto& t : list) {
-    if (t->killed || t->nested || !Targets(*t, target)) continue;
-    t->DoComplete();
-    ++n;
-  }
-  return n;
+  return EachLive([target](const TweenCore& t) { return Targets(t, target); },
+                  [](TweenCore& t) { t.DoComplete(); });
 }
 
 int TweensOf(const engine::Object* target) {
-  int n = 0;
-  for (auto& t : detail::State().tweens)
-    if (!t->killed && !t->nested && Targets(*t, target)) ++n;
-  return n;
+  return CountLive([target](const TweenCore& t) { return Targets(t, target); });
 }
 
 int ActiveCount() {
-  int n = 0;
-  for (auto& t : detail::State().tweens)
-    if (!t->killed && !t->nested) ++n;
-  return n;
+  return CountLive([](const TweenCore&) { return true; });
 }
 
 }  // namespace tweens
