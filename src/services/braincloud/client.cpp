@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "services/backend_common.h"
 
 namespace BrainCloud {
 
@@ -18,40 +19,20 @@ namespace {
 
 constexpr std::string_view kLog = "BrainCloud: ";
 
-double EngineNow() {
-  return engine::Engine::HasCurrent() ? engine::Engine::Current().timeState().realtime : 0;
-}
-int64_t EngineFrame() {
-  return engine::Engine::HasCurrent() ? engine::Engine::Current().timeState().frameCount : 0;
-}
-
-std::string Dump(const ojson& j) {
-  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
+using services::backend_common::Dump;
+using services::backend_common::EngineNow;
+using services::backend_common::Invoke;
 
 std::string TrimSlash(std::string url) {
   while (!url.empty() && url.back() == '/') url.pop_back();
   return url;
 }
 
-// A callback that throws must not take the client's bookkeeping with it.
-template <class F, class... A>
-void Invoke(const F& fn, A&&... args) {
-  if (!fn) return;
-  try {
-    fn(std::forward<A>(args)...);
-  } catch (const std::exception& e) {
-    engine::Debug::LogError(std::string(kLog) + "a callback failed: " + e.what());
-  } catch (...) {
-    engine::Debug::LogError(std::string(kLog) + "a callback failed");
-  }
-}
-
 }  // namespace
 
 JsonText::JsonText(const nlohmann::json& value)
     : text_(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) {}
-JsonText::JsonText(const nlohmann::ordered_json& value) : text_(Dump(value)) {}
+JsonText::JsonText(const Json& value) : text_(Dump(value)) {}
 
 struct Client::Impl {
   std::shared_ptr<ITransport> transport;
@@ -71,38 +52,16 @@ struct Client::Impl {
     std::string what;  // service/operation, for the log
   };
   std::map<int64_t, Pending> pending;
-  struct Deferred {
-    int64_t frame;
-    std::function<void()> fn;
-  };
-  std::vector<Deferred> later;
+  services::backend_common::LaterCalls later;
 
   void Tick() {
-    const double now = EngineNow();
-    std::vector<int64_t> expired;
-    for (auto& [id, p] : pending)
-      if (now >= p.deadline) expired.push_back(id);
-    for (int64_t id : expired) {
-      auto it = pending.find(id);
-      if (it == pending.end()) continue;
-      Pending p = std::move(it->second);
-      pending.erase(it);
-      if (p.cancel) p.cancel();
-      engine::Debug::LogWarning(std::string(kLog) + p.what + " timed out");
-      Invoke(p.onFailure, kClientStatus, ReasonCodes::kClientNetworkTimeout,
+    auto expired = [](int64_t, const Pending& p) {
+      Invoke(kLog, p.onFailure, kClientStatus, ReasonCodes::kClientNetworkTimeout,
              ErrorJson(kClientStatus, ReasonCodes::kClientNetworkTimeout, "request timed out"));
-      if (!alive) return;
-    }
-    if (later.empty()) return;
-    const int64_t frame = EngineFrame();
-    std::vector<Deferred> due;
-    std::vector<Deferred> keep;
-    for (auto& d : later) (d.frame < frame ? due : keep).push_back(std::move(d));
-    later = std::move(keep);
-    for (auto& d : due) {
-      Invoke(d.fn);
-      if (!alive) return;
-    }
+    };
+    if (!services::backend_common::ExpirePending(pending, EngineNow(), kLog, alive, expired))
+      return;
+    later.RunDue(kLog, alive);
   }
 
   void Deliver(int64_t id, const Reply& reply) {
@@ -113,7 +72,7 @@ struct Client::Impl {
     if (!reply.answered) {
       engine::Debug::LogWarning(std::string(kLog) + p.what + ": no answer (" +
                                 reply.transportError + ")");
-      Invoke(p.onFailure, kClientStatus, ReasonCodes::kClientNetworkTimeout,
+      Invoke(kLog, p.onFailure, kClientStatus, ReasonCodes::kClientNetworkTimeout,
              ErrorJson(kClientStatus, ReasonCodes::kClientNetworkTimeout,
                        "no answer: " + reply.transportError));
       return;
@@ -123,14 +82,14 @@ struct Client::Impl {
         !j["status"].is_number_integer()) {
       engine::Debug::LogWarning(std::string(kLog) + p.what + ": malformed answer (HTTP " +
                                 std::to_string(reply.httpStatus) + ")");
-      Invoke(p.onFailure, kClientStatus, ReasonCodes::kClientFailure,
+      Invoke(kLog, p.onFailure, kClientStatus, ReasonCodes::kClientFailure,
              ErrorJson(kClientStatus, ReasonCodes::kClientFailure,
                        "malformed answer (HTTP " + std::to_string(reply.httpStatus) + ")"));
       return;
     }
     const int status = j["status"].get<int>();
     if (status == 200) {
-      Invoke(p.onSuccess, reply.body);
+      Invoke(kLog, p.onSuccess, reply.body);
       return;
     }
     int reason = 0;
@@ -139,7 +98,7 @@ struct Client::Impl {
     engine::Debug::Log(std::string(kLog) + p.what + " failed: " + std::to_string(status) + " " +
                        std::to_string(reason));
     if (reason == ReasonCodes::kNoSession) session.clear();
-    Invoke(p.onFailure, status, reason, reply.body);
+    Invoke(kLog, p.onFailure, status, reason, reply.body);
   }
 };
 
@@ -162,7 +121,7 @@ Client::~Client() {
   for (auto& [id, p] : impl_->pending)
     if (p.cancel) p.cancel();
   impl_->pending.clear();
-  impl_->later.clear();
+  impl_->later.Clear();
 }
 
 void Client::Initialize() {
@@ -252,13 +211,14 @@ std::string Client::ErrorJson(int status, int reasonCode, std::string_view messa
 }
 
 void Client::Later(std::function<void()> fn) {
-  impl_->later.push_back(Impl::Deferred{EngineFrame(), std::move(fn)});
+  impl_->later.Add(std::move(fn));
 }
 
 void Client::FailLater(FailureCallback onFailure, int reasonCode, std::string message) {
   engine::Debug::LogWarning(std::string(kLog) + message);
   Later([onFailure = std::move(onFailure), reasonCode, message = std::move(message)] {
-    Invoke(onFailure, kClientStatus, reasonCode, ErrorJson(kClientStatus, reasonCode, message));
+    Invoke(kLog, onFailure, kClientStatus, reasonCode,
+           ErrorJson(kClientStatus, reasonCode, message));
   });
 }
 

@@ -2,20 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "services/backend_common.h"
 #include "services/braincloud/request_signing.h"
 #include "services/websocket.h"
 
 namespace BrainCloud {
 
 using ojson = nlohmann::ordered_json;
-
-HttpTransport::HttpTransport(std::shared_ptr<services::IHttpClient> http,
-                             std::shared_ptr<services::IWebSocketFactory> sockets)
-    : http_(std::move(http)), sockets_(std::move(sockets)) {}
-
-void HttpTransport::Configure(const Endpoint& endpoint) {
-  endpoint_ = endpoint;
-}
 
 std::string HttpTransport::BuildBody(const Packet& p) {
   ojson head;
@@ -25,7 +18,7 @@ std::string HttpTransport::BuildBody(const Packet& p) {
   head["packetId"] = p.packetId;
   head["service"] = p.service;
   head["operation"] = p.operation;
-  std::string body = head.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string body = services::backend_common::Dump(head);
   // The data is written as the client made it, so its key order reaches the server.
   body.pop_back();
   body += ",\"data\":";

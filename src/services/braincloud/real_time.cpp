@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
+#include "services/backend_common.h"
 #include "services/braincloud/client.h"
 #include "services/websocket.h"
 
@@ -18,13 +19,8 @@ namespace {
 
 constexpr std::string_view kLog = "BrainCloud: real-time ";
 
-double EngineNow() {
-  return engine::Engine::HasCurrent() ? engine::Engine::Current().timeState().realtime : 0;
-}
-
-std::string Dump(const ojson& j) {
-  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
+using services::backend_common::Dump;
+using services::backend_common::EngineNow;
 
 }  // namespace
 

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "services/braincloud/request_signing.h"
-
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
+
+#include "services/backend_transport.h"
 
 namespace services {
 class IWebSocket;
@@ -13,11 +12,7 @@ class IWebSocket;
 
 namespace BrainCloud {
 
-// Where requests go and how they are signed.
-struct Endpoint {
-  std::string serverUrl;  // "http://host:port" or "https://…", no trailing slash
-  std::string secretKey;
-};
+using Endpoint = services::BackendEndpoint;
 
 // One request as the client hands it to its transport (docs/backend-protocol.md 1.1).
 struct Packet {
@@ -33,16 +28,10 @@ struct Packet {
 
 using Reply = services::BackendReply;
 
-// Carries the client's requests and opens its real-time socket. The real one speaks HTTP
-// and web sockets to a server; the tests' one answers in process. Used on the main thread.
-class ITransport {
+// Carries the client's requests and opens its real-time socket: web sockets to a server,
+// or the tests' in-process fake.
+class ITransport : public services::IBackendTransport<Packet> {
  public:
-  virtual ~ITransport() = default;
-  virtual void Configure(const Endpoint& endpoint) = 0;
-  // Sends a packet. `done` runs at most once, on the main thread in a later frame, and
-  // never after the returned canceller has been called.
-  virtual std::function<void()> Send(const Packet& packet,
-                                     std::function<void(const Reply&)> done) = 0;
   // A text socket to the real-time address the server gave, not yet connected; null when
   // this transport cannot open one.
   virtual std::shared_ptr<services::IWebSocket> OpenRealTime(const std::string& url) = 0;

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
+#include "services/backend_common.h"
 #include "services/websocket.h"
 
 namespace GS {
@@ -18,27 +19,9 @@ namespace {
 
 constexpr std::string_view kLog = "GS: ";
 
-double EngineNow() {
-  return engine::Engine::HasCurrent() ? engine::Engine::Current().timeState().realtime : 0;
-}
-int64_t EngineFrame() {
-  return engine::Engine::HasCurrent() ? engine::Engine::Current().timeState().frameCount : 0;
-}
-std::string Dump(const ojson& j) {
-  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-template <class F, class... A>
-void Invoke(const F& fn, A&&... args) {
-  if (!fn) return;
-  try {
-    fn(std::forward<A>(args)...);
-  } catch (const std::exception& e) {
-    engine::Debug::LogError(std::string(kLog) + "a callback failed: " + e.what());
-  } catch (...) {
-    engine::Debug::LogError(std::string(kLog) + "a callback failed");
-  }
-}
+using services::backend_common::Dump;
+using services::backend_common::EngineNow;
+using services::backend_common::Invoke;
 
 // An answer the client makes up when the server's is missing or unreadable.
 Response Failure(const std::string& requestId, ojson error) {
@@ -68,11 +51,7 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
     bool authentication;
   };
   std::map<std::string, Pending> pending;
-  struct Deferred {
-    int64_t frame;
-    std::function<void()> fn;
-  };
-  std::vector<Deferred> later;
+  services::backend_common::LaterCalls later;
 
   struct Listener {
     int id;
@@ -104,29 +83,11 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
 
   void Tick() {
     const double now = EngineNow();
-    std::vector<std::string> expired;
-    for (auto& [id, p] : pending)
-      if (now >= p.deadline) expired.push_back(id);
-    for (const auto& id : expired) {
-      auto it = pending.find(id);
-      if (it == pending.end()) continue;
-      Pending p = std::move(it->second);
-      pending.erase(it);
-      if (p.cancel) p.cancel();
-      engine::Debug::LogWarning(std::string(kLog) + p.what + " timed out");
-      Invoke(p.onResponse, Failure(id, ojson{{"error", "timeout"}}));
-      if (!alive) return;
-    }
-    if (!later.empty()) {
-      const int64_t frame = EngineFrame();
-      std::vector<Deferred> due, keep;
-      for (auto& d : later) (d.frame < frame ? due : keep).push_back(std::move(d));
-      later = std::move(keep);
-      for (auto& d : due) {
-        Invoke(d.fn);
-        if (!alive) return;
-      }
-    }
+    auto expired = [](const std::string& id, const Pending& p) {
+      Invoke(kLog, p.onResponse, Failure(id, ojson{{"error", "timeout"}}));
+    };
+    if (!services::backend_common::ExpirePending(pending, now, kLog, alive, expired)) return;
+    if (!later.RunDue(kLog, alive)) return;
     if (reconnectAt >= 0 && now >= reconnectAt) {
       reconnectAt = -1;
       if (!session.empty()) OpenMessages();
@@ -141,7 +102,7 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
     if (!reply.answered) {
       engine::Debug::LogWarning(std::string(kLog) + p.what + ": no answer (" +
                                 reply.transportError + ")");
-      Invoke(p.onResponse,
+      Invoke(kLog, p.onResponse,
              Failure(id, ojson{{"error", "connection"}, {"message", reply.transportError}}));
       return;
     }
@@ -149,7 +110,7 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
     if (j.is_discarded() || !j.is_object()) {
       engine::Debug::LogWarning(std::string(kLog) + p.what + ": malformed answer (HTTP " +
                                 std::to_string(reply.httpStatus) + ")");
-      Invoke(p.onResponse, Failure(id, ojson{{"error", "malformed"}}));
+      Invoke(kLog, p.onResponse, Failure(id, ojson{{"error", "malformed"}}));
       return;
     }
     std::string errors, scriptData;
@@ -158,7 +119,7 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
     if (!errors.empty()) engine::Debug::Log(std::string(kLog) + p.what + " answered with errors");
     if (p.authentication && errors.empty()) SignedIn(j);
     if (!alive) return;
-    Invoke(p.onResponse, Response(reply.body, std::move(errors), std::move(scriptData)));
+    Invoke(kLog, p.onResponse, Response(reply.body, std::move(errors), std::move(scriptData)));
   }
 
   void SignedIn(const ojson& answer) {
@@ -168,7 +129,7 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
     userId = answer.value("userId", std::string());
     engine::Debug::Log(std::string(kLog) + "signed in");
     ForEachListener(Listener::Kind::Authenticated,
-                    [&](Listener& l) { Invoke(l.onAuthenticated, userId); });
+                    [&](Listener& l) { Invoke(kLog, l.onAuthenticated, userId); });
     if (alive) OpenMessages();
   }
 
@@ -216,7 +177,7 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
     if (wasOpen) {
       engine::Debug::LogWarning(std::string(kLog) + "message socket dropped: " + why);
       ForEachListener(Listener::Kind::Disconnected,
-                      [&](Listener& l) { Invoke(l.onDisconnected, why); });
+                      [&](Listener& l) { Invoke(kLog, l.onDisconnected, why); });
     } else {
       engine::Debug::Log(std::string(kLog) + "message socket could not connect: " + why);
     }
@@ -243,7 +204,7 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
     ForEachListener(Listener::Kind::Message, [&](Listener& l) {
       if (l.type != m.type) return;
       if (!l.extCode.empty() && l.extCode != m.extCode) return;
-      Invoke(l.onMessage, m);
+      Invoke(kLog, l.onMessage, m);
     });
   }
 
@@ -273,7 +234,7 @@ Client::~Client() {
   for (auto& [id, p] : impl_->pending)
     if (p.cancel) p.cancel();
   impl_->pending.clear();
-  impl_->later.clear();
+  impl_->later.Clear();
 }
 
 void Client::Initialize() {
@@ -314,9 +275,9 @@ void Client::SendRequest(std::string_view type, const RequestData& fields, int64
     what += " " + fields.Json()["eventKey"].get<std::string>();
   if (!impl_->initialized || !impl_->transport) {
     engine::Debug::LogWarning(std::string(kLog) + what + ": the client is not initialised");
-    impl_->later.push_back({EngineFrame(), [id, onResponse = std::move(onResponse)] {
-                              Invoke(onResponse, Failure(id, ojson{{"error", "notInitialised"}}));
-                            }});
+    impl_->later.Add([id, onResponse = std::move(onResponse)] {
+      Invoke(kLog, onResponse, Failure(id, ojson{{"error", "notInitialised"}}));
+    });
     return;
   }
   ojson body;

@@ -5,14 +5,6 @@
 
 namespace GS {
 
-HttpTransport::HttpTransport(std::shared_ptr<services::IHttpClient> http,
-                             std::shared_ptr<services::IWebSocketFactory> sockets)
-    : http_(std::move(http)), sockets_(std::move(sockets)) {}
-
-void HttpTransport::Configure(const Endpoint& endpoint) {
-  endpoint_ = endpoint;
-}
-
 std::function<void()> HttpTransport::Send(const Packet& packet,
                                           std::function<void(const Reply&)> done) {
   std::vector<std::pair<std::string, std::string>> headers;

@@ -1,20 +1,17 @@
 #include "services/gs/install.h"
 
+#include "services/backend_common.h"
 #include "services/gs/client.h"
 #include "services/gs/http_transport.h"
-#include "services/http_client.h"
 #include "services/locator.h"
-#include "services/websocket.h"
 
 namespace GS {
 
 std::shared_ptr<Client> InstallClient(engine::Engine& engine, ClientSettings settings) {
-  auto http = services::Locator::Find<services::IHttpClient>();
-  if (!http) http = std::make_shared<services::CurlHttpClient>(engine);
-  auto sockets = services::Locator::Find<services::IWebSocketFactory>();
-  if (!sockets) sockets = std::make_shared<services::BeastWebSocketFactory>();
+  auto connections = services::backend_common::LocatorConnections(engine);
   auto client = std::make_shared<Client>(
-      engine, std::make_shared<HttpTransport>(std::move(http), std::move(sockets)),
+      engine,
+      std::make_shared<HttpTransport>(std::move(connections.http), std::move(connections.sockets)),
       std::move(settings));
   client->Initialize();
   services::Locator::Set<Client>(client);

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "services/braincloud/request_signing.h"
-
-#include <functional>
 #include <memory>
 #include <string>
+
+#include "services/backend_transport.h"
 
 namespace services {
 class IWebSocket;
@@ -12,10 +11,7 @@ class IWebSocket;
 
 namespace GS {
 
-struct Endpoint {
-  std::string serverUrl;  // no trailing slash
-  std::string secretKey;
-};
+using Endpoint = services::BackendEndpoint;
 
 // One request as the client hands it over: its JSON body, already complete.
 struct Packet {
@@ -29,15 +25,9 @@ struct Packet {
 using Reply = services::BackendReply;
 
 // Carries the older back end's requests and opens its message socket: HTTP and a web
-// socket to a server, or the tests' in-process fake. Main thread only.
-class ITransport {
+// socket to a server, or the tests' in-process fake.
+class ITransport : public services::IBackendTransport<Packet> {
  public:
-  virtual ~ITransport() = default;
-  virtual void Configure(const Endpoint& endpoint) = 0;
-  // `done` runs at most once, on the main thread in a later frame, never after the
-  // returned canceller was called.
-  virtual std::function<void()> Send(const Packet& packet,
-                                     std::function<void(const Reply&)> done) = 0;
   // The message socket of a session, not yet connected; null when none can be opened.
   virtual std::shared_ptr<services::IWebSocket> OpenMessages(const std::string& session) = 0;
 };
