@@ -125,16 +125,13 @@ void LocalUserLoader::Req_AuthenticateAnonymous() {
       [self](const std::string& response) {
         LocalUserLoader* loader = self.get();
         if (!loader) return;
-        engine::PlayerPrefs::SetInt(kHasLoggedOutKey, 0);
-        auto parsed = Parse(response);
-        if (!parsed || !loader->BuildUserFromAuthentication(*parsed)) {
-          loader->ShowSignInFailure(Error(ErrorType::OtherError, "ERR_UNREADABLE_USER"), [self] {
-            if (auto* l = self.get()) l->Req_AuthenticateAnonymous();
-          });
+        auto parsed = loader->ReadAuthentication(response);
+        if (!parsed) {
+          loader->ShowSignInFailure(Error(ErrorType::OtherError, "ERR_UNREADABLE_USER"),
+                                    loader->AnonymousAgain());
           return;
         }
-        auto bc = loader->Client();
-        if (!bc || bc->SessionId().empty()) {
+        if (!loader->HasSession()) {
           engine::Debug::Log(kRetryAuth);
           loader->RetryAnonymousLater(false);
           return;
@@ -152,13 +149,9 @@ void LocalUserLoader::Req_AuthenticateAnonymous() {
           loader->RedirectToMaintenance();
         } else if (reasonCode == codes::kClientNetworkTimeout) {
           loader->RaiseRequestTimeOut();
-          loader->ShowSignInFailure(std::nullopt, [self] {
-            if (auto* l = self.get()) l->Req_AuthenticateAnonymous();
-          });
+          loader->ShowSignInFailure(std::nullopt, loader->AnonymousAgain());
         } else {
-          loader->ShowSignInFailure(error, [self] {
-            if (auto* l = self.get()) l->Req_AuthenticateAnonymous();
-          });
+          loader->ShowSignInFailure(error, loader->AnonymousAgain());
         }
       });
 }
@@ -167,10 +160,26 @@ void LocalUserLoader::RetryAnonymousLater(bool resetProfileId) {
   if (resetProfileId) {
     if (auto bc = Client()) bc->ResetStoredProfileId();
   }
+  Invoke("Req_AuthenticateAnonymous", kRetryDelaySeconds, AnonymousAgain());
+}
+
+std::function<void()> LocalUserLoader::AnonymousAgain() {
   engine::Ref<LocalUserLoader> self(this);
-  Invoke("Req_AuthenticateAnonymous", kRetryDelaySeconds, [self] {
+  return [self] {
     if (auto* loader = self.get()) loader->Req_AuthenticateAnonymous();
-  });
+  };
+}
+
+std::optional<Json> LocalUserLoader::ReadAuthentication(const std::string& response) {
+  engine::PlayerPrefs::SetInt(kHasLoggedOutKey, 0);
+  auto parsed = Parse(response);
+  if (!parsed || !BuildUserFromAuthentication(*parsed)) return std::nullopt;
+  return parsed;
+}
+
+bool LocalUserLoader::HasSession() {
+  auto bc = Client();
+  return bc && !bc->SessionId().empty();
 }
 
 bool LocalUserLoader::BuildUserFromAuthentication(const Json& response) {
@@ -353,35 +362,65 @@ void LocalUserLoader::Req_UpdateSummaryFriendData() {
 
 // ---------------------------------------------------------------- e-mail accounts
 
+std::shared_ptr<BrainCloud::Client> LocalUserLoader::BeginAccountRequest(const std::string& popup,
+                                                                         bool signingIn) {
+  ShowLoadingPopup(popup);
+  if (signingIn) AccountLoggingInFlag = true;
+  auto bc = Client();
+  if (!bc) EndAccountRequest(signingIn);
+  return bc;
+}
+
+void LocalUserLoader::EndAccountRequest(bool signingIn) {
+  CloseLoadingPopup();
+  if (signingIn) AccountLoggingInFlag = false;
+}
+
+std::function<void(int, int, const std::string&)> LocalUserLoader::AccountFailure(
+    bool signingIn, std::function<void(LocalUserLoader&, int, const Error&)> handle) {
+  engine::Ref<LocalUserLoader> self(this);
+  return [self, signingIn, handle](int status, int reasonCode, const std::string& errorJson) {
+    LocalUserLoader* loader = self.get();
+    if (!loader) return;
+    loader->EndAccountRequest(signingIn);
+    Error error(status, reasonCode, errorJson);
+    handle(*loader, reasonCode, error);
+  };
+}
+
+void LocalUserLoader::ReportAccountChangeFailure(int reasonCode, const Error& error,
+                                                 const CustomDelegates::DefaultErrorDelegate& del) {
+  if (reasonCode == codes::kClientNetworkTimeout) {
+    RaiseRequestTimeOut();
+    if (del) del(error);
+  } else if (reasonCode == codes::kWrongCredentials) {
+    if (del) del(Error(ErrorType::VantrelError, kErrIdentityTaken));
+  } else {
+    // The account stays as it was: the caller must not go on as after a success.
+    if (del) del(Error(ErrorType::VantrelError, kErrWrongCredentials));
+  }
+}
+
 void LocalUserLoader::Req_LogIn(const std::string& email, const std::string& password,
                                 CustomDelegates::DefaultErrorDelegate del) {
   OnRelogin.Invoke();
-  ShowLoadingPopup("MSG_SIGNIN_IN");
-  AccountLoggingInFlag = true;
   auto report = [del](Error error) {
     if (del) del(error);
   };
-  auto bc = Client();
-  if (!bc) {
-    CloseLoadingPopup();
-    AccountLoggingInFlag = false;
-    return report(Error(ErrorType::OtherError, "no back-end client"));
-  }
+  auto bc = BeginAccountRequest("MSG_SIGNIN_IN", true);
+  if (!bc) return report(Error(ErrorType::OtherError, "no back-end client"));
   engine::Ref<LocalUserLoader> self(this);
   bc->auth().AuthenticateEmail(
       email, password, false,
       [self, email, password, del, report](const std::string& response) {
         LocalUserLoader* loader = self.get();
         if (!loader) return;
-        engine::PlayerPrefs::SetInt(kHasLoggedOutKey, 0);
-        auto parsed = Parse(response);
-        if (!parsed || !loader->BuildUserFromAuthentication(*parsed)) {
-          loader->CloseLoadingPopup();
-          AccountLoggingInFlag = false;
+        auto parsed = loader->ReadAuthentication(response);
+        if (!parsed) {
+          loader->EndAccountRequest(true);
           return report(Error(ErrorType::OtherError, "ERR_UNREADABLE_USER"));
         }
-        auto bc = loader->Client();
-        if (!bc || bc->SessionId().empty()) {
+        if (!loader->HasSession()) {
           engine::Debug::Log(kRetryAuth);
           loader->Invoke("Req_LogIn", kRetryDelaySeconds, [self, email, password, del] {
             if (auto* l = self.get()) l->Req_LogIn(email, password, del);
@@ -391,58 +430,44 @@ void LocalUserLoader::Req_LogIn(const std::string& email, const std::string& pas
         // The loading popup stays until the menu scene replaces this one.
         loader->RaiseAuthenticated(*parsed);
       },
-      [self, report](int status, int reasonCode, const std::string& errorJson) {
-        LocalUserLoader* loader = self.get();
-        if (!loader) return;
-        loader->CloseLoadingPopup();
-        AccountLoggingInFlag = false;
-        Error error(status, reasonCode, errorJson);
+      AccountFailure(true, [report](LocalUserLoader& loader, int reasonCode, const Error& error) {
         if (reasonCode == codes::kProfileMismatch) {
           engine::Debug::Log(kRetryAuth);
-          loader->RetryAnonymousLater(true);
+          loader.RetryAnonymousLater(true);
         } else if (reasonCode == codes::kAccountNotFound ||
                    reasonCode == codes::kWrongCredentials) {
           report(Error(ErrorType::VantrelError, kErrWrongCredentials));
         } else if (reasonCode == codes::kClientNetworkTimeout) {
-          loader->RaiseRequestTimeOut();
+          loader.RaiseRequestTimeOut();
           report(error);
         } else if (IsMaintenance(reasonCode)) {
-          loader->RedirectToMaintenance();
+          loader.RedirectToMaintenance();
         } else {
           report(error);
         }
-      });
+      }));
 }
 
 void LocalUserLoader::Req_Register(const std::string& displayName, const std::string& email,
                                    const std::string& password, int32_t avatarIndex,
                                    CustomDelegates::DefaultErrorDelegate del) {
-  ShowLoadingPopup("MSG_SIGNIN_IN");
-  AccountLoggingInFlag = true;
   auto report = [del](std::optional<Error> error) {
     if (del) del(error);
   };
-  auto bc = Client();
-  if (!bc) {
-    CloseLoadingPopup();
-    AccountLoggingInFlag = false;
-    return report(Error(ErrorType::OtherError, "no back-end client"));
-  }
+  auto bc = BeginAccountRequest("MSG_SIGNIN_IN", true);
+  if (!bc) return report(Error(ErrorType::OtherError, "no back-end client"));
   engine::Ref<LocalUserLoader> self(this);
   bc->auth().AuthenticateEmail(
       email, password, true,
       [self, displayName, email, password, avatarIndex, del, report](const std::string& response) {
         LocalUserLoader* loader = self.get();
         if (!loader) return;
-        engine::PlayerPrefs::SetInt(kHasLoggedOutKey, 0);
-        auto parsed = Parse(response);
-        if (!parsed || !loader->BuildUserFromAuthentication(*parsed)) {
-          loader->CloseLoadingPopup();
-          AccountLoggingInFlag = false;
+        auto parsed = loader->ReadAuthentication(response);
+        if (!parsed) {
+          loader->EndAccountRequest(true);
           return report(Error(ErrorType::VantrelError, kErrWrongCredentials));
         }
-        auto bc = loader->Client();
-        if (!bc || bc->SessionId().empty()) {
+        if (!loader->HasSession()) {
           engine::Debug::Log("Retrying registeration....");
           loader->Invoke("Req_Register", kRetryDelaySeconds,
                          [self, displayName, email, password, avatarIndex, del] {
@@ -458,35 +483,19 @@ void LocalUserLoader::Req_Register(const std::string& displayName, const std::st
         loader->PostAuthLoadMainMenu();
         report(std::nullopt);
       },
-      [self, report](int status, int reasonCode, const std::string& errorJson) {
-        LocalUserLoader* loader = self.get();
-        if (!loader) return;
-        loader->CloseLoadingPopup();
-        AccountLoggingInFlag = false;
-        Error error(status, reasonCode, errorJson);
-        if (reasonCode == codes::kClientNetworkTimeout) {
-          loader->RaiseRequestTimeOut();
-          report(error);
-        } else if (reasonCode == codes::kWrongCredentials) {
-          report(Error(ErrorType::VantrelError, kErrIdentityTaken));
-        } else {
-          report(Error(ErrorType::VantrelError, kErrWrongCredentials));
-        }
-      });
+      AccountFailure(true, [del](LocalUserLoader& loader, int reasonCode, const Error& error) {
+        loader.ReportAccountChangeFailure(reasonCode, error, del);
+      }));
 }
 
 void LocalUserLoader::Req_GuestAccountLink(const std::string& displayName, const std::string& email,
                                            const std::string& password, int32_t avatarIndex,
                                            CustomDelegates::DefaultErrorDelegate del) {
-  ShowLoadingPopup("MSG_REGISTERING_ACCOUNT");
   auto report = [del](std::optional<Error> error) {
     if (del) del(error);
   };
-  auto bc = Client();
-  if (!bc) {
-    CloseLoadingPopup();
-    return report(Error(ErrorType::OtherError, "no back-end client"));
-  }
+  auto bc = BeginAccountRequest("MSG_REGISTERING_ACCOUNT", false);
+  if (!bc) return report(Error(ErrorType::OtherError, "no back-end client"));
   engine::Ref<LocalUserLoader> self(this);
   bc->identity().AttachEmail(
       email, password,
@@ -499,21 +508,9 @@ void LocalUserLoader::Req_GuestAccountLink(const std::string& displayName, const
         loader->PostAuthLoadMainMenu();
         report(std::nullopt);
       },
-      [self, report](int status, int reasonCode, const std::string& errorJson) {
-        LocalUserLoader* loader = self.get();
-        if (!loader) return;
-        loader->CloseLoadingPopup();
-        Error error(status, reasonCode, errorJson);
-        if (reasonCode == codes::kClientNetworkTimeout) {
-          loader->RaiseRequestTimeOut();
-          report(error);
-        } else if (reasonCode == codes::kWrongCredentials) {
-          report(Error(ErrorType::VantrelError, kErrIdentityTaken));
-        } else {
-          // The account stays a guest: the caller must not go on as after a success.
-          report(Error(ErrorType::VantrelError, kErrWrongCredentials));
-        }
-      });
+      AccountFailure(false, [del](LocalUserLoader& loader, int reasonCode, const Error& error) {
+        loader.ReportAccountChangeFailure(reasonCode, error, del);
+      }));
 }
 
 void LocalUserLoader::ChangeNameAndEquipAvatar(const std::string& displayName,

@@ -151,6 +151,27 @@ class LocalUserLoader : public Singleton<LocalUserLoader> {
   // answer holds no readable user.
   bool BuildUserFromAuthentication(const Json& response);
   void RaiseAuthenticated(const Json& response);
+  // ---- steps the sign-in requests share
+  // Reads a successful authentication's answer (the explicit logout is over) and builds the
+  // user from it; nullopt, logged, when it holds no readable user.
+  std::optional<Json> ReadAuthentication(const std::string& response);
+  bool HasSession();
+  // Signs in anonymously again, when called, if the loader is still there.
+  std::function<void()> AnonymousAgain();
+  // Starts an e-mail account request: the loading popup shows and, for a sign-in, the
+  // account sign-in flag rises. Null, the request over, without a client.
+  std::shared_ptr<BrainCloud::Client> BeginAccountRequest(const std::string& popup, bool signingIn);
+  // An e-mail account request is over: the loading popup closes and, for a sign-in, the
+  // account sign-in flag drops.
+  void EndAccountRequest(bool signingIn);
+  // The failure side of an e-mail account request: ends the request, then gives `handle`
+  // the loader, the reason code and the error read from the answer.
+  std::function<void(int, int, const std::string&)> AccountFailure(
+      bool signingIn, std::function<void(LocalUserLoader&, int, const Error&)> handle);
+  // A refused registration or guest link, told to `del`: a time-out as it came, a taken
+  // e-mail as such, anything else as wrong credentials.
+  void ReportAccountChangeFailure(int reasonCode, const Error& error,
+                                  const CustomDelegates::DefaultErrorDelegate& del);
   void OnStoreFetched();
   void OnStoreFetchFailed(const Error& error);
   void OnNotificationsReady();
