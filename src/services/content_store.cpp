@@ -267,15 +267,21 @@ engine::Task<void> RunLoad(StatePtr s, ContentEntry e, ContentHandle<ContentAsse
   op->Succeed(std::move(asset));
 }
 
+// The remote catalogue, bounded in size and time.
+HttpRequest CatalogRequest(const ContentStore::State& s) {
+  HttpRequest request = HttpRequest::Get(s.options.catalogUrl);
+  request.maxBodyBytes = kMaxCatalogBytes;
+  request.timeoutSeconds = s.options.requestTimeoutSeconds;
+  return request;
+}
+
 engine::Task<void> RunCheck(StatePtr s, ContentHandle<std::vector<std::string>> op) {
   co_await engine::NextFrame{};
   if (s->options.catalogUrl.empty()) {
     op->Succeed({});
     co_return;
   }
-  HttpRequest request = HttpRequest::Get(s->options.catalogUrl);
-  request.maxBodyBytes = kMaxCatalogBytes;
-  request.timeoutSeconds = s->options.requestTimeoutSeconds;
+  HttpRequest request = CatalogRequest(*s);
   auto transfer = s->http->Send(request);
   HttpResponse response = co_await transfer;
   if (!response.ok()) {
@@ -304,9 +310,7 @@ engine::Task<void> RunUpdate(StatePtr s, std::vector<std::string> ids,
   std::string text = std::move(s->pendingRemote);
   s->pendingRemote.clear();
   if (text.empty()) {
-    HttpRequest request = HttpRequest::Get(s->options.catalogUrl);
-    request.maxBodyBytes = kMaxCatalogBytes;
-    request.timeoutSeconds = s->options.requestTimeoutSeconds;
+    HttpRequest request = CatalogRequest(*s);
     auto transfer = s->http->Send(request);
     HttpResponse response = co_await transfer;
     if (!response.ok()) {
@@ -358,6 +362,30 @@ engine::Task<void> MeasureLater(int64_t bytes, ContentHandle<int64_t> op) {
   op->Succeed(bytes);
 }
 
+// A request about the entries a key, a label or a reference names: one that names none
+// fails at once, the others run `start(entries, op)`.
+template <class T, class Name, class Start>
+ContentHandle<T> OnEntries(const ContentStore::State& s, const Name& name, Start start) {
+  std::string error;
+  auto entries = s.Resolve(name, error);
+  if (!error.empty()) return Failed<T>(error);
+  auto op = std::make_shared<ContentOperation<T>>();
+  Run(start(std::move(entries), op), op);
+  return op;
+}
+
+ContentHandle<int64_t> MeasureEntries(const StatePtr& s, const auto& name) {
+  return OnEntries<int64_t>(*s, name, [&s](std::vector<ContentEntry> entries, auto op) {
+    return MeasureLater(s->MissingBytes(entries), std::move(op));
+  });
+}
+
+ContentHandle<ContentAsset> LoadFirstEntry(const StatePtr& s, const auto& name) {
+  return OnEntries<ContentAsset>(*s, name, [&s](std::vector<ContentEntry> entries, auto op) {
+    return RunLoad(s, entries.front(), std::move(op));
+  });
+}
+
 }  // namespace
 
 ContentStore::ContentStore(std::shared_ptr<IHttpClient> http, Options options)
@@ -391,48 +419,25 @@ ContentHandle<std::vector<std::string>> ContentStore::UpdateCatalogs(std::vector
 }
 
 ContentHandle<int64_t> ContentStore::GetDownloadSize(std::string_view keyOrLabel) {
-  std::string error;
-  auto entries = state_->Resolve(keyOrLabel, error);
-  if (!error.empty()) return Failed<int64_t>(error);
-  auto op = std::make_shared<ContentOperation<int64_t>>();
-  Run(MeasureLater(state_->MissingBytes(entries), op), op);
-  return op;
+  return MeasureEntries(state_, keyOrLabel);
 }
 
 ContentHandle<int64_t> ContentStore::GetDownloadSize(const AssetReference& reference) {
-  std::string error;
-  auto entries = state_->Resolve(reference, error);
-  if (!error.empty()) return Failed<int64_t>(error);
-  auto op = std::make_shared<ContentOperation<int64_t>>();
-  Run(MeasureLater(state_->MissingBytes(entries), op), op);
-  return op;
+  return MeasureEntries(state_, reference);
 }
 
 ContentHandle<bool> ContentStore::DownloadDependencies(std::string_view keyOrLabel) {
-  std::string error;
-  auto entries = state_->Resolve(keyOrLabel, error);
-  if (!error.empty()) return Failed<bool>(error);
-  auto op = std::make_shared<ContentOperation<bool>>();
-  Run(RunDownloads(state_, std::move(entries), op), op);
-  return op;
+  return OnEntries<bool>(*state_, keyOrLabel, [this](std::vector<ContentEntry> entries, auto op) {
+    return RunDownloads(state_, std::move(entries), std::move(op));
+  });
 }
 
 ContentHandle<ContentAsset> ContentStore::LoadAsset(std::string_view keyOrLabel) {
-  std::string error;
-  auto entries = state_->Resolve(keyOrLabel, error);
-  if (!error.empty()) return Failed<ContentAsset>(error);
-  auto op = std::make_shared<ContentOperation<ContentAsset>>();
-  Run(RunLoad(state_, entries.front(), op), op);
-  return op;
+  return LoadFirstEntry(state_, keyOrLabel);
 }
 
 ContentHandle<ContentAsset> ContentStore::LoadAsset(const AssetReference& reference) {
-  std::string error;
-  auto entries = state_->Resolve(reference, error);
-  if (!error.empty()) return Failed<ContentAsset>(error);
-  auto op = std::make_shared<ContentOperation<ContentAsset>>();
-  Run(RunLoad(state_, entries.front(), op), op);
-  return op;
+  return LoadFirstEntry(state_, reference);
 }
 
 bool ContentStore::ClearCache() {
