@@ -21,9 +21,24 @@ void SetLineLength(services::LocalizationTerm& term, int contentLines) {
   if (contentLines != -1) term.SetMaxCharsPerLineForRightToLeft(contentLines);
 }
 
-void SetVariants(services::LocalizationParams& params, const ArabicHelper::Variants& variants) {
+// The label's term; null when there is no label, or when the label has no term and now
+// shows `content` as it is.
+services::LocalizationTerm* TermOrPlainText(ui::Label* label, std::string_view content) {
+  if (!label) return nullptr;
+  auto* term = TermOf(label);
+  if (!term) label->SetText(std::string(content));
+  return term;
+}
+
+// The variants become the parameters VALUE0, VALUE1, ... With `add`, a label without
+// parameters gets them: such labels are meant to carry parameters, and losing them is worse.
+void SetVariants(ui::Label& label, const ArabicHelper::Variants& variants, bool add) {
+  if (variants.empty()) return;
+  auto* params = label.gameObject().GetComponent<services::LocalizationParams>();
+  if (!params && add) params = label.gameObject().AddComponent<services::LocalizationParams>();
+  if (!params) return;
   for (size_t i = 0; i < variants.size(); ++i)
-    params.SetParameterValue("VALUE" + std::to_string(i), variants[i], true);
+    params->SetParameterValue("VALUE" + std::to_string(i), variants[i], true);
 }
 
 // Truncated toward zero, as the label rules count whole units.
@@ -33,6 +48,18 @@ std::string Whole(double value) {
 
 // The label rules compare with the single-precision 1.9, which is a little below 1.9.
 constexpr double kHoursThreshold = static_cast<double>(1.9f);
+
+// A span in whole days from one day up, in whole hours above the threshold, else in minutes.
+void AssignDaysHoursMinutes(ui::Label* label, TimeSpan ts, const char* daysKey,
+                            const char* hoursKey, const char* minutesKey) {
+  using Variants = ArabicHelper::Variants;
+  if (ts.TotalDays() >= 1)
+    ArabicHelper::AssignKeyToLabel(label, daysKey, Variants{Whole(ts.TotalDays())});
+  else if (ts.TotalHours() > kHoursThreshold)
+    ArabicHelper::AssignKeyToLabel(label, hoursKey, Variants{Whole(ts.TotalHours())});
+  else
+    ArabicHelper::AssignKeyToLabel(label, minutesKey, Variants{Whole(ts.TotalMinutes())});
+}
 
 }  // namespace
 
@@ -49,60 +76,35 @@ const OrderedMap<std::string, std::string>& ArabicHelper::GamePlayDict() {
 }
 
 void ArabicHelper::AssignKeyToLabel(ui::Label* label, std::string_view content, int contentLines) {
-  if (!label) return;
-  auto* term = TermOf(label);
-  if (!term) {
-    label->SetText(std::string(content));
-    return;
-  }
+  auto* term = TermOrPlainText(label, content);
+  if (!term) return;
   SetLineLength(*term, contentLines);
   term->SetTerm(std::string(content));
 }
 
 void ArabicHelper::AssignKeyToLabel(ui::Label* label, std::string_view content,
                                     const Variants& variants) {
-  if (!label) return;
-  auto* term = TermOf(label);
-  if (!term) {
-    label->SetText(std::string(content));
-    return;
-  }
+  auto* term = TermOrPlainText(label, content);
+  if (!term) return;
   term->SetTerm(std::string(content));
-  if (variants.empty()) return;
-  if (auto* params = label->gameObject().GetComponent<services::LocalizationParams>())
-    SetVariants(*params, variants);
+  SetVariants(*label, variants, false);
 }
 
 void ArabicHelper::AssignKeyToLabel(ui::Label* label, std::string_view content, int contentLines,
                                     const Variants& variants) {
-  if (!label) return;
-  auto* term = TermOf(label);
-  if (!term) {
-    label->SetText(std::string(content));
-    return;
-  }
+  auto* term = TermOrPlainText(label, content);
+  if (!term) return;
   term->SetTerm(std::string(content));
   SetLineLength(*term, contentLines);
-  if (variants.empty()) return;
-  // Such labels are meant to carry parameters; one is added rather than losing them.
-  auto* params = label->gameObject().GetComponent<services::LocalizationParams>();
-  if (!params) params = label->gameObject().AddComponent<services::LocalizationParams>();
-  SetVariants(*params, variants);
+  SetVariants(*label, variants, true);
 }
 
 void ArabicHelper::AssignVARToLabel(ui::Label* label, int contentLines, const Variants& variants) {
-  if (!label) return;
-  auto* term = TermOf(label);
-  if (!term) {
-    label->SetText("VAR");
-    return;
-  }
+  auto* term = TermOrPlainText(label, "VAR");
+  if (!term) return;
   SetLineLength(*term, contentLines);
   term->SetTerm("VAR");
-  if (variants.empty()) return;
-  auto* params = label->gameObject().GetComponent<services::LocalizationParams>();
-  if (!params) params = label->gameObject().AddComponent<services::LocalizationParams>();
-  SetVariants(*params, variants);
+  SetVariants(*label, variants, true);
 }
 
 void ArabicHelper::DisableLocalizatioTerm(ui::Label* label) {
@@ -167,19 +169,10 @@ void ArabicHelper::AssignDetailedLastUpdateDateToLabel(TimeSpan ts, ui::Label* l
 }
 
 void ArabicHelper::AssignExpiryDateLabel(TimeSpan ts, ui::Label* label) {
-  if (ts.TotalDays() >= 1)
-    AssignKeyToLabel(label, "MM_EXPIRES_IN_DAYS", Variants{Whole(ts.TotalDays())});
-  else if (ts.TotalHours() > kHoursThreshold)
-    AssignKeyToLabel(label, "MM_EXPIRES_IN_HOURS", Variants{Whole(ts.TotalHours())});
-  else
-    AssignKeyToLabel(label, "MM_EXPIRES_IN_MINITES", Variants{Whole(ts.TotalMinutes())});
+  AssignDaysHoursMinutes(label, ts, "MM_EXPIRES_IN_DAYS", "MM_EXPIRES_IN_HOURS",
+                         "MM_EXPIRES_IN_MINITES");
 }
 
 void ArabicHelper::AssignForTimeSpanLabel(TimeSpan ts, ui::Label* label) {
-  if (ts.TotalDays() >= 1)
-    AssignKeyToLabel(label, "MM_FOR_DAYS", Variants{Whole(ts.TotalDays())});
-  else if (ts.TotalHours() > kHoursThreshold)
-    AssignKeyToLabel(label, "MM_FOR_HOURS", Variants{Whole(ts.TotalHours())});
-  else
-    AssignKeyToLabel(label, "MM_FOR_MINITES", Variants{Whole(ts.TotalMinutes())});
+  AssignDaysHoursMinutes(label, ts, "MM_FOR_DAYS", "MM_FOR_HOURS", "MM_FOR_MINITES");
 }
