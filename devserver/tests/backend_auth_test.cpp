@@ -227,8 +227,11 @@ TEST_F(AuthTest, SignaturesAreChecked) {
 
 TEST_F(AuthTest, UnknownOperationsAndScriptsAreRefused) {
   BcClient user = NewUser("device-1");
-  EXPECT_EQ(ReasonOf(user.Call("nothing", "NOTHING")), reason::kUnknownOperation);
-  EXPECT_EQ(ReasonOf(user.RunScript("root/events/none/none_here")), reason::kUnknownOperation);
+  for (const Json& answer :
+       {user.Call("nothing", "NOTHING"), user.RunScript("root/events/none/none_here")}) {
+    EXPECT_EQ(ReasonOf(answer), reason::kUnknownOperation) << answer.dump();
+    EXPECT_EQ(answer.value("status", 0), 404) << answer.dump();
+  }
 }
 
 TEST_F(AuthTest, NoPasswordOrSessionIsKeptOrLoggedInTheClear) {

@@ -203,7 +203,7 @@ Json Backend::RunOperation(CallContext& ctx, const std::string& service,
   }
   auto it = operations_.find({service, operation});
   if (it == operations_.end()) {
-    throw Failure(400, reason::kUnknownOperation, "unknown operation " + service + "/" + operation);
+    throw Failure(404, reason::kUnknownOperation, "unknown operation " + service + "/" + operation);
   }
   return it->second(ctx, data);
 }
