@@ -98,14 +98,17 @@ engine::Routine AssetsDownloader::CheckAndDownloadPreloadAssets() {
   }
   auto size = store->GetDownloadSize(DEFAULT_KEY);
   co_await size;
-  // A label that no catalogue lists has nothing to download.
-  const int64_t bytes = size->Status() == services::ContentStatus::Succeeded ? size->Result() : 0;
-  if (size->Status() == services::ContentStatus::Failed)
+  // A label that no catalogue lists has nothing to download, so the start goes on; but it
+  // is not recorded as downloaded, since a catalogue that could not be read this time may
+  // list it next time.
+  const bool measured = size->Status() == services::ContentStatus::Succeeded;
+  const int64_t bytes = measured ? size->Result() : 0;
+  if (!measured)
     engine::Debug::LogWarning("Addressalogs: size of preload content unknown: " + size->Error());
   if (bytes <= 0) {
     OnDownloadCompleted.Invoke(true);
     Log("No Assets Download Needed");
-    StorePreloadVersion();
+    if (measured) StorePreloadVersion();
     co_return;
   }
   downloadSize = ToMegaBytes(double(bytes));

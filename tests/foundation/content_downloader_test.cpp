@@ -157,6 +157,20 @@ TEST_F(ContentDownloaderTest, NothingToDownloadCountsAsComplete) {
   EXPECT_TRUE(LogContains("Addressalogs: No Assets Download Needed"));
 }
 
+TEST_F(ContentDownloaderTest, UnlistedPreloadLabelLetsTheStartGoOnButIsNotRecorded) {
+  downloader->AttemptDownloading();  // no catalogue lists "preload"
+  Advance(0.5);
+  EXPECT_EQ(completions, (std::vector<bool>{true}));
+  EXPECT_EQ(StoredVersion(), "<none>");
+  EXPECT_EQ(Forced(), nullptr);
+
+  AddPreload("pack", 2 * kMiB);  // the next start's catalogue lists it
+  completions.clear();
+  downloader->AttemptDownloading();
+  Advance(0.5);
+  EXPECT_EQ(store->downloads, (std::vector<std::string>{"preload"}));
+}
+
 TEST_F(ContentDownloaderTest, FailedDownloadShowsItsMessageQuitsAndIsTriedAgainNextStart) {
   struct Case {
     std::string error, webError, message;
