@@ -26,6 +26,7 @@
 #include "services/gs/gs_data.h"
 #include "services/gs/response.h"
 #include "services/locator.h"
+#include "store/vgoods_manager.h"
 
 namespace {
 
@@ -94,6 +95,10 @@ void ChallengeManager::Start() {
   if (auto* cm = ConnectionManager::Instance())
     cm->OnInternetDisconnected.AddListener(this, &ChallengeManager::CleanUpChallnenge,
                                            "CleanUpChallnenge");
+  // The room tiers' tickets are fetched once the store's catalogue has arrived.
+  if (auto* store = VGoodsManager::Instance())
+    store->OnAllStoreFetched.AddListener(this, &ChallengeManager::Req_GetRoomsTicketsData,
+                                         "Req_GetRoomsTicketsData");
 }
 
 void ChallengeManager::SubscribeOlderBackEnd() {

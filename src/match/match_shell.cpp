@@ -108,8 +108,10 @@ bool DevFastForcePlay() {
 
 Json DevOptionsObject() {
   if (Storage().devOptionsObject) return Storage().devOptionsObject();
-  return Json{{"forceAhwa", false},     {"deck", "Default"},       {"fastAIPlay", false},
-              {"fastForcePlay", false}, {"disableAfkKick", false}, {"testGameRewards", false}};
+  const Testing::DevOptions o = Testing::DevOptionsMenu::Load();
+  return Json{{"forceAhwa", o.ForceAhwa},           {"deck", o.GameDeckName},
+              {"fastAIPlay", o.FastAIPlay},         {"fastForcePlay", o.FastForcePlay},
+              {"disableAfkKick", o.DisableAfkKick}, {"testGameRewards", o.TestGameRewards}};
 }
 
 void EndLogoLoadingScreen() {

@@ -12,6 +12,7 @@
 #include "match/challenge.h"
 #include "match/match_test_support.h"
 #include "match/room_info.h"
+#include "store/vgoods_manager.h"
 
 namespace testing_support {
 namespace {
@@ -86,6 +87,22 @@ TEST_F(MatchChallengeManagerTest, TicketsComeFromTheGameplayConfigurationOnce) {
   EXPECT_TRUE(manager().CanAffordRoomTicket(GameType::playNow, 1));
   EXPECT_FALSE(manager().CanAffordRoomTicket(GameType::playNow, 2));
   EXPECT_FALSE(manager().CanAffordRoomTicket(GameType::playNow, 3));
+}
+
+TEST_F(MatchChallengeManagerTest, TicketsAreFetchedOnceTheStoreCatalogueHasArrived) {
+  engine::Destroy(&manager().gameObject());
+  Frames(1);
+  Build([] {
+    auto* managers = engine::GameObject::Create("StoreAndChallenges");
+    managers->AddComponent<VGoodsManager>();
+    managers->AddComponent<ChallengeManager>();
+  });
+  Frames(1);
+  fake->RespondScript("root/_s2s/getGameplayConfig", Json::object().dump());
+  EXPECT_TRUE(fake->ScriptCalls("root/_s2s/getGameplayConfig").empty());
+  VGoodsManager::Instance()->OnAllStoreFetched.Invoke();
+  Frames(2);
+  EXPECT_EQ(fake->ScriptCalls("root/_s2s/getGameplayConfig").size(), 1u);
 }
 
 TEST_F(MatchChallengeManagerTest, AFailedConfigurationFetchIsAskedAgainNextTime) {

@@ -5,7 +5,9 @@
 
 #include "backend/statistics.h"
 #include "backend/user.h"
+#include "engine/prefs.h"
 #include "engine/scene_manager.h"
+#include "extras/dev_options_menu.h"
 #include "foundation/general_events_holder.h"
 #include "match/base_challenge_processor.h"
 #include "match/challenge.h"
@@ -148,10 +150,16 @@ TEST_F(MatchLobbyTest, EachGameTypeAsksForItsOwnLobby) {
 
 TEST_F(MatchLobbyTest, TestersSendTheirDeveloperOptions) {
   user->IsTester = true;
+  engine::PlayerPrefs::SetString(Testing::DevOptionsMenu::kDeckKey, "Classic");
+  engine::PlayerPrefs::SetInt(Testing::DevOptionsMenu::kFastAIPlayKey, 1);
   Play(GameType::quickPlayNow);
   const Json devOptions = LobbyRequest()->Data()["settings"]["devOptions"];
-  ASSERT_TRUE(devOptions.is_object());
-  EXPECT_EQ(devOptions["deck"], "Default");
+  EXPECT_EQ(devOptions, (Json{{"forceAhwa", false},
+                              {"deck", "Classic"},
+                              {"fastAIPlay", true},
+                              {"fastForcePlay", false},
+                              {"disableAfkKick", false},
+                              {"testGameRewards", false}}));
 }
 
 TEST_F(MatchLobbyTest, AFailedRequestEndsTheSearchAndMaintenanceLeadsToItsScene) {
