@@ -335,15 +335,22 @@ TEST(RoomMatch, AMemberIdleForAWholeRoundIsKickedAndAComputerPlayerTakesTheSeat)
 }
 
 TEST(RoomMatch, AReconnectingMemberGetsTheStateAndItsPromptAndTheMatchGoesOn) {
-  // Dropped while asked to bid, and while asked to play.
-  for (const char* phase : {"bidding", "playing"}) {
-    SCOPED_TRACE(phase);
+  // Dropped while asked to bid, and while asked to play; on a slow table, away for longer
+  // than the 20 s after which clients drop a message.
+  struct Case {
+    const char* phase;
+    int play_speed;
+    int64_t away_ms;
+  };
+  for (const Case c :
+       {Case{"bidding", 10, 4000}, Case{"playing", 10, 4000}, Case{"playing", 60, 25000}}) {
+    SCOPED_TRACE(std::string(c.phase) + " away " + std::to_string(c.away_ms));
     RoomTimings t;
     Table table(t);
-    table.Open(Spec("room-c", 4, Settings(), 31),
+    table.Open(Spec("room-c", 4, Settings(c.play_speed), 31),
                {Policy{}, Policy{}, Policy{.seed = 6, .idle = true}});
     table.ConnectAll();
-    const bool bidding = std::string(phase) == "bidding";
+    const bool bidding = std::string(c.phase) == "bidding";
     ASSERT_TRUE(table.RunUntil([&] {
       ScriptedPlayer& p2 = table.P(2);
       if (bidding) return !p2.pending_bid().is_null();
@@ -354,7 +361,7 @@ TEST(RoomMatch, AReconnectingMemberGetsTheStateAndItsPromptAndTheMatchGoesOn) {
     table.Drop(2);
     // The seat is held: nothing is played for it before its time.
     const int updates = table.P(0).Count("GameGeneralUpdate");
-    table.clock.AdvanceBy(4000);
+    table.clock.AdvanceBy(c.away_ms);
     table.Pump();
     EXPECT_EQ(table.P(0).Count("GameGeneralUpdate"), updates);
 
@@ -379,6 +386,7 @@ TEST(RoomMatch, AReconnectingMemberGetsTheStateAndItsPromptAndTheMatchGoesOn) {
     EXPECT_EQ(again.at(bidding ? "UpForBidding" : "UpForTurn"), prompt);
     EXPECT_EQ(again.at("CounterOnPlayer").at("targetPlayerIndexes"), Json::array({2}));
     EXPECT_LT(again.at("date").get<int64_t>(), table.clock.Now());
+    EXPECT_GE(again.at("date").get<int64_t>(), table.clock.Now() - 20000);
     table.P(2).set_idle(false);
     table.Send(2, table.P(2).Answer());
     EXPECT_TRUE(table.PlayToEnd());

@@ -89,6 +89,8 @@ bool DevOption(const Json& settings, const char* key) {
 }
 
 constexpr std::string_view kRefusedBadData = "BadData";
+// How far back a prompt sent again after GET_STATE may be dated (clients drop older ones).
+constexpr int64_t kOldestResentPromptMs = 15000;
 
 }  // namespace
 
@@ -585,6 +587,10 @@ struct Room::State {
         if (!seat.prompt.key.empty()) date = std::min(date, seat.prompt.sent_ms);
       }
     }
+    // Clients drop match messages dated more than 20 s back, so a prompt that is still
+    // open after that long (a cheat call, a slow play speed) is dated just inside the limit:
+    // the counter then shows a little more time than is left, but the prompt arrives.
+    date = std::max(date, Now() - kOldestResentPromptMs);
     SendTo(s, Render(p, s, priority, date));
   }
 
