@@ -12,9 +12,6 @@ namespace testing_support {
 using ojson = nlohmann::ordered_json;
 
 namespace {
-int64_t Frame() {
-  return engine::Engine::HasCurrent() ? engine::Engine::Current().timeState().frameCount : 0;
-}
 std::string Dump(const ojson& j) {
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -96,7 +93,11 @@ void FakeBrainCloud::Respond(std::string service, std::string operation, BrainCl
 }
 
 void FakeBrainCloud::Respond(std::string service, std::string operation, Responder responder) {
-  rules_.push_back(Rule{std::move(service), std::move(operation), {}, std::move(responder)});
+  replies_.AddRule(
+      [service = std::move(service), operation = std::move(operation)](const BrainCloudCall& c) {
+        return c.service == service && c.operation == operation;
+      },
+      std::move(responder));
 }
 
 void FakeBrainCloud::RespondScript(std::string scriptName, std::string responseJson) {
@@ -108,8 +109,12 @@ void FakeBrainCloud::RespondScript(std::string scriptName, std::string responseJ
 }
 
 void FakeBrainCloud::RespondScript(std::string scriptName, BrainCloudAnswer answer) {
-  rules_.push_back(Rule{"script", "RUN", std::move(scriptName),
-                        [answer](const BrainCloudCall&) { return answer; }});
+  replies_.AddRule(
+      [scriptName = std::move(scriptName)](const BrainCloudCall& c) {
+        return c.service == "script" && c.operation == "RUN" &&
+               (scriptName.empty() || c.ScriptName() == scriptName);
+      },
+      std::move(answer));
 }
 
 void FakeBrainCloud::SetProfile(std::string profileId, std::string sessionId) {
@@ -119,42 +124,28 @@ void FakeBrainCloud::SetProfile(std::string profileId, std::string sessionId) {
 
 std::vector<BrainCloudCall> FakeBrainCloud::CallsTo(std::string_view service,
                                                     std::string_view operation) const {
-  std::vector<BrainCloudCall> out;
-  for (const auto& c : calls_)
-    if (c.service == service && c.operation == operation) out.push_back(c);
-  return out;
+  return replies_.CallsWhere(
+      [&](const BrainCloudCall& c) { return c.service == service && c.operation == operation; });
 }
 
 std::vector<BrainCloudCall> FakeBrainCloud::ScriptCalls(std::string_view scriptName) const {
-  std::vector<BrainCloudCall> out;
-  for (const auto& c : calls_)
-    if (c.service == "script" && c.operation == "RUN" && c.ScriptName() == scriptName)
-      out.push_back(c);
-  return out;
+  return replies_.CallsWhere([&](const BrainCloudCall& c) {
+    return c.service == "script" && c.operation == "RUN" && c.ScriptName() == scriptName;
+  });
 }
 
 const BrainCloudCall* FakeBrainCloud::LastCall(std::string_view service,
                                                std::string_view operation) const {
-  for (auto it = calls_.rbegin(); it != calls_.rend(); ++it)
-    if (it->service == service && it->operation == operation) return &*it;
-  return nullptr;
+  return replies_.LastWhere(
+      [&](const BrainCloudCall& c) { return c.service == service && c.operation == operation; });
 }
 
 size_t FakeBrainCloud::HeldCount() const {
-  size_t n = 0;
-  for (const auto& h : held_)
-    if (!*h.cancelled) ++n;
-  return n;
+  return replies_.HeldCount();
 }
 
 void FakeBrainCloud::ReleaseHeld(BrainCloudAnswer answer) {
-  for (auto it = held_.begin(); it != held_.end(); ++it) {
-    if (*it->cancelled) continue;
-    Held h = std::move(*it);
-    held_.erase(it);
-    queue_.push_back(Queued{Frame(), h.cancelled, std::move(h.done), ReplyFor(h.call, answer)});
-    return;
-  }
+  replies_.ReleaseHeld(answer);
 }
 
 void FakeBrainCloud::Configure(const BrainCloud::Endpoint& endpoint) {
@@ -162,11 +153,7 @@ void FakeBrainCloud::Configure(const BrainCloud::Endpoint& endpoint) {
 }
 
 BrainCloudAnswer FakeBrainCloud::AnswerFor(const BrainCloudCall& call) const {
-  for (auto it = rules_.rbegin(); it != rules_.rend(); ++it) {
-    if (it->service != call.service || it->operation != call.operation) continue;
-    if (!it->scriptName.empty() && it->scriptName != call.ScriptName()) continue;
-    return it->responder(call);
-  }
+  if (auto answer = replies_.RuleAnswer(call)) return *answer;
   if (call.service == "authentication" && call.operation == "AUTHENTICATE") {
     ojson data;
     data["profileId"] = profileId_;
@@ -182,7 +169,7 @@ BrainCloudAnswer FakeBrainCloud::AnswerFor(const BrainCloudCall& call) const {
 }
 
 BrainCloud::Reply FakeBrainCloud::ReplyFor(const BrainCloudCall& call,
-                                           const BrainCloudAnswer& answer) const {
+                                           const BrainCloudAnswer& answer) {
   BrainCloud::Reply reply;
   if (answer.kind == BrainCloudAnswer::Kind::NoAnswer) {
     reply.transportError = answer.message;
@@ -219,15 +206,8 @@ std::function<void()> FakeBrainCloud::Send(const BrainCloud::Packet& packet,
   call.service = packet.service;
   call.operation = packet.operation;
   call.dataText = packet.data;
-  calls_.push_back(call);
-  auto cancelled = std::make_shared<bool>(false);
-  BrainCloudAnswer answer = AnswerFor(call);
-  if (answer.kind == BrainCloudAnswer::Kind::Hold) {
-    held_.push_back(Held{std::move(call), cancelled, std::move(done)});
-  } else {
-    queue_.push_back(Queued{Frame(), cancelled, std::move(done), ReplyFor(call, answer)});
-  }
-  return [cancelled] { *cancelled = true; };
+  return replies_.Receive(
+      std::move(call), [this](const BrainCloudCall& c) { return AnswerFor(c); }, std::move(done));
 }
 
 std::shared_ptr<services::IWebSocket> FakeBrainCloud::OpenRealTime(const std::string& url) {
@@ -284,13 +264,7 @@ void FakeBrainCloud::Tick() {
       }
     }
   }
-  const int64_t frame = Frame();
-  std::vector<Queued> due;
-  std::vector<Queued> keep;
-  for (auto& q : queue_) (q.frame < frame ? due : keep).push_back(std::move(q));
-  queue_ = std::move(keep);
-  for (auto& q : due)
-    if (!*q.cancelled && q.done) q.done(q.reply);
+  replies_.DeliverDue();
 }
 
 }  // namespace testing_support

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "services/braincloud/transport.h"
+#include "support/fake_backend_replies.h"
 
 namespace engine {
 class Engine;
@@ -88,12 +89,12 @@ class FakeBrainCloud final : public BrainCloud::ITransport,
   const std::string& profileId() const { return profileId_; }
 
   // ---- what was asked
-  const std::vector<BrainCloudCall>& Calls() const { return calls_; }
+  const std::vector<BrainCloudCall>& Calls() const { return replies_.calls(); }
   std::vector<BrainCloudCall> CallsTo(std::string_view service, std::string_view operation) const;
   std::vector<BrainCloudCall> ScriptCalls(std::string_view scriptName) const;
   // The last such call, or null.
   const BrainCloudCall* LastCall(std::string_view service, std::string_view operation) const;
-  void ClearCalls() { calls_.clear(); }
+  void ClearCalls() { replies_.ClearCalls(); }
 
   // ---- held answers
   size_t HeldCount() const;
@@ -133,29 +134,11 @@ class FakeBrainCloud final : public BrainCloud::ITransport,
 
  private:
   FakeBrainCloud() = default;
-  struct Rule {
-    std::string service, operation, scriptName;
-    Responder responder;
-  };
-  struct Queued {
-    int64_t frame;
-    std::shared_ptr<bool> cancelled;
-    std::function<void(const BrainCloud::Reply&)> done;
-    BrainCloud::Reply reply;
-  };
-  struct Held {
-    BrainCloudCall call;
-    std::shared_ptr<bool> cancelled;
-    std::function<void(const BrainCloud::Reply&)> done;
-  };
   BrainCloudAnswer AnswerFor(const BrainCloudCall& call) const;
-  BrainCloud::Reply ReplyFor(const BrainCloudCall& call, const BrainCloudAnswer& answer) const;
+  static BrainCloud::Reply ReplyFor(const BrainCloudCall& call, const BrainCloudAnswer& answer);
   void Tick();
 
-  std::vector<Rule> rules_;
-  std::vector<BrainCloudCall> calls_;
-  std::vector<Queued> queue_;
-  std::vector<Held> held_;
+  FakeBackendReplies<BrainCloudCall, BrainCloudAnswer, BrainCloud::Reply> replies_{&ReplyFor};
   BrainCloud::Endpoint endpoint_;
   std::shared_ptr<FakeWebSocket> socket_;
   size_t socketRead_ = 0;

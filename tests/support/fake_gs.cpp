@@ -12,9 +12,6 @@ namespace testing_support {
 using ojson = nlohmann::ordered_json;
 
 namespace {
-int64_t Frame() {
-  return engine::Engine::HasCurrent() ? engine::Engine::Current().timeState().frameCount : 0;
-}
 std::string Dump(const ojson& j) {
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -92,57 +89,45 @@ void FakeGS::Respond(std::string type, GSAnswer answer) {
   Respond(std::move(type), [answer](const GSCall&) { return answer; });
 }
 void FakeGS::Respond(std::string type, Responder responder) {
-  rules_.push_back(Rule{std::move(type), {}, std::move(responder)});
+  replies_.AddRule([type = std::move(type)](const GSCall& c) { return c.type == type; },
+                   std::move(responder));
 }
 void FakeGS::RespondEvent(std::string eventKey, GSAnswer answer) {
-  rules_.push_back(Rule{"event", std::move(eventKey), [answer](const GSCall&) { return answer; }});
+  replies_.AddRule(
+      [eventKey = std::move(eventKey)](const GSCall& c) {
+        return c.type == "event" && (eventKey.empty() || c.EventKey() == eventKey);
+      },
+      std::move(answer));
 }
 
 std::vector<GSCall> FakeGS::EventCalls(std::string_view eventKey) const {
-  std::vector<GSCall> out;
-  for (const auto& c : calls_)
-    if (c.type == "event" && c.EventKey() == eventKey) out.push_back(c);
-  return out;
+  return replies_.CallsWhere(
+      [&](const GSCall& c) { return c.type == "event" && c.EventKey() == eventKey; });
 }
 
 const GSCall* FakeGS::LastCall(std::string_view type) const {
-  for (auto it = calls_.rbegin(); it != calls_.rend(); ++it)
-    if (it->type == type) return &*it;
-  return nullptr;
+  return replies_.LastWhere([&](const GSCall& c) { return c.type == type; });
 }
 
 size_t FakeGS::HeldCount() const {
-  size_t n = 0;
-  for (const auto& h : held_)
-    if (!*h.cancelled) ++n;
-  return n;
+  return replies_.HeldCount();
 }
 
 void FakeGS::ReleaseHeld(GSAnswer answer) {
-  for (auto it = held_.begin(); it != held_.end(); ++it) {
-    if (*it->cancelled) continue;
-    Held h = std::move(*it);
-    held_.erase(it);
-    queue_.push_back(Queued{Frame(), h.cancelled, std::move(h.done), ReplyFor(h.call, answer)});
-    return;
-  }
+  replies_.ReleaseHeld(answer);
 }
 
 void FakeGS::Configure(const GS::Endpoint&) {}
 
 GSAnswer FakeGS::AnswerFor(const GSCall& call) const {
-  for (auto it = rules_.rbegin(); it != rules_.rend(); ++it) {
-    if (it->type != call.type) continue;
-    if (!it->eventKey.empty() && it->eventKey != call.EventKey()) continue;
-    return it->responder(call);
-  }
+  if (auto answer = replies_.RuleAnswer(call)) return *answer;
   if (call.type == "authentication" || call.type == "deviceAuthentication")
     return GSAnswer::Fields(
         R"({"authToken":"gs-session-1","userId":"gs-user-1","displayName":"Player","newPlayer":false})");
   return GSAnswer::ScriptData("{}");
 }
 
-GS::Reply FakeGS::ReplyFor(const GSCall& call, const GSAnswer& answer) const {
+GS::Reply FakeGS::ReplyFor(const GSCall& call, const GSAnswer& answer) {
   GS::Reply reply;
   if (answer.kind == GSAnswer::Kind::NoAnswer) {
     reply.transportError = answer.transportError;
@@ -162,14 +147,8 @@ GS::Reply FakeGS::ReplyFor(const GSCall& call, const GSAnswer& answer) const {
 std::function<void()> FakeGS::Send(const GS::Packet& packet,
                                    std::function<void(const GS::Reply&)> done) {
   GSCall call{packet.requestId, packet.type, packet.session, packet.body};
-  calls_.push_back(call);
-  auto cancelled = std::make_shared<bool>(false);
-  GSAnswer answer = AnswerFor(call);
-  if (answer.kind == GSAnswer::Kind::Hold)
-    held_.push_back(Held{std::move(call), cancelled, std::move(done)});
-  else
-    queue_.push_back(Queued{Frame(), cancelled, std::move(done), ReplyFor(call, answer)});
-  return [cancelled] { *cancelled = true; };
+  return replies_.Receive(
+      std::move(call), [this](const GSCall& c) { return AnswerFor(c); }, std::move(done));
 }
 
 std::shared_ptr<services::IWebSocket> FakeGS::OpenMessages(const std::string& session) {
@@ -207,12 +186,7 @@ void FakeGS::DropMessages() {
 }
 
 void FakeGS::Tick() {
-  const int64_t frame = Frame();
-  std::vector<Queued> due, keep;
-  for (auto& q : queue_) (q.frame < frame ? due : keep).push_back(std::move(q));
-  queue_ = std::move(keep);
-  for (auto& q : due)
-    if (!*q.cancelled && q.done) q.done(q.reply);
+  replies_.DeliverDue();
 }
 
 }  // namespace testing_support

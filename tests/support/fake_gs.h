@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "services/gs/transport.h"
+#include "support/fake_backend_replies.h"
 
 namespace engine {
 class Engine;
@@ -62,10 +63,10 @@ class FakeGS final : public GS::ITransport, public std::enable_shared_from_this<
   void Respond(std::string type, Responder responder);
   void RespondEvent(std::string eventKey, GSAnswer answer);
 
-  const std::vector<GSCall>& Calls() const { return calls_; }
+  const std::vector<GSCall>& Calls() const { return replies_.calls(); }
   std::vector<GSCall> EventCalls(std::string_view eventKey) const;
   const GSCall* LastCall(std::string_view type) const;
-  void ClearCalls() { calls_.clear(); }
+  void ClearCalls() { replies_.ClearCalls(); }
   size_t HeldCount() const;
   void ReleaseHeld(GSAnswer answer);
 
@@ -88,29 +89,11 @@ class FakeGS final : public GS::ITransport, public std::enable_shared_from_this<
 
  private:
   FakeGS() = default;
-  struct Rule {
-    std::string type, eventKey;
-    Responder responder;
-  };
-  struct Queued {
-    int64_t frame;
-    std::shared_ptr<bool> cancelled;
-    std::function<void(const GS::Reply&)> done;
-    GS::Reply reply;
-  };
-  struct Held {
-    GSCall call;
-    std::shared_ptr<bool> cancelled;
-    std::function<void(const GS::Reply&)> done;
-  };
   GSAnswer AnswerFor(const GSCall& call) const;
-  GS::Reply ReplyFor(const GSCall& call, const GSAnswer& answer) const;
+  static GS::Reply ReplyFor(const GSCall& call, const GSAnswer& answer);
   void Tick();
 
-  std::vector<Rule> rules_;
-  std::vector<GSCall> calls_;
-  std::vector<Queued> queue_;
-  std::vector<Held> held_;
+  FakeBackendReplies<GSCall, GSAnswer, GS::Reply> replies_{&ReplyFor};
   std::shared_ptr<FakeWebSocket> socket_;
   std::string socketSession_;
   int socketsOpened_ = 0;
