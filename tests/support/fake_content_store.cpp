@@ -12,6 +12,10 @@ namespace {
 void Later(std::function<void()> fn) {
   engine::MainThread::Post(std::move(fn));
 }
+std::string UnknownKey(std::string_view keyOrLabel) {
+  return "Unknown content key or label: " + std::string(keyOrLabel);
+}
+constexpr const char* kUnknownReference = "Unknown asset reference";
 }  // namespace
 
 void FakeContentStore::AddEntry(services::ContentEntry entry, ContentAsset asset) {
@@ -136,23 +140,20 @@ ContentHandle<std::vector<std::string>> FakeContentStore::UpdateCatalogs(
 
 ContentHandle<int64_t> FakeContentStore::GetDownloadSize(std::string_view keyOrLabel) {
   sizeQueries.emplace_back(keyOrLabel);
-  auto op = std::make_shared<ContentOperation<int64_t>>();
-  auto items = Resolve(keyOrLabel);
-  std::string key(keyOrLabel);
-  if (items.empty())
-    Later([op, key] { op->Fail("Unknown content key or label: " + key); });
-  else
-    Later([op, n = Missing(items)] { op->Succeed(n); });
-  return op;
+  return SizeOf(Resolve(keyOrLabel), UnknownKey(keyOrLabel));
 }
 
 ContentHandle<int64_t> FakeContentStore::GetDownloadSize(
     const services::AssetReference& reference) {
   sizeQueries.push_back(reference.AssetGUID);
+  return SizeOf(Resolve(reference), kUnknownReference);
+}
+
+ContentHandle<int64_t> FakeContentStore::SizeOf(const std::vector<Item*>& items,
+                                                std::string unknown) {
   auto op = std::make_shared<ContentOperation<int64_t>>();
-  auto items = Resolve(reference);
   if (items.empty())
-    Later([op] { op->Fail("Unknown asset reference"); });
+    Later([op, unknown] { op->Fail(unknown); });
   else
     Later([op, n = Missing(items)] { op->Succeed(n); });
   return op;
@@ -162,9 +163,8 @@ ContentHandle<bool> FakeContentStore::DownloadDependencies(std::string_view keyO
   downloads.emplace_back(keyOrLabel);
   auto op = std::make_shared<ContentOperation<bool>>();
   auto items = Resolve(keyOrLabel);
-  std::string key(keyOrLabel);
   if (items.empty()) {
-    Later([op, key] { op->Fail("Unknown content key or label: " + key); });
+    Later([op, unknown = UnknownKey(keyOrLabel)] { op->Fail(unknown); });
     return op;
   }
   std::string error = failError_, web = failWebError_;
@@ -183,34 +183,19 @@ ContentHandle<bool> FakeContentStore::DownloadDependencies(std::string_view keyO
 
 ContentHandle<ContentAsset> FakeContentStore::LoadAsset(std::string_view keyOrLabel) {
   loads.emplace_back(keyOrLabel);
-  auto op = std::make_shared<ContentOperation<ContentAsset>>();
-  auto items = Resolve(keyOrLabel);
-  std::string key(keyOrLabel);
-  if (items.empty()) {
-    Later([op, key] { op->Fail("Unknown content key or label: " + key); });
-    return op;
-  }
-  Item* item = items.front();
-  std::string error = failError_, web = failWebError_;
-  auto finish = [op, item, error, web](bool ok) {
-    if (ok)
-      op->Succeed(item->asset);
-    else
-      op->Fail(error, web);
-  };
-  if (item->cached)
-    Later([finish] { finish(true); });
-  else
-    Download({item}, finish, [op](int64_t done, int64_t total) { op->SetProgress(done, total); });
-  return op;
+  return LoadFirst(Resolve(keyOrLabel), UnknownKey(keyOrLabel));
 }
 
 ContentHandle<ContentAsset> FakeContentStore::LoadAsset(const services::AssetReference& reference) {
   loads.push_back(reference.AssetGUID);
+  return LoadFirst(Resolve(reference), kUnknownReference);
+}
+
+ContentHandle<ContentAsset> FakeContentStore::LoadFirst(const std::vector<Item*>& items,
+                                                        std::string unknown) {
   auto op = std::make_shared<ContentOperation<ContentAsset>>();
-  auto items = Resolve(reference);
   if (items.empty()) {
-    Later([op] { op->Fail("Unknown asset reference"); });
+    Later([op, unknown] { op->Fail(unknown); });
     return op;
   }
   Item* item = items.front();

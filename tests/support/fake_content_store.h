@@ -55,6 +55,11 @@ class FakeContentStore final : public services::IContentStore {
   std::vector<Item*> Resolve(std::string_view keyOrLabel);
   std::vector<Item*> Resolve(const services::AssetReference& reference);
   int64_t Missing(const std::vector<Item*>& items) const;
+  // The download size of `items`, and a load of the first of them; both fail with
+  // `unknown` when `items` is empty.
+  services::ContentHandle<int64_t> SizeOf(const std::vector<Item*>& items, std::string unknown);
+  services::ContentHandle<services::ContentAsset> LoadFirst(const std::vector<Item*>& items,
+                                                            std::string unknown);
   // Runs `finish` in the next frame, or when held downloads are released.
   void Download(std::vector<Item*> items, std::function<void(bool ok)> finish,
                 std::function<void(int64_t, int64_t)> progress);
