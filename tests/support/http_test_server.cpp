@@ -1,20 +1,12 @@
 #include "support/http_test_server.h"
 
-#include <utility>  // before Asio, whose coroutine header needs it
+#include "support/loopback_listener.h"
 
-#include <boost/asio.hpp>
-#include <boost/asio/ssl.hpp>
-#include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
-
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
-#include <thread>
-
-#include "support/test_certificates.h"
 
 namespace testing_support {
 
@@ -56,22 +48,13 @@ std::string TestHttpRequest::Header(std::string_view name) const {
   return {};
 }
 
-struct HttpTestServer::Impl {
-  net::io_context io;
-  net::executor_work_guard<net::io_context::executor_type> work{io.get_executor()};
-  net::ssl::context tlsContext{net::ssl::context::tls_server};
-  tcp::acceptor acceptor{io};
-  bool tls = false;
-  uint16_t port = 0;
-
+struct HttpTestServer::Impl : LoopbackListener {
   mutable std::mutex mutex;
   std::condition_variable arrived;
   std::map<std::string, Handler, std::less<>> handlers;
   std::vector<TestHttpRequest> requests;
   bool released = false;
   std::vector<std::function<void()>> parked;  // io thread only
-
-  std::thread thread;
 
   void Park(std::function<void()> resume) {
     bool now;
@@ -111,13 +94,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
 
   void Start() {
     auto self = this->shared_from_this();
-    if constexpr (std::is_same_v<Stream, beast::ssl_stream<beast::tcp_stream>>) {
-      stream_.async_handshake(net::ssl::stream_base::server, [self](beast::error_code ec) {
-        if (!ec) self->Read();
-      });
-    } else {
-      Read();
-    }
+    AfterHandshake(stream_, [self] { self->Read(); });
   }
 
  private:
@@ -176,11 +153,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     });
   }
 
-  void Close() {
-    beast::error_code ec;
-    beast::get_lowest_layer(stream_).socket().shutdown(tcp::socket::shutdown_both, ec);
-    beast::get_lowest_layer(stream_).socket().close(ec);
-  }
+  void Close() { CloseSocket(beast::get_lowest_layer(stream_).socket()); }
 
   HttpTestServer::Impl& server_;
   Stream stream_;
@@ -195,14 +168,7 @@ void HttpTestServer::Impl::Accept() {
   acceptor.async_accept(net::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
     if (ec) return;
     socket.set_option(tcp::no_delay(true), ec);
-    if (tls) {
-      using S = beast::ssl_stream<beast::tcp_stream>;
-      std::make_shared<Session<S>>(*this, S(beast::tcp_stream(std::move(socket)), tlsContext))
-          ->Start();
-    } else {
-      std::make_shared<Session<beast::tcp_stream>>(*this, beast::tcp_stream(std::move(socket)))
-          ->Start();
-    }
+    StartSession<Session>(std::move(socket), *this);
     Accept();
   });
 }
@@ -210,21 +176,9 @@ void HttpTestServer::Impl::Accept() {
 HttpTestServer::HttpTestServer() : HttpTestServer(Options{}) {}
 
 HttpTestServer::HttpTestServer(Options options) : impl_(std::make_unique<Impl>()) {
-  Impl& s = *impl_;
-  s.tls = options.tls;
-  if (s.tls) {
-    const auto& certs = TestCertificates::Get();
-    s.tlsContext.use_certificate_chain(net::buffer(certs.certPem));
-    s.tlsContext.use_private_key(net::buffer(certs.keyPem), net::ssl::context::pem);
-  }
-  tcp::endpoint endpoint(net::ip::make_address("127.0.0.1"), 0);
-  s.acceptor.open(endpoint.protocol());
-  s.acceptor.set_option(net::socket_base::reuse_address(true));
-  s.acceptor.bind(endpoint);
-  s.acceptor.listen();
-  s.port = s.acceptor.local_endpoint().port();
-  s.Accept();
-  s.thread = std::thread([&s] { s.io.run(); });
+  impl_->Listen(options.tls);
+  impl_->Accept();
+  impl_->Run();
 }
 
 HttpTestServer::~HttpTestServer() {
@@ -234,9 +188,7 @@ HttpTestServer::~HttpTestServer() {
     s.acceptor.close(ec);
     s.parked.clear();
   });
-  s.work.reset();
-  s.io.stop();
-  s.thread.join();
+  s.Stop();
   s.parked.clear();
 }
 
@@ -245,8 +197,7 @@ uint16_t HttpTestServer::port() const {
 }
 
 std::string HttpTestServer::Url(std::string_view path, std::string_view host) const {
-  return std::string(impl_->tls ? "https://" : "http://") + std::string(host) + ":" +
-         std::to_string(impl_->port) + std::string(path);
+  return impl_->Url("http", "https", host, path);
 }
 
 void HttpTestServer::Handle(std::string path, Handler handler) {

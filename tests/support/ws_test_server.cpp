@@ -1,12 +1,8 @@
 #include "support/ws_test_server.h"
 
-#include <utility>  // before Asio, whose coroutine header needs it
+#include "support/loopback_listener.h"
 
-#include <boost/asio.hpp>
-#include <boost/asio/ssl.hpp>
-#include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 #include <chrono>
@@ -14,9 +10,6 @@
 #include <deque>
 #include <map>
 #include <mutex>
-#include <thread>
-
-#include "support/test_certificates.h"
 
 namespace testing_support {
 
@@ -45,15 +38,9 @@ class SessionBase {
 
 }  // namespace
 
-struct WsTestServer::Impl {
+struct WsTestServer::Impl : LoopbackListener {
   WsTestServer* owner = nullptr;
-  net::io_context io;
-  net::executor_work_guard<net::io_context::executor_type> work{io.get_executor()};
-  net::ssl::context tlsContext{net::ssl::context::tls_server};
-  tcp::acceptor acceptor{io};
   Options options;
-  uint16_t port = 0;
-  std::thread thread;
 
   // Server thread only.
   int nextClient = 1;
@@ -91,13 +78,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
 
   void Start() {
     auto self = this->shared_from_this();
-    if constexpr (std::is_same_v<Stream, beast::ssl_stream<beast::tcp_stream>>) {
-      ws_.next_layer().async_handshake(net::ssl::stream_base::server, [self](beast::error_code ec) {
-        if (!ec) self->ReadRequest();
-      });
-    } else {
-      ReadRequest();
-    }
+    AfterHandshake(ws_.next_layer(), [self] { self->ReadRequest(); });
   }
 
   void Send(std::string text) override {
@@ -111,12 +92,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
                     [self](beast::error_code) {});
   }
 
-  void Drop() override {
-    beast::error_code ec;
-    auto& socket = beast::get_lowest_layer(ws_).socket();
-    socket.shutdown(tcp::socket::shutdown_both, ec);
-    socket.close(ec);
-  }
+  void Drop() override { CloseSocket(beast::get_lowest_layer(ws_).socket()); }
 
  private:
   void ReadRequest() {
@@ -205,16 +181,7 @@ void WsTestServer::Impl::Accept() {
     if (options.neverHandshake) {
       silent.push_back(std::move(socket));
     } else {
-      int id = nextClient++;
-      if (options.tls) {
-        using S = beast::ssl_stream<beast::tcp_stream>;
-        std::make_shared<Session<S>>(*this, id, S(beast::tcp_stream(std::move(socket)), tlsContext))
-            ->Start();
-      } else {
-        std::make_shared<Session<beast::tcp_stream>>(*this, id,
-                                                     beast::tcp_stream(std::move(socket)))
-            ->Start();
-      }
+      StartSession<Session>(std::move(socket), *this, nextClient++);
     }
     Accept();
   });
@@ -226,26 +193,14 @@ WsTestServer::WsTestServer(Options options) : impl_(std::make_unique<Impl>()) {
   Impl& s = *impl_;
   s.owner = this;
   s.options = options;
-  if (options.tls) {
-    const auto& certs = TestCertificates::Get();
-    s.tlsContext.use_certificate_chain(net::buffer(certs.certPem));
-    s.tlsContext.use_private_key(net::buffer(certs.keyPem), net::ssl::context::pem);
-  }
-  tcp::endpoint endpoint(net::ip::make_address("127.0.0.1"), 0);
-  s.acceptor.open(endpoint.protocol());
-  s.acceptor.set_option(net::socket_base::reuse_address(true));
-  s.acceptor.bind(endpoint);
-  s.acceptor.listen();
-  s.port = s.acceptor.local_endpoint().port();
+  s.Listen(options.tls);
   s.Accept();
-  s.thread = std::thread([&s] { s.io.run(); });
+  s.Run();
 }
 
 WsTestServer::~WsTestServer() {
   Impl& s = *impl_;
-  s.work.reset();
-  s.io.stop();
-  s.thread.join();
+  s.Stop();
   s.sessions.clear();
   s.silent.clear();
 }
@@ -255,8 +210,7 @@ uint16_t WsTestServer::port() const {
 }
 
 std::string WsTestServer::Url(std::string_view path, std::string_view host) const {
-  return std::string(impl_->options.tls ? "wss://" : "ws://") + std::string(host) + ":" +
-         std::to_string(impl_->port) + std::string(path);
+  return impl_->Url("ws", "wss", host, path);
 }
 
 void WsTestServer::OnMessage(MessageHandler handler) {
