@@ -18,9 +18,9 @@ namespace devserver::room {
 namespace {
 
 using testing::Policy;
+using testing::RoomSetupOf;
 using testing::ScriptedPlayer;
 using testing::Settings;
-using testing::Spec;
 
 constexpr int64_t kStart = 1'800'000'000'000;
 constexpr auto kWait = std::chrono::seconds(10);  // generous: only a broken server waits it out
@@ -150,7 +150,7 @@ class SocketTable {
 
 TEST(RoomSocket, FourClientsPlayASeededMatchFromConnectToTheEnd) {
   SocketTable table;
-  table.Open(Spec("sock-a", 4, Settings(), 42));
+  table.Open(RoomSetupOf("sock-a", 4, Settings(), 42));
   table.ConnectAll();
   ASSERT_TRUE(table.PlayToEnd());
   table.Pump();
@@ -171,7 +171,7 @@ TEST(RoomSocket, FourClientsPlayASeededMatchFromConnectToTheEnd) {
 
 TEST(RoomSocket, AReconnectingClientGetsTheStateAndThePromptAndPlaysOn) {
   SocketTable table;
-  table.Open(Spec("sock-c", 4, Settings(), 31),
+  table.Open(RoomSetupOf("sock-c", 4, Settings(), 31),
              {Policy{}, Policy{}, Policy{}, Policy{.seed = 6, .idle = true}});
   table.ConnectAll();
   ASSERT_TRUE(table.RunUntil([&] {
@@ -201,7 +201,7 @@ TEST(RoomSocket, AReconnectingClientGetsTheStateAndThePromptAndPlaysOn) {
 
 TEST(RoomSocket, ASeatActsOnlyFromItsOwnSocket) {
   SocketTable table;
-  table.Open(Spec("sock-r", 4, Settings(), 5), {Policy{.seed = 9, .idle = true}});
+  table.Open(RoomSetupOf("sock-r", 4, Settings(), 5), {Policy{.seed = 9, .idle = true}});
   table.ConnectAll();
   ASSERT_TRUE(table.RunUntil([&] { return !table.P(0).pending_bid().is_null(); }));
   // Seat 1's socket bids as seat 0, then for itself out of turn.
@@ -231,7 +231,8 @@ TEST(RoomSocket, ASeatActsOnlyFromItsOwnSocket) {
 
 TEST(RoomSocket, ATimedOutSeatIsPlayedForAndAnIdleClientIsKicked) {
   SocketTable table;
-  table.Open(Spec("sock-k", 4, Settings(5), 21), {Policy{}, Policy{.seed = 2, .idle = true}});
+  table.Open(RoomSetupOf("sock-k", 4, Settings(5), 21),
+             {Policy{}, Policy{.seed = 2, .idle = true}});
   table.ConnectAll();
   ASSERT_TRUE(table.RunUntil([&] { return !table.P(1).pending_bid().is_null(); }));
   const int64_t asked = table.Now();

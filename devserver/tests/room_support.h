@@ -583,7 +583,8 @@ inline Json Settings(int play_speed = 10, int free_play = 0, const std::string& 
 
 // A room of `members` scripted members (seats 0 .. members-1) and computer players in the
 // rest.
-inline RoomSetup Spec(const std::string& id, int members, const Json& settings, uint64_t seed) {
+inline RoomSetup RoomSetupOf(const std::string& id, int members, const Json& settings,
+                             uint64_t seed) {
   RoomSetup setup;
   setup.id = id;
   setup.settings_json = settings.dump();

@@ -16,9 +16,9 @@ namespace {
 
 using testing::Envelope;
 using testing::Policy;
+using testing::RoomSetupOf;
 using testing::ScriptedPlayer;
 using testing::Settings;
-using testing::Spec;
 
 constexpr int64_t kStart = 1'800'000'000'000;  // UTC milliseconds
 
@@ -115,7 +115,7 @@ class Table {
 TEST(RoomMatch, FourMembersPlayASeededMatchToTheEndAndItReplaysExactly) {
   auto play = [](uint64_t seed) {
     auto table = std::make_unique<Table>();
-    table->Open(Spec("room-a", 4, Settings(), seed));
+    table->Open(RoomSetupOf("room-a", 4, Settings(), seed));
     table->ConnectAll();
     EXPECT_TRUE(table->PlayToEnd());
     table->Pump();
@@ -152,7 +152,7 @@ TEST(RoomMatch, FourMembersPlayASeededMatchToTheEndAndItReplaysExactly) {
 TEST(RoomMatch, StartsWhenAllMembersAreInOrWhenTheWaitIsOver) {
   RoomTimings t;
   Table table(t);
-  table.Open(Spec("room-s", 4, Settings(), 7));
+  table.Open(RoomSetupOf("room-s", 4, Settings(), 7));
   for (int s = 0; s < 3; ++s) table.Connect(s);
   table.Pump();
   EXPECT_EQ(table.P(0).Count("GameInited"), 1);
@@ -171,7 +171,7 @@ TEST(RoomMatch, StartsWhenAllMembersAreInOrWhenTheWaitIsOver) {
   EXPECT_EQ(table.P(3).last_state().value("chalStatus", -1), 2);
 
   Table all(t);
-  all.Open(Spec("room-t", 4, Settings(), 7));
+  all.Open(RoomSetupOf("room-t", 4, Settings(), 7));
   all.ConnectAll();
   all.clock.AdvanceTo(kStart + t.start_delay_ms - 1);
   all.Pump();
@@ -183,7 +183,7 @@ TEST(RoomMatch, StartsWhenAllMembersAreInOrWhenTheWaitIsOver) {
 
 TEST(RoomMatch, RefusesWhatASocketMayNotDo) {
   Table table;
-  table.Open(Spec("room-r", 4, Settings(10, 0, "p0"), 5), {Policy{.seed = 9, .idle = true}});
+  table.Open(RoomSetupOf("room-r", 4, Settings(10, 0, "p0"), 5), {Policy{.seed = 9, .idle = true}});
   auto stranger = std::make_shared<FakeLink>();
   auto refusal = [&](const std::shared_ptr<FakeLink>& link) {
     table.Pump();
@@ -252,7 +252,7 @@ TEST(RoomMatch, RefusesWhatASocketMayNotDo) {
 
 void PlayedForAfterTheTurnLimit(const RoomTimings& t) {
   Table table(t);
-  table.Open(Spec("room-o", 4, Settings(5), 11), {Policy{.seed = 3, .idle = true}});
+  table.Open(RoomSetupOf("room-o", 4, Settings(5), 11), {Policy{.seed = 3, .idle = true}});
   table.ConnectAll();
   // Seat 0 bids first: its time runs out and it passes.
   ASSERT_TRUE(table.RunUntil([&] { return !table.P(0).pending_bid().is_null(); }));
@@ -309,7 +309,7 @@ TEST(RoomMatch, AMemberIdleForAWholeRoundIsKickedAndAComputerPlayerTakesTheSeat)
     Table table;
     Json settings = Settings();
     settings["devOptions"] = c.dev_options;
-    table.Open(Spec("room-k", 4, settings, 21), {Policy{}, Policy{.seed = 2, .idle = true}});
+    table.Open(RoomSetupOf("room-k", 4, settings, 21), {Policy{}, Policy{.seed = 2, .idle = true}});
     table.ConnectAll();
     const std::string code = table.codes[1];
     ASSERT_TRUE(table.RunUntil([&] { return table.P(0).SubCount("RoundFinished") == 1; }));
@@ -347,7 +347,7 @@ TEST(RoomMatch, AReconnectingMemberGetsTheStateAndItsPromptAndTheMatchGoesOn) {
     SCOPED_TRACE(std::string(c.phase) + " away " + std::to_string(c.away_ms));
     RoomTimings t;
     Table table(t);
-    table.Open(Spec("room-c", 4, Settings(c.play_speed), 31),
+    table.Open(RoomSetupOf("room-c", 4, Settings(c.play_speed), 31),
                {Policy{}, Policy{}, Policy{.seed = 6, .idle = true}});
     table.ConnectAll();
     const bool bidding = std::string(c.phase) == "bidding";
@@ -398,7 +398,7 @@ TEST(RoomMatch, AReconnectingMemberGetsTheStateAndItsPromptAndTheMatchGoesOn) {
 TEST(RoomMatch, ComputerPlayersThinkBeforeTheyActAndAnswerDoubles) {
   RoomTimings t;
   Table table(t);
-  table.Open(Spec("room-b", 1, Settings(), 77),
+  table.Open(RoomSetupOf("room-b", 1, Settings(), 77),
              {Policy{.seed = 5, .bid_percent = 0, .always_double = true}});
   table.Connect(0);
   ASSERT_TRUE(table.PlayToEnd());
@@ -436,7 +436,8 @@ TEST(RoomMatch, CheatCallsCarryTheirIntervalsAndResults) {
     SCOPED_TRACE(static_cast<int>(kind));
     RoomTimings t;
     Table table(t);
-    table.Open(Spec("room-q", 4, Settings(10, 1), 55), {Policy{}, Policy{.seed = 8, .idle = true}});
+    table.Open(RoomSetupOf("room-q", 4, Settings(10, 1), 55),
+               {Policy{}, Policy{.seed = 8, .idle = true}});
     table.ConnectAll();
     // Seat 1 breaks the rules on purpose: off-suit while holding the led suit.
     struct Offence {
@@ -519,7 +520,7 @@ TEST(RoomMatch, SawaClaimsOnTheLastTrickAreJudged) {
   for (int s = 0; s < 4; ++s)
     policies[s] = Policy{.seed = 40 + uint64_t(s), .claim_last_sawa = true};
   Table table;
-  table.Open(Spec("room-w", 4, Settings(), 88), policies);
+  table.Open(RoomSetupOf("room-w", 4, Settings(), 88), policies);
   table.ConnectAll();
   ASSERT_TRUE(table.PlayToEnd());
   int true_claims = 0;
@@ -534,7 +535,7 @@ TEST(RoomMatch, SawaClaimsOnTheLastTrickAreJudged) {
 
 TEST(RoomMatch, InteractionsGoToEveryoneWithTheSendersSeat) {
   Table table;
-  table.Open(Spec("room-i", 4, Settings(), 3));
+  table.Open(RoomSetupOf("room-i", 4, Settings(), 3));
   table.ConnectAll();
   table.Pump();
   table.Send(2,
@@ -557,7 +558,7 @@ TEST(RoomMatch, InteractionsGoToEveryoneWithTheSendersSeat) {
 
 TEST(RoomMatch, LeavingHandsTheSeatToAComputerPlayerAndAnEmptyRoomCloses) {
   Table table;
-  table.Open(Spec("room-l", 2, Settings(), 13));
+  table.Open(RoomSetupOf("room-l", 2, Settings(), 13));
   table.Connect(0);
   table.Connect(1);
   ASSERT_TRUE(table.RunUntil([&] { return table.P(0).SubCount("GameStarted") == 1; }));
@@ -578,7 +579,7 @@ TEST(RoomMatch, LeavingHandsTheSeatToAComputerPlayerAndAnEmptyRoomCloses) {
 
 TEST(RoomMatch, TheOwnerStopsTheRoomAndEveryoneIsToldItIsFinished) {
   Table table;
-  table.Open(Spec("room-f", 4, Settings(10, 0, "p2"), 17),
+  table.Open(RoomSetupOf("room-f", 4, Settings(10, 0, "p2"), 17),
              {Policy{}, Policy{}, Policy{}, Policy{.seed = 4, .idle = true}});
   table.ConnectAll();
   ASSERT_TRUE(table.RunUntil([&] { return table.P(0).SubCount("GameRoundStarted") >= 1; }));
