@@ -8,7 +8,7 @@ namespace engine {
 namespace Time {
 float time();  // scaled seconds since start
 double timeAsDouble();
-float deltaTime();  // scaled length of this frame
+float deltaTime();        // scaled length of this frame
 float smoothDeltaTime();  // deltaTime smoothed over recent frames
 float unscaledTime();
 float unscaledDeltaTime();

@@ -256,7 +256,9 @@ std::string Utf32ToUtf8(std::u32string_view text) {
   return out;
 }
 
-size_t Utf16Length(std::string_view text) { return static_cast<size_t>(ui::Utf16Length(text)); }
+size_t Utf16Length(std::string_view text) {
+  return static_cast<size_t>(ui::Utf16Length(text));
+}
 
 std::string Utf16Prefix(std::string_view text, size_t units) {
   std::u32string cps = Utf8ToUtf32(text);

@@ -23,13 +23,13 @@
 #include "foundation/simple_loading_indicator.h"
 #include "foundation/ui_root.h"
 #include "progression/reward.h"
+#include "services/locator.h"
 #include "store/money_entity.h"
 #include "support/engine_fixture.h"
 #include "support/fake_content_store.h"
-#include "services/locator.h"
 #include "ui/controls.h"
-#include "ui/layout.h"
 #include "ui/input.h"
+#include "ui/layout.h"
 #include "ui/widget.h"
 
 namespace {
