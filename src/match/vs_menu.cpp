@@ -7,6 +7,7 @@
 #include "backend/user.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/time.h"
 #include "foundation/arabic_helper.h"
 #include "foundation/home_menu.h"
 #include "foundation/timer.h"
@@ -374,14 +375,23 @@ void VsMenu::UpdateState(VsTransitions transition, std::shared_ptr<RoomInfo> roo
 
 void VsMenu::Open() {
   CancelInvoke(kDelayedClose);
-  if (IsOpened) return;
+  if (IsOpened) {
+    // Reopened after the time limit stopped the count: the count starts again.
+    if (!IsInvoking(kCountSeconds)) {
+      openedAt_ = engine::Time::timeAsDouble() - openedForSeconds_;
+      InvokeRepeating(kCountSeconds, 1, 1, [this] { CountSecond(); });
+    }
+    return;
+  }
   IsOpened = true;
-  InvokeRepeating(kCountSeconds, 0, 1, [this] { CountSecond(); });
+  // The count is the whole seconds since the opening.
+  InvokeRepeating(kCountSeconds, 1, 1, [this] { CountSecond(); });
   SetAlpha(1);
 }
 
 void VsMenu::CountSecond() {
-  ++openedForSeconds_;
+  openedForSeconds_ = std::max(openedForSeconds_ + 1,
+                               static_cast<int32_t>(engine::Time::timeAsDouble() - openedAt_));
   if (MAX_SECS_TO_CLOSE == -1 || openedForSeconds_ < MAX_SECS_TO_CLOSE) return;
   CancelInvoke(kCountSeconds);
   if (IsSearchRunning()) {
@@ -450,6 +460,7 @@ void VsMenu::OnClickCancel() {
 
 void VsMenu::PostVsMenuCancel() {
   openedForSeconds_ = 0;
+  openedAt_ = engine::Time::timeAsDouble();
   if (b_cancel) b_cancel->SetIsEnabled(false);
   UpdateState(VsTransitions::ReadyToClose);
   // A state that takes no ReadyToClose (a play-again before its search) still closes.

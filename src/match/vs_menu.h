@@ -195,4 +195,5 @@ class VsMenu : public Singleton<VsMenu> {
   std::shared_ptr<RoomInfo> room_;
   std::string title_;
   int32_t openedForSeconds_ = 0;
+  double openedAt_ = 0;
 };
