@@ -351,7 +351,16 @@ TEST_F(LobbyTest, PrivateRoomsAreListedJoinedWithTheirPasswordAndRefuseWhenFullO
   EXPECT_EQ(wrong.value("status", 0), 403);
   EXPECT_EQ(ReasonOf(wrong), backend::reason::kWrongPassword);
   ASSERT_EQ(JoinRoom(b, id, 1, "sesame").value("status", 0), 200);
-  for (User* u : {&owner, &b}) EXPECT_EQ(Next(*u, "MEMBER_JOIN")["member"]["profileId"], b.id());
+  const Json ownerSees = Next(owner, "MEMBER_JOIN");
+  const Json memberSees = Next(b, "MEMBER_JOIN");
+  for (const Json* seen : {&ownerSees, &memberSees})
+    EXPECT_EQ((*seen)["member"]["profileId"], b.id());
+  // Only the owner sees the password, in events and in the lobby's data alike.
+  EXPECT_EQ(ownerSees["lobby"]["settings"]["password"], "sesame");
+  EXPECT_EQ(memberSees["lobby"]["settings"]["password"], "*");
+  EXPECT_EQ(Lobby(b, "GET_LOBBY_DATA", {{"lobbyId", id}})["data"]["settings"]["password"], "*");
+  EXPECT_EQ(Lobby(owner, "GET_LOBBY_DATA", {{"lobbyId", id}})["data"]["settings"]["password"],
+            "sesame");
 
   // A taken seat, a full room, a started room: the join fails by the lobby's event.
   User& c = NewUser("Cyra");

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/player_driver.h"
 #include "app/scenes/scenes.h"
 #include "app/templates/templates.h"
 #include "engine/application.h"
@@ -55,6 +56,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
       if (auto* v = value("--frames"); v && !ParseNumber(*v, f))
         o.error = "--frames takes a number";
       o.frames = static_cast<int64_t>(f);
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--play") {
+      o.play = true;
     } else if (a == "--dump-ui") {
       o.dumpUi = true;
     } else if (a == "--data-dir") {
@@ -84,6 +89,9 @@ void PrintHelp(std::ostream& out) {
          "  --server URL   the server for the configuration and the content (default:\n"
          "                 $BALOOT_SERVER, else data/settings/braincloud.json)\n"
          "  --until-scene S  stop once the scene S has been loaded\n"
+         "  --autoplay     play one match from the home screen and come back home; the\n"
+         "                 exit status is 0 when the match ended normally\n"
+         "  --play         the same, choosing from numbered options on standard input\n"
          "  --help         show this text\n";
 }
 
@@ -131,6 +139,10 @@ int Main(int argc, char** argv) {
     PrintHelp(std::cout);
     return 0;
   }
+  if ((options.autoplay || options.play) && !HasPlayerDriver()) {
+    std::cerr << "baloot: this build has no player driver for --autoplay and --play\n";
+    return 2;
+  }
 
   engine::Engine::Options eo;
   eo.manualClock = false;  // frames and clocks follow the wall clock
@@ -161,6 +173,7 @@ int Main(int argc, char** argv) {
 
   RegisterScenesAndTemplates();
   engine::SceneManager::LoadScene("InitScene");
+  if (options.autoplay || options.play) StartPlayerDriver({options.play, &std::cin, &std::cout});
 
   engine::Engine::RunOptions run;
   run.targetFps = engine::Application::targetFrameRate();
@@ -169,6 +182,11 @@ int Main(int argc, char** argv) {
   world.Run(run);
 
   if (options.dumpUi) ui::DumpTree(std::cout);
+  if (options.autoplay || options.play) {
+    const int status = PlayerDriverStatus();
+    if (status < 0) std::cerr << "baloot: the run stopped before the match ended\n";
+    return status < 0 ? 1 : status;
+  }
   return 0;
 }
 

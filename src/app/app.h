@@ -18,6 +18,8 @@ struct Options {
   std::string dataDir;     // where preferences and caches live
   std::string server;      // the local server's address; default: the client settings
   std::string untilScene;  // stop once this scene has been loaded
+  bool autoplay = false;   // play a match from the logo screen back home, by itself
+  bool play = false;       // the same road, asking the person at the terminal
   bool help = false;
   std::string error;  // set when the command line was not understood
 };

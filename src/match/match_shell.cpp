@@ -5,8 +5,10 @@
 #include "engine/log.h"
 #include "extras/dev_options_menu.h"
 #include "foundation/default_loading_screen.h"
+#include "foundation/home_menu.h"
 #include "foundation/logo_loading_menu.h"
 #include "foundation/popups_manager.h"
+#include "match/vs_menu.h"
 #include "tutorial/onboarding_home_menu.h"
 
 namespace MatchShell {
@@ -70,12 +72,18 @@ void UpdateVsScreen(VsTransitions transition, std::shared_ptr<RoomInfo> room,
                     const std::string& title) {
   Note("versus screen " + std::string(EnumToString(transition)) +
        (title.empty() ? std::string() : " " + title));
-  if (Storage().updateVsScreen) Storage().updateVsScreen(transition, std::move(room), title);
+  if (Storage().updateVsScreen)
+    Storage().updateVsScreen(transition, std::move(room), title);
+  else if (auto* vs = VsMenu::Instance())
+    vs->UpdateState(transition, std::move(room), title);
 }
 
 void SetEnablePlayButtons(bool enable) {
   Note(enable ? "play buttons enabled" : "play buttons disabled");
-  if (Storage().setEnablePlayButtons) Storage().setEnablePlayButtons(enable);
+  if (Storage().setEnablePlayButtons)
+    Storage().setEnablePlayButtons(enable);
+  else if (auto* layer = StaticLayerMenu::Current(); layer && layer->homeMenu)
+    layer->homeMenu->SetEnablePlayButtons(enable);
 }
 
 void ResetLeaguesMatchmaking() {

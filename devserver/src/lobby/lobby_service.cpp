@@ -181,10 +181,24 @@ struct LobbyService::Impl {
   // Pushes go out after the request's answer: the client may read them in either order, but
   // the answer first is what a real lobby service does.
   void Push(const std::string& profile, const std::string& operation, Json data) {
+    HidePasswordFrom(profile, data);
     be.loop().Post([this, profile, operation, data = std::move(data)] {
       be.PushToProfile(profile, "lobby", operation, data);
     });
   }
+  // A private room's password is the owner's to see: every other member gets the room's
+  // settings with only a mark that there is one.
+  void HidePasswordFrom(const std::string& profile, Json& data) const {
+    if (!data.is_object() || !data.contains("lobby") || !data["lobby"].is_object()) return;
+    Json& lobby = data["lobby"];
+    if (lobby.value("lobbyType", std::string()) != "roomBased") return;
+    const auto it = lobbies.find(lobby.value("id", std::string()));
+    if (it != lobbies.end() && it->second.owner == profile) return;
+    if (lobby.contains("settings") && lobby["settings"].is_object() &&
+        !TextOr(lobby["settings"], "password").empty())
+      lobby["settings"]["password"] = "*";
+  }
+
   void PushAll(const Lobby& l, const std::string& operation, const Json& data) {
     for (const Member& m : l.members) Push(m.profile_id, operation, data);
   }
@@ -489,7 +503,10 @@ struct LobbyService::Impl {
   }
 
   Json Read(CallContext& ctx, const Json& data) {
-    return LobbyJson(AsMember(backend::RequireString(data, "lobbyId"), ctx.profileId));
+    Json wrapped = {
+        {"lobby", LobbyJson(AsMember(backend::RequireString(data, "lobbyId"), ctx.profileId))}};
+    HidePasswordFrom(ctx.profileId, wrapped);
+    return std::move(wrapped["lobby"]);
   }
 
   Json UpdateSettings(CallContext& ctx, const Json& data) {

@@ -154,6 +154,7 @@ void BuildInitScene() {
 
   AddSignInManagers();
   AddMatchManagers();
+  AddVsScreen();
 
   engine::Transform& uiRoot = AddUIRoot();
   AddLogoScreen(uiRoot);

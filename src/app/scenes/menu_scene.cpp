@@ -1,42 +1,409 @@
+#include <string>
+
 #include "app/scenes/scenes.h"
 #include "app/templates/templates.h"
-#include "backend/local_user_loader.h"
-#include "backend/user.h"
+#include "chat/topics/chat_topics_menu.h"
 #include "engine/game_object.h"
 #include "foundation/arabic_helper.h"
+#include "foundation/home_menu.h"
 #include "foundation/main_menu_observer.h"
 #include "foundation/menus_ref_cache.h"
+#include "foundation/ui_notif_num.h"
+#include "match/lobby_logic.h"
+#include "match/room_based_lobby.h"
+#include "match/room_tiers_menu.h"
+#include "match/rooms_menus.h"
+#include "social/profile/ui_profile_holder.h"
+#include "tutorial/tutorials_menu.h"
+#include "ui/controls.h"
 #include "ui/widget.h"
 
 namespace app::scenes {
 
 namespace {
 
-// Stands for the persistent top layer until the home screen exists: once the menu scene
-// has started it says the scene is ready (which ends the logo screen) and shows who is
-// signed in.
-class MenuSceneReady : public engine::Component {
- public:
-  engine::Ref<ui::Label> l_userName;
+using engine::GameObject;
+using engine::Transform;
 
-  void Start() override {
-    if (l_userName && LocalUserLoader::User) l_userName->SetText(LocalUserLoader::User->Name);
-    LocalUserLoader::OnMenuSceneLoaded.Invoke();
+GameObject* Object(const std::string& name, Transform& parent) {
+  return GameObject::Create(name, &parent);
+}
+
+// A menu's object: its own panel (so that it shows and hides as one) and a backdrop.
+template <class M>
+M* AddMenu(Transform& parent, const std::string& name, int depth, bool backdrop = true) {
+  GameObject* g = Object(name, parent);
+  g->AddComponent<ui::Panel>()->depth = depth;
+  if (backdrop) templates::AddScreenCatcher(g->transform(), "Background", 0);
+  return g->AddComponent<M>();
+}
+
+ui::Button* Button(Transform& parent, const std::string& name, const std::string& key,
+                   int depth = 10) {
+  ui::Label* label = nullptr;
+  ui::Button* button = templates::AddButton(parent, name, depth, &label);
+  if (!key.empty()) ArabicHelper::AssignKeyToLabel(label, key);
+  return button;
+}
+
+ui::Label* Text(Transform& parent, const std::string& name, int depth = 5) {
+  return templates::AddPlainLabel(parent, name, depth);
+}
+
+UI_ProfileHolder* ProfileHolder(Transform& parent, const std::string& name) {
+  GameObject* g = Object(name, parent);
+  auto* holder = g->AddComponent<UI_ProfileHolder>();
+  holder->l_playerName = Text(g->transform(), "Name", 6);
+  return holder;
+}
+
+UI_NotifNum* Badge(Transform& parent, const std::string& name, int depth = 12) {
+  GameObject* g = Object(name, parent);
+  g->AddComponent<ui::Sprite>()->depth = depth;
+  Text(g->transform(), "Count", depth + 1);
+  return g->AddComponent<UI_NotifNum>();
+}
+
+ui::Toggle* Toggle(Transform& parent, const std::string& name, int group) {
+  GameObject* g = Object(name, parent);
+  g->AddComponent<ui::Sprite>()->depth = 10;
+  g->AddComponent<ui::BoxCollider>();
+  auto* toggle = g->AddComponent<ui::Toggle>();
+  toggle->group = group;
+  return toggle;
+}
+
+ui::InputField* Input(Transform& parent, const std::string& name, bool password) {
+  GameObject* g = Object(name, parent);
+  g->AddComponent<ui::Sprite>()->depth = 8;
+  g->AddComponent<ui::BoxCollider>();
+  auto* field = g->AddComponent<ui::InputField>();
+  field->characterLimit = 24;
+  field->isPassword = password;
+  field->label = Text(g->transform(), "Label", 9);
+  return field;
+}
+
+// A seat of a listed room.
+UI_RoomListPlayerItem* ListSeat(Transform& parent, int seat) {
+  GameObject* g = Object("Seat" + std::to_string(seat), parent);
+  auto* item = g->AddComponent<UI_RoomListPlayerItem>();
+  item->seatIndex = seat;
+  GameObject* player = Object("Player", g->transform());
+  item->goPlayer = engine::Ref<GameObject>(player);
+  item->profileHolder = ProfileHolder(player->transform(), "Profile");
+  GameObject* empty = Object("Empty", g->transform());
+  item->goEmpty = engine::Ref<GameObject>(empty);
+  item->b_join = Button(empty->transform(), "Join", "CMN_JOIN");
+  return item;
+}
+
+// The room item template of the rooms list.
+UI_RoomItem* RoomItem(Transform& grid) {
+  GameObject* g = Object("RoomItem", grid);
+  auto* item = g->AddComponent<UI_RoomItem>();
+  item->l_name = Text(g->transform(), "Name");
+  auto mark = [&](const std::string& name) {
+    GameObject* m = Object(name, g->transform());
+    m->AddComponent<ui::Sprite>()->depth = 6;
+    return engine::Ref<GameObject>(m);
+  };
+  item->goHasPassword = mark("Locked");
+  item->goNoPassword = mark("Open");
+  item->goFreePlay = mark("FreePlay");
+  item->goRestrictedPlay = mark("RestrictedPlay");
+  item->speedIcons = {mark("Speed5"), mark("Speed10"), mark("Speed15")};
+  for (int seat = 0; seat < 4; ++seat) item->seats[seat] = ListSeat(g->transform(), seat);
+  item->statuses = {{ChallengeStatus::Pending, mark("Waiting")},
+                    {ChallengeStatus::Playing, mark("Playing")}};
+  item->l_scores = {Text(g->transform(), "Team1Score"), Text(g->transform(), "Team2Score")};
+  return item;
+}
+
+UI_InRoomPlayerIem* InRoomSeat(Transform& parent, int seat) {
+  GameObject* g = Object("Seat" + std::to_string(seat), parent);
+  GameObject* player = Object("Player", g->transform());
+  GameObject* empty = Object("Empty", g->transform());
+  GameObject* dummy = Object("Invited", g->transform());
+  GameObject* pending = Object("InvitePending", g->transform());
+  GameObject* owner = Object("Owner", player->transform());
+  owner->AddComponent<ui::Sprite>()->depth = 7;
+  // The buttons are bound when the seat wakes: they exist before it.
+  auto* holder = ProfileHolder(player->transform(), "Profile");
+  ui::Button* kick = Button(player->transform(), "Kick", "CMN_KICK");
+  ui::Button* invite = Button(empty->transform(), "Invite", "CMN_INVITE");
+  auto* dummyHolder = ProfileHolder(dummy->transform(), "Profile");
+  ui::Button* cancel = Button(dummy->transform(), "CancelInvite", "CMN_CANCEL");
+  auto* item = g->AddComponent<UI_InRoomPlayerIem>();
+  item->seatIndex = seat;
+  item->goPlayer = engine::Ref<GameObject>(player);
+  item->profileHolder = holder;
+  item->goOwnerIcon = engine::Ref<GameObject>(owner);
+  item->goEmpty = engine::Ref<GameObject>(empty);
+  item->b_invite = invite;
+  item->goInvitePending = engine::Ref<GameObject>(pending);
+  item->goDummy = engine::Ref<GameObject>(dummy);
+  item->dummyProfileHolder = dummyHolder;
+  item->b_kick = kick;
+  item->b_cancelInvite = cancel;
+  return item;
+}
+
+RoomsMenu* AddRoomsMenus(Transform& uiRoot) {
+  auto* rooms = AddMenu<RoomsMenu>(uiRoot, "RoomsMenu", 20);
+  Transform& r = rooms->transform();
+  rooms->b_back = Button(r, "Back", "CMN_BACK");
+  rooms->b_createNewRoom = Button(r, "CreateRoom", "CMN_CREATE_ROOM");
+
+  auto* list = AddMenu<RoomsListMenu>(r, "RoomsListMenu", 21, false);
+  Transform& l = list->transform();
+  GameObject* grid = Object("Grid", l);
+  list->grid = engine::Ref<GameObject>(grid);
+  list->itemTemplate = [](Transform& g) { return RoomItem(g); };
+  GameObject* loading = Object("Loading", l);
+  loading->AddComponent<ui::Sprite>()->depth = 30;
+  list->loadingIndicator = engine::Ref<GameObject>(loading);
+  list->b_refresh = Button(l, "Refresh", "CMN_REFRESH");
+  rooms->roomsListMenu = list;
+
+  // The inside-room menu's parts exist before it wakes (it binds them then).
+  GameObject* insideObject = Object("InsideRoomMenu", r);
+  insideObject->AddComponent<ui::Panel>()->depth = 22;
+  Transform& in = insideObject->transform();
+  std::array<engine::Ref<UI_InRoomPlayerIem>, 4> seats;
+  for (int seat = 0; seat < 4; ++seat) seats[seat] = InRoomSeat(in, seat);
+  ui::Button* start = Button(in, "Start", "CMN_START_GAME");
+  ui::Button* leave = Button(in, "Leave", "CMN_LEAVE_ROOM");
+  ui::InputField* name = Input(in, "RoomName", false);
+  ui::InputField* password = Input(in, "Password", true);
+  GameObject* speedObject = Object("PlaySpeed", in);
+  std::array<engine::Ref<ui::Toggle>, 3> speedToggles{
+      Toggle(speedObject->transform(), "Speed5", 31),
+      Toggle(speedObject->transform(), "Speed10", 31),
+      Toggle(speedObject->transform(), "Speed15", 31)};
+  ui::Label* seconds = Text(speedObject->transform(), "Seconds");
+  auto* speed = speedObject->AddComponent<UI_PlaySpeedControl>();
+  speed->l_seconds = seconds;
+  speed->speedToggles = speedToggles;
+  GameObject* styleObject = Object("PlayStyle", in);
+  auto* style = styleObject->AddComponent<UI_PlayStyleControl>();
+  style->tog_freePlay = Toggle(styleObject->transform(), "FreePlay", 32);
+  style->tog_restrictedPlay = Toggle(styleObject->transform(), "RestrictedPlay", 32);
+  auto* backgrounds = Object("Backgrounds", in)->AddComponent<UI_RoomBgsOptions>();
+  GameObject* blocker = Object("EditBlocker", in);
+  blocker->AddComponent<ui::BoxCollider>();
+  auto* hint = templates::AddTermLabel(in, "CreateRoomHint", 5);
+  ArabicHelper::AssignKeyToLabel(hint, "MSG_INVITE_FRIENDS_TO_ROOM");
+  auto* starts = templates::AddTermLabel(in, "GameStarts", 5);
+  ArabicHelper::AssignKeyToLabel(starts, "MSG_GAME_STARTS");
+  ui::Label* counter = Text(in, "Counter");
+
+  auto* inside = insideObject->AddComponent<InsideRoomMenu>();
+  inside->seats = seats;
+  inside->b_start = start;
+  inside->b_leave = leave;
+  inside->in_roomName = name;
+  inside->in_password = password;
+  inside->playSpeed = speed;
+  inside->playStyle = style;
+  inside->backgrounds = backgrounds;
+  inside->editBlockers = {engine::Ref<GameObject>(blocker)};
+  inside->l_createNewRoomHint = hint;
+  inside->l_gameStarts = starts;
+  inside->l_counter = counter;
+  rooms->insideRoomMenu = inside;
+  return rooms;
+}
+
+RoomTiersSelectionMenu* AddRoomTiersMenu(Transform& uiRoot) {
+  auto* menu = AddMenu<RoomTiersSelectionMenu>(uiRoot, "RoomTiersSelectionMenu", 20);
+  Transform& t = menu->transform();
+  static constexpr const char* kTiers[] = {"Beginner", "Amateur", "Pro"};
+  for (int tier = 1; tier <= 3; ++tier) {
+    GameObject* g = Object(std::string("Tier_") + kTiers[tier - 1], t);
+    auto* ticket = g->AddComponent<UI_RoomTicket>();
+    ticket->gameType = GameType::playNow;
+    ticket->roomTicketIndex = tier;
+    ticket->l_cost = Text(g->transform(), "Cost");
+    ticket->l_reward = Text(g->transform(), "Reward");
+    ticket->l_requiredLevel = Text(g->transform(), "RequiredLevel");
+    ticket->b_play = Button(g->transform(), "Play", "MM_PLAY");
+    GameObject* lock = Object("Locked", g->transform());
+    ticket->s_locked = lock->AddComponent<ui::Sprite>();
+    ticket->s_locked->depth = 12;
+    menu->roomTicketTiers.emplace_back(ticket);
   }
-};
+  menu->b_playLeaguesGame = Button(t, "PlayLeagues", "MM_PLAY_LEAGUES");
+  ui::Button* back = Button(t, "Back", "CMN_BACK");
+  back->onClick->Add(
+      menu,
+      [] {
+        if (auto* layer = StaticLayerMenu::Current()) layer->OnClickHome();
+      },
+      "Back");
+  return menu;
+}
+
+// A section whose own screens come with their subsystem: the menu opens and closes
+// through the base protocol, with a way back home.
+Menu* AddSectionMenu(Transform& uiRoot, const std::string& name) {
+  auto* menu = AddMenu<Menu>(uiRoot, name, 20);
+  ui::Label* title = templates::AddTermLabel(menu->transform(), "Title", 5);
+  title->SetText(name);
+  ui::Button* back = Button(menu->transform(), "Back", "CMN_BACK");
+  back->onClick->Add(
+      menu,
+      [] {
+        if (auto* layer = StaticLayerMenu::Current()) layer->OnClickHome();
+      },
+      "Back");
+  return menu;
+}
+
+HomeMenu* AddHomeMenu(Transform& uiRoot) {
+  GameObject* g = Object("HomeMenu", uiRoot);
+  g->AddComponent<ui::Panel>()->depth = 2;
+  Transform& h = g->transform();
+  ui::Button* playNow = Button(h, "PlayNow", "MM_PLAY_NOW");
+  ui::Button* quickPlay = Button(h, "QuickPlayNow", "MM_QUICK_PLAY");
+  ui::Button* singlePlay = Button(h, "SinglePlay", "MM_SINGLE_PLAY");
+  ui::Button* rooms = Button(h, "Rooms", "MM_ROOMS");
+  ui::Button* packs = Button(h, "Packs", "MM_PACKS");
+  ui::Button* leagues = Button(h, "Leagues", "MM_LEAGUES");
+  ui::Button* chat = Button(h, "ChatTopics", "MM_CHAT_TOPICS");
+  ui::Button* dev = Button(h, "DevOptions", "");
+  UI_NotifNum* boxes = Badge(packs->transform(), "LootBoxes");
+  auto* home = g->AddComponent<HomeMenu>();
+  home->_enableInAwake = true;
+  home->b_playNow = playNow;
+  home->b_quickPlayNow = quickPlay;
+  home->b_singlePlay = singlePlay;
+  home->b_openRooms = rooms;
+  home->b_packs = packs;
+  home->b_leagues = leagues;
+  home->b_chatTopics = chat;
+  home->b_openDevOptions = dev;
+  home->cmp_lootBoxesNotifNum = boxes;
+  return home;
+}
+
+void AddStaticLayer(Transform& uiRoot, HomeMenu* home, RoomTiersSelectionMenu* tiers,
+                    RoomsMenu* rooms, TutorialsMenu* tutorials,
+                    ChatTopics::UI::ChatTopicsMenu* chatTopics) {
+  GameObject* g = Object("StaticLayerMenu", uiRoot);
+  g->AddComponent<ui::Panel>()->depth = 30;
+  Transform& s = g->transform();
+  auto* profile = ProfileHolder(s, "Avatar");
+  ui::Button* coins = Button(s, "Coins", "");
+  ui::Button* gems = Button(s, "Gems", "");
+  ui::Button* leaderboards = Button(s, "Leaderboards", "MM_LEADERBOARDS");
+  ui::Button* profileButton = Button(s, "Profile", "MM_PROFILE");
+  ui::Button* friends = Button(s, "Friends", "MM_FRIENDS");
+  ui::Button* settings = Button(s, "Settings", "MM_SETTINGS");
+  ui::Button* notifs = Button(s, "Notifications", "MM_NOTIFICATIONS");
+  ui::Button* inbox = Button(s, "Inbox", "MM_INBOX");
+  UI_NotifNum* inboxBadge = Badge(inbox->transform(), "Badge");
+  UI_NotifNum* notifsBadge = Badge(notifs->transform(), "Badge");
+  UI_NotifNum* friendsBadge = Badge(friends->transform(), "Badge");
+  GameObject* bar = Object("BottomBar", s);
+  ui::Button* homeButton = Button(bar->transform(), "Home", "MM_HOME");
+
+  std::vector<MainMenuToggle> toggles;
+  auto section = [&](MainMenuBtnType type, Menu* menu, bool withButton,
+                     std::vector<engine::Ref<Menu>> attached = {}) {
+    MainMenuToggle t;
+    t.ToggleType = type;
+    t.MenuComponent = engine::Ref<Menu>(menu);
+    t.AttachedMenus = std::move(attached);
+    if (withButton) {
+      const std::string name(EnumToString(type));
+      t.Button = Button(bar->transform(), name, "MM_" + name);
+    }
+    toggles.push_back(std::move(t));
+  };
+  // Play now opens the tier choice; the other sections their menus.
+  section(MainMenuBtnType::PlayNow, tiers, false);
+  section(MainMenuBtnType::SinglePlay, tutorials, false);
+  section(MainMenuBtnType::CreateNewRoom, rooms, false);
+  section(MainMenuBtnType::Store, AddSectionMenu(uiRoot, "StoreMenu"), true);
+  section(MainMenuBtnType::ChatTopics, chatTopics, true);
+  section(MainMenuBtnType::Collections, AddSectionMenu(uiRoot, "CollectionsMenu"), true);
+  section(MainMenuBtnType::OnlinePlayers, AddSectionMenu(uiRoot, "OnlinePlayersMenu"), true);
+  section(MainMenuBtnType::Leagues, AddSectionMenu(uiRoot, "LeaguesMenu"), true);
+  section(MainMenuBtnType::OpenPacks, AddSectionMenu(uiRoot, "LootBoxesMenu"), false);
+  Menu* leaderboardsMenu = AddSectionMenu(uiRoot, "LeaderboardsMainMenu");
+
+  auto* layer = g->AddComponent<StaticLayerMenu>();
+  layer->_enableInAwake = true;
+  layer->cmp_profileHolder = profile;
+  layer->b_coins = coins;
+  layer->b_gems = gems;
+  layer->b_leaderboards = leaderboards;
+  layer->b_profile = profileButton;
+  layer->b_friends = friends;
+  layer->b_settings = settings;
+  layer->b_notifs = notifs;
+  layer->b_inbox = inbox;
+  layer->b_home = homeButton;
+  layer->homeMenu = home;
+  layer->cmp_inboxNotifNum = inboxBadge;
+  layer->cmp_notifsNotifNum = notifsBadge;
+  layer->cmp_friendsNotifNum = friendsBadge;
+  layer->leaderboardsMainMenu = engine::Ref<Menu>(leaderboardsMenu);
+  layer->MainMenuToggles = std::move(toggles);
+
+  // The home screen's play buttons lead where their sections are.
+  auto go = [layer](const char* section) {
+    return [layer, section] { layer->OnClickMenuToggle(section); };
+  };
+  home->b_playNow->onClick->Add(layer, go("PlayNow"), "PlayNow");
+  home->b_singlePlay->onClick->Add(layer, go("SinglePlay"), "SinglePlay");
+  home->b_leagues->onClick->Add(layer, go("Leagues"), "Leagues");
+  home->b_packs->onClick->Add(layer, go("OpenPacks"), "OpenPacks");
+  home->b_openRooms->onClick->Add(
+      home, [home] { home->OnClickRooms(); }, "OnClickRooms");
+  home->b_chatTopics->onClick->Add(
+      home, [home] { home->OnClickChatTopcis(); }, "ChatTopics");
+  home->b_quickPlayNow->onClick->Add(
+      layer,
+      [] {
+        auto data = std::make_shared<LobbyData>();
+        data->GameType = GameType::quickPlayNow;
+        data->TicketIndex = 1;
+        data->VsTitle = "VS_TITLE_quickPlayNow";
+        if (auto* logic = Gameplay::LobbyLogic::Instance()) logic->Play(data);
+      },
+      "QuickPlayNow");
+}
 
 }  // namespace
 
-// The menu scene: the home screen's place once signed in.
+// The menu scene: the home screen under its persistent top layer, the sections' menus,
+// the room tiers and the private rooms.
 void BuildMenuScene() {
+  Gameplay::LobbyLogic::RoomBasedLobbyFactory = [](std::shared_ptr<LobbyData> data) {
+    return std::make_shared<RoomBasedLobby>(std::move(data));
+  };
   engine::Transform& uiRoot = AddUIRoot();
   AddSharedMenus(uiRoot);
-  engine::GameObject* home = engine::GameObject::Create("HomeMenu", &uiRoot);
-  home->AddComponent<ui::Panel>()->depth = 1;
-  auto* ready = home->AddComponent<MenuSceneReady>();
-  ready->l_userName = templates::AddPlainLabel(home->transform(), "UserName", 2);
-  engine::GameObject::Create("MainMenuObserver")->AddComponent<MainMenuObserver>();
-  engine::GameObject::Create("MenusRefCache")->AddComponent<MenusRefCache>();
+  GameObject::Create("RoomsManager")->AddComponent<RoomsManager>();
+  HomeMenu* home = AddHomeMenu(uiRoot);
+  RoomTiersSelectionMenu* tiers = AddRoomTiersMenu(uiRoot);
+  RoomsMenu* rooms = AddRoomsMenus(uiRoot);
+  auto* tutorials = AddMenu<TutorialsMenu>(uiRoot, "TutorialsMenu", 20);
+  auto* chatTopics = AddMenu<ChatTopics::UI::ChatTopicsMenu>(uiRoot, "ChatTopicsMenu", 20);
+  for (Menu* menu : std::initializer_list<Menu*>{tutorials, chatTopics}) {
+    ui::Button* back = Button(menu->transform(), "Back", "CMN_BACK");
+    back->onClick->Add(
+        menu,
+        [] {
+          if (auto* layer = StaticLayerMenu::Current()) layer->OnClickHome();
+        },
+        "Back");
+  }
+  AddStaticLayer(uiRoot, home, tiers, rooms, tutorials, chatTopics);
+  GameObject::Create("MainMenuObserver")->AddComponent<MainMenuObserver>();
+  GameObject::Create("MenusRefCache")->AddComponent<MenusRefCache>();
 }
 
 // The maintenance scene: the back end is closed for now; there is nothing to do but wait.

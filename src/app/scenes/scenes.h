@@ -30,6 +30,9 @@ void BuildGameScene();
 void BuildMenuScene();
 void BuildMaintenanceScene();
 
+// The versus screen, one for the whole app (the first scene adds it).
+void AddVsScreen();
+
 // The first scene's managers of the back end, the sign-in road and the store.
 void AddSignInManagers();
 

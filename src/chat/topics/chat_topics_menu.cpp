@@ -1,0 +1,14 @@
+#include "chat/topics/chat_topics_menu.h"
+
+#include "foundation/ui_notif_num.h"
+
+namespace ChatTopics::UI {
+
+void ChatTopicsMenu::Open() {
+  OnOpenMenuButtonClicked.Invoke();
+  Menu::Open();
+  if (cmp_badge) cmp_badge->ToggleInvisibility(0);
+  PendingTopicUpdates = 0;
+}
+
+}  // namespace ChatTopics::UI

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/event.h"
+#include "extras/main_menu_btn_type.h"
+#include "foundation/menu.h"
+#include "store/currency.h"
+
+class UI_NotifNum;
+class UI_ProfileHolder;
+namespace ui {
+class Button;
+class Label;
+class Toggle;
+}  // namespace ui
+
+// One section of the home screen's bottom bar: its button, its toggle and the menu it
+// opens, with the menus that close together with it.
+struct MainMenuToggle {
+  MainMenuBtnType ToggleType = MainMenuBtnType::Home;
+  engine::Ref<Menu> MenuComponent;
+  engine::Ref<ui::Button> Button;
+  engine::Ref<ui::Toggle> Toggle;
+  std::vector<engine::Ref<Menu>> AttachedMenus;
+  // Selecting the section does not open its menu.
+  bool disableMenuOpenControl = false;
+
+  bool ToggleValue() const;
+  void ExecuteState(bool open, std::function<void()> customOpenAction);
+};
+
+// The home screen: the play buttons, the loot-box badge and the leagues' reset countdown.
+class HomeMenu : public Menu {
+ public:
+  engine::Event<> OnHomeMenuOpen;
+  engine::Ref<ui::Button> b_openDevOptions;
+  bool _enableButtonsAnims = false;
+  engine::Ref<ui::Button> b_playNow;
+  engine::Ref<ui::Button> b_createRoom;
+  engine::Ref<ui::Button> b_openRooms;
+  engine::Ref<ui::Button> b_packs;
+  engine::Ref<ui::Button> b_chatTopics;
+  engine::Ref<ui::Button> b_quickPlayNow;
+  engine::Ref<ui::Button> b_leagues;
+  engine::Ref<ui::Button> b_singlePlay;
+  engine::Ref<UI_NotifNum> cmp_lootBoxesNotifNum;
+  engine::Ref<Menu> offersIconsMenu;
+  engine::Ref<Menu> leaguesTop3Menu;
+  MainMenuBtnType _lastMainClickedButton = MainMenuBtnType::Home;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void Open() override;
+  void Close() override;
+
+  void SetEnablePlayButtons(bool enabled);
+  bool PlayButtonsEnabled() const { return playButtonsEnabled_; }
+  void UpdateLootBoxesNotifNum();
+  void OpenTutorials();
+  void OnClickRooms();
+  void OnClickCreateRoom();
+  void OnClickPlayNow();
+  void OnClickSinglePlay() {}
+  void OnClickOpenPacks() {}
+  void OnClickTournaments() {}
+  void OnClickChatTopcis();
+  void AnimateButtonsExit(MainMenuBtnType mainMenuBtnType);
+  void AnimateButtonsEnter();
+
+ private:
+  bool playButtonsEnabled_ = true;
+  engine::ListenerToken inventoryToken_;
+};
+
+// The layer over every menu of the menu scene: wallet, avatar, the top buttons with their
+// badges and the bottom bar of sections.
+class StaticLayerMenu : public Menu {
+ public:
+  engine::Event<> OnClickBackToHome;
+  engine::Ref<UI_ProfileHolder> cmp_profileHolder;
+  engine::Ref<ui::Button> b_coins;
+  engine::Ref<ui::Button> b_gems;
+  engine::Ref<ui::Button> b_leaderboards;
+  engine::Ref<ui::Button> b_profile;
+  engine::Ref<ui::Button> b_friends;
+  engine::Ref<ui::Button> b_settings;
+  engine::Ref<ui::Button> b_notifs;
+  engine::Ref<ui::Button> b_friendsRight;
+  engine::Ref<ui::Button> b_inbox;
+  engine::Ref<ui::Button> b_home;
+  engine::Ref<HomeMenu> homeMenu;
+  engine::Ref<UI_NotifNum> cmp_inboxNotifNum;
+  engine::Ref<UI_NotifNum> cmp_notifsNotifNum;
+  engine::Ref<UI_NotifNum> cmp_friendsNotifNum;
+  std::vector<MainMenuToggle> MainMenuToggles;
+  engine::Ref<Menu> leaderboardsMainMenu;
+  std::map<MainMenuBtnType, MainMenuToggle*> mainMenuButtonsMap;
+
+  // The layer of the loaded menu scene, or null outside it.
+  static StaticLayerMenu* Current();
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void Open() override;
+
+  void OnClickMenuToggle(const std::string& menuName, std::function<void()> customOpenAction = {});
+  void OnClickHome();
+  void OnClickHomeRegardless();
+  void UpdateAvatarInfo();
+  void UpdateWalletData();
+  void UpdateNotifNum(int32_t friendsUpdates, int32_t inboxUpdates, int32_t newNotifications);
+  void GoToStoreCurrencies(Currency currency);
+  void GoToStoreCoinsCurrencies() { GoToStoreCurrencies(Currency::coins); }
+  void GoToStoreGemsCurrencies() { GoToStoreCurrencies(Currency::gems); }
+  void GoToStoreOffers() {}
+  void ClickStoreAndOpenCateg(int32_t categ);
+  void OnClickStoreLootBoxes() { ClickStoreAndOpenCateg(1); }
+  void OnClickChatTopics();
+  void OnClickProfile();
+  void OnClickInbox();
+  void OnClickFriends();
+  void OnClickSettings();
+  void OnClickNotifs();
+  void OnClickLeaderboards();
+  void CloseLeaderboards();
+  void OnClickMenusToggle() {}
+
+  // The store tab and scroll value the last store jump asked for.
+  int32_t LastStoreTab() const { return lastStoreTab_; }
+  float LastStoreScroll() const { return lastStoreScroll_; }
+
+ private:
+  std::vector<engine::ListenerToken> tokens_;
+  int32_t lastStoreTab_ = -1;
+  float lastStoreScroll_ = 0;
+};
