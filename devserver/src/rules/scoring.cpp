@@ -97,10 +97,13 @@ RoundScore ScorePlayedRound(const RulesConfig& rules, const RoundTally& tally) {
     cards = CardGamePoints({r.points[0] + r.grounds[0], r.points[1] + r.grounds[1]}, tally.sun);
   }
 
+  // The Baloot stays out of the comparison: it is never voided, so it cannot carry or sink
+  // the contract either.
   const int taker = tally.taker_team;
   const int other = 1 - taker;
+  const auto held = [&](int t) { return r.sums[t] - e.baloot_raw[t]; };
   r.contract_won =
-      r.kaboot_team == taker || (r.kaboot_team != other && r.sums[taker] > r.sums[other]);
+      r.kaboot_team == taker || (r.kaboot_team != other && held(taker) > held(other));
   r.winner_team = r.contract_won ? taker : other;
 
   const int m = PointsMultiplier(tally.factor);
