@@ -15,13 +15,22 @@ TEST(Scoring, CardPointsRoundToTwentySixAndSixteen) {
     std::array<int, 2> game;
   };
   const Case cases[] = {
-      {true, {65, 65}, {13, 13}},  {true, {67, 63}, {13, 13}}, {true, {89, 41}, {18, 8}},
-      {true, {44, 86}, {9, 17}},   {true, {130, 0}, {26, 0}},  {false, {81, 81}, {8, 8}},
-      {false, {85, 77}, {8, 8}},   {false, {86, 76}, {9, 7}},  {false, {76, 86}, {7, 9}},
+      {true, {65, 65}, {13, 13}},  {true, {67, 63}, {14, 12}},  {true, {63, 67}, {12, 14}},
+      {true, {73, 57}, {14, 12}},  {true, {75, 55}, {15, 11}},  {true, {89, 41}, {18, 8}},
+      {true, {44, 86}, {8, 18}},   {true, {130, 0}, {26, 0}},   {false, {81, 81}, {8, 8}},
+      {false, {85, 77}, {8, 8}},   {false, {87, 75}, {9, 7}},   {false, {86, 76}, {8, 8}},
+      {false, {76, 86}, {8, 8}},   {false, {96, 66}, {9, 7}},   {false, {66, 96}, {7, 9}},
       {false, {100, 62}, {10, 6}}, {false, {162, 0}, {16, 0}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CardGamePoints(c.raw, c.sun), c.game) << c.raw[0] << "/" << c.raw[1];
+  }
+  for (int a = 0; a <= 162; ++a) {
+    const auto hokum = CardGamePoints({a, 162 - a}, false);
+    EXPECT_EQ(hokum[0] + hokum[1], 16) << a;
+    if (a > 130) continue;
+    const auto sun = CardGamePoints({a, 130 - a}, true);
+    EXPECT_EQ(sun[0] + sun[1], 26) << a;
   }
 }
 
@@ -97,7 +106,7 @@ TEST(Scoring, PlayedRounds) {
        {},
        {0, 18},
        false},
-      {"sun held, rounded", true, 1, 1, {44, 76}, {0, 10}, {3, 5}, -1, {}, {}, {9, 17}, true},
+      {"sun held, rounded", true, 1, 1, {44, 76}, {0, 10}, {3, 5}, -1, {}, {}, {8, 18}, true},
       {"sun projects count double",
        true,
        1,
@@ -108,7 +117,7 @@ TEST(Scoring, PlayedRounds) {
        1,
        {sira},
        {},
-       {9, 21},
+       {8, 22},
        true},
       {"sun kaboot", true, 1, 0, {120, 0}, {10, 0}, {8, 0}, -1, {}, {}, {44, 0}, true},
       {"hokum kaboot with baloot",

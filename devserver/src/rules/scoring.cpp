@@ -48,31 +48,22 @@ void FillSums(RoundScore& r, const Extras& e) {
 }  // namespace
 
 std::array<int, 2> CardGamePoints(std::array<int, 2> raw, bool sun) {
-  const int scale = sun ? 2 : 1;
   std::array<int, 2> points{};
-  std::array<int, 2> rest{};
-  for (int t = 0; t < 2; ++t) {
-    points[t] = raw[t] * scale / 10;
-    rest[t] = raw[t] * scale % 10;
+  if (sun) {
+    // To the nearest ten, a total ending in 5 left as it is, then x 2 / 10.
+    for (int t = 0; t < 2; ++t) {
+      const int units = raw[t] % 10;
+      const int tens = units == 5 ? raw[t] : units < 5 ? raw[t] - units : raw[t] - units + 10;
+      points[t] = tens * 2 / 10;
+    }
+    return points;
   }
-  // Largest remainder: the point left over goes to the team whose share was cut the most,
-  // a level cut to the team with more card points.
-  const auto larger = [&]() {
-    if (rest[0] != rest[1]) return rest[0] > rest[1] ? 0 : 1;
-    return raw[0] >= raw[1] ? 0 : 1;
-  };
-  int left = FullRound(sun) - points[0] - points[1];
-  while (left > 0) {
-    const int t = larger();
-    ++points[t];
-    rest[t] = -1;
-    --left;
-  }
-  while (left < 0) {
-    const int t = 1 - larger();
-    if (points[t] == 0) break;
-    --points[t];
-    ++left;
+  // To the nearest whole point, a half rounded down.
+  for (int t = 0; t < 2; ++t) points[t] = (raw[t] + 4) / 10;
+  // Two totals ending in 6 would both round up: the higher one is rounded down instead.
+  if (raw[0] % 10 == 6 && raw[1] % 10 == 6) {
+    const int higher = raw[0] >= raw[1] ? 0 : 1;
+    points[higher] = raw[higher] / 10;
   }
   return points;
 }
