@@ -30,7 +30,7 @@ TEST(Projects, FoundInAHand) {
       {"9D 10D JD QD KD 7H 7S 7C", false, "Hundred(9D 10D JD QD KD)"},
       {"KH KS KD KC 7H 8S 9D 10C", true, "Hundred(KH KS KD KC)"},
       {"AH AS AD AC 7H 8S 9D 10C", true, "Fourhundred(AH AS AD AC)"},
-      {"AH AS AD AC 7H 8S 9D 10C", false, ""},
+      {"AH AS AD AC 7H 8S 9D 10C", false, "Hundred(AH AS AD AC)"},
       {"9H 9S 9D 9C 7H 8S 8D 10C", true, ""},
       {"KH QH JH AS KS QS 7D 9C", false, "Sira(QS KS AS) + Sira(JH QH KH)"},
       // A run of eight is a Hundred on top and a Sira below.
@@ -44,10 +44,11 @@ TEST(Projects, FoundInAHand) {
   for (const Case& c : cases) {
     EXPECT_EQ(Text(FindProjects(Set(c.hand), c.sun, {})), c.found) << c.hand;
   }
-  RulesConfig aces;
-  aces.four_aces_hundred_in_hokum = true;
-  EXPECT_EQ(Text(FindProjects(Set("AH AS AD AC 7H 8S 9D 10C"), false, aces)),
-            "Hundred(AH AS AD AC)");
+  RulesConfig no_aces;
+  no_aces.four_aces_hundred_in_hokum = false;
+  EXPECT_EQ(Text(FindProjects(Set("AH AS AD AC 7H 8S 9D 10C"), false, no_aces)), "");
+  EXPECT_EQ(Text(FindProjects(Set("AH AS AD AC 7H 8S 9D 10C"), true, no_aces)),
+            "Fourhundred(AH AS AD AC)");
 }
 
 TEST(Projects, BestSeatByKindThenTopCardThenNearnessToTheLeader) {

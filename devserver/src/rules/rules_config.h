@@ -13,9 +13,9 @@ struct RulesConfig {
   int kaboot_sun = 44;
   int kaboot_hokum = 25;
 
-  // Four aces are a Four hundred in Sun. In Hokum they count as nothing, unless this is set,
-  // when they count as a Hundred.
-  bool four_aces_hundred_in_hokum = false;
+  // Four aces are a Four hundred in Sun and a Hundred in Hokum; when this is cleared they
+  // count as no project in Hokum.
+  bool four_aces_hundred_in_hokum = true;
 
   // Sun may only be doubled while the taker's team has more than this many match points and
   // the doubling team fewer than this.
