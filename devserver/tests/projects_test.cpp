@@ -33,10 +33,13 @@ TEST(Projects, FoundInAHand) {
       {"AH AS AD AC 7H 8S 9D 10C", false, "Hundred(AH AS AD AC)"},
       {"9H 9S 9D 9C 7H 8S 8D 10C", true, ""},
       {"KH QH JH AS KS QS 7D 9C", false, "Sira(QS KS AS) + Sira(JH QH KH)"},
-      // A run of eight is a Hundred on top and a Sira below.
-      {"7C 8C 9C 10C JC QC KC AC", true, "Hundred(10C JC QC KC AC) + Sira(7C 8C 9C)"},
-      // A run of six keeps its top five.
-      {"8S 9S 10S JS QS KS 7H 7D", false, "Hundred(9S 10S JS QS KS)"},
+      // A card counts in one sequence only: a run of five or more is one Hundred, a whole
+      // suit included, and a run is never split into two sequences.
+      {"7C 8C 9C 10C JC QC KC AC", true, "Hundred(7C 8C 9C 10C JC QC KC AC)"},
+      {"7C 8C 9C 10C JC QC KC AC", false, "Hundred(7C 8C 9C 10C JC QC KC AC)"},
+      {"8S 9S 10S JS QS KS 7H 7D", false, "Hundred(8S 9S 10S JS QS KS)"},
+      {"7D 8D 9D 10D JD QD KD 7H", true, "Hundred(7D 8D 9D 10D JD QD KD)"},
+      {"7D 8D 9D JD QD KD 7H 7S", true, "Sira(JD QD KD) + Sira(7D 8D 9D)"},
       // No card serves twice: the four queens beat the sequence through QH.
       {"QH QS QD QC JH KH 7S 8D", false, "Hundred(QH QS QD QC)"},
       {"9H 10H JH QH QS QD QC 7S", false, "Hundred(QH QS QD QC) + Sira(9H 10H JH)"},
