@@ -67,8 +67,8 @@ bool IsSequence(const Project& p) {
 bool OneRun(const Project& a, const Project& b, CardSet hand) {
   if (!IsSequence(a) || !IsSequence(b) || a.cards[0].Suit() != b.cards[0].Suit()) return false;
   const CardColor suit = a.cards[0].Suit();
-  const int low = std::min(SequenceOrder(a.cards.front().GetRank()),
-                           SequenceOrder(b.cards.front().GetRank()));
+  const int low =
+      std::min(SequenceOrder(a.cards.front().GetRank()), SequenceOrder(b.cards.front().GetRank()));
   const int high = std::max(a.TopOrder(), b.TopOrder());
   for (int k = low; k <= high; ++k) {
     if (!hand.Contains(Card::Of(suit, RankAtSequence(k)))) return false;

@@ -75,7 +75,13 @@ int PointsMultiplier(int factor) {
 
 RoundScore ScorePlayedRound(const RulesConfig& rules, const RoundTally& tally) {
   RoundScore r = SheetOf(tally);
-  if (tally.project_team == 0 || tally.project_team == 1) {
+  if (r.kaboot_team >= 0) {
+    // A Kaboot takes every project of the round, the other team's too.
+    auto& all = r.projects[r.kaboot_team];
+    all = tally.declared[r.kaboot_team];
+    const auto& theirs = tally.declared[1 - r.kaboot_team];
+    all.insert(all.end(), theirs.begin(), theirs.end());
+  } else if (tally.project_team == 0 || tally.project_team == 1) {
     r.projects[tally.project_team] = tally.declared[tally.project_team];
   }
   const Extras e = ExtrasOf(r, tally.sun);
@@ -93,8 +99,7 @@ RoundScore ScorePlayedRound(const RulesConfig& rules, const RoundTally& tally) {
   const int taker = tally.taker_team;
   const int other = 1 - taker;
   const auto held = [&](int t) { return r.sums[t] - e.baloot_raw[t]; };
-  r.contract_won =
-      r.kaboot_team == taker || (r.kaboot_team != other && held(taker) > held(other));
+  r.contract_won = r.kaboot_team == taker || (r.kaboot_team != other && held(taker) > held(other));
   r.winner_team = r.contract_won ? taker : other;
 
   const int m = PointsMultiplier(tally.factor);
