@@ -366,6 +366,7 @@ PlayContext Round::Context() const {
   ctx.trump = contract_.trump;
   ctx.closed = contract_.closed;
   ctx.closed_team = setup_.rules.closed_binds_both_teams ? -1 : contract_.TakerTeam();
+  ctx.any_trump_under_partner = setup_.rules.any_trump_under_partner;
   return ctx;
 }
 

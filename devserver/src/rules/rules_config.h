@@ -28,6 +28,11 @@ struct RulesConfig {
   // After a Hokum bid in the second round the seats still to speak may bid Sun, as in the first.
   bool sun_over_hokum_in_second_round = true;
 
+  // Hokum, trump led and the partner winning the trick: a follower must still beat the
+  // highest trump when able (false), or may play any trump (true). Void in the led suit with
+  // the partner winning, any card may be played either way.
+  bool any_trump_under_partner = false;
+
   // In a Closed game nobody may lead trump while holding another suit. When false, only the
   // taker's team is bound.
   bool closed_binds_both_teams = true;
