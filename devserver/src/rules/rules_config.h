@@ -17,8 +17,8 @@ struct RulesConfig {
   // count as no project in Hokum.
   bool four_aces_hundred_in_hokum = true;
 
-  // Sun may only be doubled while the taker's team has more than this many match points and
-  // the doubling team fewer than this.
+  // Sun may only be doubled while the taker's team has this many match points or more and
+  // the doubling team fewer.
   int sun_double_threshold = 100;
 
   // Ashkel is open to the last two seats of the first bidding round only; this opens it in the
