@@ -223,14 +223,14 @@ TEST(Doubling, ChainStopsAtThePass) {
   }
 }
 
-TEST(Doubling, SunOnlyWhenTheTakerIsOverAHundredAndTheDoublerUnder) {
+TEST(Doubling, SunOnlyWhenTheTakerHasAHundredAndTheDoublerLess) {
   struct Case {
     std::array<int, 2> scores;  // team_1 (the taker's, seat 2) first
     bool offered;
   };
   const Case cases[] = {
-      {{0, 0}, false},     {{101, 99}, true},  {{100, 50}, false},
-      {{120, 100}, false}, {{99, 101}, false},
+      {{0, 0}, false},     {{101, 99}, true},   {{100, 50}, true}, {{100, 99}, true},
+      {{120, 100}, false}, {{100, 100}, false}, {{99, 50}, false}, {{99, 101}, false},
   };
   for (const Case& c : cases) {
     Round r = Deal(2, c.scores);

@@ -22,6 +22,7 @@ struct LegalCase {
   int leader;
   const char* trick;  // cards already down, from the leader
   const char* legal;  // in card-index order
+  bool any_trump_under_partner = false;
 };
 
 TEST(LegalCards, FollowTrumpAndOvertrump) {
@@ -42,8 +43,18 @@ TEST(LegalCards, FollowTrumpAndOvertrump) {
       {"hokum: trump led, must beat when able", CardColor::Club, false, "AH 7C JC", 0, "10C", "JC"},
       {"hokum: trump led, cannot beat, any trump", CardColor::Club, false, "AH 7C 9C", 0, "JC",
        "7C 9C"},
-      {"hokum: partner winning with trump, a trump played must beat it", CardColor::Club, false,
-       "KS 7C JC", 0, "AH 9C 7H", "KS JC"},
+      {"hokum: partner trumped, void: any card, a lower trump included", CardColor::Club, false,
+       "KS 7C JC", 0, "AH 9C 7H", "KS 7C JC"},
+      {"hokum: partner winning a plain lead, void: any card", CardColor::Club, false, "KS 7C 9C", 0,
+       "AH 7H", "KS 7C 9C"},
+      {"hokum: opponent winning, void: trumps only", CardColor::Club, false, "KS 7C 9C", 0, "7H AH",
+       "7C 9C"},
+      {"hokum: trump led, partner winning: still beat when able", CardColor::Club, false,
+       "AH 8C 9C", 0, "10C 7C", "9C"},
+      {"hokum: trump led, partner winning, switch: any trump", CardColor::Club, false, "AH 8C 9C",
+       0, "10C 7C", "8C 9C", true},
+      {"hokum: trump led, opponent winning, switch: still beat", CardColor::Club, false, "AH 8C 9C",
+       0, "7C 10C", "9C", true},
       {"closed: no trump lead while holding another suit", CardColor::Club, true, "AH 9C JC", 0, "",
        "AH"},
       {"closed: a hand of trumps may lead them", CardColor::Club, true, "9C JC", 0, "", "9C JC"},
@@ -53,7 +64,7 @@ TEST(LegalCards, FollowTrumpAndOvertrump) {
   for (const LegalCase& c : cases) {
     const auto trick = Trick(c.leader, c.trick);
     const int seat = (c.leader + static_cast<int>(trick.size())) % 4;
-    const PlayContext ctx{c.trump, c.closed, -1};
+    const PlayContext ctx{c.trump, c.closed, -1, c.any_trump_under_partner};
     EXPECT_EQ(Names(LegalCards(Set(c.hand), trick, seat, ctx)), c.legal) << c.what;
   }
 }
@@ -93,6 +104,10 @@ TEST(LegalCards, OffenceNamesTheRuleAndTheProof) {
     EXPECT_EQ(Names(offence->proof), c.proof) << c.what;
   }
   EXPECT_FALSE(FindOffence(Set("AH KS"), Trick(0, "10H"), 1, C("AH"), {}).has_value());
+  // Under a partner's winning trump a lower trump is no offence.
+  EXPECT_FALSE(
+      FindOffence(Set("KS 7C JC"), Trick(0, "AH 9C 7H"), 3, C("7C"), {CardColor::Club, false, -1})
+          .has_value());
 }
 
 TEST(LegalCards, AreExactlyTheCardsWithoutAnOffence) {
@@ -107,7 +122,7 @@ TEST(LegalCards, AreExactlyTheCardsWithoutAnOffence) {
     const CardSet hand =
         CardSet::From(std::vector<Card>(deck.begin() + 4, deck.begin() + 4 + 1 + rng.Below(8)));
     const PlayContext ctx{static_cast<CardColor>(rng.Below(5)), rng.Below(2) == 1,
-                          static_cast<int>(rng.Below(3)) - 1};
+                          static_cast<int>(rng.Below(3)) - 1, rng.Below(2) == 1};
     CardSet expected;
     for (Card c : hand) {
       if (!FindOffence(hand, trick, seat, c, ctx)) expected.Add(c);

@@ -30,13 +30,16 @@ TEST(Projects, FoundInAHand) {
       {"9D 10D JD QD KD 7H 7S 7C", false, "Hundred(9D 10D JD QD KD)"},
       {"KH KS KD KC 7H 8S 9D 10C", true, "Hundred(KH KS KD KC)"},
       {"AH AS AD AC 7H 8S 9D 10C", true, "Fourhundred(AH AS AD AC)"},
-      {"AH AS AD AC 7H 8S 9D 10C", false, ""},
+      {"AH AS AD AC 7H 8S 9D 10C", false, "Hundred(AH AS AD AC)"},
       {"9H 9S 9D 9C 7H 8S 8D 10C", true, ""},
       {"KH QH JH AS KS QS 7D 9C", false, "Sira(QS KS AS) + Sira(JH QH KH)"},
-      // A run of eight is a Hundred on top and a Sira below.
-      {"7C 8C 9C 10C JC QC KC AC", true, "Hundred(10C JC QC KC AC) + Sira(7C 8C 9C)"},
-      // A run of six keeps its top five.
-      {"8S 9S 10S JS QS KS 7H 7D", false, "Hundred(9S 10S JS QS KS)"},
+      // A card counts in one sequence only: a run of five or more is one Hundred, a whole
+      // suit included, and a run is never split into two sequences.
+      {"7C 8C 9C 10C JC QC KC AC", true, "Hundred(7C 8C 9C 10C JC QC KC AC)"},
+      {"7C 8C 9C 10C JC QC KC AC", false, "Hundred(7C 8C 9C 10C JC QC KC AC)"},
+      {"8S 9S 10S JS QS KS 7H 7D", false, "Hundred(8S 9S 10S JS QS KS)"},
+      {"7D 8D 9D 10D JD QD KD 7H", true, "Hundred(7D 8D 9D 10D JD QD KD)"},
+      {"7D 8D 9D JD QD KD 7H 7S", true, "Sira(JD QD KD) + Sira(7D 8D 9D)"},
       // No card serves twice: the four queens beat the sequence through QH.
       {"QH QS QD QC JH KH 7S 8D", false, "Hundred(QH QS QD QC)"},
       {"9H 10H JH QH QS QD QC 7S", false, "Hundred(QH QS QD QC) + Sira(9H 10H JH)"},
@@ -44,10 +47,11 @@ TEST(Projects, FoundInAHand) {
   for (const Case& c : cases) {
     EXPECT_EQ(Text(FindProjects(Set(c.hand), c.sun, {})), c.found) << c.hand;
   }
-  RulesConfig aces;
-  aces.four_aces_hundred_in_hokum = true;
-  EXPECT_EQ(Text(FindProjects(Set("AH AS AD AC 7H 8S 9D 10C"), false, aces)),
-            "Hundred(AH AS AD AC)");
+  RulesConfig no_aces;
+  no_aces.four_aces_hundred_in_hokum = false;
+  EXPECT_EQ(Text(FindProjects(Set("AH AS AD AC 7H 8S 9D 10C"), false, no_aces)), "");
+  EXPECT_EQ(Text(FindProjects(Set("AH AS AD AC 7H 8S 9D 10C"), true, no_aces)),
+            "Fourhundred(AH AS AD AC)");
 }
 
 TEST(Projects, BestSeatByKindThenTopCardThenNearnessToTheLeader) {

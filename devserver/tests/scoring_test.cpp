@@ -15,13 +15,22 @@ TEST(Scoring, CardPointsRoundToTwentySixAndSixteen) {
     std::array<int, 2> game;
   };
   const Case cases[] = {
-      {true, {65, 65}, {13, 13}},  {true, {67, 63}, {13, 13}}, {true, {89, 41}, {18, 8}},
-      {true, {44, 86}, {9, 17}},   {true, {130, 0}, {26, 0}},  {false, {81, 81}, {8, 8}},
-      {false, {85, 77}, {8, 8}},   {false, {86, 76}, {9, 7}},  {false, {76, 86}, {7, 9}},
+      {true, {65, 65}, {13, 13}},  {true, {67, 63}, {14, 12}}, {true, {63, 67}, {12, 14}},
+      {true, {73, 57}, {14, 12}},  {true, {75, 55}, {15, 11}}, {true, {89, 41}, {18, 8}},
+      {true, {44, 86}, {8, 18}},   {true, {130, 0}, {26, 0}},  {false, {81, 81}, {8, 8}},
+      {false, {85, 77}, {8, 8}},   {false, {87, 75}, {9, 7}},  {false, {86, 76}, {8, 8}},
+      {false, {76, 86}, {8, 8}},   {false, {96, 66}, {9, 7}},  {false, {66, 96}, {7, 9}},
       {false, {100, 62}, {10, 6}}, {false, {162, 0}, {16, 0}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CardGamePoints(c.raw, c.sun), c.game) << c.raw[0] << "/" << c.raw[1];
+  }
+  for (int a = 0; a <= 162; ++a) {
+    const auto hokum = CardGamePoints({a, 162 - a}, false);
+    EXPECT_EQ(hokum[0] + hokum[1], 16) << a;
+    if (a > 130) continue;
+    const auto sun = CardGamePoints({a, 130 - a}, true);
+    EXPECT_EQ(sun[0] + sun[1], 26) << a;
   }
 }
 
@@ -97,7 +106,7 @@ TEST(Scoring, PlayedRounds) {
        {},
        {0, 18},
        false},
-      {"sun held, rounded", true, 1, 1, {44, 76}, {0, 10}, {3, 5}, -1, {}, {}, {9, 17}, true},
+      {"sun held, rounded", true, 1, 1, {44, 76}, {0, 10}, {3, 5}, -1, {}, {}, {8, 18}, true},
       {"sun projects count double",
        true,
        1,
@@ -108,7 +117,7 @@ TEST(Scoring, PlayedRounds) {
        1,
        {sira},
        {},
-       {9, 21},
+       {8, 22},
        true},
       {"sun kaboot", true, 1, 0, {120, 0}, {10, 0}, {8, 0}, -1, {}, {}, {44, 0}, true},
       {"hokum kaboot with baloot",
@@ -159,6 +168,32 @@ TEST(Scoring, PlayedRounds) {
        {true, false},
        {2, 48},
        false},
+      // The Baloot's 20 count on neither side of the comparison: 71 + 10 (+ 20) against 81
+      // is level, and 81 + 10 against 71 (+ 20) holds.
+      {"the taker's baloot does not carry the contract",
+       false,
+       1,
+       0,
+       {71, 81},
+       {10, 0},
+       {4, 4},
+       -1,
+       {},
+       {true, false},
+       {2, 16},
+       false},
+      {"the other team's baloot does not sink the contract",
+       false,
+       1,
+       0,
+       {81, 71},
+       {10, 0},
+       {5, 3},
+       -1,
+       {},
+       {false, true},
+       {9, 9},
+       true},
       {"kahwa scores plainly (the match decides)",
        false,
        5,
@@ -189,6 +224,69 @@ TEST(Scoring, PlayedRounds) {
     EXPECT_EQ(s.winner_team, c.won ? c.taker : 1 - c.taker) << c.what;
     EXPECT_EQ(s.points, c.cards) << c.what;
     EXPECT_EQ(s.grounds, c.ground) << c.what;
+  }
+}
+
+TEST(Scoring, KabootTakesEveryProjectOfTheRound) {
+  struct Case {
+    const char* what;
+    bool sun;
+    int factor;
+    int taker;
+    int kaboot;
+    int project_team;  // the team with the best project
+    std::array<std::vector<Project>, 2> declared;
+    std::array<bool, 2> baloot;
+    std::array<int, 2> rounded;
+  };
+  const auto sira = Proj(ProjectType::Sira, "7H 8H 9H");
+  const auto fifty = Proj(ProjectType::Fifty, "10S JS QS KS");
+  const auto hundred = Proj(ProjectType::Hundred, "KH KS KD KC");
+  const Case cases[] = {
+      {"the taker's kaboot takes the better projects of the other team",
+       false,
+       1,
+       0,
+       0,
+       1,
+       {{{sira}, {fifty}}},
+       {},
+       {25 + 2 + 5, 0}},
+      {"a kaboot against the taker takes the taker's projects",
+       true,
+       1,
+       0,
+       1,
+       0,
+       {{{hundred}, {sira}}},
+       {},
+       {0, 44 + 20 + 4}},
+      {"doubled, with the other team's baloot",
+       false,
+       2,
+       1,
+       1,
+       0,
+       {{{fifty, sira}, {}}},
+       {true, false},
+       {2, (25 + 5 + 2) * 2}},
+  };
+  for (const Case& c : cases) {
+    RoundTally t;
+    t.sun = c.sun;
+    t.factor = c.factor;
+    t.taker_team = c.taker;
+    t.card_points[c.kaboot] = c.sun ? 120 : 152;
+    t.ground[c.kaboot] = 10;
+    t.tricks[c.kaboot] = 8;
+    t.declared = c.declared;
+    t.project_team = c.project_team;
+    t.baloot = c.baloot;
+    const RoundScore s = ScorePlayedRound({}, t);
+    EXPECT_EQ(s.kaboot_team, c.kaboot) << c.what;
+    EXPECT_EQ(s.rounded_sums, c.rounded) << c.what;
+    EXPECT_EQ(s.projects[c.kaboot].size(), c.declared[0].size() + c.declared[1].size()) << c.what;
+    EXPECT_TRUE(s.projects[1 - c.kaboot].empty()) << c.what;
   }
 }
 

@@ -10,8 +10,8 @@ using testing::C;
 using testing::HandsOf;
 
 // Hokum in hearts taken by seat 0, who leads. Seat 0 holds a Fifty (J Q K A of hearts), a
-// Sira (7 8 9 of spades) and the Baloot (K and Q of trump); seats 2 and 3 each hold a Hundred
-// and a Sira in their long suit, level, so seat 2 (nearer the leader) has the best project.
+// Sira (7 8 9 of spades) and the Baloot (K and Q of trump); seats 2 and 3 each hold a whole
+// suit, one Hundred, level, so seat 2 (nearer the leader) has the best project.
 const Hands kHands = HandsOf("JH 9H AH KH QH 7S 8S 9S", "10H 7H 8H AS 10S KS QS JS",
                              "AD 10D KD QD JD 9D 8D 7D", "AC 10C KC QC JC 9C 8C 7C");
 
@@ -84,8 +84,8 @@ TEST(TrickPlay, ProjectsAreDeclaredWithTheFirstCardAndShownByTheScoringTeam) {
   ASSERT_EQ(first.size(), 4u);
   EXPECT_EQ(first[0].projects.size(), 2u);
   EXPECT_TRUE(first[1].projects.empty());
-  EXPECT_EQ(first[2].projects.size(), 2u);
-  EXPECT_EQ(first[3].projects.size(), 2u);
+  EXPECT_EQ(first[2].projects.size(), 1u);
+  EXPECT_EQ(first[3].projects.size(), 1u);
   EXPECT_TRUE(first[3].ends_trick);
 
   // Second trick: only the team of the best project (seat 2's, nearer the leader than
@@ -99,7 +99,7 @@ TEST(TrickPlay, ProjectsAreDeclaredWithTheFirstCardAndShownByTheScoringTeam) {
   EXPECT_EQ(second[0].trick_index, 1);
   EXPECT_EQ(second[0].projects.size(), 2u);
   EXPECT_TRUE(second[1].projects.empty());
-  EXPECT_EQ(second[2].projects.size(), 2u);
+  EXPECT_EQ(second[2].projects.size(), 1u);
   EXPECT_TRUE(second[3].projects.empty());
   EXPECT_FALSE(second[0].has_baloot);
 

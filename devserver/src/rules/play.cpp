@@ -20,6 +20,10 @@ CardSet TrumpsOverTrick(CardSet hand, std::span<const TrickCard> trick, CardColo
 
 }  // namespace
 
+bool PartnerWinning(std::span<const TrickCard> trick, int seat, CardColor trump) {
+  return !trick.empty() && SameTeam(TrickLeader(trick, trump).seat, seat);
+}
+
 TrickCard TrickLeader(std::span<const TrickCard> trick, CardColor trump) {
   TrickCard best = trick.front();
   const CardColor led = best.card.Suit();
@@ -54,7 +58,7 @@ std::optional<Offence> FindOffence(CardSet hand, std::span<const TrickCard> tric
   const CardSet follow = hand.OfSuit(led);
   if (!follow.Empty()) {
     if (card.Suit() != led) return Offence{CheatingType::QAYD_QATE3, follow};
-    if (led == trump) {
+    if (led == trump && !(ctx.any_trump_under_partner && PartnerWinning(trick, seat, trump))) {
       const CardSet over = TrumpsOverTrick(hand, trick, trump);
       if (!over.Empty() && !over.Contains(card)) {
         return Offence{CheatingType::MA_KABAR_B_HUKUM, over};
@@ -63,13 +67,12 @@ std::optional<Offence> FindOffence(CardSet hand, std::span<const TrickCard> tric
     return std::nullopt;
   }
 
-  if (trump == CardColor::None || trumps.Empty()) return std::nullopt;
-  const bool partner_winning = SameTeam(TrickLeader(trick, trump).seat, seat);
-  if (card.Suit() != trump) {
-    if (partner_winning) return std::nullopt;
-    return Offence{CheatingType::MA_DAQQ_B_HUKUM, trumps};
+  // Void in the led suit with the partner winning: any card, a lower trump included.
+  if (trump == CardColor::None || trumps.Empty() || PartnerWinning(trick, seat, trump)) {
+    return std::nullopt;
   }
-  // Whoever plays a trump must beat the trumps already down when able, partner or not.
+  if (card.Suit() != trump) return Offence{CheatingType::MA_DAQQ_B_HUKUM, trumps};
+  // A trump played over an opponent's card must beat the trumps already down when able.
   const CardSet over = TrumpsOverTrick(hand, trick, trump);
   if (!over.Empty() && !over.Contains(card)) return Offence{CheatingType::MA_KABAR_B_HUKUM, over};
   return std::nullopt;
@@ -90,14 +93,15 @@ CardSet LegalCards(CardSet hand, std::span<const TrickCard> trick, int seat,
   const CardSet follow = hand.OfSuit(led);
   if (!follow.Empty()) {
     if (led != trump) return follow;
+    if (ctx.any_trump_under_partner && PartnerWinning(trick, seat, trump)) return follow;
     const CardSet over = TrumpsOverTrick(hand, trick, trump);
     return over.Empty() ? follow : over;
   }
-  if (trump == CardColor::None || trumps.Empty()) return hand;
+  if (trump == CardColor::None || trumps.Empty() || PartnerWinning(trick, seat, trump)) {
+    return hand;
+  }
   const CardSet over = TrumpsOverTrick(hand, trick, trump);
-  const CardSet trumps_allowed = over.Empty() ? trumps : over;
-  if (SameTeam(TrickLeader(trick, trump).seat, seat)) return (hand - trumps) | trumps_allowed;
-  return trumps_allowed;
+  return over.Empty() ? trumps : over;
 }
 
 }  // namespace devserver::rules

@@ -19,6 +19,9 @@ struct PlayContext {
   CardColor trump = CardColor::None;  // None in Sun
   bool closed = false;                // trump may not be led while holding another suit
   int closed_team = -1;               // when set (0 or 1), only that team is bound by `closed`
+  // Trump led and the partner winning the trick: any trump may follow, not only one that
+  // beats the trumps down.
+  bool any_trump_under_partner = false;
 };
 
 // The card that currently takes the trick: the highest trump in it, else the highest card of
@@ -27,6 +30,8 @@ TrickCard TrickLeader(std::span<const TrickCard> trick, CardColor trump);
 inline int TrickWinner(std::span<const TrickCard> trick, CardColor trump) {
   return TrickLeader(trick, trump).seat;
 }
+// Whether `seat`'s partner takes the trick as it stands; false for an empty trick.
+bool PartnerWinning(std::span<const TrickCard> trick, int seat, CardColor trump);
 
 // Why playing `card` from `hand` is against the rules, with the held cards that prove it
 // (the cards the player was bound to play, or for a closed lead the cards of other suits).

@@ -16,7 +16,7 @@ std::vector<Project> Candidates(CardSet hand, bool sun, const RulesConfig& rules
     bool held[8] = {};
     for (Card c : hand.OfSuit(suit)) held[SequenceOrder(c.GetRank())] = true;
     for (int start = 0; start < 8; ++start) {
-      for (int len = 3; len <= 5 && start + len <= 8; ++len) {
+      for (int len = 3; start + len <= 8; ++len) {
         bool run = true;
         for (int k = start; k < start + len; ++k) run = run && held[k];
         if (!run) break;
@@ -57,6 +57,31 @@ int Total(const std::vector<Project>& ps) {
   return ProjectsRawPoints(ps);
 }
 
+bool IsSequence(const Project& p) {
+  return p.type != ProjectType::Fourhundred && p.cards.size() >= 2 &&
+         p.cards[0].Suit() == p.cards[1].Suit();
+}
+
+// A card counts in one sequence only: two sequences of one suit that the hand joins into a
+// single run (a whole suit, say) are that one run, not two projects.
+bool OneRun(const Project& a, const Project& b, CardSet hand) {
+  if (!IsSequence(a) || !IsSequence(b) || a.cards[0].Suit() != b.cards[0].Suit()) return false;
+  const CardColor suit = a.cards[0].Suit();
+  const int low =
+      std::min(SequenceOrder(a.cards.front().GetRank()), SequenceOrder(b.cards.front().GetRank()));
+  const int high = std::max(a.TopOrder(), b.TopOrder());
+  for (int k = low; k <= high; ++k) {
+    if (!hand.Contains(Card::Of(suit, RankAtSequence(k)))) return false;
+  }
+  return true;
+}
+
+size_t CardCount(const std::vector<Project>& ps) {
+  size_t n = 0;
+  for (const Project& p : ps) n += p.cards.size();
+  return n;
+}
+
 // Better set of projects: higher total, then the strongest project, then the next.
 bool BetterSet(std::vector<Project> a, std::vector<Project> b) {
   if (Total(a) != Total(b)) return Total(a) > Total(b);
@@ -67,6 +92,8 @@ bool BetterSet(std::vector<Project> a, std::vector<Project> b) {
     const int c = CompareProjects(a[i], b[i]);
     if (c != 0) return c > 0;
   }
+  // A Hundred names every card of its run.
+  if (CardCount(a) != CardCount(b)) return CardCount(a) > CardCount(b);
   return a.size() < b.size();
 }
 
@@ -100,6 +127,7 @@ std::vector<Project> FindProjects(CardSet hand, bool sun, const RulesConfig& rul
     if (BetterSet(one, best)) best = one;
     for (size_t j = i + 1; j < cands.size(); ++j) {
       if (!(CardsOf(cands[i]) & CardsOf(cands[j])).Empty()) continue;
+      if (OneRun(cands[i], cands[j], hand)) continue;
       std::vector<Project> two = {cands[i], cands[j]};
       if (BetterSet(two, best)) best = two;
     }

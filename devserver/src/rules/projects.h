@@ -22,9 +22,10 @@ struct Project {
 // Sira 20, Fifty 50, Hundred 100, Fourhundred 200; anything else 0.
 int ProjectScore(ProjectType type);
 
-// The best projects a hand holds, best first: sequences of three to five in one suit (order
-// 7 8 9 10 J Q K A) and sets of four 10s, Js, Qs, Ks or aces, no card in two projects,
-// chosen for the highest total and then the strongest projects.
+// The best projects a hand holds, best first: sequences of three or more in one suit (order
+// 7 8 9 10 J Q K A; five or more are one Hundred) and sets of four 10s, Js, Qs, Ks or aces,
+// no card in two projects and no run split into two sequences, chosen for the highest total,
+// then the strongest projects, then the most cards.
 std::vector<Project> FindProjects(CardSet hand, bool sun, const RulesConfig& rules);
 
 // Positive when `a` beats `b`: the higher kind, then the higher top card; 0 when level.

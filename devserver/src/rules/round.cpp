@@ -268,7 +268,7 @@ void Round::EndBidding(BiddingType bid, int taker, CardColor trump) {
 bool Round::SunDoubleAllowed() const {
   const int taker_team = contract_.TakerTeam();
   const int limit = setup_.rules.sun_double_threshold;
-  return setup_.match_scores[taker_team] > limit && setup_.match_scores[1 - taker_team] < limit;
+  return setup_.match_scores[taker_team] >= limit && setup_.match_scores[1 - taker_team] < limit;
 }
 
 ActionError Round::BidDouble(int seat, BiddingType bid) {
@@ -366,6 +366,7 @@ PlayContext Round::Context() const {
   ctx.trump = contract_.trump;
   ctx.closed = contract_.closed;
   ctx.closed_team = setup_.rules.closed_binds_both_teams ? -1 : contract_.TakerTeam();
+  ctx.any_trump_under_partner = setup_.rules.any_trump_under_partner;
   return ctx;
 }
 

@@ -13,12 +13,12 @@ struct RulesConfig {
   int kaboot_sun = 44;
   int kaboot_hokum = 25;
 
-  // Four aces are a Four hundred in Sun. In Hokum they count as nothing, unless this is set,
-  // when they count as a Hundred.
-  bool four_aces_hundred_in_hokum = false;
+  // Four aces are a Four hundred in Sun and a Hundred in Hokum; when this is cleared they
+  // count as no project in Hokum.
+  bool four_aces_hundred_in_hokum = true;
 
-  // Sun may only be doubled while the taker's team has more than this many match points and
-  // the doubling team fewer than this.
+  // Sun may only be doubled while the taker's team has this many match points or more and
+  // the doubling team fewer.
   int sun_double_threshold = 100;
 
   // Ashkel is open to the last two seats of the first bidding round only; this opens it in the
@@ -27,6 +27,11 @@ struct RulesConfig {
 
   // After a Hokum bid in the second round the seats still to speak may bid Sun, as in the first.
   bool sun_over_hokum_in_second_round = true;
+
+  // Hokum, trump led and the partner winning the trick: a follower must still beat the
+  // highest trump when able (false), or may play any trump (true). Void in the led suit with
+  // the partner winning, any card may be played either way.
+  bool any_trump_under_partner = false;
 
   // In a Closed game nobody may lead trump while holding another suit. When false, only the
   // taker's team is bound.

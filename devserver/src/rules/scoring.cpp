@@ -48,31 +48,22 @@ void FillSums(RoundScore& r, const Extras& e) {
 }  // namespace
 
 std::array<int, 2> CardGamePoints(std::array<int, 2> raw, bool sun) {
-  const int scale = sun ? 2 : 1;
   std::array<int, 2> points{};
-  std::array<int, 2> rest{};
-  for (int t = 0; t < 2; ++t) {
-    points[t] = raw[t] * scale / 10;
-    rest[t] = raw[t] * scale % 10;
+  if (sun) {
+    // To the nearest ten, a total ending in 5 left as it is, then x 2 / 10.
+    for (int t = 0; t < 2; ++t) {
+      const int units = raw[t] % 10;
+      const int tens = units == 5 ? raw[t] : units < 5 ? raw[t] - units : raw[t] - units + 10;
+      points[t] = tens * 2 / 10;
+    }
+    return points;
   }
-  // Largest remainder: the point left over goes to the team whose share was cut the most,
-  // a level cut to the team with more card points.
-  const auto larger = [&]() {
-    if (rest[0] != rest[1]) return rest[0] > rest[1] ? 0 : 1;
-    return raw[0] >= raw[1] ? 0 : 1;
-  };
-  int left = FullRound(sun) - points[0] - points[1];
-  while (left > 0) {
-    const int t = larger();
-    ++points[t];
-    rest[t] = -1;
-    --left;
-  }
-  while (left < 0) {
-    const int t = 1 - larger();
-    if (points[t] == 0) break;
-    --points[t];
-    ++left;
+  // To the nearest whole point, a half rounded down.
+  for (int t = 0; t < 2; ++t) points[t] = (raw[t] + 4) / 10;
+  // Two totals ending in 6 would both round up: the higher one is rounded down instead.
+  if (raw[0] % 10 == 6 && raw[1] % 10 == 6) {
+    const int higher = raw[0] >= raw[1] ? 0 : 1;
+    points[higher] = raw[higher] / 10;
   }
   return points;
 }
@@ -84,7 +75,13 @@ int PointsMultiplier(int factor) {
 
 RoundScore ScorePlayedRound(const RulesConfig& rules, const RoundTally& tally) {
   RoundScore r = SheetOf(tally);
-  if (tally.project_team == 0 || tally.project_team == 1) {
+  if (r.kaboot_team >= 0) {
+    // A Kaboot takes every project of the round, the other team's too.
+    auto& all = r.projects[r.kaboot_team];
+    all = tally.declared[r.kaboot_team];
+    const auto& theirs = tally.declared[1 - r.kaboot_team];
+    all.insert(all.end(), theirs.begin(), theirs.end());
+  } else if (tally.project_team == 0 || tally.project_team == 1) {
     r.projects[tally.project_team] = tally.declared[tally.project_team];
   }
   const Extras e = ExtrasOf(r, tally.sun);
@@ -97,10 +94,12 @@ RoundScore ScorePlayedRound(const RulesConfig& rules, const RoundTally& tally) {
     cards = CardGamePoints({r.points[0] + r.grounds[0], r.points[1] + r.grounds[1]}, tally.sun);
   }
 
+  // The Baloot stays out of the comparison: it is never voided, so it cannot carry or sink
+  // the contract either.
   const int taker = tally.taker_team;
   const int other = 1 - taker;
-  r.contract_won =
-      r.kaboot_team == taker || (r.kaboot_team != other && r.sums[taker] > r.sums[other]);
+  const auto held = [&](int t) { return r.sums[t] - e.baloot_raw[t]; };
+  r.contract_won = r.kaboot_team == taker || (r.kaboot_team != other && held(taker) > held(other));
   r.winner_team = r.contract_won ? taker : other;
 
   const int m = PointsMultiplier(tally.factor);

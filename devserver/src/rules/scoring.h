@@ -43,9 +43,10 @@ struct RoundScore {
   RoundEnd end = RoundEnd::Played;
 };
 
-// Card points in game points: Sun x2 / 10, Hokum / 10, each rounded to the nearest point and
-// then adjusted so that the two sum to 26 in Sun and 16 in Hokum. `raw` includes the last
-// trick's 10 and sums to 130 (Sun) or 162 (Hokum).
+// Card points in game points. Sun: each total to the nearest ten (one ending in 5 as it is),
+// then x 2 / 10. Hokum: / 10 to the nearest point, a half rounded down, and of two totals
+// ending in 6 the higher rounded down. `raw` includes the last trick's 10 and sums to 130
+// (Sun) or 162 (Hokum), so the two give 26 or 16. Totals must not be negative.
 std::array<int, 2> CardGamePoints(std::array<int, 2> raw, bool sun);
 
 // The multiplier a doubling factor puts on the round's points; Kahwa scores plainly since it
