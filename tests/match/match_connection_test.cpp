@@ -2,6 +2,7 @@
 // disconnection scene and the way back, maintenance and focus.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 
 #include "engine/scene_manager.h"
@@ -56,7 +57,8 @@ class MatchConnectionTest : public MatchFlowTest {
 
   HttpTestServer web;
   std::shared_ptr<services::CurlHttpClient> http;
-  bool reachable = true;
+  // Read by the web server's thread while the test sets it.
+  std::atomic<bool> reachable = true;
   std::function<void()> reconnect;
 };
 
