@@ -6,6 +6,8 @@
 #include "foundation/arabic_helper.h"
 #include "foundation/main_menu_observer.h"
 #include "foundation/menus_ref_cache.h"
+#include "match/connection_manager.h"
+#include "ui/tweener.h"
 #include "ui/widget.h"
 
 namespace app::scenes {
@@ -36,6 +38,33 @@ void BuildMenuScene() {
   auto* ready = home->AddComponent<MenuSceneReady>();
   ready->l_userName = templates::AddPlainLabel(home->transform(), "UserName", 2);
   engine::GameObject::Create("MainMenuObserver")->AddComponent<MainMenuObserver>();
+  engine::GameObject::Create("MenusRefCache")->AddComponent<MenusRefCache>();
+}
+
+// The disconnection scene: the connection manager sends the user here when the internet
+// is gone. The network icon pulses while a check runs and turns red or green with its
+// outcome; the label says that the app is trying to reconnect. The manager's messages (the
+// disconnection message with its reconnect button, the reconnecting popup) come from the
+// persistent popups manager.
+void BuildConnectionScene() {
+  engine::Transform& uiRoot = AddUIRoot();
+  engine::GameObject* screen = engine::GameObject::Create("ConnectionScreen", &uiRoot);
+  screen->AddComponent<ui::Panel>()->depth = 1;
+  templates::AddScreenCatcher(screen->transform(), "Background", 0);
+  engine::GameObject* icon = engine::GameObject::Create("NetworkIcon", &screen->transform());
+  icon->SetTag(std::string(ConnectionManager::kNetworkIconTag));
+  auto* sprite = icon->AddComponent<ui::Sprite>();
+  sprite->depth = 2;
+  sprite->spriteName = "icon_network";
+  auto* pulse = icon->AddComponent<ui::TweenColor>();
+  pulse->from = engine::Color::white();
+  pulse->to = engine::Color(1, 1, 1, 0.3f);
+  pulse->duration = 0.6f;
+  pulse->style = ui::Tweener::Style::PingPong;
+  pulse->SetEnabled(false);
+  ui::Label* connecting = templates::AddTermLabel(screen->transform(), "ConnectingLabel", 3);
+  connecting->gameObject().SetTag(std::string(ConnectionManager::kConnectingLabelTag));
+  ArabicHelper::AssignKeyToLabel(connecting, "MSG_TRYING_TO_RECONNTECT");
   engine::GameObject::Create("MenusRefCache")->AddComponent<MenusRefCache>();
 }
 

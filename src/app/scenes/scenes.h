@@ -29,6 +29,7 @@ void BuildLoadingScene();
 void BuildGameScene();
 void BuildMenuScene();
 void BuildMaintenanceScene();
+void BuildConnectionScene();
 
 // The first scene's managers of the back end, the sign-in road and the store.
 void AddSignInManagers();
