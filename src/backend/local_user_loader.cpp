@@ -127,7 +127,7 @@ void LocalUserLoader::Req_AuthenticateAnonymous() {
         if (!loader) return;
         auto parsed = loader->ReadAuthentication(response);
         if (!parsed) {
-          loader->ShowSignInFailure(Error(ErrorType::OtherError, "ERR_UNREADABLE_USER"),
+          loader->ShowSignInFailure(Error(ErrorType::VantrelError, "ERR_UNREADABLE_USER"),
                                     loader->AnonymousAgain());
           return;
         }
@@ -247,9 +247,17 @@ void LocalUserLoader::OnStoreFetched() {
 
 void LocalUserLoader::OnStoreFetchFailed(const Error& error) {
   // The road waits for the catalogue: offer another load rather than wait for nothing.
-  ShowSignInFailure(error, [] {
+  auto again = [] {
     if (VGoodsManager* store = VGoodsManager::Instance()) store->LoadAllStore();
-  });
+  };
+  // A time-out is a lost connection, told as sign-in tells it.
+  if (error.Type == ErrorType::BrainCloud &&
+      error.Content == "ERR_" + std::to_string(codes::kClientNetworkTimeout)) {
+    RaiseRequestTimeOut();
+    ShowSignInFailure(std::nullopt, again);
+    return;
+  }
+  ShowSignInFailure(error, again);
 }
 
 void LocalUserLoader::ScheduleLocalNotifs() {
@@ -418,7 +426,7 @@ void LocalUserLoader::Req_LogIn(const std::string& email, const std::string& pas
         auto parsed = loader->ReadAuthentication(response);
         if (!parsed) {
           loader->EndAccountRequest(true);
-          return report(Error(ErrorType::OtherError, "ERR_UNREADABLE_USER"));
+          return report(Error(ErrorType::VantrelError, "ERR_UNREADABLE_USER"));
         }
         if (!loader->HasSession()) {
           engine::Debug::Log(kRetryAuth);

@@ -3,7 +3,19 @@
 #include "engine/log.h"
 #include "foundation/arabic_fixer.h"
 #include "foundation/arabic_helper.h"
+#include "services/localization.h"
+#include "services/locator.h"
 #include "ui/widget.h"
+
+std::string ErrorPopup::ShownTerm(const std::string& term) {
+  // A code the languages do not know (a back end's new reason code) is never shown raw:
+  // the user reads the general message, the log keeps the code.
+  auto localization = services::Locator::Find<services::ILocalization>();
+  if (!localization || localization->FindTranslation(term)) return term;
+  engine::Debug::LogWarning("No text for the error " + term + "; showing " +
+                            std::string(kGeneralErrorTerm));
+  return std::string(kGeneralErrorTerm);
+}
 
 void ErrorPopup::InitPopupData(const std::optional<Error>& content,
                                const std::string& confirmButtonText,
@@ -27,7 +39,7 @@ void ErrorPopup::InitPopupData(const std::optional<Error>& content,
       if (l_content) l_content->SetText(ArabicFixer::Fix(content->Content));
     }
   } else {
-    ArabicHelper::AssignKeyToLabel(l_content.get(), content->Content);
+    ArabicHelper::AssignKeyToLabel(l_content.get(), ShownTerm(content->Content));
     if (!content->AdditionalContent.empty() && l_additionalContent) {
       ArabicHelper::DisableLocalizatioTerm(l_additionalContent.get());
       l_additionalContent->SetText(content->AdditionalContent);

@@ -1,5 +1,6 @@
 #include "foundation/ui_download_progress_bar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -44,24 +45,31 @@ void UI_DownloadProgressBar::UpdateProgressBar(float currentDownload, float tota
                   double(downloadSize), speed);
     label->SetText(text);
   }
-  if (downloadSize <= 0) {
+  // The bar follows the bytes: a download too small to show in megabytes still moves it
+  // and still ends it.
+  if (totalDownload <= 0) {
+    progressFraction = 0;
     if (downloadSlider) downloadSlider->SetValue(0);
-  } else {
-    updateProgressBarFlag = true;
+    return;
   }
+  progressFraction = std::clamp(currentDownload / totalDownload, 0.0f, 1.0f);
+  updateProgressBarFlag = true;
+  if (!downloadSlider && progressFraction >= 1) HideWhenDone();
+}
+
+void UI_DownloadProgressBar::HideWhenDone() {
+  updateProgressBarFlag = false;
+  StartCoroutine(SetDownloadProgressBarDelayedVisibility(false, 0.5f));
+  if (!downloadSlider) return;
+  // The glides still running would carry the bar back up.
+  ui::tweens::Kill(downloadSlider.get());
+  downloadSlider->SetValue(0);
 }
 
 void UI_DownloadProgressBar::Update() {
-  if (!updateProgressBarFlag || !downloadSlider || downloadSize <= 0) return;
-  ui::tweens::Value(*downloadSlider, currentDownloadInMega / downloadSize, 0.2f)
-      .SetEase(ui::Ease::InOutQuad);
-  if (downloadSlider->value() > 0.99f) {
-    updateProgressBarFlag = false;
-    StartCoroutine(SetDownloadProgressBarDelayedVisibility(false, 0.5f));
-    // The glides still running would carry the bar back up.
-    ui::tweens::Kill(downloadSlider.get());
-    downloadSlider->SetValue(0);
-  }
+  if (!updateProgressBarFlag || !downloadSlider) return;
+  ui::tweens::Value(*downloadSlider, progressFraction, 0.2f).SetEase(ui::Ease::InOutQuad);
+  if (downloadSlider->value() > 0.99f) HideWhenDone();
 }
 
 engine::Routine UI_DownloadProgressBar::SetDownloadProgressBarDelayedVisibility(bool visable,

@@ -23,6 +23,8 @@ class UI_DownloadProgressBar : public Singleton<UI_DownloadProgressBar> {
   float downloadSize = 0;           // megabytes
   float currentDownloadInMega = 0;  // megabytes
   bool updateProgressBarFlag = false;
+  // Share of the bytes downloaded, 0 to 1: what the bar glides to.
+  float progressFraction = 0;
 
   void Start() override;
   void Update() override;
@@ -30,4 +32,7 @@ class UI_DownloadProgressBar : public Singleton<UI_DownloadProgressBar> {
   void UpdateProgressBar(float currentDownload, float totalDownload, bool smallText);
   engine::Routine SetDownloadProgressBarDelayedVisibility(bool visable, float duration);
   static float ConvertLongToMegaBytes(float value);
+
+ private:
+  void HideWhenDone();
 };

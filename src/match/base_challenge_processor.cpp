@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <ctime>
+#include <functional>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -39,6 +41,15 @@ std::string ClockText(int64_t localMs) {
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", int(secondsOfDay / 3600),
                 int(secondsOfDay / 60 % 60), int(secondsOfDay % 60));
   return text;
+}
+
+// What a message says apart from its date: a message sent twice has one key.
+uint64_t ContentKey(const BCGSData& message) {
+  auto map = message.BaseData();
+  if (!map) return 0;
+  BCGSMap copy = *map;
+  copy.erase("date");
+  return std::hash<std::string>{}(BCGSData(std::move(copy)).JSON());
 }
 
 }  // namespace
@@ -129,7 +140,11 @@ PriorityMsgsQueue* BaseChallengeProcessor::MsgsQueue() const {
 // ---- intake
 
 bool BaseChallengeProcessor::ValidateMsgDate(int64_t serverMsgTime) const {
-  return serverMsgTime - engine::Clock::UtcNowMs() >= -kStaleMessageMs;
+  // serverMsgTime - now >= -kStaleMessageMs, written so that no date a peer sends can
+  // overflow: the message is fresh when it is no older than now - kStaleMessageMs.
+  const int64_t now = engine::Clock::UtcNowMs();
+  if (now < std::numeric_limits<int64_t>::min() + kStaleMessageMs) return true;
+  return serverMsgTime >= now - kStaleMessageMs;
 }
 
 std::optional<int64_t> BaseChallengeProcessor::ValidateDateBasedMsgs(const GSData& data) {
@@ -138,6 +153,12 @@ std::optional<int64_t> BaseChallengeProcessor::ValidateDateBasedMsgs(const GSDat
   if (!ValidateMsgDate(serverMs)) {
     engine::Debug::LogWarning("Dropping a match message more than 20 s old");
     return std::nullopt;
+  }
+  // A date further ahead than any clock drift counts from the arrival, so that the turn
+  // timer's arithmetic stays within range.
+  if (serverMs > engine::Clock::UtcNowMs() + kFutureDateLimitMs) {
+    engine::Debug::LogWarning("A match message dated far ahead; timed from its arrival");
+    return engine::Clock::LocalNowMs();
   }
   if (serverMs < ConnectionManager::LastConnectionDateMs())
     engine::Debug::Log("<color=red> old non valid Meessage from last connection: " +
@@ -148,11 +169,13 @@ std::optional<int64_t> BaseChallengeProcessor::ValidateDateBasedMsgs(const GSDat
 void BaseChallengeProcessor::OnScriptMessageBC(const BCGSData& bcgsobj) {
   ConnectionManager::ResetRequestTimeOut();
   const std::string event = bcgsobj.GetString("event").value_or("");
-  const int32_t priority =
-      bcgsobj.ContainsKey("msgPriority") ? bcgsobj.GetInt("msgPriority").value_or(1) : 1;
+  // A message without a number is queued in arrival order, never taken for a repeat.
+  const std::optional<int32_t> priority =
+      bcgsobj.ContainsKey("msgPriority") ? bcgsobj.GetInt("msgPriority") : std::nullopt;
   const std::string challengeID = bcgsobj.GetString("challengeID").value_or("");
-  engine::Debug::Log("Match message " + event + " priority " + std::to_string(priority) +
-                     " challenge " + challengeID);
+  engine::Debug::Log("Match message " + event + " priority " +
+                     (priority ? std::to_string(*priority) : std::string("none")) + " challenge " +
+                     challengeID);
   kokoTimer = 0;
 
   GSData data(bcgsobj.BaseData());
@@ -164,9 +187,10 @@ void BaseChallengeProcessor::OnScriptMessageBC(const BCGSData& bcgsobj) {
   if (event == "GameGeneralUpdate") {
     if (!_challenge) return;
     std::vector<std::shared_ptr<GameData>> records;
-    auto events = OnMsgGameGeneralUpdate(records, *arrival, data, priority, false);
+    auto events = OnMsgGameGeneralUpdate(records, *arrival, data, priority.value_or(0), false);
     if (events && !events->empty() && _gameplayMsgsQueue)
-      _gameplayMsgsQueue->Enqueue(priority, _challenge, std::move(*events), std::move(records));
+      _gameplayMsgsQueue->Enqueue(priority, _challenge, std::move(*events), std::move(records),
+                                  ContentKey(bcgsobj));
   } else if (event == "RoomInfoUpdated") {
     auto roomBag = data.GetBCGSData("roomInfo");
     if (!roomBag) return;

@@ -49,6 +49,8 @@ struct Message;
 class BaseChallengeProcessor : public engine::Component {
  public:
   static constexpr int64_t kStaleMessageMs = 20000;
+  // A server date later than this past the device's clock is not a date.
+  static constexpr int64_t kFutureDateLimitMs = 24LL * 3600 * 1000;
   static constexpr float kWatchdogSeconds = 15.0f;
 
   // The registered processor, or null.

@@ -9,10 +9,13 @@
 #include "match/game_data.h"
 #include "match/match_shell.h"
 
-PriorityMsg::PriorityMsg(int32_t priority, const std::shared_ptr<Challenge>& chal,
-                         std::vector<GSUnityEvent*> events,
+PriorityMsg::PriorityMsg(std::optional<int32_t> priority, uint64_t content,
+                         const std::shared_ptr<Challenge>& chal, std::vector<GSUnityEvent*> events,
                          std::vector<std::shared_ptr<GameData>> gameDataObjects)
-    : Priority(priority), ChalCopy(chal ? chal->DeepCopy() : nullptr) {
+    : Priority(priority.value_or(0)),
+      Numbered(priority.has_value()),
+      Content(content),
+      ChalCopy(chal ? chal->DeepCopy() : nullptr) {
   if (events.size() == 1) {
     Event = events.front();
     GameDataObject = gameDataObjects.empty() ? nullptr : gameDataObjects.front();
@@ -27,24 +30,37 @@ size_t PriorityMsg::EventCount() const {
   return Event ? 1 : 0;
 }
 
-void PriorityMsgsQueue::Enqueue(int32_t priority, const std::shared_ptr<Challenge>& chal,
+void PriorityMsgsQueue::Enqueue(std::optional<int32_t> priority,
+                                const std::shared_ptr<Challenge>& chal,
                                 std::vector<GSUnityEvent*> eventItems,
-                                std::vector<std::shared_ptr<GameData>> gameDataObjects) {
+                                std::vector<std::shared_ptr<GameData>> gameDataObjects,
+                                uint64_t content) {
   const size_t limit = MatchShell::DevFastForcePlay() ? kFastForcePlayLimit : kLimit;
-  if (_msgsQueue.size() >= limit) {
+  // A burst inside the admission wait counts as much as the admitted messages.
+  if (HeldCount() >= limit) {
     engine::Debug::LogWarning("Cleaning up cuz of the overflowed queues");
     if (auto* processor = GetComponent<BaseChallengeProcessor>()) processor->CleanUp();
     return;
   }
   // A message with nothing to show would hold the replay in a step no one ends.
   if (eventItems.empty()) return;
-  PriorityMsg msg(priority, chal, std::move(eventItems), std::move(gameDataObjects));
+  PriorityMsg msg(priority, content, chal, std::move(eventItems), std::move(gameDataObjects));
   if (!gameObject().activeInHierarchy()) return;
+  ++admitting_;
   StartCoroutine(WaitAndEnqueue(std::move(msg)), "WaitAndEnqueue");
 }
 
 engine::Routine PriorityMsgsQueue::WaitAndEnqueue(PriorityMsg msg) {
   co_await engine::WaitForSeconds(kAdmitDelay);
+  if (!msg.Numbered) {
+    // Behind everything admitted so far, without moving the numbering on (the first
+    // message of all counts as number 1).
+    if (lastEnquedPriority == -1) lastEnquedPriority = 1;
+    msg.Priority = std::max(lastEnquedPriority, 1);
+    if (admitting_ > 0) --admitting_;
+    AddOrderDequeue(std::move(msg));
+    co_return;
+  }
   const int32_t p = msg.Priority;
   const int32_t last = lastEnquedPriority;
   if (last == -1) {
@@ -53,12 +69,14 @@ engine::Routine PriorityMsgsQueue::WaitAndEnqueue(PriorityMsg msg) {
     // A gap or a repeat: give the missing or the earlier message time to arrive first.
     co_await engine::WaitForSeconds(kGapExtraDelay);
   }
+  if (admitting_ > 0) --admitting_;
   AddOrderDequeue(std::move(msg));
 }
 
 void PriorityMsgsQueue::AddOrderDequeue(PriorityMsg msg) {
   const int32_t p = msg.Priority;
-  if (replayed_.contains(p)) {
+  const bool numbered = msg.Numbered;
+  if (numbered && replayed_.contains({p, msg.Content})) {
     engine::Debug::LogWarning("Dropping a repeat of message " + std::to_string(p) +
                               ", already replayed");
     return;
@@ -69,7 +87,7 @@ void PriorityMsgsQueue::AddOrderDequeue(PriorityMsg msg) {
   std::stable_sort(
       _msgsQueue.begin(), _msgsQueue.end(),
       [](const PriorityMsg& a, const PriorityMsg& b) { return a.Priority < b.Priority; });
-  lastEnquedPriority = _msgsQueue.back().Priority;
+  if (numbered) lastEnquedPriority = _msgsQueue.back().Priority;
   CheckAndDequeue();
 }
 
@@ -91,7 +109,7 @@ void PriorityMsgsQueue::DequeueAndInvoke() {
   PriorityMsg& head = _msgsQueue.front();
   engine::Debug::Log("<color=#74C2FF>Dequing -- " + std::to_string(head.Priority) + "</color>");
   _isInvoking = true;
-  if (head.Priority != 0) replayed_.insert(head.Priority);
+  if (head.Priority != 0 && head.Numbered) replayed_.insert({head.Priority, head.Content});
   head.Priority = 0;
 
   GSUnityEvent* event = nullptr;
@@ -155,6 +173,7 @@ void PriorityMsgsQueue::Reset() {
   _isInvoking = false;
   lastEnquedPriority = -1;
   replayed_.clear();
+  admitting_ = 0;
   ++step_;
   CancelInvoke("DequeueAndInvoke");
   StopAllCoroutines();

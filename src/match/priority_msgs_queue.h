@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/game_object.h"
@@ -14,8 +15,14 @@ class GameData;
 
 // One queued match message: its events in replay order and their records.
 struct PriorityMsg {
-  // The message's "msgPriority"; 0 while it is being replayed.
+  // The message's "msgPriority"; 0 while it is being replayed. A message that carries no
+  // number takes the last admitted one when it is admitted, so it keeps its arrival order.
   int32_t Priority = 0;
+  // Whether the message carried a number of its own.
+  bool Numbered = true;
+  // What the message says, apart from its date: two messages with the same number and the
+  // same content are one message received twice.
+  uint64_t Content = 0;
   // The only event, when the message yielded exactly one.
   GSUnityEvent* Event = nullptr;
   std::shared_ptr<GameData> GameDataObject;
@@ -25,8 +32,8 @@ struct PriorityMsg {
   std::optional<std::vector<GSUnityEvent*>> ChainedEvents;
   std::optional<std::vector<std::shared_ptr<GameData>>> GameDataObjects;
 
-  PriorityMsg(int32_t priority, const std::shared_ptr<Challenge>& chal,
-              std::vector<GSUnityEvent*> events,
+  PriorityMsg(std::optional<int32_t> priority, uint64_t content,
+              const std::shared_ptr<Challenge>& chal, std::vector<GSUnityEvent*> events,
               std::vector<std::shared_ptr<GameData>> gameDataObjects);
   // The events still to replay.
   size_t EventCount() const;
@@ -36,7 +43,10 @@ struct PriorityMsg {
 // table one at a time: the next event is raised only after the table has shown the last
 // one and asked for a pause. A new message is held back 0.2 s, and 1.2 s when it comes
 // ahead of a gap in the numbering or repeats the last number, then sorted in by number.
-// The list never grows past its limit: an overflow hands over to a resync.
+// A message without a number is admitted after the short wait, behind what came before it.
+// Only a true duplicate (the number and the content of a message already shown) is dropped.
+// The queue never holds more than its limit, counting the messages still waiting for
+// admission: an overflow hands over to a resync.
 class PriorityMsgsQueue : public engine::Component {
  public:
   static constexpr float kAdmitDelay = 0.2f;
@@ -51,9 +61,13 @@ class PriorityMsgsQueue : public engine::Component {
   // The highest admitted priority; -1 before the first.
   int32_t lastEnquedPriority = -1;
 
-  void Enqueue(int32_t priority, const std::shared_ptr<Challenge>& chal,
+  // `priority` is the message's number (none when it carried none); `content` tells
+  // whether two messages with one number are the same (0 when the caller cannot tell).
+  void Enqueue(std::optional<int32_t> priority, const std::shared_ptr<Challenge>& chal,
                std::vector<GSUnityEvent*> eventItems,
-               std::vector<std::shared_ptr<GameData>> gameDataObjects);
+               std::vector<std::shared_ptr<GameData>> gameDataObjects, uint64_t content = 0);
+  // The messages held: in the list and still waiting for admission.
+  size_t HeldCount() const { return _msgsQueue.size() + admitting_; }
   void DisableDequeue() { _dequeueEnabled = false; }
   void StartDequeueSeries();
   void InitLastPriorityVar(int32_t number) { lastEnquedPriority = number; }
@@ -68,9 +82,11 @@ class PriorityMsgsQueue : public engine::Component {
   void AddOrderDequeue(PriorityMsg msg);
   void OnStepCompleted(uint64_t step, float delay);
 
-  // Priorities whose message has been replayed (or is being replayed): a repeat of one of
-  // them is not shown again.
-  std::set<int32_t> replayed_;
+  // The number and content of every message replayed (or being replayed): a repeat of one
+  // of them is not shown again.
+  std::set<std::pair<int32_t, uint64_t>> replayed_;
+  // Messages offered and not yet admitted.
+  size_t admitting_ = 0;
   uint64_t step_ = 0;
   uint64_t generation_ = 0;
 };

@@ -218,13 +218,29 @@ void TurnBasedService::AddListenersToSocket() {
     auto shared = weak.lock();
     if (!shared) return;
     engine::Debug::Log("Vantrel S2S Socket Closed : " + reason);
-    if (reason.find(services::kWebSocketLostWhileReceiving) == std::string::npos) return;
+    // Only the peer or the network closes a socket that still has these callbacks (the
+    // client's own close puts quiet ones in their place): a running match reconnects and
+    // resyncs at once, or as soon as the real-time channel is back.
     shared->Post([shared] {
       if (shared->closed || !UIGamePlayManager::Instance()) return;
-      engine::Debug::Log(
-          "Vantrel S2S socket closed inside the game scene, trying to connect RTT then the socket");
-      if (auto* lobbyLogic = Gameplay::LobbyLogic::Instance())
+      auto* manager = ChallengeManager::Instance();
+      auto challenge = manager ? manager->CurrentChallenge() : nullptr;
+      if (!manager || !manager->IsPlayerInsideChallenge() || !challenge ||
+          challenge->Status == ChallengeStatus::Finished)
+        return;
+      auto* lobbyLogic = Gameplay::LobbyLogic::Instance();
+      if (!lobbyLogic || !lobbyLogic->TurnBasedService ||
+          lobbyLogic->TurnBasedService->shared_ != shared)
+        return;
+      if (BrainCloud::RTTServiceHandler::IsConnected()) {
+        engine::Debug::Log("Vantrel S2S socket closed inside the game scene, resyncing now");
+        lobbyLogic->Resync(false);
+      } else {
+        engine::Debug::Log(
+            "Vantrel S2S socket closed inside the game scene, trying to connect RTT then the "
+            "socket");
         lobbyLogic->ListenToRTTReconnectToResync();
+      }
     });
   };
   socket->SetCallbacks(std::move(callbacks));

@@ -120,12 +120,53 @@ bool IsAddress(const std::string& host) {
   return !ec;
 }
 
+}  // namespace
+
+// A thread cannot wait for itself, so a socket destroyed from its own callback hands its
+// thread here; the factory waits for them when it goes, and reaps the finished ones as it
+// makes new sockets.
+struct BeastWebSocketFactory::RetiredThreads {
+  struct Entry {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+  std::mutex mutex;
+  std::vector<Entry> threads;
+
+  void Add(std::thread thread, std::shared_ptr<std::atomic<bool>> done) {
+    std::lock_guard<std::mutex> lock(mutex);
+    threads.push_back({std::move(thread), std::move(done)});
+  }
+  // Joins the threads that have finished (all of them when `all`).
+  void Join(bool all) {
+    std::vector<Entry> joining;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      for (auto it = threads.begin(); it != threads.end();) {
+        if (all || it->done->load()) {
+          joining.push_back(std::move(*it));
+          it = threads.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    }
+    for (Entry& e : joining)
+      if (e.thread.joinable() && e.thread.get_id() != std::this_thread::get_id()) e.thread.join();
+  }
+};
+
+namespace {
+
+using RetiredThreads = BeastWebSocketFactory::RetiredThreads;
+
 // The connection and its thread. The thread keeps the core alive while it runs; posted
 // handlers refer to it by plain pointer, since they only run on that thread.
 class Core : public std::enable_shared_from_this<Core> {
  public:
-  Core(std::string url, WebSocketOptions options, const BeastWebSocketFactory::Options& trust)
-      : url_(std::move(url)), options_(std::move(options)) {
+  Core(std::string url, WebSocketOptions options, const BeastWebSocketFactory::Options& trust,
+       std::weak_ptr<RetiredThreads> retired)
+      : url_(std::move(url)), options_(std::move(options)), retired_(std::move(retired)) {
     try {
       tls_.set_verify_mode(ssl::verify_peer);
       if (!trust.caFile.empty()) tls_.load_verify_file(trust.caFile);
@@ -228,10 +269,17 @@ class Core : public std::enable_shared_from_this<Core> {
     }
     work_.reset();
     io_.stop();
-    if (thread.get_id() == std::this_thread::get_id())
-      thread.detach();
-    else if (thread.joinable())
+    if (thread.get_id() == std::this_thread::get_id()) {
+      // Called from one of the socket's callbacks: the factory waits for the thread.
+      if (auto retired = retired_.lock()) {
+        retired->Add(std::move(thread), threadDone_);
+      } else {
+        engine::Debug::LogWarning("WebSocket: a socket outlived its factory");
+        thread.detach();
+      }
+    } else if (thread.joinable()) {
       thread.join();
+    }
   }
 
  private:
@@ -250,7 +298,12 @@ class Core : public std::enable_shared_from_this<Core> {
     std::lock_guard<std::mutex> lock(mutex_);
     if (threadStarted_ || shutdown_) return;
     threadStarted_ = true;
-    thread_ = std::thread([self = shared_from_this()] { self->io_.run(); });
+    thread_ = std::thread([self = shared_from_this(), done = threadDone_]() mutable {
+      self->io_.run();
+      // The core (and its TLS context) goes on this thread, before it counts as done.
+      self.reset();
+      done->store(true);
+    });
     threadId_ = thread_.get_id();
   }
 
@@ -513,6 +566,8 @@ class Core : public std::enable_shared_from_this<Core> {
   std::thread thread_;
   std::thread::id threadId_;
   bool threadStarted_ = false;
+  std::shared_ptr<std::atomic<bool>> threadDone_ = std::make_shared<std::atomic<bool>>(false);
+  std::weak_ptr<RetiredThreads> retired_;
 
   mutable std::mutex mutex_;
   std::condition_variable settled_;
@@ -564,10 +619,20 @@ class BeastWebSocket final : public IWebSocket {
 
 }  // namespace
 
+BeastWebSocketFactory::BeastWebSocketFactory() : retired_(std::make_shared<RetiredThreads>()) {}
+
+BeastWebSocketFactory::BeastWebSocketFactory(Options options)
+    : options_(std::move(options)), retired_(std::make_shared<RetiredThreads>()) {}
+
+BeastWebSocketFactory::~BeastWebSocketFactory() {
+  retired_->Join(true);
+}
+
 std::shared_ptr<IWebSocket> BeastWebSocketFactory::Create(std::string url,
                                                           WebSocketOptions options) {
+  retired_->Join(false);
   return std::make_shared<BeastWebSocket>(
-      std::make_shared<Core>(std::move(url), std::move(options), options_));
+      std::make_shared<Core>(std::move(url), std::move(options), options_, retired_));
 }
 
 }  // namespace services

@@ -81,13 +81,20 @@ class BeastWebSocketFactory final : public IWebSocketFactory {
     std::string caFile;
     std::string caPath;
   };
-  BeastWebSocketFactory() = default;
-  explicit BeastWebSocketFactory(Options options) : options_(std::move(options)) {}
+  BeastWebSocketFactory();
+  explicit BeastWebSocketFactory(Options options);
+  // Waits for the threads of the sockets it made that were destroyed from their own
+  // callbacks: no socket thread outlives the factory.
+  ~BeastWebSocketFactory() override;
 
   std::shared_ptr<IWebSocket> Create(std::string url, WebSocketOptions options = {}) override;
 
+  // The threads of sockets destroyed from their own callbacks, kept until they end.
+  struct RetiredThreads;
+
  private:
   Options options_;
+  std::shared_ptr<RetiredThreads> retired_;
 };
 
 }  // namespace services

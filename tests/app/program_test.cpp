@@ -13,6 +13,7 @@
 #include "engine/prefs.h"
 #include "engine/scene_manager.h"
 #include "foundation/message_popup.h"
+#include "match/connection_manager.h"
 #include "services/content_catalog.h"
 #include "services/http_client.h"
 #include "services/locator.h"
@@ -74,6 +75,16 @@ class ProgramTest : public testing_support::EngineTest {
   HttpTestServer server;
   std::filesystem::path dataDir;
 };
+
+TEST_F(ProgramTest, TheDisconnectionSceneIsTheProgramsOwn) {
+  app::RegisterScenesAndTemplates();
+  ASSERT_TRUE(engine::SceneManager::HasScene("ConnectionScene"));
+  engine::SceneManager::LoadScene("ConnectionScene");
+  Frames(1);
+  EXPECT_EQ(Active(), "ConnectionScene");
+  EXPECT_TRUE(engine::GameObject::FindWithTag(ConnectionManager::kNetworkIconTag));
+  EXPECT_TRUE(engine::GameObject::FindWithTag(ConnectionManager::kConnectingLabelTag));
+}
 
 TEST_F(ProgramTest, ChecksTheVersionDownloadsTheContentAndReachesTheLoadingScene) {
   auto prefs = std::make_shared<engine::MemoryPrefsStore>();

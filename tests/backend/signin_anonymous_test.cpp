@@ -179,6 +179,27 @@ TEST_F(SignInTest, AFailedCatalogueLoadIsOfferedAgainInsteadOfWaitingForNothing)
   EXPECT_EQ(LastScene(), "MenuScene");
 }
 
+TEST_F(SignInTest, ATimedOutCatalogueLoadTellsOfTheLostConnection) {
+  BuildManagers();
+  bool failing = true;
+  fake->Respond("catalog", "GET_CATALOG_ITEMS_PAGE", [&](const BrainCloudCall&) {
+    return failing ? BrainCloudAnswer::Fail(900, 90001, "timed out")
+                   : BrainCloudAnswer::Ok(R"({"results":{"items":[]}})");
+  });
+  StartLoadingScene();
+  Frames(10);
+  EXPECT_FALSE(store->IsStoreFetched);
+  EXPECT_FALSE(OpenPopup(PopupType::Error));  // never the raw code
+  auto* shown = OpenPopup(PopupType::ForcedMsg);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(TermOf(shown->l_content), "MSG_DISCONNECTED_FROM_INTERNET");
+  failing = false;
+  Confirm(PopupType::ForcedMsg);
+  Frames(10);
+  EXPECT_TRUE(store->IsStoreFetched);
+  EXPECT_EQ(LastScene(), "MenuScene");
+}
+
 TEST_F(SignInTest, AfterALogoutTheStartOpensTheLoginMenuInsteadOfSigningIn) {
   BuildManagers();
   engine::PlayerPrefs::SetInt("hasLoggedOut", 1);

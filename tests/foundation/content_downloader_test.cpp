@@ -147,6 +147,23 @@ TEST_F(ContentDownloaderTest, DownloadsThePreloadContentWithProgressAndRemembers
   EXPECT_EQ(Forced(), nullptr);
 }
 
+TEST_F(ContentDownloaderTest, TheBarHidesAfterTheDownloadWhateverItsSize) {
+  for (int64_t size : {int64_t(300), int64_t(10 * 1024), 3 * kMiB}) {
+    SCOPED_TRACE(size);
+    engine::PlayerPrefs::DeleteKey(AssetsDownloader::DEFAULT_DOWNLOAD_KEY);
+    store->holdDownloads = true;
+    AddPreload("pack" + std::to_string(size), size);
+    downloader->AttemptDownloading();
+    Advance(0.5);
+    auto* panel = bar->GetComponent<ui::Panel>();
+    EXPECT_EQ(panel->alpha, 1);  // shown
+    store->FinishDownloads();
+    Advance(2);
+    EXPECT_EQ(panel->alpha, 0);
+    EXPECT_FALSE(bar->l_downloadProgressBig->enabled());
+  }
+}
+
 TEST_F(ContentDownloaderTest, NothingToDownloadCountsAsComplete) {
   AddPreload("pack", 5 * kMiB, /*cached=*/true);
   downloader->AttemptDownloading();

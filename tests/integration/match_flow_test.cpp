@@ -4,6 +4,7 @@
 // the processor and its queue to a table double that answers the prompts as a player would.
 // The checks read the client's own records; the texts that arrived are kept beside them.
 #include <gtest/gtest.h>
+#include "app/scenes/scenes.h"
 
 #include <algorithm>
 #include <array>
@@ -429,11 +430,11 @@ class OnlineMatchTest : public ClientTest {
     };
     MatchShell::Install(std::move(hooks));
 
-    for (auto [name, index] : {std::pair{"LoadingScene", 1},
-                               {"ConnectionScene", 2},
-                               {"MenuScene", 3},
-                               {"MaintenanceScene", 11}})
+    for (auto [name, index] :
+         {std::pair{"LoadingScene", 1}, {"MenuScene", 3}, {"MaintenanceScene", 11}})
       engine::SceneManager::RegisterScene(name, index, [] {});
+    // The program's own disconnection scene.
+    engine::SceneManager::RegisterScene("ConnectionScene", 2, app::scenes::BuildConnectionScene);
     engine::SceneManager::RegisterScene("GameScene", 4, [this] {
       TableDouble* table = testing_support::BuildTestGameScene();
       table->pause = kEventSeconds;

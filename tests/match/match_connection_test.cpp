@@ -2,14 +2,18 @@
 // disconnection scene and the way back, maintenance and focus.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 
+#include "engine/game_object.h"
 #include "engine/scene_manager.h"
 #include "match/match_test_support.h"
 #include "services/braincloud/client.h"
 #include "services/http_client.h"
 #include "services/locator.h"
 #include "support/http_test_server.h"
+#include "ui/tweener.h"
+#include "ui/widget.h"
 
 namespace testing_support {
 namespace {
@@ -56,7 +60,8 @@ class MatchConnectionTest : public MatchFlowTest {
 
   HttpTestServer web;
   std::shared_ptr<services::CurlHttpClient> http;
-  bool reachable = true;
+  // Read by the web server's thread while the test sets it.
+  std::atomic<bool> reachable = true;
   std::function<void()> reconnect;
 };
 
@@ -123,6 +128,34 @@ TEST_F(MatchConnectionTest, NoInternetLeadsToTheDisconnectionSceneAndBackWhenItR
     connection().OnInternetDisconnected.RemoveListener(t1);
     connection().OnNetworkReconnected.RemoveListener(t2);
   }
+}
+
+TEST_F(MatchConnectionTest, TheDisconnectionSceneShowsEachCheckAndItsOutcome) {
+  reachable = false;
+  connection().RedirectToDisconnectionScene();
+  ASSERT_EQ(Scene(), "ConnectionScene");
+  Frames(1);
+  engine::GameObject* icon = engine::GameObject::FindWithTag(ConnectionManager::kNetworkIconTag);
+  engine::GameObject* label =
+      engine::GameObject::FindWithTag(ConnectionManager::kConnectingLabelTag);
+  ASSERT_TRUE(icon);
+  ASSERT_TRUE(label);
+  EXPECT_TRUE(icon->GetComponent<ui::Tweener>()->enabled());  // checking
+  EXPECT_TRUE(label->activeSelf());
+  Advance(2.1);
+  ASSERT_TRUE(PumpHttp([&] { return ShellCalled("forced MSG_DISCONNECTED_FROM_INTERNET"); }));
+  EXPECT_FALSE(icon->GetComponent<ui::Tweener>()->enabled());
+  EXPECT_EQ(icon->GetComponent<ui::Widget>()->color, engine::Color(1, 0, 0, 1));
+  EXPECT_FALSE(label->activeSelf());
+  reachable = true;
+  reconnect();
+  EXPECT_TRUE(label->activeSelf());
+  Advance(2.1);
+  ASSERT_TRUE(PumpHttp([&] { return ShellCalled("loading MSG_TRYING_TO_RECONNTECT"); }));
+  EXPECT_EQ(icon->GetComponent<ui::Widget>()->color, engine::Color(0, 1, 0, 1));
+  EXPECT_FALSE(label->activeSelf());
+  Advance(3.1);
+  EXPECT_EQ(Scene(), "MenuScene");
 }
 
 TEST_F(MatchConnectionTest, LosingTheInternetEndsTheMatchAndItsLobby) {

@@ -1,6 +1,9 @@
 // What the challenge processor makes of each sub-event of a match update.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "backend/bcgs_data.h"
@@ -164,6 +167,60 @@ TEST_F(MatchProcessorTest, MessagesWithoutAPriorityAreQueuedAsOne) {
   processor->OnScriptMessageBC(BCGSData(message.dump()));
   Advance(0.3);
   EXPECT_EQ(processor->MsgsQueue()->lastEnquedPriority, 1);
+}
+
+TEST_F(MatchProcessorTest, MessagesWithoutAPriorityAreAllShownInArrivalOrder) {
+  std::vector<int> shown;
+  processor->ueCounterOnPlayer.AddListener(
+      [&](GSCompletionCallback done, std::shared_ptr<GameData> record) {
+        auto counter = std::dynamic_pointer_cast<CounterOnPlayerData>(record);
+        shown.push_back(counter ? counter->playersWithCounter.at(0) : -1);
+        done(0);
+      },
+      "record");
+  for (int seat : {2, 3}) {
+    Json sub = TestSubEvent("CounterOnPlayer", localId);
+    sub["targetPlayerIndexes"] = Json::array({seat});
+    Json message = TestUpdate(0, engine::Clock::UtcNowMs(), Json{{"CounterOnPlayer", sub}});
+    message.erase("msgPriority");
+    processor->OnScriptMessageBC(BCGSData(message.dump()));
+    Advance(2);
+  }
+  EXPECT_EQ(shown, (std::vector<int>{2, 3}));
+  // The same message twice under one number is shown once.
+  Json message = TestUpdate(7, engine::Clock::UtcNowMs(),
+                            Json{{"CounterOnPlayer", TestSubEvent("CounterOnPlayer", localId)}});
+  processor->OnScriptMessageBC(BCGSData(message.dump()));
+  Advance(2);
+  message["date"] = engine::Clock::UtcNowMs();
+  processor->OnScriptMessageBC(BCGSData(message.dump()));
+  Advance(2);
+  EXPECT_EQ(shown.size(), 3u);
+}
+
+TEST_F(MatchProcessorTest, HostileDatesNearTheLimitsAreJudgedWithoutOverflow) {
+  const int64_t now = engine::Clock::UtcNowMs();
+  struct Case {
+    int64_t date;
+    bool accepted;
+  } cases[] = {{std::numeric_limits<int64_t>::min(), false},
+               {std::numeric_limits<int64_t>::min() + 1, false},
+               {-now, false},
+               {now - BaseChallengeProcessor::kStaleMessageMs - 1, false},
+               {now - BaseChallengeProcessor::kStaleMessageMs + 1000, true},
+               {std::numeric_limits<int64_t>::max(), true},
+               {std::numeric_limits<int64_t>::max() - 1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    Json message = TestUpdate(3, 0, Json::object());
+    message["date"] = c.date;
+    auto arrival = processor->ValidateDateBasedMsgs(GSData(message.dump()));
+    EXPECT_EQ(arrival.has_value(), c.accepted);
+    // A date far ahead is timed from its arrival, so the turn timer stays in range.
+    if (arrival && c.date > now) {
+      EXPECT_LE(std::llabs(*arrival - engine::Clock::LocalNowMs()), 24LL * 3600 * 1000);
+    }
+  }
 }
 
 TEST_F(MatchProcessorTest, RoomUpdatesRaiseMasterHitStartOnlyWhenSet) {

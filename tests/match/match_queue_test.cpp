@@ -206,5 +206,45 @@ TEST_F(MatchQueueTest, OverflowHandsOverToAResyncAndDropsTheMessage) {
   EXPECT_EQ(table->syncOutOfFocusCalls, 2);
 }
 
+TEST_F(MatchQueueTest, ABurstInsideTheAdmissionWaitIsHeldToTheLimit) {
+  BuildTestGameScene();
+  Frames(1);
+  int resyncs = 0;
+  manager().OnGameResyncCalled.AddListener(
+      [&](ResyncReason r) { resyncs += r == ResyncReason::QueueOverflow; });
+  queue->DisableDequeue();
+  // 30 messages within 0.2 s: none admitted yet when the 21st comes.
+  for (int p = 1; p <= 30; ++p) Offer(p);
+  EXPECT_EQ(resyncs, 10);
+  EXPECT_EQ(queue->HeldCount(), PriorityMsgsQueue::kLimit);
+  Advance(2);
+  EXPECT_EQ(queue->_msgsQueue.size(), PriorityMsgsQueue::kLimit);
+  EXPECT_EQ(queue->HeldCount(), PriorityMsgsQueue::kLimit);
+  queue->Reset();
+  EXPECT_EQ(queue->HeldCount(), 0u);
+}
+
+TEST_F(MatchQueueTest, OnlyTrueDuplicatesAreDropped) {
+  const auto offer = [&](std::optional<int32_t> priority, uint64_t content) {
+    auto r = std::make_shared<GameData>();
+    r->priority = priority.value_or(-1);
+    queue->Enqueue(priority, challenge, {&processor->ueCounterOnPlayer}, {r}, content);
+  };
+  offer(5, 11);
+  Advance(0.5);
+  offer(5, 11);  // the same message again
+  Advance(2);
+  offer(5, 12);  // another message under the same number
+  Advance(2);
+  EXPECT_EQ(Priorities(), (std::vector<int>{5, 5}));
+  // Messages without a number are never taken for repeats, whatever came before.
+  offer(std::nullopt, 11);
+  Advance(2);
+  offer(std::nullopt, 11);
+  Advance(2);
+  EXPECT_EQ(Priorities(), (std::vector<int>{5, 5, -1, -1}));
+  EXPECT_EQ(queue->lastEnquedPriority, 5);
+}
+
 }  // namespace
 }  // namespace testing_support

@@ -290,15 +290,29 @@ TEST_F(MatchSocketTest, DroppedSocketLeadsToResyncAndTheStateRebuildsTheChalleng
   state["cheatingFlag"] = 1;
   server.AnswerGetState(state);
 
-  server.Drop(client);
-  ASSERT_TRUE(Pump([&] { return !lobbyLogic().TurnBasedService->IsSocketAvailableAndOpen(); }));
-  Advance(15.1);  // the watchdog finds the socket closed
-  ASSERT_TRUE(server.WaitForClients(2));
-  const int second = server.LastClient();
-  EXPECT_EQ(server.CountOf(second, "GET_STATE"), 0u);
-  Advance(1.1);
-  ASSERT_TRUE(server.WaitForOp(second, "GET_STATE"));
-  ASSERT_TRUE(Pump([&] { return table() && table()->syncGameStateCalls == 1; }));
+  // Cut by the network, then closed by the server: either way the client reconnects at
+  // once and asks for the state a second later, long before the 15 s silence check.
+  for (bool byThePeer : {false, true}) {
+    SCOPED_TRACE(byThePeer ? "closed by the server" : "cut by the network");
+    const size_t clients = server.Clients().size();
+    const int syncs = LogCount("starting to sync");
+    const double start = engine::Time::timeAsDouble();
+    if (byThePeer)
+      server.ws().Close(client, 1001, "going away");
+    else
+      server.Drop(client);
+    ASSERT_TRUE(Pump([&] { return server.Clients().size() == clients + 1; }));
+    client = server.LastClient();
+    EXPECT_EQ(server.CountOf(client, "GET_STATE"), 0u);
+    Advance(1.1);
+    ASSERT_TRUE(server.WaitForOp(client, "GET_STATE"));
+    // The table rebuilds itself from the state (a table of its own when the scene came anew).
+    ASSERT_TRUE(Pump([&] {
+      return LogCount("starting to sync") == syncs + 1 && !manager().SyncingStateFlag && table() &&
+             table()->syncGameStateCalls >= 1;
+    }));
+    EXPECT_LT(engine::Time::timeAsDouble() - start, 3.0);
+  }
 
   auto challenge = manager().CurrentChallenge();
   ASSERT_TRUE(challenge);

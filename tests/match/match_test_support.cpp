@@ -1,5 +1,7 @@
 #include "match/match_test_support.h"
 
+#include "app/scenes/scenes.h"
+
 #include <nlohmann/json.hpp>
 
 #include "backend/local_user_loader.h"
@@ -164,11 +166,11 @@ MatchFlowTest::MatchFlowTest() {
   hooks.endHomeOnboarding = [this](bool) { shell.push_back("onboarding end"); };
   MatchShell::Install(std::move(hooks));
 
-  for (auto [name, index] : {std::pair{"LoadingScene", 1},
-                             {"ConnectionScene", 2},
-                             {"MenuScene", 3},
-                             {"MaintenanceScene", 11}})
+  for (auto [name, index] :
+       {std::pair{"LoadingScene", 1}, {"MenuScene", 3}, {"MaintenanceScene", 11}})
     engine::SceneManager::RegisterScene(name, index, [] {});
+  // The program's own disconnection scene.
+  engine::SceneManager::RegisterScene("ConnectionScene", 2, app::scenes::BuildConnectionScene);
   engine::SceneManager::RegisterScene("GameScene", 4, [] { BuildTestGameScene(); });
   engine::SceneManager::RegisterScene("LeaguesGameScene", 8, [] { BuildTestGameScene(); });
   engine::SceneManager::RegisterScene("CupGameScene", 9, [] { BuildTestGameScene(); });

@@ -6,7 +6,10 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "support/fake_websocket.h"
@@ -305,6 +308,42 @@ TEST_F(WebSocketTest, DestroyingASocketWhileItsThreadWorksIsSafe) {
   ASSERT_TRUE(local.WaitFor([&] { return !local.messages.empty(); }));
   EXPECT_TRUE(released.load());
   EXPECT_EQ(local.Read([&] { return local.messages.size(); }), 1u);
+}
+
+// The threads this process runs now.
+int ProcessThreads() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+  return -1;
+}
+
+TEST(WebSocketFactoryTest, NoSocketThreadOutlivesItsFactory) {
+  WsTestServer server;
+  server.OnMessage([](WsTestServer& s, int client, const std::string&) { s.Send(client, "hi"); });
+  const int before = ProcessThreads();
+  ASSERT_GT(before, 0);
+  auto factory = std::make_unique<BeastWebSocketFactory>();
+  Events events;
+  std::shared_ptr<IWebSocket> holder = factory->Create(server.Url());
+  std::atomic<bool> released = false;
+  auto callbacks = events.Callbacks();
+  auto onMessage = callbacks.onMessage;
+  callbacks.onMessage = [&, onMessage](const std::string& m) {
+    if (released.exchange(true)) return;
+    holder.reset();  // the socket goes from its own callback
+    onMessage(m);
+    // The callback still has work to do when its owner lets the factory go.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  };
+  holder->SetCallbacks(callbacks);
+  auto* raw = holder.get();
+  ASSERT_TRUE(raw->ConnectBlocking(10));
+  raw->Send("go");
+  ASSERT_TRUE(events.WaitFor([&] { return !events.messages.empty(); }));
+  factory.reset();
+  EXPECT_EQ(ProcessThreads(), before);
 }
 
 TEST(FakeWebSocketTest, ScriptedAttemptsAndSimulatedServerEvents) {

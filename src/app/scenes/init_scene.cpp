@@ -1,3 +1,5 @@
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "app/scenes/match_managers.h"
@@ -19,8 +21,11 @@
 #include "foundation/ui_download_progress_bar.h"
 #include "foundation/ui_game_logo.h"
 #include "foundation/ui_progress_bar_fill_animator.h"
+#include "social/profile/ui_avatar.h"
+#include "table/ui_base_player.h"
 #include "tutorial/tutorial_manager.h"
 #include "ui/animator.h"
+#include "ui/atlas.h"
 #include "ui/controls.h"
 #include "ui/tweener.h"
 #include "ui/widget.h"
@@ -120,6 +125,28 @@ void AddLoadingOverlay() {
 
 }  // namespace
 
+void InstallAvatars(AvatarsLoader& avatars) {
+  avatars.avatarsData.clear();
+  for (int index = 0; index < templates::kAnimatedAvatars; ++index)
+    avatars.avatarsData.push_back({"AnimatedAvatar_" + std::to_string(index), index,
+                                   services::AssetReference(templates::AnimatedAvatarKey(index))});
+  avatars.AvatarsAtlasesData->atlasesRef = {
+      {"avatars_00", services::AssetReference(std::string(kAvatarsAtlasGuid))}};
+  // The avatar widgets and the seats ask whichever loader is there when they draw.
+  UI_Avatar::LoadAvatarAtlas = [](const std::string& spriteName) {
+    auto* loader = AvatarsLoader::Instance();
+    if (!loader) return engine::Future<std::shared_ptr<ui::Atlas>>::Failed("no avatars loader");
+    return engine::Spawn(loader->LoadNGUIAtlas(spriteName));
+  };
+  UI_BasePlayer::CreateAnimatedAvatar =
+      [](engine::Ref<engine::Transform> parent,
+         int32_t avatarIndex) -> engine::Task<UI_AnimatedAvatar*> {
+    auto* loader = AvatarsLoader::Instance();
+    if (!loader) throw std::runtime_error("no avatars loader");
+    co_return co_await loader->CreateAnimatedAvatar(parent, avatarIndex);
+  };
+}
+
 // The first scene: the persistent managers, the first popups and the logo screen.
 void BuildInitScene() {
   const InitSceneSettings& settings = Settings();
@@ -147,7 +174,7 @@ void BuildInitScene() {
   AddLoadingOverlay();
   AddDownloadBar();
   Manager<TutorialManager>("TutorialManager");
-  Manager<AvatarsLoader>("AvatarsLoader");
+  InstallAvatars(*Manager<AvatarsLoader>("AvatarsLoader"));
   auto* autoLoader = Manager<AssetsLoading::AssetsEventsAutoLoader>("AssetsEventsAutoLoader");
   autoLoader->autoLoadAssetsNamesRef =
       autoLoader->gameObject().AddComponent<AssetsLoading::AutoLoadAssetsNames>();

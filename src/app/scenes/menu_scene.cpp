@@ -9,6 +9,7 @@
 #include "foundation/main_menu_observer.h"
 #include "foundation/menus_ref_cache.h"
 #include "foundation/ui_notif_num.h"
+#include "match/connection_manager.h"
 #include "match/lobby_logic.h"
 #include "match/room_based_lobby.h"
 #include "match/room_tiers_menu.h"
@@ -16,6 +17,7 @@
 #include "social/profile/ui_profile_holder.h"
 #include "tutorial/tutorials_menu.h"
 #include "ui/controls.h"
+#include "ui/tweener.h"
 #include "ui/widget.h"
 
 namespace app::scenes {
@@ -404,6 +406,33 @@ void BuildMenuScene() {
   AddStaticLayer(uiRoot, home, tiers, rooms, tutorials, chatTopics);
   GameObject::Create("MainMenuObserver")->AddComponent<MainMenuObserver>();
   GameObject::Create("MenusRefCache")->AddComponent<MenusRefCache>();
+}
+
+// The disconnection scene: the connection manager sends the user here when the internet
+// is gone. The network icon pulses while a check runs and turns red or green with its
+// outcome; the label says that the app is trying to reconnect. The manager's messages (the
+// disconnection message with its reconnect button, the reconnecting popup) come from the
+// persistent popups manager.
+void BuildConnectionScene() {
+  engine::Transform& uiRoot = AddUIRoot();
+  engine::GameObject* screen = engine::GameObject::Create("ConnectionScreen", &uiRoot);
+  screen->AddComponent<ui::Panel>()->depth = 1;
+  templates::AddScreenCatcher(screen->transform(), "Background", 0);
+  engine::GameObject* icon = engine::GameObject::Create("NetworkIcon", &screen->transform());
+  icon->SetTag(std::string(ConnectionManager::kNetworkIconTag));
+  auto* sprite = icon->AddComponent<ui::Sprite>();
+  sprite->depth = 2;
+  sprite->spriteName = "icon_network";
+  auto* pulse = icon->AddComponent<ui::TweenColor>();
+  pulse->from = engine::Color::white();
+  pulse->to = engine::Color(1, 1, 1, 0.3f);
+  pulse->duration = 0.6f;
+  pulse->style = ui::Tweener::Style::PingPong;
+  pulse->SetEnabled(false);
+  ui::Label* connecting = templates::AddTermLabel(screen->transform(), "ConnectingLabel", 3);
+  connecting->gameObject().SetTag(std::string(ConnectionManager::kConnectingLabelTag));
+  ArabicHelper::AssignKeyToLabel(connecting, "MSG_TRYING_TO_RECONNTECT");
+  engine::GameObject::Create("MenusRefCache")->AddComponent<MenusRefCache>();
 }
 
 // The maintenance scene: the back end is closed for now; there is nothing to do but wait.

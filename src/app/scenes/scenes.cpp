@@ -26,6 +26,9 @@ void RegisterAll() {
                                       static_cast<int>(Scenes::GameScene), BuildGameScene);
   engine::SceneManager::RegisterScene(std::string(EnumToString(Scenes::MenuScene)),
                                       static_cast<int>(Scenes::MenuScene), BuildMenuScene);
+  engine::SceneManager::RegisterScene(std::string(EnumToString(Scenes::ConnectionScene)),
+                                      static_cast<int>(Scenes::ConnectionScene),
+                                      BuildConnectionScene);
   engine::SceneManager::RegisterScene(std::string(EnumToString(Scenes::MaintenanceScene)),
                                       static_cast<int>(Scenes::MaintenanceScene),
                                       BuildMaintenanceScene);

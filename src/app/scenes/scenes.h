@@ -1,12 +1,21 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Transform;
 }
 
+class AvatarsLoader;
+
 namespace app::scenes {
+
+// The avatar atlas of the local content, by its catalogue id.
+inline constexpr std::string_view kAvatarsAtlasGuid = "6c1f0e2d3b4a49587a6b5c4d3e2f1a0b";
+// Gives the loader its avatars and atlases, and installs the hooks through which the avatar
+// widgets and the seats load them.
+void InstallAvatars(AvatarsLoader& avatars);
 
 // What the first scene's managers are given (the editor's settings of the first scene).
 struct InitSceneSettings {
@@ -29,6 +38,7 @@ void BuildLoadingScene();
 void BuildGameScene();
 void BuildMenuScene();
 void BuildMaintenanceScene();
+void BuildConnectionScene();
 
 // The versus screen, one for the whole app (the first scene adds it).
 void AddVsScreen();

@@ -6,6 +6,7 @@ void RegisterPopupTemplates();
 
 void RegisterAll() {
   RegisterPopupTemplates();
+  RegisterAvatarTemplates();
 }
 
 }  // namespace app::templates

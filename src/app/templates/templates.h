@@ -22,6 +22,12 @@ bool HasPopupTemplate(PopupType type);
 
 void RegisterAll();
 
+// The animated avatars: one template per avatar number, keyed "avatar_anim_NN".
+inline constexpr int kAnimatedAvatars = 4;
+inline constexpr int kAnimatedFaces = 10;
+std::string AnimatedAvatarKey(int avatarIndex);
+void RegisterAvatarTemplates();
+
 // ---- pieces shared with the scene builders
 // A label whose text is a localisation term (with parameters when `withParams`).
 ui::Label* AddTermLabel(engine::Transform& parent, const std::string& name, int depth,
