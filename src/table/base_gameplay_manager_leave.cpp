@@ -26,6 +26,7 @@
 #include "progression/reward_manager.h"
 #include "store/money_entity.h"
 #include "table/base_gameplay_manager.h"
+#include "table/bidding_popup.h"
 #include "table/hand.h"
 #include "table/scene_general_manager.h"
 #include "table/table_requests.h"
@@ -239,13 +240,27 @@ void BaseGameplayManager::SyncGameState() {
       const int32_t from =
           challenge->CountingPlayerIndexes.empty() ? 0 : challenge->CountingPlayerIndexes.front();
       engine::Ref<BaseGameplayManager> self(this);
-      cards->DistributeCards(challenge->Players, challenge->PlayersHands, -1, -1, true, from,
-                             [self, handBack] {
-                               engine::Debug::Log("The synced hands are dealt");
-                               if (self && self->LocalPlayer && self->LocalPlayer->HandComp)
-                                 self->LocalPlayer->HandComp->EnablePlayerToSelect();
-                               handBack();
-                             });
+      // The prompt that came with the state is not replayed: a turn of the local player
+      // that is still open is offered again from the snapshot.
+      const bool myTurn = std::find(challenge->CountingPlayerIndexes.begin(),
+                                    challenge->CountingPlayerIndexes.end(),
+                                    LocalIndex()) != challenge->CountingPlayerIndexes.end() &&
+                          !challenge->AvailableCards.empty();
+      const std::vector<int32_t> available = challenge->AvailableCards;
+      cards->DistributeCards(
+          challenge->Players, challenge->PlayersHands, -1, -1, true, from,
+          [self, handBack, myTurn, available] {
+            engine::Debug::Log("The synced hands are dealt");
+            Hand* hand = self && self->LocalPlayer ? self->LocalPlayer->HandComp.get() : nullptr;
+            if (hand) {
+              hand->EnablePlayerToSelect();
+              if (myTurn) {
+                hand->turnAvailCards = available;
+                hand->EnablePlayerToPlay();
+              }
+            }
+            handBack();
+          });
       return;
     }
     case ChallengeStatus::Bidding: {
@@ -263,9 +278,19 @@ void BaseGameplayManager::SyncGameState() {
       if (bidding) cards->SetBiddingCard(bidding->BiddingCardIndex);
       const int32_t from =
           challenge->CountingPlayerIndexes.empty() ? 0 : challenge->CountingPlayerIndexes.front();
+      const bool myBid = std::find(challenge->CountingPlayerIndexes.begin(),
+                                   challenge->CountingPlayerIndexes.end(),
+                                   LocalIndex()) != challenge->CountingPlayerIndexes.end() &&
+                         bidding && !bidding->AvailableOptions.empty();
+      const int32_t stage = bidding ? bidding->StageNumber : 1;
+      const std::vector<std::string> options =
+          bidding ? bidding->AvailableOptions : std::vector<std::string>{};
       cards->DistributeCards(challenge->Players, challenge->PlayersHands, 0, 5, true, from,
-                             [handBack] {
+                             [handBack, myBid, stage, options] {
                                engine::Debug::Log("The synced hands are dealt");
+                               if (auto* hud = UIGamePlayManager::Instance();
+                                   myBid && hud && hud->_cmpBiddingPopup)
+                                 hud->_cmpBiddingPopup->Open(stage, options, "", false);
                                handBack();
                              });
       return;
