@@ -107,8 +107,9 @@ const std::vector<std::pair<std::string, std::string>>& SubEvents() {
 
 // What arrived on one room socket, read independently of the client.
 struct Arrived {
-  std::vector<Json> updates;          // the match updates, by priority
-  int refusals = 0;                   // the server turned down something the client sent
+  std::vector<Json> updates;  // the match updates, by priority
+  int refusals = 0;           // the server turned down something the client sent
+  std::vector<std::string> refused;
   std::map<int, int> cardOfPriority;  // the server's own card of each TurnCardPlayed
 
   explicit Arrived(const std::vector<std::string>& texts) {
@@ -116,7 +117,10 @@ struct Arrived {
       Json m = Json::parse(text, nullptr, false);
       if (!m.is_object()) continue;
       const std::string event = m.value("event", "");
-      if (event == "OPERATION_REFUSED") ++refusals;
+      if (event == "OPERATION_REFUSED") {
+        ++refusals;
+        refused.push_back(text);
+      }
       if (event != "GameGeneralUpdate") continue;
       if (m.contains("TurnCardPlayed"))
         cardOfPriority[m["msgPriority"].get<int>()] = m["TurnCardPlayed"]["cardIndex"].get<int>();
@@ -170,6 +174,8 @@ class TablePlayer {
   bool ended = false;
   int syncs = 0;
   int tricksChecked = 0;
+  // Cards of tricks a Sawa or a foul ended before their fourth card.
+  int partialPlays = 0;
   int sawaTaken = 0;
   int cheatsCalled = 0;
   size_t shownBeforeSync = 0;  // events shown before the last resync
@@ -198,12 +204,15 @@ class TablePlayer {
       trickCards_.clear();
     } else if (s.event == "SawaTaken") {
       ++sawaTaken;
+      partialPlays += int(trickCards_.size());
+      trickCards_.clear();
     } else if (s.event == "CheatCalled") {
       ++cheatsCalled;
     } else if (s.event == "RoundFinished" || s.event == "GameEnded") {
       auto r = std::dynamic_pointer_cast<RoundFinishedData>(s.record);
       rounds.push_back(
           {r->roundScoreData, {r->teams[0].Score, r->teams[1].Score}, r->trump, lastStack_});
+      partialPlays += int(trickCards_.size());
       trickCards_.clear();
       if (s.event == "GameEnded") {
         ended = true;
@@ -571,13 +580,14 @@ void CheckMatch(const MatchRun& run) {
   std::map<int, int> cardOfPriority;
   for (const auto& texts : run.socketTexts) {
     const Arrived arrived(texts);
-    EXPECT_EQ(arrived.refusals, 0);
+    EXPECT_EQ(arrived.refusals, 0) << ::testing::PrintToString(arrived.refused);
     cardOfPriority.insert(arrived.cardOfPriority.begin(), arrived.cardOfPriority.end());
   }
   for (const Played& card : p.played)
     EXPECT_EQ(card.card, cardOfPriority.at(card.priority)) << "message " << card.priority;
   // The table was checked after every trick, and the match ended on the end-of-game screen.
-  EXPECT_EQ(p.tricksChecked * 4, int(p.played.size()));
+  EXPECT_EQ(p.tricksChecked * 4 + p.partialPlays, int(p.played.size()))
+      << p.sawaTaken << " Sawa, " << p.syncs << " resyncs";
   EXPECT_TRUE(run.endScreen);
   EXPECT_GT(run.driver.cardsPlayed, 0);
   EXPECT_GT(run.driver.bidsMade, 0);

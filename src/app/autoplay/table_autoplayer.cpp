@@ -131,12 +131,16 @@ std::string TableAutoPlayer::Card() {
   }
   if (!playable) {
     raised_ = nullptr;
+    claimedThisTurn_ = false;
     return {};
   }
+  // A claim is the turn's answer: the server's next update ends the round or the trick.
+  if (claimedThisTurn_) return {};
   auto* hud = UIGamePlayManager::Instance();
   if (plan_.claimSawa && sawaClaims == 0 && Tappable(hud->b_sawa.get()) &&
       int32_t(hand->goCardS.size()) <= plan_.sawaAtCardsLeft) {
     ++sawaClaims;
+    claimedThisTurn_ = true;
     return TapObject(&hud->b_sawa->gameObject(), "Sawa");
   }
   if (plan_.callCheat && cheatCalls == 0 && Tappable(hud->b_kaydha.get())) {
