@@ -55,3 +55,43 @@ void TableRequests::AskForResync(bool loadMainMenu) {
   }
   engine::Debug::LogWarning("No lobby is running to resynchronise the table");
 }
+
+void TableRequests::Sawa(Done del) {
+  if (auto sender = services::Locator::Find<TableRequests>())
+    if (sender->Req_Sawa(del)) return;
+  if (auto* processor = Processor("Sawa claim")) {
+    processor->Req_Sawa(std::move(del));
+    return;
+  }
+  if (del) del();
+}
+
+void TableRequests::CheatCall(Done del) {
+  if (auto sender = services::Locator::Find<TableRequests>())
+    if (sender->Req_CheatCall(del)) return;
+  if (auto* processor = Processor("cheat call")) {
+    processor->Req_CheatCall(std::move(del));
+    return;
+  }
+  if (del) del();
+}
+
+void TableRequests::CheatUpdate(const CheatingData& data, Done del) {
+  if (auto sender = services::Locator::Find<TableRequests>())
+    if (sender->Req_CheatUpdate(data, del)) return;
+  if (auto* processor = Processor("cheat update")) {
+    processor->Req_CheatUpdate(data, std::move(del));
+    return;
+  }
+  if (del) del();
+}
+
+void TableRequests::Kaydha(const CheatingData& data, Done del) {
+  if (auto sender = services::Locator::Find<TableRequests>())
+    if (sender->Req_Kaydha(data, del)) return;
+  if (auto* processor = Processor("accusation")) {
+    processor->Req_Kaydha(data, std::move(del));
+    return;
+  }
+  if (del) del();
+}

@@ -1,10 +1,11 @@
 // Whole online matches played by the client's own match flow against the local server run
 // as its own program: anonymous sign-in, a play-now search that the server fills with
 // computer players, the room socket named by ROOM_READY, and every room message through
-// the processor and its queue to a table double that answers the prompts as a player would.
-// The checks read the client's own records; the texts that arrived are kept beside them.
+// the processor and its queue to the program's own game scene, where the table player
+// (the driver of the autoplay mode) acts as the local player through taps on the screen.
+// A watcher of the match events keeps what the table was shown and checks the table's
+// hands, cards and scores after every trick; the texts that arrived are kept beside them.
 #include <gtest/gtest.h>
-#include "app/scenes/scenes.h"
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay/table_autoplayer.h"
+#include "app/scenes/scenes.h"
 #include "backend/local_user_loader.h"
 #include "backend/rtt_service_handler.h"
 #include "backend/user.h"
@@ -21,6 +24,7 @@
 #include "engine/log.h"
 #include "engine/scene_manager.h"
 #include "foundation/error.h"
+#include "foundation/game_helper.h"
 #include "foundation/general_events_holder.h"
 #include "integration/client_fixture.h"
 #include "match/base_challenge_processor.h"
@@ -34,13 +38,22 @@
 #include "match/player.h"
 #include "services/json.h"
 #include "services/locator.h"
-#include "support/table_double.h"
 #include "support/tap_websocket.h"
+#include "table/card.h"
+#include "table/hand.h"
+#include "table/ui_game_play_manager.h"
+#include "table/ui_mini_score_table.h"
+#include "table/ui_player.h"
+#include "ui/widget.h"
 
 namespace integration {
 namespace {
 
-using testing_support::TableDouble;
+// One match event as the table was shown it.
+struct Shown {
+  std::string event;
+  std::shared_ptr<GameData> record;
+};
 
 constexpr const char* kSeed = "7";
 // The rooms' waits for the table, scaled down: nobody watches this table.
@@ -50,8 +63,6 @@ constexpr const char* kRoomTimeScale = "0.05";
 // do not make the match last long.
 constexpr double kFrameSeconds = 1.0 / 500.0;
 constexpr double kClockSpeed = 4;
-// What the table double takes to show one event.
-constexpr float kEventSeconds = 0.005f;
 // Generous: a match takes about eleven seconds.
 constexpr double kMatchLimitSeconds = 120;
 
@@ -96,8 +107,9 @@ const std::vector<std::pair<std::string, std::string>>& SubEvents() {
 
 // What arrived on one room socket, read independently of the client.
 struct Arrived {
-  std::vector<Json> updates;          // the match updates, by priority
-  int refusals = 0;                   // the server turned down something the client sent
+  std::vector<Json> updates;  // the match updates, by priority
+  int refusals = 0;           // the server turned down something the client sent
+  std::vector<std::string> refused;
   std::map<int, int> cardOfPriority;  // the server's own card of each TurnCardPlayed
 
   explicit Arrived(const std::vector<std::string>& texts) {
@@ -105,7 +117,10 @@ struct Arrived {
       Json m = Json::parse(text, nullptr, false);
       if (!m.is_object()) continue;
       const std::string event = m.value("event", "");
-      if (event == "OPERATION_REFUSED") ++refusals;
+      if (event == "OPERATION_REFUSED") {
+        ++refusals;
+        refused.push_back(text);
+      }
       if (event != "GameGeneralUpdate") continue;
       if (m.contains("TurnCardPlayed"))
         cardOfPriority[m["msgPriority"].get<int>()] = m["TurnCardPlayed"]["cardIndex"].get<int>();
@@ -147,75 +162,69 @@ struct RoundResult {
   bool operator==(const RoundResult&) const = default;
 };
 
-// The local player at the table double: answers each prompt through the processor and
-// keeps what the table was shown. A prompt the server sends again before it has had the
-// answer (both opponents are asked about a double at once) is answered once.
+// What the local player's table was shown, kept from the match events (a watcher listens
+// after the table itself), with the checks of the table's own state after every trick.
 class TablePlayer {
  public:
   int seat = -1;
   std::vector<Step> shown;
   std::vector<Played> played;
-  std::vector<int> positionsSent;
-  std::vector<BiddingType> bidsSent;
   std::vector<RoundResult> rounds;
   std::string winner;
   bool ended = false;
   int syncs = 0;
+  int tricksChecked = 0;
+  // Cards of tricks a Sawa or a foul ended before their fourth card.
+  int partialPlays = 0;
+  int sawaTaken = 0;
+  int cheatsCalled = 0;
   size_t shownBeforeSync = 0;  // events shown before the last resync
   std::vector<std::string> problems;
-  // When it returns true for a prompt, that prompt is left unanswered.
-  std::function<bool(const TableDouble::Shown&)> holdPrompt;
+  // The texts the room sockets received so far (the server's view of the match).
+  std::function<std::vector<std::string>()> serverTexts;
 
-  void OnShown(const TableDouble::Shown& s) {
+  void OnShown(const Shown& s) {
     const int priority = s.record ? s.record->priority : -1;
     shown.push_back({priority, s.event});
     if (s.event == "GameStarted") {
       auto r = std::dynamic_pointer_cast<GameStartedData>(s.record);
       if (r && r->localPlayer) seat = r->localPlayer->SeatIndex;
     } else if (s.event == "DeckCreated") {
-      auto r = std::dynamic_pointer_cast<DeckCreatedData>(s.record);
-      hands_ = r->playersHand;
-      dealBids_.clear();
-      awaitingBid_ = false;
-    } else if (s.event == "BiddingUpdated") {
-      auto r = std::dynamic_pointer_cast<BidUpdatedData>(s.record);
-      dealBids_.push_back(r->bidType);
-      if (r->bidderIndex == seat) awaitingBid_ = false;
+      hands_ = std::dynamic_pointer_cast<DeckCreatedData>(s.record)->playersHand;
     } else if (s.event == "GameRoundStarted") {
-      auto r = std::dynamic_pointer_cast<RoundStartedData>(s.record);
-      hands_ = r->hands;
-      awaitingBid_ = false;
+      hands_ = std::dynamic_pointer_cast<RoundStartedData>(s.record)->hands;
     } else if (s.event == "CardTurnPlayed") {
       auto r = std::dynamic_pointer_cast<CardPlayedData>(s.record);
       OnCardPlayed(r->turnPlayer, r->cardHandIndex, priority);
+      if (r->isLastTableCard) CheckTrickOnTable(priority);
     } else if (s.event == "TrickEnded") {
       auto r = std::dynamic_pointer_cast<TrickEndedData>(s.record);
       lastStack_ = r->stackScores;
+      CheckScores(r->stackScores, r->teams);
+      trickCards_.clear();
+    } else if (s.event == "SawaTaken") {
+      ++sawaTaken;
+      partialPlays += int(trickCards_.size());
+      trickCards_.clear();
+    } else if (s.event == "CheatCalled") {
+      ++cheatsCalled;
     } else if (s.event == "RoundFinished" || s.event == "GameEnded") {
       auto r = std::dynamic_pointer_cast<RoundFinishedData>(s.record);
       rounds.push_back(
           {r->roundScoreData, {r->teams[0].Score, r->teams[1].Score}, r->trump, lastStack_});
+      partialPlays += int(trickCards_.size());
+      trickCards_.clear();
       if (s.event == "GameEnded") {
         ended = true;
         winner = r->endGameData ? r->endGameData->WinnerTeamID : "";
       }
-    } else if (s.event == "UpForBidding") {
-      auto r = std::dynamic_pointer_cast<UpForBidData>(s.record);
-      if (awaitingBid_ || (holdPrompt && holdPrompt(s))) return;
-      Bid(r->availableOptions, r->counterData ? r->counterData->stageNum : -1);
-    } else if (s.event == "UpForTurn") {
-      auto r = std::dynamic_pointer_cast<UpForTurnData>(s.record);
-      if (awaitingPlay_ || (holdPrompt && holdPrompt(s))) return;
-      Play(r->availableCards);
     }
   }
 
-  // The table rebuilt itself from a synced state: the prompt the state came with is
-  // answered from the snapshot (it is not replayed).
+  // The table has been handed back after a resynchronisation.
   void OnSynced() {
     ++syncs;
     shownBeforeSync = shown.size();
-    awaitingBid_ = awaitingPlay_ = false;
     auto challenge = ChallengeManager::Instance()->CurrentChallenge();
     if (!challenge || !challenge->LocalPlayer) {
       problems.push_back("synced without a challenge");
@@ -223,15 +232,7 @@ class TablePlayer {
     }
     seat = challenge->LocalPlayer->SeatIndex;
     hands_ = challenge->PlayersHands;
-    const auto& counting = challenge->CountingPlayerIndexes;
-    const bool asked = std::find(counting.begin(), counting.end(), seat) != counting.end();
-    if (!asked) return;
-    if (challenge->Status == ChallengeStatus::Playing && !challenge->AvailableCards.empty()) {
-      Play(challenge->AvailableCards);
-    } else if (challenge->Status == ChallengeStatus::Bidding && challenge->BiddingData &&
-               !challenge->BiddingData->AvailableOptions.empty()) {
-      Bid(challenge->BiddingData->AvailableOptions, challenge->BiddingData->StageNumber);
-    }
+    trickCards_.clear();
   }
 
  private:
@@ -244,63 +245,121 @@ class TablePlayer {
     }
     auto& hand = hands_[size_t(turnPlayer)];
     played.push_back({turnPlayer, position, hand[size_t(position)], priority});
+    trickCards_[turnPlayer] = hand[size_t(position)];
     hand.erase(hand.begin() + position);
-    if (turnPlayer == seat) awaitingPlay_ = false;
   }
 
-  // Passes, except: the Opened or Closed question is answered Opened, an opponent's
-  // contract is doubled, and the second round is taken in Sun when everyone passed so far.
-  void Bid(const std::vector<std::string>& options, int stage) {
-    auto offered = [&](const char* name) {
-      return std::find(options.begin(), options.end(), name) != options.end();
-    };
-    const bool allPassed = std::all_of(dealBids_.begin(), dealBids_.end(), [](BiddingType b) {
-      return b == BiddingType::Pass || b == BiddingType::Wala || b == BiddingType::Waraq;
-    });
-    BiddingType bid = BiddingType::Pass;
-    if (offered("Opened"))
-      bid = BiddingType::Opened;
-    else if (stage == 4 && offered("Double"))
-      bid = BiddingType::Double;
-    else if (stage == 2 && allPassed && offered("Sun"))
-      bid = BiddingType::Sun;
-    else if (!offered("Pass") && stage != 2)
-      bid = EnumParse<BiddingType>(options.front()).value_or(BiddingType::Pass);
-    auto* processor = BaseChallengeProcessor::Instance();
-    if (!processor) {
-      problems.push_back("a bidding prompt without a processor");
-      return;
+  // The fourth card is on the table: every seat's hand on screen holds what the server
+  // dealt it less what it played, and the four table cards are the server's own cards.
+  void CheckTrickOnTable(int priority) {
+    ++tricksChecked;
+    std::map<int, int> serverCards;  // seat -> the server's card of this trick
+    if (serverTexts) {
+      std::vector<Json> plays;
+      for (const auto& text : serverTexts()) {
+        Json m = Json::parse(text, nullptr, false);
+        if (!m.is_object() || m.value("event", "") != "GameGeneralUpdate" ||
+            !m.contains("TurnCardPlayed") || m["msgPriority"].get<int>() > priority)
+          continue;
+        plays.push_back(m);
+      }
+      std::stable_sort(plays.begin(), plays.end(), [](const Json& a, const Json& b) {
+        return a["msgPriority"].get<int>() < b["msgPriority"].get<int>();
+      });
+      for (size_t i = plays.size() >= 4 ? plays.size() - 4 : 0; i < plays.size(); ++i)
+        serverCards[plays[i]["TurnCardPlayed"]["turnPlayerIndex"].get<int>()] =
+            plays[i]["TurnCardPlayed"]["cardIndex"].get<int>();
     }
-    bool handedOver = false;
-    processor->Req_Bid(bid, CardColor::None, [&handedOver] { handedOver = true; });
-    if (!handedOver) problems.push_back("a bid was not handed over");
-    bidsSent.push_back(bid);
-    awaitingBid_ = true;
+    auto challenge = ChallengeManager::Instance()->CurrentChallenge();
+    if (!challenge) return;
+    for (int s = 0; s < 4; ++s) {
+      const auto& player = challenge->Players[size_t(s)];
+      Hand* hand = player ? player->HandComp.get() : nullptr;
+      if (!hand) {
+        problems.push_back("seat " + std::to_string(s) + " has no hand on the table");
+        continue;
+      }
+      std::vector<int32_t> onScreen;
+      for (const auto& c : hand->CardRefsS) onScreen.push_back(c->Index);
+      if (onScreen != hands_[size_t(s)])
+        problems.push_back("message " + std::to_string(priority) + ": seat " + std::to_string(s) +
+                           "'s hand on the table differs from the server's");
+      const int table =
+          hand->cardOnTable && hand->cardOnTable->Def ? hand->cardOnTable->Def->Index : -1;
+      const auto server = serverCards.find(s);
+      if (server == serverCards.end() || table != server->second)
+        problems.push_back("message " + std::to_string(priority) + ": seat " + std::to_string(s) +
+                           " shows card " + std::to_string(table) + " on the table");
+    }
   }
 
-  // The first position the server offered.
-  void Play(const std::vector<int32_t>& available) {
-    auto* processor = BaseChallengeProcessor::Instance();
-    if (!processor || available.empty()) {
-      problems.push_back("a turn without a processor or without cards to play");
+  // The mini score board shows the trick piles, the local team first.
+  void CheckScores(std::array<int32_t, 2> stack, const TeamsArray& teams) {
+    auto* hud = UIGamePlayManager::Instance();
+    if (!hud || !hud->miniScoresTable) {
+      problems.push_back("no score board");
       return;
     }
-    bool handedOver = false;
-    processor->Req_PlayCard(available.front(), {}, [&handedOver] { handedOver = true; });
-    if (!handedOver) problems.push_back("a card play was not handed over");
-    positionsSent.push_back(available.front());
-    awaitingPlay_ = true;
+    const int ours = GameHelper::GetTeamIndexOfPlayerIndex(seat, teams) == 1 ? 1 : 0;
+    const std::string want =
+        std::to_string(stack[size_t(ours)]) + "/" + std::to_string(stack[size_t(1 - ours)]);
+    const std::string got =
+        hud->miniScoresTable->l_ourScore->text + "/" + hud->miniScoresTable->l_theirScore->text;
+    if (got != want) problems.push_back("the score board shows " + got + ", not " + want);
   }
 
   PlayersHandsArray hands_{};
-  std::vector<BiddingType> dealBids_;
+  std::map<int, int> trickCards_;
   std::array<int32_t, 2> lastStack_{};
-  bool awaitingBid_ = false;
-  bool awaitingPlay_ = false;
+};
+
+// Listens to the processor's match events after the table does, for the test's records.
+class TableWatcher : public engine::Component {
+ public:
+  TablePlayer* player = nullptr;
+
+  void Start() override {
+    auto* p = BaseChallengeProcessor::Instance();
+    if (!p) return;
+    const std::pair<GSUnityEvent*, const char*> events[] = {
+        {&p->ueGameStarted, "GameStarted"},       {&p->ueDeckCreated, "DeckCreated"},
+        {&p->ueBiddingUpdated, "BiddingUpdated"}, {&p->ueCounterOnPlayer, "CounterOnPlayer"},
+        {&p->ueUpForBidding, "UpForBidding"},     {&p->ueGameRoundStarted, "GameRoundStarted"},
+        {&p->ueUpForTurn, "UpForTurn"},           {&p->ueCardTurnPlayed, "CardTurnPlayed"},
+        {&p->ueTrickEnded, "TrickEnded"},         {&p->ueRoundFinished, "RoundFinished"},
+        {&p->ueGameEnded, "GameEnded"},           {&p->ueSawaTaken, "SawaTaken"},
+        {&p->ueCheatCalled, "CheatCalled"},       {&p->ueCheatUpdated, "CheatUpdated"},
+        {&p->ueCheatResult, "CheatResult"},
+    };
+    engine::Ref<TableWatcher> self(this);
+    for (auto [event, name] : events) {
+      std::string eventName = name;
+      event->AddListener(
+          [self, eventName](GSCompletionCallback, std::shared_ptr<GameData> record) {
+            if (self && self->player) self->player->OnShown({eventName, record});
+          },
+          "TableWatcher." + eventName);
+    }
+    ChallengeManager::Instance()->OnGameCanStart.AddListener(this, [self] {
+      if (self && self->player) self->player->OnSynced();
+    });
+  }
 };
 
 struct MatchRun {
   TablePlayer player;
+  app::autoplay::TableAutoPlayer driver{NoClaims()};
+  // The driver looks away from the screen meanwhile.
+  bool pauseDriver = false;
+  bool endScreen = false;
+
+  // Plain play: bids, projects and cards, no Sawa claim and no cheat call.
+  static app::autoplay::TableAutoPlayer::Plan NoClaims() {
+    app::autoplay::TableAutoPlayer::Plan plan;
+    plan.claimSawa = false;
+    plan.callCheat = false;
+    return plan;
+  }
   std::vector<std::vector<std::string>> socketTexts;  // per room socket, in order
   std::vector<std::string> errors;                    // error lines of the client's log
   std::vector<std::string> shellErrors;
@@ -330,7 +389,22 @@ class OnlineMatchTest : public ClientTest {
     lobbyData->GameType = type;
     lobbyData->VsTitle = "VS_TITLE_" + std::string(EnumToString(type));
     Gameplay::LobbyLogic::Instance()->Play(lobbyData);
-    const bool ended = Pump([&] { return run.player.ended; }, kMatchLimitSeconds, eachFrame);
+    run.player.serverTexts = [this] {
+      std::vector<std::string> all;
+      for (size_t i = 0; i < rooms_->Count(); ++i)
+        for (auto& text : rooms_->Received(i)) all.push_back(std::move(text));
+      return all;
+    };
+    const bool ended = Pump(
+        [&] {
+          run.endScreen = app::autoplay::TableAutoPlayer::AtEndScreen();
+          return run.player.ended && run.endScreen;
+        },
+        kMatchLimitSeconds,
+        [&] {
+          if (eachFrame) eachFrame();
+          if (!run.pauseDriver) run.driver.Step();
+        });
 
     // The end screen's way out: leave the room and the lobby.
     if (auto* logic = Gameplay::LobbyLogic::Instance()) logic->SendLeaveGame(false, true);
@@ -435,12 +509,11 @@ class OnlineMatchTest : public ClientTest {
       engine::SceneManager::RegisterScene(name, index, [] {});
     // The program's own disconnection scene.
     engine::SceneManager::RegisterScene("ConnectionScene", 2, app::scenes::BuildConnectionScene);
+    // The program's own table, and a watcher of what it is shown.
     engine::SceneManager::RegisterScene("GameScene", 4, [this] {
-      TableDouble* table = testing_support::BuildTestGameScene();
-      table->pause = kEventSeconds;
-      MatchRun* run = run_;
-      table->onShown = [run](const TableDouble::Shown& s) { run->player.OnShown(s); };
-      table->onSynced = [run] { run->player.OnSynced(); };
+      app::scenes::BuildGameScene();
+      engine::GameObject::Create("TableWatcher")->AddComponent<TableWatcher>()->player =
+          &run_->player;
     });
     engine::SceneManager::LoadScene("MenuScene");
 
@@ -507,16 +580,17 @@ void CheckMatch(const MatchRun& run) {
   std::map<int, int> cardOfPriority;
   for (const auto& texts : run.socketTexts) {
     const Arrived arrived(texts);
-    EXPECT_EQ(arrived.refusals, 0);
+    EXPECT_EQ(arrived.refusals, 0) << ::testing::PrintToString(arrived.refused);
     cardOfPriority.insert(arrived.cardOfPriority.begin(), arrived.cardOfPriority.end());
   }
-  std::vector<int> localPositions;
-  for (const Played& card : p.played) {
+  for (const Played& card : p.played)
     EXPECT_EQ(card.card, cardOfPriority.at(card.priority)) << "message " << card.priority;
-    if (card.seat == p.seat) localPositions.push_back(card.position);
-  }
-  EXPECT_EQ(localPositions, p.positionsSent);
-  EXPECT_EQ(p.played.size(), p.rounds.size() * 32);  // nobody claims Sawa here
+  // The table was checked after every trick, and the match ended on the end-of-game screen.
+  EXPECT_EQ(p.tricksChecked * 4 + p.partialPlays, int(p.played.size()))
+      << p.sawaTaken << " Sawa, " << p.syncs << " resyncs";
+  EXPECT_TRUE(run.endScreen);
+  EXPECT_GT(run.driver.cardsPlayed, 0);
+  EXPECT_GT(run.driver.bidsMade, 0);
 }
 
 TEST_F(OnlineMatchTest, APlayNowMatchIsPlayedToItsEndAndItsSeedReplaysIt) {
@@ -540,31 +614,33 @@ TEST_F(OnlineMatchTest, APlayNowMatchIsPlayedToItsEndAndItsSeedReplaysIt) {
   ASSERT_NO_FATAL_FAILURE(CheckMatch(second));
   EXPECT_EQ(second.player.played, first.player.played);
   EXPECT_EQ(second.player.rounds, first.player.rounds);
-  EXPECT_EQ(second.player.bidsSent, first.player.bidsSent);
+  EXPECT_EQ(second.driver.bidsMade, first.driver.bidsMade);
   EXPECT_EQ(second.player.winner, first.player.winner);
 }
 
 TEST_F(OnlineMatchTest, ARoomSocketLostMidMatchIsResyncedAndTheMatchGoesOn) {
   MatchRun run;
-  bool lose = false, lost = false;
+  // This player also claims Sawa once, late in a round.
+  run.driver = app::autoplay::TableAutoPlayer();
+  bool lost = false;
   // On one of the local player's turns in a later round the connection goes before it
   // plays: the server waits for the card, the client hears nothing more.
-  run.player.holdPrompt = [&](const TableDouble::Shown& s) {
-    if (lose || lost || s.event != "UpForTurn" || run.player.played.size() < 40) return false;
-    lose = true;
-    return true;
-  };
   ASSERT_NO_FATAL_FAILURE(PlayMatch(run, GameType::playNow, [&] {
-    if (!lose || lost) return;
+    if (lost || run.player.played.size() < 40 || run.player.shown.empty() ||
+        run.player.shown.back().event != "UpForTurn")
+      return;
     lost = true;
+    run.pauseDriver = true;
     ASSERT_TRUE(rooms_->Break(0));
     // The processor's watchdog finds the socket closed and resyncs (in longer frames: the
     // server's turn timer runs meanwhile).
     engine().SetFixedStep(1.0 / 60);
     Advance(BaseChallengeProcessor::kWatchdogSeconds + 0.1);
     engine().SetFixedStep(kFrameSeconds);
+    run.pauseDriver = false;
   }));
   ASSERT_TRUE(lost);
+  EXPECT_EQ(run.driver.sawaClaims, 1);
   ASSERT_NO_FATAL_FAILURE(CheckMatch(run));
   ASSERT_EQ(run.socketTexts.size(), 2u);
   EXPECT_EQ(run.player.syncs, 1);

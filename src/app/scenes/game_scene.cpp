@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -6,6 +7,7 @@
 
 #include "app/scenes/scenes.h"
 #include "chat/voice/ui_voip.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "foundation/scenes.h"
 #include "match/match_enums.h"
@@ -21,14 +23,21 @@
 #include "table/bidding_popup.h"
 #include "table/card_stock.h"
 #include "table/chat_bubble.h"
+#include "table/cheating_menu.h"
+#include "table/game_type_gameplay_managers.h"
 #include "table/hand.h"
+#include "table/sawa_popup.h"
 #include "table/scene_general_manager.h"
 #include "table/t_emojies_manager.h"
 #include "table/turn_timer.h"
+#include "table/ui_end_round_results_menu.h"
 #include "table/ui_f_emojie.h"
 #include "table/ui_game_play_manager.h"
+#include "table/ui_mini_score_table.h"
 #include "table/ui_player.h"
+#include "table/ui_projects_select.h"
 #include "table/ui_trump_displayer.h"
+#include "table/win_lose_menu.h"
 #include "ui/animator.h"
 #include "ui/atlas.h"
 #include "ui/controls.h"
@@ -372,6 +381,271 @@ void BuildTrumpDisplayer(Transform* uiRoot) {
   group->SetActive(false);
 }
 
+// An object at a slash-separated path under `root`, made with its parents when missing.
+GameObject* MakePath(Transform* root, const std::string& path) {
+  Transform* at = root;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    const std::string part = path.substr(start, end - start);
+    Transform* next = nullptr;
+    for (int i = 0; i < at->childCount(); ++i)
+      if (at->GetChild(i)->gameObject().name() == part) next = at->GetChild(i);
+    if (!next) next = &MakeUi(part, at)->transform();
+    at = next;
+    start = end + 1;
+  }
+  return &at->gameObject();
+}
+
+ui::Label* LabelAtPath(Transform* root, const std::string& path, std::string text = {}) {
+  GameObject* object = MakePath(root, path);
+  auto* label = object->AddComponent<ui::Label>();
+  label->SetText(std::move(text));
+  return label;
+}
+
+ui::Toggle* MakeToggle(std::string name, Transform* parent, Vector3 local) {
+  GameObject* object = MakeUi(std::move(name), parent, local);
+  object->AddComponent<ui::Sprite>()->SetDimensions(60, 90);
+  object->AddComponent<ui::BoxCollider>()->size = {0.08f, 0.12f, 0.05f};
+  auto* toggle = object->AddComponent<ui::Toggle>();
+  toggle->optionCanBeNone = true;
+  return toggle;
+}
+
+// The marks, buttons and score board of the HUD.
+void BuildHudMarks(UIGamePlayManager& hud, Transform* root) {
+  GameObject* factor = MakeUi("DoubleFactor", root, {1.25f, 0.85f});
+  factor->AddComponent<ui::Sprite>()->spriteName = "DoubleFactor";
+  hud.tDoubleFactor = factor;
+  hud.l_doubleFactor = MakeLabel("l_doubleFactor", &factor->transform(), {});
+  GameObject* kahwa = MakeUi("s_kahwa", &factor->transform());
+  kahwa->AddComponent<ui::Sprite>()->spriteName = "Kahwa";
+  hud.s_kahwa = kahwa;
+  GameObject* closedOpened = MakeUi("ClosedOpened", &factor->transform(), {0, -0.08f});
+  hud.tClosedOpened = closedOpened;
+  hud.tClosed = MakeUi("Closed", &closedOpened->transform());
+  hud.tClosed->AddComponent<ui::Sprite>()->spriteName = "Closed";
+  hud.tOpened = MakeUi("Opened", &closedOpened->transform());
+  hud.tOpened->AddComponent<ui::Sprite>()->spriteName = "Opened";
+  factor->SetActive(false);
+
+  GameObject* trumpParent = MakeUi("Trump", root, {1.05f, 0.85f});
+  hud.s_trump = MakeUi("s_trump", &trumpParent->transform())->AddComponent<ui::Sprite>();
+  trumpParent->SetActive(false);
+
+  GameObject* board = MakeUi("MiniScoresTable", root, {-1.45f, 0.85f});
+  auto* mini = board->AddComponent<UI_MiniScoreTable>();
+  MakeLabel("l_us", &board->transform(), {-0.1f, 0.06f}, "GP_US");
+  MakeLabel("l_them", &board->transform(), {0.1f, 0.06f}, "GP_THEM");
+  mini->l_ourScore = MakeLabel("l_ourScore", &board->transform(), {-0.1f, 0});
+  mini->l_theirScore = MakeLabel("l_theirScore", &board->transform(), {0.1f, 0});
+  mini->l_ourTotalScore = MakeLabel("l_ourTotalScore", &board->transform(), {-0.1f, -0.06f});
+  mini->l_theirTotalScore = MakeLabel("l_theirTotalScore", &board->transform(), {0.1f, -0.06f});
+  mini->ResetScoresBoard();
+  hud.miniScoresTable = mini;
+
+  GameObject* buttons = MakeUi("BotRightButtons", root, {1.45f, -0.55f});
+  auto* grid = buttons->AddComponent<ui::Grid>();
+  grid->cellWidth = 0.25f;
+  hud.g_botRighButtons = grid;
+  hud.b_sawa = MakeButton("b_sawa", &buttons->transform(), {});
+  MakeLabel("l_sawa", &hud.b_sawa->transform(), {}, "GP_SAWA");
+  hud.b_sawa->gameObject().SetActive(false);
+  hud.b_kaydha = MakeButton("b_kaydha", &buttons->transform(), {0.25f, 0});
+  MakeLabel("l_kaydha", &hud.b_kaydha->transform(), {}, "GP_KAYDHA");
+  hud.b_kaydha->gameObject().SetActive(false);
+  hud.b_leave = MakeButton("b_leave", root, {-1.65f, 0.92f});
+  MakeLabel("l_leave", &hud.b_leave->transform(), {}, "GP_LEAVE");
+}
+
+void BuildProjectsSelect(UIGamePlayManager& hud, Transform* root) {
+  GameObject* holder = MakeUi("ProjectsSelect", root, {-1.45f, -0.3f});
+  auto* select = holder->AddComponent<UI_ProjectsSelect>();
+  GameObject* panel = MakeUi("w_projectsScreen", &holder->transform());
+  panel->AddComponent<ui::Sprite>()->SetDimensions(260, 520);
+  select->w_projectsScreen = panel;
+  for (int i = 0; i < 4; ++i) {
+    const std::string type(EnumToString(ProjectType(i)));
+    ui::Button* button = MakeButton(type, &panel->transform(), {0, 0.2f - 0.12f * float(i)});
+    MakeLabel("l_name", &button->transform(), {-0.05f, 0}, UIGamePlayManager::BubbleKey(type));
+    select->typeButtons[size_t(i)] = &button->gameObject();
+    select->lL_projectsCounts[size_t(i)] = MakeLabel("l_count", &button->transform(), {0.08f, 0});
+    GameObject* mark = MakeUi("s_selected", &button->transform());
+    mark->AddComponent<ui::Sprite>()->spriteName = "ProjectSelected";
+    select->goProjEnabledS[size_t(i)] = mark;
+    GameObject* glow = MakeUi("s_glow", &button->transform());
+    glow->AddComponent<ui::Sprite>()->spriteName = "ProjectGlow";
+    select->projectsGlowEffects[size_t(i)] = glow;
+  }
+  select->l_totalCount = MakeLabel("l_totalCount", &panel->transform(), {0, -0.3f});
+  select->go_lockCardsArea = MakeUi("LockCardsArea", &holder->transform());
+  hud.projectSelectMenu = select;
+}
+
+void BuildRoundResults(UIGamePlayManager& hud, Transform* root) {
+  GameObject* panelObject = MakeUi("EndRoundResults", root, {0, 0.1f, -0.5f});
+  panelObject->AddComponent<ui::Panel>()->depth = 40;
+  auto* menu = panelObject->AddComponent<UIEndRoundResultsMenu>();
+  Transform* t = &panelObject->transform();
+  LabelAtPath(t, "TableContent/Players/Us");
+  LabelAtPath(t, "TableContent/Players/Them");
+  for (const char* row :
+       {"Row Grid/Row1/Grid/", "Row Grid/Row2/Grid/", "Row Grid/Row8/Grid/", "Row9/Grid/"})
+    for (const char* team : {"team1", "team2"})
+      LabelAtPath(t, std::string("TableContent/") + row + team);
+  GameObject* rows = MakePath(t, "TableContent/Row Grid");
+  menu->g_RoundResultsRowsGrid = rows->AddComponent<ui::Grid>();
+  for (int i = 0; i < 3; ++i) {
+    const std::string path = "TableContent/Row Grid/Projects" + std::to_string(i + 1);
+    ProjectsRowUIItem item;
+    item.rowGO = MakePath(t, path);
+    item.team1ProjectLabel = LabelAtPath(t, path + "/Grid/team1");
+    item.team2ProjectLabel = LabelAtPath(t, path + "/Grid/team2");
+    menu->projectsRowsUIItems.push_back(item);
+  }
+  hud.cmp_EndRoundResultsMenu = menu;
+}
+
+void BuildWinLose(UIGamePlayManager& hud, Transform* root) {
+  GameObject* holder = MakeUi("WinLoseMenu", root, {0, 0, -0.8f});
+  auto* menu = holder->AddComponent<WinLoseMenu>();
+  GameObject* panel = MakeUi("Panel", &holder->transform());
+  panel->AddComponent<ui::Panel>()->depth = 60;
+  panel->AddComponent<ui::Sprite>()->SetDimensions(1400, 900);
+  menu->goPanel = panel;
+  Transform* p = &panel->transform();
+  menu->goYouWon = MakeUi("YouWon", p, {0, 0.75f});
+  MakeLabel("l_youWon", &menu->goYouWon->transform(), {}, "GP_YOU_WON");
+  menu->goYouLost = MakeUi("YouLost", p, {0, 0.75f});
+  MakeLabel("l_youLost", &menu->goYouLost->transform(), {}, "GP_YOU_LOST");
+  for (int team = 0; team < 2; ++team) {
+    auto& looks = team == 0 ? menu->goTeam_1 : menu->goTeam_2;
+    auto& labels = team == 0 ? menu->team1_scores : menu->team2_scores;
+    for (int look = 0; look < 2; ++look) {
+      GameObject* object = MakeUi("Team" + std::to_string(team + 1) + (look ? "_Lost" : "_Won"), p,
+                                  {team ? 0.6f : -0.6f, 0.5f});
+      looks[size_t(look)] = object;
+      labels[size_t(look)] = MakeLabel("l_score", &object->transform(), {});
+    }
+  }
+  for (int i = 0; i < 4; ++i) {
+    GameObject* row = MakeUi("Player_" + std::to_string(i), p,
+                             {i % 2 ? 0.6f : -0.6f, 0.25f - 0.25f * float(i / 2)});
+    auto* item = row->AddComponent<UI_GameResultPlayerItem>();
+    item->l_name = MakeLabel("l_name", &row->transform(), {});
+    item->l_rank = MakeLabel("l_rank", &row->transform(), {0, -0.06f});
+    item->s_itemBgs[0] = MakeUi("Bg_Other", &row->transform());
+    item->s_itemBgs[1] = MakeUi("Bg_Local", &row->transform());
+    item->b_addFriend = MakeButton("b_addFriend", &row->transform(), {0.3f, 0});
+    MakeUi("Icon", &item->b_addFriend->transform())->AddComponent<ui::Sprite>()->spriteName =
+        "Friends_20";
+    item->b_addFriend->gameObject().SetActive(false);
+    menu->cmp_players[size_t(i)] = item;
+  }
+  menu->b_exit = MakeButton("b_exit", p, {-0.3f, -0.7f});
+  MakeLabel("l_exit", &menu->b_exit->transform(), {}, "GP_EXIT");
+  menu->b_playAgain = MakeButton("b_playAgain", p, {0.3f, -0.7f});
+  MakeLabel("l_playAgain", &menu->b_playAgain->transform(), {}, "GP_PLAY_AGAIN");
+  GameObject* blocker = MakeUi("Blocker", p, {0, 0, 0.1f});
+  auto* cover = blocker->AddComponent<ui::BoxCollider>();
+  cover->coversScreen = true;
+  cover->size = {4, 3, 0.01f};
+  panel->SetActive(false);
+  hud.winLoseScreen = menu;
+}
+
+void BuildSawaPopup(UIGamePlayManager& hud, Transform* root) {
+  GameObject* holder = MakeUi("SawaPopup", root, {0, 0, -0.6f});
+  auto* popup = holder->AddComponent<SawaPopup>();
+  GameObject* panel = MakeUi("Panel", &holder->transform());
+  panel->AddComponent<ui::Panel>()->depth = 45;
+  popup->goPanel = panel;
+  for (int pos = 0; pos < 4; ++pos) {
+    SawaHandData row;
+    row.PlayerPos = PlayerPos(pos);
+    GameObject* rowObject = MakeUi("Row_" + std::string(EnumToString(PlayerPos(pos))),
+                                   &panel->transform(), {0, 0.45f - 0.3f * float(pos)});
+    row.g_cards = rowObject->AddComponent<ui::Grid>();
+    row.g_cards->cellWidth = 0.13f;
+    for (int slot = 0; slot < 8; ++slot) {
+      GameObject* holderSlot = MakeUi("Slot" + std::to_string(slot), &rowObject->transform());
+      GameObject* inner = MakeUi("Card", &holderSlot->transform());
+      auto* sprite = MakeUi("s_card", &inner->transform())->AddComponent<ui::Sprite>();
+      sprite->atlas = "TableAtlas";
+      sprite->SetDimensions(96, 144);
+      row.CardsSprites.emplace_back(sprite);
+      GameObject* highlight = MakeUi("Highlight", &holderSlot->transform());
+      highlight->AddComponent<ui::Sprite>()->spriteName = "SawaHighlight";
+      row.Highlights.emplace_back(highlight);
+    }
+    popup->SawaHandDataPlayers.push_back(std::move(row));
+  }
+  hud.sawaPopup = popup;
+}
+
+void BuildCheatingMenu(UIGamePlayManager& hud, Transform* root) {
+  GameObject* holder = MakeUi("CheatingMenu", root, {0, 0, -0.7f});
+  auto* menu = holder->AddComponent<CheatingMenu>();
+  GameObject* panel = MakeUi("Panel", &holder->transform());
+  panel->AddComponent<ui::Panel>()->depth = 50;
+  panel->AddComponent<ui::Sprite>()->SetDimensions(1500, 900);
+  menu->goPanel = panel;
+  Transform* p = &panel->transform();
+  GameObject* choice = MakeUi("ChoicePhase", p);
+  menu->ChoicePhase = choice;
+  menu->ResultingPhase = MakeUi("ResultingPhase", p);
+  menu->RightResult = MakeUi("RightResult", &menu->ResultingPhase->transform());
+  MakeLabel("l_right", &menu->RightResult->transform(), {}, "CHEAT_RIGHT");
+  menu->WrongResult = MakeUi("WrongResult", &menu->ResultingPhase->transform());
+  MakeLabel("l_wrong", &menu->WrongResult->transform(), {}, "CHEAT_WRONG");
+  menu->l_resultCheatType =
+      MakeLabel("l_resultCheatType", &menu->ResultingPhase->transform(), {0, -0.1f});
+  menu->resultTimer = MakeLabel("resultTimer", &menu->ResultingPhase->transform(), {0, 0.2f});
+  menu->choiceTimer = MakeLabel("choiceTimer", &choice->transform(), {1.2f, 0.8f});
+  menu->CheatCallerView = MakeUi("CheatCallerView", &choice->transform());
+  menu->OtherPlayersView = MakeUi("OtherPlayersView", &choice->transform());
+  for (int step = 0; step < 4; ++step) {
+    GameObject* object =
+        MakeUi("Step" + std::to_string(step + 1), &menu->CheatCallerView->transform(), {0, 0.8f});
+    MakeLabel("l_step", &object->transform(), {}, "CHEAT_STEP_" + std::to_string(step + 1));
+    menu->stepObjects[size_t(step)] = object;
+  }
+  GameObject* rows = MakeUi("TrickRecords", &choice->transform(), {-0.6f, 0.6f});
+  const Vector3 slotAt[] = {{0, -0.07f}, {0.07f, 0}, {0, 0.07f}, {-0.07f, 0}};
+  for (int r = 0; r < 8; ++r) {
+    GameObject* rowObject = MakeUi("Trick" + std::to_string(r), &rows->transform(),
+                                   {0.4f * float(r % 4), -0.5f * float(r / 4)});
+    auto* row = rowObject->AddComponent<UI_CheatingTrickRecord>();
+    for (int pos = 0; pos < 4; ++pos) {
+      ui::Toggle* toggle = MakeToggle("Card_" + std::string(EnumToString(PlayerPos(pos))),
+                                      &rowObject->transform(), slotAt[pos] * 2.0f);
+      auto* card = toggle->gameObject().AddComponent<UI_CheatCard>();
+      card->tog_select = toggle;
+      card->s_card = toggle->gameObject().GetComponent<ui::Sprite>();
+      card->s_card->atlas = "TableAtlas";
+      row->CheatCardsMap.push_back({PlayerPos(pos), card});
+    }
+    menu->uiCheatingTrickRecords.emplace_back(row);
+  }
+  GameObject* types = MakeUi("CheatTypes", &choice->transform(), {1.1f, 0.3f});
+  for (int i = 0; i < 4; ++i) {
+    ui::Toggle* toggle = MakeToggle(std::string(EnumToString(CheatingType(i + 1))),
+                                    &types->transform(), {0, -0.15f * float(i)});
+    toggle->group = 77;
+    MakeLabel("l_type", &toggle->transform(), {}, std::string(EnumToString(CheatingType(i + 1))));
+    menu->cheatingTypeToggles[size_t(i)] = toggle;
+  }
+  menu->b_kaydha = MakeButton("b_kaydha", &choice->transform(), {1.1f, -0.6f});
+  MakeLabel("l_kaydha", &menu->b_kaydha->transform(), {}, "GP_KAYDHA");
+  GameObject* blocker = MakeUi("Blocker", p, {0, 0, 0.1f});
+  auto* cover = blocker->AddComponent<ui::BoxCollider>();
+  cover->coversScreen = true;
+  cover->size = {4, 3, 0.01f};
+  hud.kaydhaPopup = menu;
+}
+
 }  // namespace
 
 // The table of an online match: camera, card manager with the table's atlas and stock,
@@ -379,7 +653,10 @@ void BuildTrumpDisplayer(Transform* uiRoot) {
 // four seats under "tag_Players" (SOUTH, EAST, NORTH, WEST) with their hands, the bidding
 // popup and the trump announcement. The south hand lies around y -1.3 of a camera that
 // shows y -1 to 1.
-void BuildGameScene() {
+namespace {
+
+template <class Manager>
+void BuildTable() {
   GameObject* camera = Make("Main Camera", nullptr, {0, 0, -10});
   camera->SetTag("MainCamera");
   auto* lens = camera->AddComponent<ui::Camera>();
@@ -402,7 +679,10 @@ void BuildGameScene() {
   Make("BiddingPosition", nullptr, {0, 0.1f, 1.5f})
       ->SetTag(std::string(SceneGeneralManager::kBiddingPositionTag));
 
-  Make("GameplayManager", nullptr)->AddComponent<BaseGameplayManager>();
+  Make("GameplayManager", nullptr)->AddComponent<Manager>();
+  GameObject* background = Make("Background", nullptr, {0, 0, 5});
+  background->SetTag("tag_gameBg");
+  background->AddComponent<ui::Texture>()->SetDimensions(1920, 1080);
   Make("TEmojiesManager", nullptr)->AddComponent<TEmojiesManager>();
 
   Transform& uiRoot = AddUIRoot();
@@ -431,12 +711,36 @@ void BuildGameScene() {
 
   BuildBiddingPopup(&hud->transform());
   BuildTrumpDisplayer(&hud->transform());
+  hudManager->_cmpBiddingPopup = engine::FindObjectOfType<BiddingPopup>(true);
+  hudManager->trumpDisplayer = engine::FindObjectOfType<UI_TrumpDisplayer>(true);
+  hudManager->t_background = background->GetComponent<ui::Texture>();
+  BuildHudMarks(*hudManager, &hud->transform());
+  BuildProjectsSelect(*hudManager, &hud->transform());
+  BuildRoundResults(*hudManager, &hud->transform());
+  BuildSawaPopup(*hudManager, &hud->transform());
+  BuildCheatingMenu(*hudManager, &hud->transform());
+  BuildWinLose(*hudManager, &hud->transform());
 
   // The UI takes no part in the cards' ray test (cards are on layer 0, tested with mask 1).
   uiRoot.gameObject().Visit(true, [](const GameObject& object) {
     const_cast<GameObject&>(object).SetLayer(kUiLayer);
     return true;
   });
+}
+
+}  // namespace
+
+void BuildGameScene() {
+  BuildTable<BaseGameplayManager>();
+}
+void BuildArenaGameScene() {
+  BuildTable<ArenaGameplayManager>();
+}
+void BuildLeaguesGameScene() {
+  BuildTable<LeaguesGameplayManager>();
+}
+void BuildCupGameScene() {
+  BuildTable<CupGameplayManager>();
 }
 
 }  // namespace app::scenes

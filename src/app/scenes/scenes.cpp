@@ -24,6 +24,14 @@ void RegisterAll() {
                                       static_cast<int>(Scenes::LoadingScene), BuildLoadingScene);
   engine::SceneManager::RegisterScene(std::string(EnumToString(Scenes::GameScene)),
                                       static_cast<int>(Scenes::GameScene), BuildGameScene);
+  engine::SceneManager::RegisterScene(std::string(EnumToString(Scenes::ArenaGameScene)),
+                                      static_cast<int>(Scenes::ArenaGameScene),
+                                      BuildArenaGameScene);
+  engine::SceneManager::RegisterScene(std::string(EnumToString(Scenes::LeaguesGameScene)),
+                                      static_cast<int>(Scenes::LeaguesGameScene),
+                                      BuildLeaguesGameScene);
+  engine::SceneManager::RegisterScene(std::string(EnumToString(Scenes::CupGameScene)),
+                                      static_cast<int>(Scenes::CupGameScene), BuildCupGameScene);
   engine::SceneManager::RegisterScene(std::string(EnumToString(Scenes::MenuScene)),
                                       static_cast<int>(Scenes::MenuScene), BuildMenuScene);
   engine::SceneManager::RegisterScene(std::string(EnumToString(Scenes::ConnectionScene)),

@@ -36,6 +36,10 @@ void RegisterAll();
 void BuildInitScene();
 void BuildLoadingScene();
 void BuildGameScene();
+// The arena, leagues and cup tables: the game scene with their own gameplay manager.
+void BuildArenaGameScene();
+void BuildLeaguesGameScene();
+void BuildCupGameScene();
 void BuildMenuScene();
 void BuildMaintenanceScene();
 void BuildConnectionScene();
