@@ -103,13 +103,20 @@ class GameObject final : public Object {
   bool Visit(bool includeInactive, const std::function<bool(const GameObject&)>& visitor) const;
 
  private:
-  friend class Engine;
   friend class Transform;
   friend class Component;
+  friend class Lifecycle;
+  friend class SceneDirector;
   explicit GameObject(std::string name);
   void Attach(std::unique_ptr<Component> component);
   static bool IsDead(const Component* c);
   void UpdateActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed);
+  // The scene of the object's root.
+  SceneData* rootScene() const;
+  // Takes the object out of its parent or its scene and hands over its ownership.
+  std::unique_ptr<GameObject> DetachFromOwner();
+  // Moves the object under `parent`, or to the root of its scene.
+  void MoveUnder(Transform* parent);
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -189,8 +196,10 @@ class Component : public Object {
   bool IsInvoking() const;
 
  private:
-  friend class Engine;
   friend class GameObject;
+  friend class Lifecycle;
+  friend class RoutineScheduler;
+  friend class TimedCalls;
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awakeCalled_ = false;
@@ -246,7 +255,6 @@ class Transform final : public Component {
 
  private:
   friend class GameObject;
-  friend class Engine;
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};

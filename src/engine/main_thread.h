@@ -29,4 +29,10 @@ void Post(std::function<void()> job);
 bool IsMainThread();
 }  // namespace MainThread
 
+namespace detail {
+// The queue MainThread hands out: an engine installs its own and takes it back when it goes.
+void InstallMainThreadQueue(const std::shared_ptr<MainThreadQueue>& queue);
+void RemoveMainThreadQueue(const MainThreadQueue* queue);
+}  // namespace detail
+
 }  // namespace engine

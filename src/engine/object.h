@@ -46,7 +46,7 @@ class Object {
   static void DontDestroyOnLoad(Object* object);
 
  private:
-  friend class Engine;
+  friend class Lifecycle;
   int64_t id_;
   std::shared_ptr<LifeToken> life_;
   bool destroyPending_ = false;

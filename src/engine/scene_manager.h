@@ -1,9 +1,12 @@
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/event.h"
 #include "engine/game_object.h"
@@ -13,6 +16,7 @@ namespace engine {
 
 class GameObject;
 class Transform;
+class Lifecycle;
 
 struct Scene {
   std::string name;
@@ -46,7 +50,7 @@ class AsyncOperation {
   };
 
  private:
-  friend class Engine;
+  friend class SceneDirector;
   float progress_ = 0;
   bool done_ = false;
   std::string sceneName_;
@@ -95,5 +99,86 @@ namespace Prefabs {
 void Register(std::string key, Prefab prefab);
 const Prefab* Find(std::string_view key);
 }  // namespace Prefabs
+
+// A loaded scene: its root objects, in sibling order.
+struct SceneData {
+  int handle = 0;
+  std::string name;
+  int buildIndex = -1;
+  bool survivors = false;  // the scene of objects kept across loads
+  std::vector<std::unique_ptr<GameObject>> roots;
+};
+
+// The scenes of the world: the active one, the one of survivors (objects kept across
+// loads) and, while a load runs, the one being built; the registered scenes and
+// templates; and the loads asked for, which it performs at the end of a frame.
+class SceneDirector {
+ public:
+  explicit SceneDirector(Lifecycle& lifecycle);
+  SceneDirector(const SceneDirector&) = delete;
+  SceneDirector& operator=(const SceneDirector&) = delete;
+
+  // ---- the world
+  SceneData* active() const { return active_; }
+  SceneData& survivors() { return *survivors_; }
+  // Where a new root object goes: the scene being built, else the active one.
+  SceneData& RootTarget() { return building_ ? *building_ : *active_; }
+  // Moves the root of the object's hierarchy to the survivors.
+  void MarkSurvivor(Object* object);
+  std::vector<GameObject*> RootObjects(bool includeSurvivors) const;
+  template <class F>
+  void ForEachObject(bool includeInactive, F&& fn) const;
+  // Destroys every object of every scene (the engine's shutdown).
+  void DestroyAll();
+
+  // ---- scenes and templates
+  void Register(std::string name, int buildIndex, SceneBuilder builder);
+  bool Has(std::string_view name) const;
+  std::string NameForIndex(int buildIndex) const;
+  // Loads at once, or at the end of the frame when `atEndOfFrame`.
+  void Load(std::string_view name, bool atEndOfFrame);
+  std::shared_ptr<AsyncOperation> LoadAsync(std::string_view name);
+  Scene Active() const;
+  Event<Scene, LoadSceneMode>& loaded() { return loaded_; }
+  // The loads asked for in this frame, and one step of each asynchronous load.
+  void ProcessLoads();
+  void RegisterPrefab(std::string key, Prefab prefab);
+  const Prefab* FindPrefab(std::string_view key) const;
+
+ private:
+  void PerformLoad(const std::string& name);
+
+  Lifecycle& lifecycle_;
+  std::vector<std::unique_ptr<SceneData>> scenes_;  // [0] survivors, [1] active
+  SceneData* survivors_ = nullptr;
+  SceneData* active_ = nullptr;
+  SceneData* building_ = nullptr;  // scene under construction during a load
+  int nextHandle_ = 1;
+
+  struct Entry {
+    int buildIndex;
+    SceneBuilder builder;
+  };
+  std::map<std::string, Entry, std::less<>> registry_;
+  std::deque<std::string> pendingLoads_;
+  std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
+  Event<Scene, LoadSceneMode> loaded_;
+  std::map<std::string, Prefab, std::less<>> prefabs_;
+};
+
+template <class F>
+void SceneDirector::ForEachObject(bool includeInactive, F&& fn) const {
+  auto visit = [&](const SceneData& s) {
+    for (auto& root : s.roots) {
+      root->Visit(includeInactive, [&](const GameObject& g) {
+        fn(const_cast<GameObject&>(g));
+        return true;
+      });
+    }
+  };
+  if (active_) visit(*active_);
+  if (building_ && building_ != active_) visit(*building_);
+  visit(*survivors_);
+}
 
 }  // namespace engine

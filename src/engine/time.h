@@ -33,4 +33,45 @@ inline int64_t ToLocalMs(int64_t utcMs) {
 }
 }  // namespace Clock
 
+// The times of the current frame, as the faces above read them.
+struct FrameTime {
+  int64_t frameCount = 0;
+  double time = 0, deltaTime = 0, unscaledTime = 0, unscaledDeltaTime = 0, realtime = 0;
+  double smoothDeltaTime = 0;
+  float timeScale = 1;
+};
+
+namespace detail {
+// A wait that ends between two frames resumes on the first frame at or after its end;
+// the margin absorbs the rounding of summed frame steps.
+inline constexpr double kTimeEpsilon = 1e-7;
+}  // namespace detail
+
+// The engine's clocks: frame time, moved on by each frame, and the wall clock. A manual
+// clock's wall time follows the frame time from a fixed start (tests); otherwise it is
+// the system's, shifted by whatever SetUtcNowMs asked for.
+class FrameClock {
+ public:
+  FrameClock(bool manual, int64_t startMs, int localOffsetMinutes);
+
+  // Starts a frame of `dt` unscaled seconds.
+  void BeginFrame(double dt);
+  const FrameTime& state() const { return time_; }
+  FrameTime& state() { return time_; }
+
+  int64_t UtcNowMs() const;
+  void SetUtcNowMs(int64_t ms);
+  int LocalOffsetMinutes(int64_t utcMs) const;
+  void SetLocalOffsetMinutes(int minutes);
+
+ private:
+  FrameTime time_;
+  bool manual_;
+  int64_t baseMs_ = 0;
+  double baseUnscaled_ = 0;
+  int64_t realOffsetMs_ = 0;
+  int localOffsetMinutes_ = 0;
+  bool localOffsetSet_ = false;
+};
+
 }  // namespace engine

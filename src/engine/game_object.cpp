@@ -1,0 +1,350 @@
+#include "engine/game_object.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------------------------
+// GameObject
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) {
+  auto t = std::make_unique<Transform>();
+  transform_ = t.get();
+  t->gameObject_ = this;
+  t->isTransform_ = true;
+  t->awakeCalled_ = true;
+  t->startCalled_ = true;
+  components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+  std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
+  GameObject* g = owned.get();
+  if (parent) {
+    g->transform_->parent_ = parent;
+    parent->children_.push_back(g->transform_);
+    parent->owned_.push_back(std::move(owned));
+    g->activeInHierarchy_ = parent->gameObject().activeInHierarchy();
+  } else {
+    SceneData& target = Engine::Current().scenes().RootTarget();
+    g->scene_ = &target;
+    target.roots.push_back(std::move(owned));
+  }
+  return g;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->gameObject_ = this;
+  components_.push_back(std::move(component));
+  Engine::Current().lifecycle().Attached(c);
+}
+
+bool GameObject::IsDead(const Component* c) {
+  return !c->lifeToken()->alive;
+}
+
+const std::string& GameObject::sceneName() const {
+  static const std::string none;
+  SceneData* s = rootScene();
+  return s ? s->name : none;
+}
+
+bool GameObject::isDontDestroyOnLoad() const {
+  SceneData* s = rootScene();
+  return s && s->survivors;
+}
+
+SceneData* GameObject::rootScene() const {
+  const Transform* t = transform_;
+  while (t->parent()) t = t->parent();
+  return t->gameObject().scene_;
+}
+
+std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
+  std::unique_ptr<GameObject> owned;
+  Transform& t = *transform_;
+  if (t.parent_) {
+    auto& kids = t.parent_->children_;
+    kids.erase(std::remove(kids.begin(), kids.end(), &t), kids.end());
+    auto& own = t.parent_->owned_;
+    auto it = std::find_if(own.begin(), own.end(), [&](auto& p) { return p.get() == this; });
+    if (it != own.end()) {
+      owned = std::move(*it);
+      own.erase(it);
+    }
+    t.parent_ = nullptr;
+  } else if (scene_) {
+    auto& roots = scene_->roots;
+    auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == this; });
+    if (it != roots.end()) {
+      owned = std::move(*it);
+      roots.erase(it);
+    }
+    scene_ = nullptr;
+  }
+  return owned;
+}
+
+void GameObject::MoveUnder(Transform* parent) {
+  SceneData* scene = rootScene();
+  auto owned = DetachFromOwner();
+  if (!owned) return;
+  Transform& t = *transform_;
+  if (parent) {
+    t.parent_ = parent;
+    parent->children_.push_back(&t);
+    parent->owned_.push_back(std::move(owned));
+  } else {
+    scene_ = scene ? scene : Engine::Current().scenes().active();
+    scene_->roots.push_back(std::move(owned));
+  }
+  bool parentActive = !parent || parent->gameObject().activeInHierarchy();
+  std::vector<GameObject*> changed;
+  UpdateActiveInHierarchy(parentActive, changed);
+  if (!changed.empty()) {
+    if (activeInHierarchy_)
+      Engine::Current().lifecycle().Activated(changed);
+    else
+      Engine::Current().lifecycle().Deactivated(changed);
+  }
+}
+
+void GameObject::UpdateActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed) {
+  bool now = parentActive && activeSelf_;
+  if (now != activeInHierarchy_) {
+    activeInHierarchy_ = now;
+    changed.push_back(this);
+  }
+  for (Transform* child : transform_->children_)
+    child->gameObject().UpdateActiveInHierarchy(now, changed);
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  bool parentActive = !transform_->parent_ || transform_->parent_->gameObject().activeInHierarchy_;
+  std::vector<GameObject*> changed;
+  UpdateActiveInHierarchy(parentActive, changed);
+  if (changed.empty()) return;
+  if (activeInHierarchy_)
+    Engine::Current().lifecycle().Activated(changed);
+  else
+    Engine::Current().lifecycle().Deactivated(changed);
+}
+
+bool GameObject::Visit(bool includeInactive,
+                       const std::function<bool(const GameObject&)>& visitor) const {
+  if (!includeInactive && !activeInHierarchy_) return true;
+  if (!visitor(*this)) return false;
+  // Copy: a visitor may reparent.
+  auto children = transform_->children_;
+  for (Transform* child : children)
+    if (!child->gameObject().Visit(includeInactive, visitor)) return false;
+  return true;
+}
+
+static GameObject* FindByPathFrom(const std::vector<GameObject*>& roots, std::string_view path) {
+  bool absolute = !path.empty() && path[0] == '/';
+  if (absolute) path.remove_prefix(1);
+  std::string_view first = path.substr(0, path.find('/'));
+  std::string_view rest =
+      path.size() > first.size() ? path.substr(first.size() + 1) : std::string_view{};
+  for (GameObject* root : roots) {
+    if (!root->activeInHierarchy() || root->name() != first) continue;
+    if (rest.empty()) return root;
+    Transform* t = root->transform().Find(rest);
+    if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
+  }
+  return nullptr;
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+  if (name.find('/') != std::string_view::npos)
+    return FindByPathFrom(Engine::Current().RootObjects(), name);
+  GameObject* found = nullptr;
+  Engine::Current().ForEachObject(false, [&](GameObject& g) {
+    if (!found && g.name() == name) found = &g;
+  });
+  return found;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+  GameObject* found = nullptr;
+  Engine::Current().ForEachObject(false, [&](GameObject& g) {
+    if (!found && g.CompareTag(tag)) found = &g;
+  });
+  return found;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+  std::vector<GameObject*> out;
+  Engine::Current().ForEachObject(false, [&](GameObject& g) {
+    if (g.CompareTag(tag)) out.push_back(&g);
+  });
+  return out;
+}
+
+// ---------------------------------------------------------------------------------
+// Component
+
+Component::Component() = default;
+Component::~Component() = default;
+
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
+const std::string& Component::name() const {
+  return gameObject_->name();
+}
+void Component::SetName(std::string name) {
+  gameObject_->SetName(std::move(name));
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (isTransform_ || enabled_ == enabled) return;
+  enabled_ = enabled;
+  Engine::Current().lifecycle().EnabledChanged(this);
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && gameObject_->activeInHierarchy() && enableCalled_;
+}
+
+// ---------------------------------------------------------------------------------
+// Transform
+
+Transform::Transform() = default;
+
+Vector3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+void Transform::SetPosition(Vector3 world) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+Quaternion Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+void Transform::SetRotation(Quaternion world) {
+  localRotation_ = parent_ ? parent_->rotation().Inverse() * world : world;
+}
+Vector3 Transform::lossyScale() const {
+  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  Vector3 p = position() + rotation() * Vector3::Scale(lossyScale(), local);
+  return p;
+}
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  Vector3 s = lossyScale();
+  Vector3 v = rotation().Inverse() * (world - position());
+  auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+  return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  for (Transform* p = parent; p; p = p->parent_)
+    if (p == this) {
+      Debug::LogError("Transform::SetParent: a parent cannot be its own descendant");
+      return;
+    }
+  Vector3 wp = position();
+  Quaternion wr = rotation();
+  Vector3 ws = lossyScale();
+  gameObject().MoveUnder(parent);
+  if (worldPositionStays) {
+    SetPosition(wp);
+    SetRotation(wr);
+    Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
+    auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+  }
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* current = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : current->children_)
+      if (c->gameObject().name() == part) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    current = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return current == this ? nullptr : const_cast<Transform*>(current);
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &other) return true;
+  return false;
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) {
+    SceneData* s = gameObject().rootScene();
+    if (!s) return 0;
+    for (size_t i = 0; i < s->roots.size(); ++i)
+      if (s->roots[i].get() == &gameObject()) return static_cast<int>(i);
+    return 0;
+  }
+  auto& v = parent_->children_;
+  return static_cast<int>(std::find(v.begin(), v.end(), this) - v.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) {
+    SceneData* s = gameObject().rootScene();
+    if (!s) return;
+    auto it = std::find_if(s->roots.begin(), s->roots.end(),
+                           [&](auto& r) { return r.get() == &gameObject(); });
+    if (it == s->roots.end()) return;
+    auto owned = std::move(*it);
+    s->roots.erase(it);
+    size_t at = std::min(static_cast<size_t>(std::max(index, 0)), s->roots.size());
+    s->roots.insert(s->roots.begin() + static_cast<long>(at), std::move(owned));
+    return;
+  }
+  auto& v = parent_->children_;
+  v.erase(std::find(v.begin(), v.end(), this));
+  size_t at = std::min(static_cast<size_t>(std::max(index, 0)), v.size());
+  v.insert(v.begin() + static_cast<long>(at), this);
+}
+
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(1 << 30);
+}
+
+// ---------------------------------------------------------------------------------
+// BuildScope
+
+BuildScope::BuildScope() {
+  Engine::Current().lifecycle().BeginBuild();
+}
+BuildScope::~BuildScope() {
+  Engine::Current().lifecycle().EndBuild();
+}
+
+}  // namespace engine
