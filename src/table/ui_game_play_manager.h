@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "data/match_enums.h"
 #include "engine/object.h"
 #include "foundation/singleton.h"
-#include "match/match_enums.h"
 
 class UI_Player;
 

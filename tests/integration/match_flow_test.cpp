@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "backend/local_user_loader.h"
-#include "backend/rtt_service_handler.h"
-#include "backend/user.h"
+#include "account/local_user_loader.h"
+#include "account/rtt_service_handler.h"
+#include "account/user.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"

@@ -6,9 +6,9 @@
 
 #include "app/scenes/scenes.h"
 #include "chat/voice/ui_voip.h"
+#include "data/match_enums.h"
 #include "engine/game_object.h"
 #include "foundation/scenes.h"
-#include "match/match_enums.h"
 #include "services/localization_term.h"
 #include "social/profile/ui_avatar.h"
 #include "social/profile/ui_avatar_and_picture_with_frame.h"
