@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "backend/inventory.h"
-#include "backend/local_user_loader.h"
-#include "backend/user.h"
-#include "backend/wallet.h"
+#include "account/inventory.h"
+#include "account/local_user_loader.h"
+#include "account/user.h"
+#include "account/wallet.h"
+#include "data/match_enums.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/scene_manager.h"
-#include "match/match_enums.h"
 #include "services/braincloud/client.h"
 #include "services/json.h"
 #include "services/locator.h"

@@ -1,6 +1,6 @@
 #include "extras/rate_us_popup.h"
 
-#include "backend/game_settings.h"
+#include "account/game_settings.h"
 #include "engine/prefs.h"
 #include "foundation/game_helper.h"
 #include "foundation/menus_ref_cache.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/enum_names.h"
+#include "data/enum_names.h"
 #include "foundation/menu.h"
 #include "ui/messages.h"
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/ordered_map.h"
-#include "foundation/time_span.h"
+#include "data/ordered_map.h"
+#include "data/time_span.h"
 
 namespace ui {
 class Label;

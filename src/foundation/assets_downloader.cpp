@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "backend/game_settings.h"
+#include "account/game_settings.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/prefs.h"

@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "backend/equips.h"
-#include "backend/local_user_loader.h"
-#include "backend/user.h"
+#include "account/equips.h"
+#include "account/local_user_loader.h"
+#include "account/user.h"
+#include "data/vgood_category.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "foundation/assets_downloader.h"
-#include "store/vgood_category.h"
 
 namespace AssetsLoading {
 

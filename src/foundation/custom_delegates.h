@@ -9,9 +9,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "data/match_enums.h"
+#include "data/ordered_map.h"
 #include "foundation/error.h"
-#include "foundation/ordered_map.h"
-#include "match/match_enums.h"
 #include "services/json.h"
 
 namespace ui {

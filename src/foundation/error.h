@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/enum_names.h"
+#include "data/enum_names.h"
 
 enum class ErrorType : int32_t {
   // Detected or numbered by the app itself; Content is a localisation key ("ERR_" + code).

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "data/ordered_map.h"
 #include "engine/event.h"
 #include "foundation/custom_delegates.h"
-#include "foundation/ordered_map.h"
 #include "foundation/popups_manager.h"
 #include "foundation/singleton.h"
 

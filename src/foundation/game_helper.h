@@ -11,14 +11,14 @@
 #include <type_traits>
 #include <vector>
 
-#include "backend/bcgs_data.h"
-#include "backend/data_error.h"
+#include "data/bcgs_data.h"
+#include "data/data_error.h"
+#include "data/enum_names.h"
+#include "data/match_enums.h"
+#include "data/ordered_map.h"
+#include "data/time_span.h"
 #include "engine/event.h"
-#include "foundation/enum_names.h"
-#include "foundation/ordered_map.h"
 #include "foundation/singleton.h"
-#include "foundation/time_span.h"
-#include "match/match_enums.h"
 #include "store/vgood_item_legacy.h"
 
 class Player;

@@ -2,19 +2,19 @@
 
 #include <cmath>
 
-#include "backend/inventory.h"
-#include "backend/local_user_loader.h"
-#include "backend/user.h"
-#include "backend/wallet.h"
+#include "account/inventory.h"
+#include "account/local_user_loader.h"
+#include "account/user.h"
+#include "account/wallet.h"
 #include "chat/topics/chat_topics_menu.h"
+#include "data/enum_names.h"
+#include "data/vgood_category.h"
 #include "engine/log.h"
-#include "foundation/enum_names.h"
 #include "foundation/general_events_holder.h"
 #include "foundation/menus_ref_cache.h"
 #include "foundation/ui_notif_num.h"
 #include "match/rooms_menus.h"
 #include "social/profile/ui_profile_holder.h"
-#include "store/vgood_category.h"
 #include "ui/controls.h"
 #include "ui/widget.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "data/currency.h"
+#include "data/main_menu_btn_type.h"
 #include "engine/event.h"
-#include "extras/main_menu_btn_type.h"
 #include "foundation/menu.h"
-#include "store/currency.h"
 
 class UI_NotifNum;
 class UI_ProfileHolder;

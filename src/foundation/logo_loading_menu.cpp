@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "backend/game_settings.h"
+#include "account/game_settings.h"
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "foundation/arabic_helper.h"

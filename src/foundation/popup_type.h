@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "foundation/enum_names.h"
+#include "data/enum_names.h"
 
 // The generic popups, one template and one instance each.
 enum class PopupType : int32_t {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "data/ordered_map.h"
 #include "engine/event.h"
 #include "engine/math.h"
 #include "foundation/custom_delegates.h"
 #include "foundation/error.h"
 #include "foundation/notificaiton.h"
-#include "foundation/ordered_map.h"
 #include "foundation/popup_type.h"
 #include "foundation/singleton.h"
 #include "foundation/typed_events.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/ordered_map.h"
+#include "data/ordered_map.h"
 #include "foundation/typed_events.h"
 #include "foundation/ui_popup.h"
 #include "foundation/ui_prefab_data_map.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "foundation/enum_names.h"
+#include "data/enum_names.h"
 
 // The scenes of the app; each member's name is the scene's name and its value the build index.
 enum class Scenes : int32_t {

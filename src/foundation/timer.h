@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <span>
 
+#include "data/enum_names.h"
+#include "data/time_span.h"
 #include "engine/game_object.h"
 #include "engine/math.h"
 #include "engine/object.h"
-#include "foundation/enum_names.h"
-#include "foundation/time_span.h"
 
 namespace ui {
 class Label;

@@ -7,15 +7,15 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "backend/social_url.h"
+#include "data/currency.h"
+#include "data/interaction_type.h"
+#include "data/main_menu_btn_type.h"
+#include "data/match_enums.h"
+#include "data/ordered_map.h"
+#include "data/social_url.h"
+#include "data/wheel_type.h"
 #include "engine/event.h"
-#include "extras/main_menu_btn_type.h"
-#include "foundation/ordered_map.h"
-#include "match/match_enums.h"
-#include "progression/wheel_type.h"
 #include "services/json.h"
-#include "store/currency.h"
-#include "table/interaction_type.h"
 
 // The system's named events. Each is the engine's event with the listed arguments and
 // nothing else; a listener method takes exactly these parameter types. Shared data

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "backend/stats_category.h"
+#include "data/currency.h"
+#include "data/enum_names.h"
+#include "data/ordered_map.h"
+#include "data/stats_category.h"
+#include "data/user_rank_type.h"
+#include "data/vgood_category.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"
-#include "foundation/enum_names.h"
-#include "foundation/ordered_map.h"
-#include "progression/user_rank_type.h"
-#include "store/currency.h"
-#include "store/vgood_category.h"
 
 // One editor-set pair of a menu's settings: the asset template shown for a category. The
 // template's root carries a TPrefab component; TPrefab need only be complete where a copy

@@ -7,10 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend/bcgs_data.h"
-#include "backend/data_error.h"
-#include "backend/json_data_fetcher.h"
-#include "backend/rtt_service_handler.h"
+#include "account/json_data_fetcher.h"
+#include "account/rtt_service_handler.h"
+#include "data/bcgs_data.h"
+#include "data/data_error.h"
+#include "data/gs_data.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "match/challenge.h"
@@ -23,7 +24,6 @@
 #include "match/room_info.h"
 #include "match/turn_based_service.h"
 #include "services/gs/client.h"
-#include "services/gs/gs_data.h"
 #include "services/gs/response.h"
 #include "services/locator.h"
 #include "table/base_gameplay_manager.h"
@@ -288,7 +288,7 @@ std::optional<std::vector<GSUnityEvent*>> BaseChallengeProcessor::OnMsgGameGener
 }
 
 void BaseChallengeProcessor::OnPlayerJoinedChallenge(const GS::Message& message) {
-  auto challenge = message.Data();
+  auto challenge = GS::Data(message);
   if (!challenge) return;
   auto scriptData = challenge->GetBCGSData("scriptData");
   auto roomBag = scriptData ? scriptData->GetBCGSData("roomInfo") : nullptr;

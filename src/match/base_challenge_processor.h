@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "data/match_enums.h"
 #include "engine/game_object.h"
 #include "foundation/custom_delegates.h"
 #include "foundation/custom_unity_event.h"
-#include "match/match_enums.h"
 #include "table/cheating_data.h"
 
 class BCGSData;

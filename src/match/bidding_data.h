@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "match/match_enums.h"
+#include "data/match_enums.h"
 
 // The bidding state of the current deal.
 //

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "match/match_enums.h"
+#include "data/match_enums.h"
 
 // One card of the 32-card deck. Index = 8 x suit + position in the suit (Ace, Seven, Eight,
 // Nine, Ten, Jack, Queen, King), so 0 is the ace of hearts and 31 the king of clubs. The

@@ -1,7 +1,7 @@
 #include "match/challenge.h"
 
-#include "backend/local_user_loader.h"
-#include "backend/user.h"
+#include "account/local_user_loader.h"
+#include "account/user.h"
 #include "engine/log.h"
 #include "foundation/game_helper.h"
 #include "foundation/gs_constants.h"

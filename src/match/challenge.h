@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/ordered_map.h"
+#include "data/match_enums.h"
+#include "data/ordered_map.h"
 #include "match/bidding_data.h"
 #include "match/end_game_data.h"
 #include "match/gameplay_data.h"
-#include "match/match_enums.h"
 #include "match/team.h"
 
 class Player;

@@ -2,12 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend/bcgs_data.h"
-#include "backend/data_error.h"
-#include "backend/json_data_fetcher.h"
-#include "backend/local_user_loader.h"
-#include "backend/user.h"
-#include "backend/wallet.h"
+#include "account/json_data_fetcher.h"
+#include "account/local_user_loader.h"
+#include "account/user.h"
+#include "account/wallet.h"
+#include "data/bcgs_data.h"
+#include "data/data_error.h"
+#include "data/gs_data.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "foundation/game_helper.h"
@@ -23,7 +24,6 @@
 #include "match/turn_based_service.h"
 #include "services/braincloud/client.h"
 #include "services/gs/client.h"
-#include "services/gs/gs_data.h"
 #include "services/gs/response.h"
 #include "services/locator.h"
 #include "store/vgoods_manager.h"
@@ -107,7 +107,7 @@ void ChallengeManager::SubscribeOlderBackEnd() {
   engine::Ref<ChallengeManager> self(this);
   gsListeners_.push_back(gs->AddMessageListener("challengeDrawn", [self](const GS::Message& m) {
     if (!self) return;
-    auto challenge = m.Data();
+    auto challenge = GS::Data(m);
     self->OnChallengeDrawn(challenge ? challenge->GetString("challengeId").value_or("") : "");
   }));
   gsListeners_.push_back(gs->AddMessageListener("challengeExpired", [self](const GS::Message&) {

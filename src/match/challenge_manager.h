@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "data/match_enums.h"
+#include "data/ordered_map.h"
 #include "engine/event.h"
 #include "engine/scene_manager.h"
 #include "foundation/custom_delegates.h"
-#include "foundation/ordered_map.h"
 #include "foundation/scenes.h"
 #include "foundation/singleton.h"
 #include "foundation/typed_events.h"
 #include "match/challenge_jobs_queue.h"
-#include "match/match_enums.h"
 #include "match/room_ticket_dto.h"
 
 class BaseChallengeProcessor;

@@ -1,9 +1,10 @@
 // The sub-events of a match update and the local player's outgoing actions.
 #include <algorithm>
 
-#include "backend/bcgs_data.h"
-#include "backend/data_error.h"
-#include "backend/json_data_fetcher.h"
+#include "account/json_data_fetcher.h"
+#include "data/bcgs_data.h"
+#include "data/data_error.h"
+#include "data/gs_data.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "foundation/game_helper.h"
@@ -14,7 +15,6 @@
 #include "match/lobby_logic.h"
 #include "match/player.h"
 #include "match/room_info.h"
-#include "services/gs/gs_data.h"
 #include "table/hand.h"
 #include "table/trick_record.h"
 #include "table/ui_game_play_manager.h"

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "backend/rtt_service_handler.h"
+#include "account/rtt_service_handler.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "data/match_enums.h"
 #include "foundation/typed_events.h"
-#include "match/match_enums.h"
 
 // The result of a finished match.
 class EndGameData {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "data/match_enums.h"
 #include "foundation/typed_events.h"
 #include "match/challenge.h"
-#include "match/match_enums.h"
 #include "match/project.h"
 #include "match/round_score_data.h"
 #include "match/team.h"

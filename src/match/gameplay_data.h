@@ -6,8 +6,8 @@
 #include <optional>
 #include <span>
 
+#include "data/match_enums.h"
 #include "foundation/typed_events.h"
-#include "match/match_enums.h"
 #include "match/project.h"
 #include "match/round_score_data.h"
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
+#include "data/match_enums.h"
 #include "engine/event.h"
-#include "match/match_enums.h"
 #include "match/room_server_dto.h"
 #include "services/json.h"
 

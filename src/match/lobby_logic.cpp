@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend/bcgs_data.h"
-#include "backend/local_user_loader.h"
-#include "backend/rtt_service_handler.h"
-#include "backend/user.h"
+#include "account/local_user_loader.h"
+#include "account/rtt_service_handler.h"
+#include "account/user.h"
+#include "data/bcgs_data.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"

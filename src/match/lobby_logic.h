@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "data/interaction_type.h"
+#include "data/match_enums.h"
 #include "foundation/custom_delegates.h"
 #include "foundation/singleton.h"
 #include "match/lobby.h"
-#include "match/match_enums.h"
 #include "table/cheating_data.h"
-#include "table/interaction_type.h"
 
 class RoomInfo;
 class TurnBasedService;

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "data/match_enums.h"
 #include "engine/object.h"
-#include "match/match_enums.h"
 
 class User;
 class Hand;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "match/match_enums.h"
+#include "data/match_enums.h"
 
 // One declared project: its kind and the card indexes that make it.
 struct Project {

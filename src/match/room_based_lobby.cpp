@@ -2,11 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend/bcgs_data.h"
-#include "backend/equips.h"
-#include "backend/local_user_loader.h"
-#include "backend/rtt_service_handler.h"
-#include "backend/user.h"
+#include "account/equips.h"
+#include "account/local_user_loader.h"
+#include "account/rtt_service_handler.h"
+#include "account/user.h"
+#include "data/bcgs_data.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "foundation/home_menu.h"

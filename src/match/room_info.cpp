@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "backend/equips.h"
-#include "backend/json_data_fetcher.h"
-#include "backend/json_fields.h"
-#include "backend/local_user_loader.h"
-#include "backend/statistics.h"
-#include "backend/user.h"
+#include "account/equips.h"
+#include "account/json_data_fetcher.h"
+#include "account/local_user_loader.h"
+#include "account/statistics.h"
+#include "account/user.h"
+#include "data/json_fields.h"
 #include "engine/log.h"
 #include "foundation/gs_constants.h"
 #include "match/player.h"

@@ -10,8 +10,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "backend/bcgs_data.h"
-#include "match/match_enums.h"
+#include "data/bcgs_data.h"
+#include "data/match_enums.h"
 #include "services/json.h"
 
 class Player;

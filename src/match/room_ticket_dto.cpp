@@ -1,6 +1,6 @@
 #include "match/room_ticket_dto.h"
 
-#include "backend/bcgs_data.h"
+#include "data/bcgs_data.h"
 
 RoomTicketDTO::RoomTicketDTO(::GameType gameType, int32_t index, const BCGSData& data)
     : GameType(gameType), Index(index) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "match/match_enums.h"
+#include "data/match_enums.h"
 #include "store/cost.h"
 
 class BCGSData;

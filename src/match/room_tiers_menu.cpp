@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "backend/local_user_loader.h"
-#include "backend/user.h"
+#include "account/local_user_loader.h"
+#include "account/user.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "foundation/arabic_helper.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/match_enums.h"
 #include "foundation/menu.h"
-#include "match/match_enums.h"
 #include "match/room_ticket_dto.h"
 
 namespace ui {

@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "backend/bcgs_data.h"
-#include "backend/inventory.h"
-#include "backend/local_user_loader.h"
-#include "backend/user.h"
+#include "account/inventory.h"
+#include "account/local_user_loader.h"
+#include "account/user.h"
+#include "data/bcgs_data.h"
+#include "data/vgood_category.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"
@@ -27,7 +28,6 @@
 #include "services/braincloud/client.h"
 #include "social/profile/ui_profile_holder.h"
 #include "store/vgood.h"
-#include "store/vgood_category.h"
 #include "ui/controls.h"
 #include "ui/widget.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "data/match_enums.h"
 #include "engine/event.h"
 #include "foundation/custom_delegates.h"
 #include "foundation/menu.h"
 #include "foundation/singleton.h"
-#include "match/match_enums.h"
 
 class Inventory;
 class Player;

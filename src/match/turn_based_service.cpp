@@ -3,12 +3,13 @@
 #include <atomic>
 #include <nlohmann/json.hpp>
 
-#include "backend/bcgs_data.h"
-#include "backend/data_error.h"
-#include "backend/json_data_fetcher.h"
-#include "backend/local_user_loader.h"
-#include "backend/rtt_service_handler.h"
-#include "backend/user.h"
+#include "account/json_data_fetcher.h"
+#include "account/local_user_loader.h"
+#include "account/rtt_service_handler.h"
+#include "account/user.h"
+#include "data/bcgs_data.h"
+#include "data/data_error.h"
+#include "data/gs_data.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
 #include "engine/time.h"
@@ -19,7 +20,6 @@
 #include "match/lobby_logic.h"
 #include "match/match_shell.h"
 #include "match/room_info.h"
-#include "services/gs/gs_data.h"
 #include "services/locator.h"
 #include "services/websocket.h"
 #include "table/t_emojies_manager.h"

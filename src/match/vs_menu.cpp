@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "backend/local_user_loader.h"
-#include "backend/user.h"
+#include "account/local_user_loader.h"
+#include "account/user.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/time.h"

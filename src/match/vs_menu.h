@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
+#include "data/enum_names.h"
 #include "engine/game_object.h"
-#include "foundation/enum_names.h"
 #include "foundation/singleton.h"
 #include "match/vs_transitions.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "foundation/enum_names.h"
+#include "data/enum_names.h"
 
 // Inputs of the versus screen's state machine: the match flow sends them with the room and
 // a title as the search and the start of a match move on.

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "backend/bcgs_data.h"
-#include "foundation/enum_names.h"
+#include "data/bcgs_data.h"
+#include "data/enum_names.h"
 #include "foundation/typed_events.h"
 #include "services/json.h"
 #include "store/virtual_entity.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "backend/stats_category.h"
+#include "data/stats_category.h"
 #include "store/virtual_entity.h"
 
 // An amount of one statistic, as a reward grants it.

@@ -1,7 +1,7 @@
 #include "store/cost.h"
 
-#include "backend/bcgs_data.h"
-#include "backend/data_error.h"
+#include "data/bcgs_data.h"
+#include "data/data_error.h"
 
 Cost::Cost(MoneyEntity value, CostType type, std::optional<std::string> iapID)
     : Money(std::move(value)), Type(type), IapId(std::move(iapID)) {}

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "foundation/enum_names.h"
+#include "data/enum_names.h"
 #include "store/money_entity.h"
 
 class BCGSData;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "store/currency.h"
+#include "data/currency.h"
 #include "store/virtual_entity.h"
 
 // An amount of one currency: a wallet balance, a money reward or what a cost takes.

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend/json_fields.h"
+#include "data/json_fields.h"
 #include "engine/log.h"
 #include "services/json.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "foundation/enum_names.h"
+#include "data/enum_names.h"
 
 // Tier of a good; sent as its number.
 enum class Rarity : int32_t {

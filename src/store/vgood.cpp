@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "backend/json_fields.h"
+#include "data/json_fields.h"
 #include "engine/log.h"
 #include "progression/reward.h"
 #include "progression/vgood_entity.h"

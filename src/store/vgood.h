@@ -8,10 +8,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "data/vgood_category.h"
 #include "services/json.h"
 #include "store/price.h"
 #include "store/rarity.h"
-#include "store/vgood_category.h"
 
 class Reward;
 class VGoodsSet;

@@ -5,9 +5,9 @@
 #include <span>
 #include <string>
 
-#include "foundation/enum_names.h"
+#include "data/enum_names.h"
+#include "data/vgood_category.h"
 #include "store/rarity.h"
-#include "store/vgood_category.h"
 
 // Currencies of the older store.
 enum class Currency_LEGACY : int32_t {

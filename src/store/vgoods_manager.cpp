@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend/bc_config.h"
-#include "backend/data_error.h"
-#include "backend/inventory.h"
-#include "backend/inventory_item.h"
-#include "backend/local_user_loader.h"
-#include "backend/user.h"
-#include "backend/wallet.h"
+#include "account/bc_config.h"
+#include "account/inventory.h"
+#include "account/inventory_item.h"
+#include "account/local_user_loader.h"
+#include "account/user.h"
+#include "account/wallet.h"
+#include "data/data_error.h"
 #include "engine/log.h"
 #include "progression/reward_manager.h"
 #include "services/braincloud/client.h"

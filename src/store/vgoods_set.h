@@ -6,7 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "foundation/ordered_map.h"
+#include "data/ordered_map.h"
 #include "services/json.h"
 #include "store/vgood.h"
 

@@ -6,11 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include "data/match_enums.h"
 #include "engine/event.h"
 #include "foundation/custom_unity_event.h"
 #include "foundation/singleton.h"
 #include "foundation/typed_events.h"
-#include "match/match_enums.h"
 
 class BaseChallengeProcessor;
 class Challenge;

@@ -2,14 +2,14 @@
 #include <algorithm>
 #include <string>
 
-#include "backend/equips.h"
-#include "backend/local_user_loader.h"
-#include "backend/user.h"
+#include "account/equips.h"
+#include "account/local_user_loader.h"
+#include "account/user.h"
+#include "data/enum_names.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
 #include "extras/dev_options_menu.h"
-#include "foundation/enum_names.h"
 #include "foundation/game_helper.h"
 #include "foundation/popups_manager.h"
 #include "match/base_challenge_processor.h"

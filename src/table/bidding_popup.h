@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "data/match_enums.h"
 #include "engine/game_object.h"
 #include "engine/routine.h"
-#include "match/match_enums.h"
 
 namespace ui {
 class Label;

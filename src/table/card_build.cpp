@@ -1,8 +1,8 @@
 #include <cstdio>
 
-#include "backend/equips.h"
-#include "backend/local_user_loader.h"
-#include "backend/user.h"
+#include "account/equips.h"
+#include "account/local_user_loader.h"
+#include "account/user.h"
 #include "engine/log.h"
 #include "match/card_ref.h"
 #include "table/card.h"

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "foundation/enum_names.h"
+#include "data/enum_names.h"
 
 // How the local player plays a card: drag it above a line, or tap it twice.
 enum class CardPlayController : int32_t {

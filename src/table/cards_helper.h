@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "data/match_enums.h"
+#include "data/ordered_map.h"
 #include "engine/math.h"
-#include "foundation/ordered_map.h"
 #include "match/card_ref.h"
-#include "match/match_enums.h"
 
 namespace engine {
 class GameObject;

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "backend/bcgs_data.h"
-#include "backend/data_error.h"
+#include "data/bcgs_data.h"
+#include "data/data_error.h"
 
 namespace {
 int32_t Required(const BCGSData& data, std::string_view key) {

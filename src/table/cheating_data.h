@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "foundation/enum_names.h"
+#include "data/enum_names.h"
 
 class BCGSData;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "data/enum_names.h"
 #include "engine/log.h"
-#include "foundation/enum_names.h"
 #include "match/game_data.h"
 #include "match/match_shell.h"
 #include "table/cards_helper.h"

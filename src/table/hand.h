@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "data/match_enums.h"
 #include "engine/game_object.h"
 #include "foundation/typed_events.h"
-#include "match/match_enums.h"
 #include "table/cards_helper.h"
 
 class Card;

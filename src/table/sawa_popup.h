@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/match_enums.h"
 #include "engine/game_object.h"
 #include "match/challenge.h"
-#include "match/match_enums.h"
 
 namespace ui {
 class Grid;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "match/match_enums.h"
+#include "data/match_enums.h"
 #include "table/cheating_data.h"
 
 // Where the table's choices leave for the match flow: the running challenge's processor

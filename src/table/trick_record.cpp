@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "backend/bcgs_data.h"
-#include "backend/data_error.h"
+#include "data/bcgs_data.h"
+#include "data/data_error.h"
 #include "engine/log.h"
 #include "table/cards_helper.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "match/match_enums.h"
+#include "data/match_enums.h"
 
 class BCGSData;
 

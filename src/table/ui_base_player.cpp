@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "backend/equips.h"
-#include "backend/user.h"
+#include "account/equips.h"
+#include "account/user.h"
 #include "chat/voice/ui_voip.h"
 #include "engine/log.h"
 #include "engine/random.h"

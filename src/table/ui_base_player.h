@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "data/match_enums.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/routine.h"
-#include "match/match_enums.h"
 
 class Player;
 class ChatBubble;

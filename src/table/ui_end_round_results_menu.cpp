@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "data/enum_names.h"
 #include "foundation/arabic_fixer.h"
 #include "foundation/arabic_helper.h"
-#include "foundation/enum_names.h"
 #include "ui/layout.h"
 #include "ui/widget.h"
 

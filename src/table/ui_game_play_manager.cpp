@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string>
 
+#include "data/enum_names.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "foundation/arabic_helper.h"
-#include "foundation/enum_names.h"
 #include "match/game_data.h"
 #include "match/player.h"
 #include "table/bidding_popup.h"

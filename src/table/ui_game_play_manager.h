@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "data/match_enums.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "foundation/singleton.h"
 #include "foundation/typed_events.h"
 #include "match/challenge.h"
-#include "match/match_enums.h"
 #include "match/round_score_data.h"
 
 class BiddingPopup;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/enum_names.h"
+#include "data/enum_names.h"
 #include "match/base_challenge_processor.h"
 #include "match/lobby_logic.h"
 #include "match/project.h"

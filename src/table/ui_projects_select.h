@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/match_enums.h"
 #include "engine/game_object.h"
 #include "foundation/typed_events.h"
-#include "match/match_enums.h"
 
 namespace ui {
 class Label;

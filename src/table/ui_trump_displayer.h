@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "data/match_enums.h"
 #include "engine/game_object.h"
 #include "engine/routine.h"
-#include "match/match_enums.h"
 
 namespace ui {
 class TweenAlpha;

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "backend/local_user_loader.h"
-#include "backend/social_data.h"
-#include "backend/statistics.h"
-#include "backend/user.h"
+#include "account/local_user_loader.h"
+#include "account/social_data.h"
+#include "account/statistics.h"
+#include "account/user.h"
 #include "engine/log.h"
 #include "foundation/error.h"
 #include "match/base_challenge_processor.h"

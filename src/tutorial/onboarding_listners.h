@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "data/enum_names.h"
 #include "engine/event.h"
-#include "foundation/enum_names.h"
 #include "foundation/singleton.h"
 #include "foundation/typed_events.h"
 

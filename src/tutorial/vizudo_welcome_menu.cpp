@@ -1,8 +1,8 @@
 #include "tutorial/vizudo_welcome_menu.h"
 
-#include "backend/local_user_loader.h"
-#include "backend/statistics.h"
-#include "backend/user.h"
+#include "account/local_user_loader.h"
+#include "account/statistics.h"
+#include "account/user.h"
 
 bool VizudoWelcomeMenu::IsEligableToOpen() {
   const auto& user = LocalUserLoader::User;

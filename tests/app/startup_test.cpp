@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "account/game_settings.h"
 #include "app/app.h"
 #include "app/scenes/scenes.h"
-#include "backend/game_settings.h"
 #include "engine/prefs.h"
 #include "engine/scene_manager.h"
 #include "foundation/assets_downloader.h"

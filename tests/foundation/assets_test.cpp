@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "backend/equips.h"
-#include "backend/local_user_loader.h"
-#include "backend/user.h"
+#include "account/equips.h"
+#include "account/local_user_loader.h"
+#include "account/user.h"
 #include "foundation/addressables_settings.h"
 #include "foundation/asset_async_loader.h"
 #include "foundation/assets_downloader.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/bcgs_data.h"
+#include "data/bcgs_data.h"
 #include "engine/engine.h"
 #include "foundation/collections_extension.h"
 #include "foundation/gs_data_extension.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "account/game_settings.h"
 #include "app/templates/templates.h"
-#include "backend/game_settings.h"
 #include "engine/prefs.h"
 #include "foundation/assets_downloader.h"
 #include "foundation/first_loading_popups.h"

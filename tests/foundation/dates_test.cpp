@@ -4,9 +4,9 @@
 #include <limits>
 #include <string>
 
+#include "data/bc_json_serilaizer.h"
+#include "data/dates_helper.h"
 #include "engine/time.h"
-#include "foundation/bc_json_serilaizer.h"
-#include "foundation/dates_helper.h"
 #include "foundation/game_helper.h"
 #include "services/json.h"
 #include "support/engine_fixture.h"

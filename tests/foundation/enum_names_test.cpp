@@ -3,18 +3,18 @@
 #include <set>
 #include <string>
 
-#include "backend/social_url.h"
-#include "backend/stats_category.h"
-#include "extras/main_menu_btn_type.h"
-#include "foundation/app_status.h"
+#include "data/app_status.h"
+#include "data/currency.h"
+#include "data/interaction_type.h"
+#include "data/main_menu_btn_type.h"
+#include "data/match_enums.h"
+#include "data/social_url.h"
+#include "data/stats_category.h"
+#include "data/user_rank_type.h"
+#include "data/vgood_category.h"
+#include "data/wheel_type.h"
 #include "foundation/error.h"
 #include "foundation/scenes.h"
-#include "match/match_enums.h"
-#include "progression/user_rank_type.h"
-#include "progression/wheel_type.h"
-#include "store/currency.h"
-#include "store/vgood_category.h"
-#include "table/interaction_type.h"
 
 namespace {
 

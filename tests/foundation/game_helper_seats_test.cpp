@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "backend/bcgs_data.h"
-#include "backend/data_error.h"
-#include "backend/user.h"
+#include "account/user.h"
+#include "data/bcgs_data.h"
+#include "data/data_error.h"
 #include "foundation/calcs_helper.h"
 #include "foundation/game_helper.h"
 #include "foundation/gs_constants.h"

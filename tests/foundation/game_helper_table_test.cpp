@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/user.h"
+#include "account/user.h"
 #include "engine/game_object.h"
 #include "foundation/game_helper.h"
 #include "match/player.h"

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "account/local_user_loader.h"
+#include "account/rtt_service_handler.h"
+#include "account/user.h"
 #include "app/autoplay/table_autoplayer.h"
 #include "app/scenes/scenes.h"
-#include "backend/local_user_loader.h"
-#include "backend/rtt_service_handler.h"
-#include "backend/user.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"

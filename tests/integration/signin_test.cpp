@@ -2,14 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "account/bc_config.h"
+#include "account/inventory.h"
+#include "account/local_user_loader.h"
+#include "account/rtt_events_listener.h"
+#include "account/rtt_service_handler.h"
+#include "account/user.h"
 #include "app/app.h"
 #include "app/scenes/scenes.h"
-#include "backend/bc_config.h"
-#include "backend/inventory.h"
-#include "backend/local_user_loader.h"
-#include "backend/rtt_events_listener.h"
-#include "backend/rtt_service_handler.h"
-#include "backend/user.h"
 #include "engine/prefs.h"
 #include "engine/scene_manager.h"
 #include "integration/client_fixture.h"

@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend/bcgs_data.h"
-#include "backend/json_data_fetcher.h"
-#include "backend/user.h"
-#include "backend/wallet.h"
+#include "account/json_data_fetcher.h"
+#include "account/user.h"
+#include "account/wallet.h"
+#include "data/bcgs_data.h"
 #include "match/base_challenge_processor.h"
 #include "match/challenge.h"
 #include "match/match_test_support.h"

@@ -3,8 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend/statistics.h"
-#include "backend/user.h"
+#include "account/statistics.h"
+#include "account/user.h"
 #include "engine/prefs.h"
 #include "engine/scene_manager.h"
 #include "extras/dev_options_menu.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "backend/local_user_loader.h"
-#include "backend/user.h"
+#include "account/local_user_loader.h"
+#include "account/user.h"
 #include "match/bidding_data.h"
 #include "match/card_ref.h"
 #include "match/challenge.h"

@@ -6,8 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend/bcgs_data.h"
-#include "backend/json_data_fetcher.h"
+#include "account/json_data_fetcher.h"
+#include "data/bcgs_data.h"
+#include "data/gs_data.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
 #include "match/base_challenge_processor.h"
@@ -18,7 +19,6 @@
 #include "match/match_test_support.h"
 #include "match/priority_msgs_queue.h"
 #include "match/room_info.h"
-#include "services/gs/gs_data.h"
 
 namespace testing_support {
 namespace {

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "backend/bcgs_data.h"
-#include "backend/json_data_fetcher.h"
+#include "account/json_data_fetcher.h"
+#include "data/bcgs_data.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
 #include "foundation/general_events_holder.h"

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend/local_user_loader.h"
-#include "backend/statistics.h"
-#include "backend/user.h"
+#include "account/local_user_loader.h"
+#include "account/statistics.h"
+#include "account/user.h"
 #include "engine/scene_manager.h"
 #include "foundation/general_events_holder.h"
 #include "match/turn_based_service.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/rtt_service_handler.h"
+#include "account/rtt_service_handler.h"
 #include "match/challenge_manager.h"
 #include "match/connection_manager.h"
 #include "match/lobby_logic.h"

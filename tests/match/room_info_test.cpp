@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "backend/bcgs_data.h"
-#include "backend/equips.h"
-#include "backend/json_fields.h"
-#include "backend/local_user_loader.h"
-#include "backend/statistics.h"
-#include "backend/user.h"
+#include "account/equips.h"
+#include "account/local_user_loader.h"
+#include "account/statistics.h"
+#include "account/user.h"
+#include "data/bcgs_data.h"
+#include "data/json_fields.h"
 #include "match/player.h"
 #include "match/room_info.h"
 #include "services/json.h"

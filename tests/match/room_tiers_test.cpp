@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "backend/bcgs_data.h"
-#include "backend/local_user_loader.h"
-#include "backend/user.h"
-#include "backend/wallet.h"
+#include "account/local_user_loader.h"
+#include "account/user.h"
+#include "account/wallet.h"
+#include "data/bcgs_data.h"
 #include "engine/game_object.h"
 #include "match/challenge_manager.h"
 #include "match/match_shell.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "account/local_user_loader.h"
+#include "account/user.h"
 #include "app/scenes/scenes.h"
-#include "backend/local_user_loader.h"
-#include "backend/user.h"
 #include "foundation/timer.h"
 #include "match/match_shell.h"
 #include "match/player.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "backend/inventory.h"
-#include "backend/statistics.h"
-#include "backend/user.h"
-#include "backend/user_model_test_support.h"
-#include "backend/wallet.h"
+#include "account/inventory.h"
+#include "account/statistics.h"
+#include "account/user.h"
+#include "account/user_model_test_support.h"
+#include "account/wallet.h"
 #include "progression/reward.h"
 #include "progression/reward_manager.h"
 #include "progression/stats_entity.h"

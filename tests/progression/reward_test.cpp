@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "backend/bcgs_data.h"
-#include "backend/data_error.h"
-#include "backend/json_data_fetcher.h"
-#include "backend/user_model_test_support.h"
+#include "account/json_data_fetcher.h"
+#include "account/user_model_test_support.h"
+#include "data/bcgs_data.h"
+#include "data/data_error.h"
 #include "progression/reward.h"
 #include "progression/stats_entity.h"
 #include "progression/vgood_entity.h"

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "services/gs/gs_data.h"
+#include "data/gs_data.h"
 #include "support/engine_fixture.h"
 #include "support/fake_gs.h"
 #include "support/fake_websocket.h"
@@ -92,8 +92,8 @@ TEST_F(GSClientTest, AnswersCarryErrorsAndScriptDataAsDataObjects) {
   auto [ok, n] = Answer(EventRequest("action_GetRoomsList"));
   ASSERT_EQ(n, 1);
   EXPECT_FALSE(ok.HasErrors());
-  EXPECT_EQ(ok.Errors(), nullptr);
-  auto data = ok.ScriptData();
+  EXPECT_EQ(GS::Errors(ok), nullptr);
+  auto data = GS::ScriptData(ok);
   ASSERT_TRUE(data);
   EXPECT_EQ(data->GetInt("count"), 2);
   auto rooms = data->GetGSDataList("Rooms");
@@ -125,11 +125,11 @@ TEST_F(GSClientTest, AnswersCarryErrorsAndScriptDataAsDataObjects) {
     EXPECT_EQ(count, 1);
     EXPECT_TRUE(r.HasErrors());
     EXPECT_EQ(r.ErrorsJson(), c.errors);
-    EXPECT_EQ(r.Errors()->JSON(), c.errors);
+    EXPECT_EQ(GS::Errors(r)->JSON(), c.errors);
   }
   fake->RespondEvent("action_bid", GSAnswer::Errors(R"({"VANTREL_ERROR":{"code":7}})"));
   auto seven = Answer(EventRequest("action_bid")).first;
-  EXPECT_EQ(seven.Errors()->GetGSData("VANTREL_ERROR")->GetInt("code"), 7);
+  EXPECT_EQ(GS::Errors(seven)->GetGSData("VANTREL_ERROR")->GetInt("code"), 7);
 }
 
 TEST_F(GSClientTest, UnansweredRequestsTimeOutWithTheDefaultOrTheirOwnLimit) {
@@ -171,7 +171,7 @@ TEST_F(GSClientTest, AuthenticationKeepsTheSessionTellsListenersAndOpensMessages
   Frames(3);
   EXPECT_EQ(heard, (std::vector<std::string>{"first gs-user-1", "second gs-user-1"}));
   EXPECT_EQ(client->UserId(), "gs-user-1");
-  EXPECT_EQ(answer.Body().GetString("authToken"), "gs-session-1");
+  EXPECT_EQ(GS::Body(answer).GetString("authToken"), "gs-session-1");
   EXPECT_EQ(fake->messagesSession(), "gs-session-1");
   EXPECT_TRUE(client->MessagesConnected());
   client->Send(EventRequest("action_loadInbox"), {});
@@ -194,14 +194,14 @@ TEST_F(GSClientTest, ScriptMessagesReachListenersByExtensionCodeInOrder) {
   client->AddScriptMessageListener(
       [&](const GS::Message& m) { log.push_back("all:" + m.extCode); });
   const int emoji = client->AddScriptMessageListener("receivedTEmoji", [&](const GS::Message& m) {
-    auto d = m.Data();
+    auto d = GS::Data(m);
     log.push_back("emoji:" + std::to_string(*d->GetInt("emojiIndex")) + ">" +
                   std::to_string(*d->GetInt("targetIndex")));
   });
   client->AddScriptMessageListener("YouWereKicked",
                                    [&](const GS::Message&) { log.push_back("kicked"); });
   client->AddMessageListener("challengeDrawn", [&](const GS::Message& m) {
-    log.push_back("drawn:" + *m.Data()->GetString("challengeId"));
+    log.push_back("drawn:" + *GS::Data(m)->GetString("challengeId"));
   });
 
   ASSERT_TRUE(fake->PushScriptMessage("receivedTEmoji",
@@ -263,7 +263,7 @@ TEST_F(GSClientTest, ChallengeRequestsOfTheBackEndsOwnKind) {
   Response got;
   client->ListChallenges("arena", "ISSUED", 50, 0, [&](const Response& r) { got = r; });
   Frames(2);
-  auto instances = got.Body().GetGSDataList("challengeInstances");
+  auto instances = GS::Body(got).GetGSDataList("challengeInstances");
   ASSERT_TRUE(instances);
   ASSERT_EQ(instances->size(), 1u);
   EXPECT_EQ((*instances)[0]->GetGSData("scriptData")->GetInt("msgsPriorityCounter"), 12);

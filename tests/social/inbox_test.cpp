@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend/bcgs_data.h"
-#include "backend/data_error.h"
-#include "backend/equips.h"
-#include "backend/json_data_fetcher.h"
-#include "backend/user.h"
-#include "backend/user_model_test_support.h"
+#include "account/equips.h"
+#include "account/json_data_fetcher.h"
+#include "account/user.h"
+#include "account/user_model_test_support.h"
+#include "data/bcgs_data.h"
+#include "data/data_error.h"
 #include "engine/time.h"
 #include "services/json.h"
 #include "social/inbox/inbox_json.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "backend/equips.h"
-#include "backend/local_user_loader.h"
-#include "backend/user.h"
+#include "account/equips.h"
+#include "account/local_user_loader.h"
+#include "account/user.h"
 #include "foundation/game_helper.h"
 #include "services/braincloud/client.h"
 #include "social/profile/profile_manager.h"

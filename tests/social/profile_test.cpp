@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend/user_model_test_support.h"
+#include "account/user_model_test_support.h"
 #include "services/json.h"
 #include "social/photos/album.h"
 #include "social/photos/album_photo.h"

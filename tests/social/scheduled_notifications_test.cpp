@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend/local_user_loader.h"
+#include "account/local_user_loader.h"
+#include "data/date_time.h"
 #include "engine/game_object.h"
 #include "engine/time.h"
-#include "foundation/date_time.h"
 #include "services/device/local_notifications.h"
 #include "services/locator.h"
 #include "support/engine_fixture.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "backend/equips.h"
-#include "backend/local_user_loader.h"
-#include "backend/user.h"
+#include "account/equips.h"
+#include "account/local_user_loader.h"
+#include "account/user.h"
 #include "engine/game_object.h"
 #include "foundation/arabic_fixer.h"
 #include "services/localization_term.h"

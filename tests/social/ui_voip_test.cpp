@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "backend/local_user_loader.h"
-#include "backend/user.h"
+#include "account/local_user_loader.h"
+#include "account/user.h"
 #include "chat/voice/ui_voip.h"
 #include "chat/voice/voip_manager.h"
 #include "engine/game_object.h"

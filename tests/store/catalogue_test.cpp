@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "backend/user_model_test_support.h"
+#include "account/user_model_test_support.h"
 #include "progression/reward.h"
 #include "progression/stats_entity.h"
 #include "progression/vgood_entity.h"

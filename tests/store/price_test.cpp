@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend/bcgs_data.h"
-#include "backend/data_error.h"
+#include "data/bcgs_data.h"
+#include "data/data_error.h"
 #include "services/json.h"
 #include "store/cost.h"
 #include "store/price.h"

@@ -4,12 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend/inventory.h"
-#include "backend/local_user_loader.h"
-#include "backend/statistics.h"
-#include "backend/user.h"
-#include "backend/user_model_test_support.h"
-#include "backend/wallet.h"
+#include "account/inventory.h"
+#include "account/local_user_loader.h"
+#include "account/statistics.h"
+#include "account/user.h"
+#include "account/user_model_test_support.h"
+#include "account/wallet.h"
 #include "engine/game_object.h"
 #include "progression/vgood_entity.h"
 #include "services/device/in_app_purchases.h"

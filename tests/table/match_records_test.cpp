@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "backend/bcgs_data.h"
-#include "backend/data_error.h"
+#include "data/bcgs_data.h"
+#include "data/data_error.h"
 #include "table/cheating_data.h"
 #include "table/trick_record.h"
 

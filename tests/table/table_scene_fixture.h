@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "account/equips.h"
+#include "account/local_user_loader.h"
+#include "account/user.h"
 #include "app/scenes/scenes.h"
-#include "backend/equips.h"
-#include "backend/local_user_loader.h"
-#include "backend/user.h"
 #include "engine/scene_manager.h"
 #include "foundation/game_helper.h"
 #include "match/player.h"

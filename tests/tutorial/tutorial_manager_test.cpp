@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "backend/local_user_loader.h"
-#include "backend/statistics.h"
-#include "backend/user.h"
+#include "account/local_user_loader.h"
+#include "account/statistics.h"
+#include "account/user.h"
 #include "engine/prefs.h"
 #include "engine/scene_manager.h"
 #include "support/engine_fixture.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "data/enum_names.h"
 #include "engine/game_object.h"
-#include "foundation/enum_names.h"
 #include "table/bidding_popup.h"
 #include "table/cheating_menu.h"
 #include "table/hand.h"

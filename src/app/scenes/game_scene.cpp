@@ -10,7 +10,6 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "foundation/scenes.h"
-#include "match/match_enums.h"
 #include "services/localization_term.h"
 #include "social/profile/ui_avatar.h"
 #include "social/profile/ui_avatar_and_picture_with_frame.h"

@@ -2,10 +2,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "account/game_settings.h"
 #include "app/scenes/match_managers.h"
 #include "app/scenes/scenes.h"
 #include "app/templates/templates.h"
-#include "backend/game_settings.h"
 #include "engine/game_object.h"
 #include "foundation/assets_downloader.h"
 #include "foundation/assets_events_auto_loader.h"

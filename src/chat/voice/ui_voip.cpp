@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "backend/local_user_loader.h"
-#include "backend/user.h"
+#include "account/local_user_loader.h"
+#include "account/user.h"
 #include "chat/voice/voip_manager.h"
 #include "engine/log.h"
 #include "foundation/game_helper.h"

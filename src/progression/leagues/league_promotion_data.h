@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "data/league_rank_type.h"
 #include "engine/event.h"
-#include "progression/leagues/league_rank_type.h"
 
 class Reward;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backend/bcgs_data.h"
+#include "data/bcgs_data.h"
 
 namespace Quests {
 

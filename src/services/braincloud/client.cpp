@@ -9,7 +9,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
-#include "services/backend_common.h"
+#include "services/cloud/backend_common.h"
 
 namespace BrainCloud {
 

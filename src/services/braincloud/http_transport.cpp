@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "services/backend_common.h"
 #include "services/braincloud/request_signing.h"
+#include "services/cloud/backend_common.h"
 #include "services/websocket.h"
 
 namespace BrainCloud {

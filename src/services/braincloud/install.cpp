@@ -1,8 +1,8 @@
 #include "services/braincloud/install.h"
 
-#include "services/backend_common.h"
 #include "services/braincloud/client.h"
 #include "services/braincloud/http_transport.h"
+#include "services/cloud/backend_common.h"
 #include "services/locator.h"
 
 namespace BrainCloud {

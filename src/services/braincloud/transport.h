@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "services/backend_transport.h"
+#include "services/cloud/backend_transport.h"
 
 namespace services {
 class IWebSocket;

@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
-#include "services/backend_common.h"
+#include "services/cloud/backend_common.h"
 #include "services/websocket.h"
 
 namespace GS {

@@ -1,6 +1,6 @@
 #include "services/gs/install.h"
 
-#include "services/backend_common.h"
+#include "services/cloud/backend_common.h"
 #include "services/gs/client.h"
 #include "services/gs/http_transport.h"
 #include "services/locator.h"

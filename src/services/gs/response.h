@@ -1,9 +1,7 @@
 #pragma once
 
-#include <memory>
 #include <string>
-
-#include "services/gs/gs_data.h"
+#include <utility>
 
 namespace GS {
 
@@ -11,7 +9,8 @@ namespace GS {
 // a script-data object, with the rest of the answer (the fields of the request's type).
 // The client's own failures are errors too: {"error":"timeout"} when no answer came in
 // time, {"error":"connection","message":...} when the server could not be reached,
-// {"error":"malformed"} when the answer could not be read.
+// {"error":"malformed"} when the answer could not be read. The objects are handed on as
+// JSON text; data/gs_data.h reads them as data objects.
 class Response {
  public:
   Response() = default;
@@ -27,15 +26,7 @@ class Response {
   // The whole answer.
   const std::string& JSON() const { return json_; }
 
-  // The same as data objects; null when absent.
-  std::shared_ptr<GSData> Errors() const { return Object(errors_); }
-  std::shared_ptr<GSData> ScriptData() const { return Object(scriptData_); }
-  GSData Body() const { return GSData(json_); }
-
  private:
-  static std::shared_ptr<GSData> Object(const std::string& json) {
-    return json.empty() ? nullptr : std::make_shared<GSData>(json);
-  }
   std::string json_;
   std::string errors_;
   std::string scriptData_;
@@ -48,12 +39,6 @@ struct Message {
   std::string extCode;   // script messages: the extension code
   std::string dataJson;  // script messages: "data"; challenge messages: "challenge"
   std::string json;      // the whole message
-
-  // "data" (or "challenge") as a data object; null when absent.
-  std::shared_ptr<GSData> Data() const {
-    return dataJson.empty() ? nullptr : std::make_shared<GSData>(dataJson);
-  }
-  GSData Body() const { return GSData(json); }
 };
 
 }  // namespace GS

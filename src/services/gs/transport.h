@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "services/backend_transport.h"
+#include "services/cloud/backend_transport.h"
 
 namespace services {
 class IWebSocket;

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend/equips.h"
-#include "backend/user.h"
+#include "account/equips.h"
+#include "account/user.h"
 #include "services/json.h"
 #include "social/inbox/inbox_message.h"
 #include "social/photos/album_photo.h"

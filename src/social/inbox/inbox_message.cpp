@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "backend/equips.h"
-#include "backend/user.h"
+#include "account/equips.h"
+#include "account/user.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/date_time.h"
+#include "data/date_time.h"
 #include "progression/reward.h"
 
 class User;

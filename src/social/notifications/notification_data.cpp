@@ -3,7 +3,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
-#include "backend/data_error.h"
+#include "data/data_error.h"
 
 namespace {
 

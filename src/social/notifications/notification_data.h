@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/time_span.h"
+#include "data/time_span.h"
 #include "services/json.h"
 
 // One reminder the server configures for the phone's scheduled notifications.

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend/data_error.h"
-#include "backend/local_user_loader.h"
+#include "account/local_user_loader.h"
+#include "data/data_error.h"
+#include "data/date_time.h"
 #include "engine/log.h"
-#include "foundation/date_time.h"
 #include "services/device/local_notifications.h"
 #include "services/locator.h"
 

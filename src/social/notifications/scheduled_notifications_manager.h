@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "data/ordered_map.h"
 #include "engine/event.h"
-#include "foundation/ordered_map.h"
 #include "foundation/singleton.h"
 #include "services/json.h"
 #include "social/notifications/notification_data.h"

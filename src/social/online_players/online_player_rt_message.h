@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
+#include "data/enum_names.h"
 #include "engine/event.h"
-#include "foundation/enum_names.h"
 
 enum class RTMsgType : int32_t {
   topBarAnnouncement = 0,

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/date_time.h"
-#include "foundation/enum_names.h"
+#include "data/date_time.h"
+#include "data/enum_names.h"
 
 class ChatEntity;
 

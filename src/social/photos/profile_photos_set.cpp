@@ -1,7 +1,7 @@
 #include "social/photos/profile_photos_set.h"
 
-#include "backend/bcgs_data.h"
-#include "backend/json_data_fetcher.h"
+#include "account/json_data_fetcher.h"
+#include "data/bcgs_data.h"
 
 namespace Social::Photos {
 

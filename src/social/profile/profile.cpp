@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend/bcgs_data.h"
-#include "backend/json_fields.h"
+#include "data/bcgs_data.h"
+#include "data/json_fields.h"
 #include "services/json.h"
 
 namespace Social {

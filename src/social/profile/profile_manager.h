@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "data/vgood_category.h"
 #include "engine/event.h"
 #include "foundation/custom_delegates.h"
 #include "foundation/singleton.h"
 #include "foundation/typed_events.h"
-#include "store/vgood_category.h"
 
 class User;
 

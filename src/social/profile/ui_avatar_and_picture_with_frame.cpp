@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "backend/equips.h"
-#include "backend/local_user_loader.h"
-#include "backend/user.h"
+#include "account/equips.h"
+#include "account/local_user_loader.h"
+#include "account/user.h"
 #include "social/photos/album_photo.h"
 #include "social/photos/profile_photos_set.h"
 #include "social/profile/profile.h"

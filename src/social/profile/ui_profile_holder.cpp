@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "backend/equips.h"
-#include "backend/user.h"
+#include "account/equips.h"
+#include "account/user.h"
 #include "foundation/arabic_fixer.h"
 #include "foundation/arabic_helper.h"
 #include "social/profile/ui_avatar_and_picture_with_frame.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "backend/user.h"
+#include "account/user.h"
 #include "engine/game_object.h"
 #include "engine/math.h"
 

@@ -1,6 +1,6 @@
 #include "store/offers/offer.h"
 
-#include "foundation/dates_helper.h"
+#include "data/dates_helper.h"
 
 Offer::Offer(std::string ticketId, bool isGlobal, std::vector<std::string> ids,
              int64_t startingDateUtc, double expiryHours, bool displayPosterFlag)

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/date_time.h"
+#include "data/date_time.h"
 #include "foundation/typed_events.h"
 
 // A time-limited deal on a set of goods, named by its ticket id.
