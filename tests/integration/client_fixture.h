@@ -54,6 +54,9 @@ struct Outcome {
   std::string response;  // the success answer or the failure's error text
 };
 
+// One request of a back-end client: it is given the two callbacks to answer through.
+using RequestCall = std::function<void(BrainCloud::SuccessCallback, BrainCloud::FailureCallback)>;
+
 class ClientTest : public testing_support::EngineTest {
  protected:
   void SetUp() override;
@@ -69,7 +72,7 @@ class ClientTest : public testing_support::EngineTest {
 
   // Runs one request and steps the engine until it answers; fails the test when it does
   // not within the generous wall-clock limit.
-  using Call = std::function<void(BrainCloud::SuccessCallback, BrainCloud::FailureCallback)>;
+  using Call = RequestCall;
   Outcome Run(const Call& call);
   // Steps the engine until done() or the limit passes; whether done() came true.
   bool PumpUntil(const std::function<bool()>& done, double seconds = 30);
