@@ -47,6 +47,8 @@ constexpr int kScenePriority = 100;
 constexpr int kErrWrongCredentials = 112;
 constexpr int kErrIdentityTaken = 7;
 constexpr int kErrDeleteFailed = 161;
+constexpr int kErrInvalidResetToken = 15;
+constexpr int kErrTooManyResets = 16;
 
 std::optional<Json> Parse(const std::string& text) {
   Json parsed = Json::parse(text, nullptr, false);
@@ -533,9 +535,35 @@ void LocalUserLoader::ChangeNameAndEquipAvatar(const std::string& displayName,
                       [](const CustomDelegates::ErrorResult&) {});
 }
 
-void LocalUserLoader::Reg_RecoverPassword(const std::string&, const std::string&,
-                                          const std::string&, ResetType,
-                                          CustomDelegates::BoolErrorDelegate) {}
+void LocalUserLoader::Reg_RecoverPassword(const std::string& email,
+                                          const std::string& recoveryToken,
+                                          const std::string& newPassword, ResetType type,
+                                          CustomDelegates::BoolErrorDelegate del) {
+  auto report = [del](const CustomDelegates::ErrorResult& error, bool reset) {
+    if (del) del(error, reset);
+  };
+  auto bc = Client();
+  if (!bc) return report(Error(ErrorType::OtherError, "no back-end client"), false);
+  engine::Ref<LocalUserLoader> self(this);
+  const bool reset = type == ResetType::reset;
+  auto onSuccess = [report, reset](const std::string&) { report(std::nullopt, reset); };
+  auto onFailure = [self, report](int status, int reasonCode, const std::string& errorJson) {
+    Error error(status, reasonCode, errorJson);
+    if (reasonCode == codes::kClientNetworkTimeout) {
+      if (auto* loader = self.get()) loader->RaiseRequestTimeOut();
+      return report(error, false);
+    }
+    if (reasonCode == codes::kInvalidResetToken)
+      return report(Error(ErrorType::VantrelError, kErrInvalidResetToken), false);
+    if (reasonCode == codes::kTooManyRequests)
+      return report(Error(ErrorType::VantrelError, kErrTooManyResets), false);
+    report(error, false);
+  };
+  if (reset)
+    bc->auth().ResetEmailPasswordWithToken(email, recoveryToken, newPassword, onSuccess, onFailure);
+  else
+    bc->auth().ResetEmailPassword(email, onSuccess, onFailure);
+}
 
 // ---------------------------------------------------------------- logout and deletion
 

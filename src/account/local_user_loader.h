@@ -17,8 +17,9 @@ namespace BrainCloud {
 class Client;
 }
 
-// How a password is recovered: by a mailed link, or with a token the user types.
-enum class ResetType : int32_t { email = 0, token = 1 };
+// The two steps of a password recovery: mail a reset code to the address, then set the
+// new password with that code.
+enum class ResetType : int32_t { recovery = 0, reset = 1 };
 
 // Owner of the signed-in user and of the app-wide events through which the rest of the
 // app learns that the user or one of its sections changed. The sections raise these
@@ -123,7 +124,8 @@ class LocalUserLoader : public Singleton<LocalUserLoader> {
   void Req_TutorialComplete(int32_t tutorialIndex, CustomDelegates::DefaultErrorDelegate del);
   void Req_UpdateSummaryFriendData();
   void Req_AttachUniversalId(const std::string& playerId);
-  // Not connected to a back end: it sends nothing and never calls its delegate.
+  // `del(error, reset)`: reset is true once the new password is set; a code sent answers
+  // no error and false. The passwords and the code are never logged.
   void Reg_RecoverPassword(const std::string& email, const std::string& recoveryToken,
                            const std::string& newPassword, ResetType type,
                            CustomDelegates::BoolErrorDelegate del);

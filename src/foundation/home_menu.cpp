@@ -1,4 +1,5 @@
 #include "foundation/home_menu.h"
+#include "foundation/settings_popups.h"
 
 #include <cmath>
 
@@ -333,7 +334,7 @@ void StaticLayerMenu::OnClickFriends() {
 
 void StaticLayerMenu::OnClickSettings() {
   Report(MainMenuBtnType::Settings);
-  engine::Debug::Log("The settings popup opens with the settings screens");
+  if (auto* settings = MenusRefCache::GetMenu<SettingsPopup>()) settings->Open();
 }
 
 void StaticLayerMenu::OnClickNotifs() {

@@ -50,6 +50,21 @@ bool InputValidator::IsLargerThanOrEqual(const ::ui::InputField* input, int32_t 
   return Fail(errorCode);
 }
 
+std::string InputValidator::Trim(const std::string& text) {
+  std::u32string chars = services::Utf8ToUtf32(text);
+  size_t first = 0, last = chars.size();
+  while (first < last && IsWhiteSpace(chars[first])) ++first;
+  while (last > first && IsWhiteSpace(chars[last - 1])) --last;
+  return services::Utf32ToUtf8(chars.substr(first, last - first));
+}
+
+bool InputValidator::IsTrimmedLargerThanOrEqual(const ::ui::InputField* input, int32_t minLetters,
+                                                int32_t errorCode) {
+  if (input && static_cast<int64_t>(services::Utf16Length(Trim(input->value()))) >= minLetters)
+    return true;
+  return Fail(errorCode);
+}
+
 bool InputValidator::ArePasswordsEqual(const ::ui::InputField* password,
                                        const ::ui::InputField* paswordConfirmation) {
   if (password && paswordConfirmation && password->value() == paswordConfirmation->value())

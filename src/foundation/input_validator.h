@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "foundation/error.h"
 
@@ -23,6 +24,11 @@ class InputValidator {
   // True when the value has at least `minLetters` characters.
   static bool IsLargerThanOrEqual(const ::ui::InputField* input, int32_t minLetters,
                                   int32_t errorCode);
+  // The same once white space is trimmed from both ends.
+  static bool IsTrimmedLargerThanOrEqual(const ::ui::InputField* input, int32_t minLetters,
+                                         int32_t errorCode);
+  // The text without the white space at either end.
+  static std::string Trim(const std::string& text);
   // True when both values are equal, character for character; otherwise ERR_010.
   static bool ArePasswordsEqual(const ::ui::InputField* password,
                                 const ::ui::InputField* paswordConfirmation);

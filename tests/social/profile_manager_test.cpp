@@ -62,7 +62,8 @@ TEST_F(ProfileManagerTest, RenameChangesTheNameOnlyWhenTheServerTakesIt) {
   manager->Req_ChangeName("Bad", 0, [&](const auto& error) { results.push_back(error); });
   Frames(3);
   ASSERT_EQ(results.size(), 2u);
-  EXPECT_FALSE(results[1]) << "a refused name reports no error";
+  ASSERT_TRUE(results[1]) << "a refused name is reported to the caller";
+  EXPECT_EQ(results[1]->Content, "ERR_40346");
   EXPECT_EQ(LocalUserLoader::User->Name, "Noura");
   EXPECT_EQ(nameChanges, 1);
 }

@@ -243,7 +243,11 @@ http::Response Backend::Dispatch(const http::Request& request) {
 
   CallContext ctx{*this, {}, appId, {}};
   try {
-    if (!(service == "authentication" && operation == "AUTHENTICATE")) {
+    // Signing in and recovering a password need no session.
+    const bool sessionless = service == "authentication" &&
+                             (operation == "AUTHENTICATE" || operation == "RESET_EMAIL_PASSWORD" ||
+                              operation == "RESET_EMAIL_PASSWORD_WITH_TOKEN");
+    if (!sessionless) {
       const std::string sessionId = OptString(*body, "sessionId");
       auto profile = accounts_->SessionProfile(sessionId, appId);
       if (!profile) return refuse(403, reason::kNoSession, "no session");

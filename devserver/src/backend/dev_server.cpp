@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "http/event_loop_impl.h"
+#include "scripts/account_scripts.h"
 #include "scripts/main_scripts.h"
 #include "scripts/signin_scripts.h"
 #include "scripts/testing_scripts.h"
@@ -18,6 +19,7 @@ DevServer::DevServer(DevServerOptions options)
   RegisterStandardServices(*backend_);
   scripts::RegisterMainScripts(*backend_);
   scripts::RegisterSignInScripts(*backend_);
+  scripts::RegisterAccountScripts(*backend_);
   if (backend_->testing()) scripts::RegisterTestingScripts(*backend_);
   // Later features register their services, scripts and sockets here.
   if (!options_.rooms.rooms.log) options_.rooms.rooms.log = options_.backend.log;

@@ -179,6 +179,7 @@ void BuildInitScene() {
   autoLoader->autoLoadAssetsNamesRef =
       autoLoader->gameObject().AddComponent<AssetsLoading::AutoLoadAssetsNames>();
 
+  AddShellManagers();
   AddSignInManagers();
   AddMatchManagers();
   AddVsScreen();

@@ -2,12 +2,18 @@
 
 #include "app/scenes/scenes.h"
 #include "app/templates/templates.h"
+#include "account/account_menus.h"
+#include "account/account_popups.h"
 #include "chat/topics/chat_topics_menu.h"
 #include "engine/game_object.h"
 #include "foundation/arabic_helper.h"
+#include "foundation/back_button_manager.h"
 #include "foundation/home_menu.h"
 #include "foundation/main_menu_observer.h"
 #include "foundation/menus_ref_cache.h"
+#include "foundation/one_time_popups.h"
+#include "foundation/priority_menus_displayer.h"
+#include "foundation/settings_popups.h"
 #include "foundation/ui_notif_num.h"
 #include "match/connection_manager.h"
 #include "match/lobby_logic.h"
@@ -16,6 +22,7 @@
 #include "match/rooms_menus.h"
 #include "social/profile/ui_profile_holder.h"
 #include "tutorial/tutorials_menu.h"
+#include "tutorial/vizudo_welcome_menu.h"
 #include "ui/controls.h"
 #include "ui/tweener.h"
 #include "ui/widget.h"
@@ -378,6 +385,66 @@ void AddStaticLayer(Transform& uiRoot, HomeMenu* home, RoomTiersSelectionMenu* t
       "QuickPlayNow");
 }
 
+// The settings and account screens, the first-run welcome, the queue of menus that
+// present themselves, and the back key: it closes what is open on top, else goes home,
+// else asks to quit.
+void AddShellScreens(Transform& uiRoot, HomeMenu* home) {
+  SettingsPopup* settings = AddSettingsMenus(uiRoot);
+  AddAccountMenus(uiRoot, true);
+  AddAccountPopups(uiRoot);
+
+  GameObject* welcomeObject = Object("WelcomePopup", uiRoot);
+  auto* welcomePanel = welcomeObject->AddComponent<ui::Panel>();
+  welcomePanel->depth = 35;
+  welcomePanel->alpha = 0;
+  ArabicHelper::AssignKeyToLabel(templates::AddTermLabel(welcomeObject->transform(), "Text", 5),
+                                 "MSG_WELCOME_FIRST_TIME");
+  auto* welcome = welcomeObject->AddComponent<WelcomePopup>();
+  welcome->p_welcome = welcomePanel;
+  welcome->b_close = Button(welcomeObject->transform(), "Close", "CMN_CLOSE");
+
+  // The host's welcome, first of the home screen's queue; it does not cover the screen.
+  auto* hostWelcome = AddMenu<VizudoWelcomeMenu>(uiRoot, "VizudoWelcomeMenu", 36, false);
+  hostWelcome->insideMenuScene = true;
+  ArabicHelper::AssignKeyToLabel(templates::AddTermLabel(hostWelcome->transform(), "Text", 5),
+                                 "MSG_WELCOME_GAME_INVITE");
+  hostWelcome->b_closeFromAnyWhere = Button(hostWelcome->transform(), "Later", "CMN_LATER");
+  auto* queue =
+      GameObject::Create("PriorityMenusDisplayer")->AddComponent<PriorityMenusDisplayer>();
+  MenuPriorityItem item;
+  item.Key = "hostWelcome";
+  item.MenuComponent = engine::Ref<Menu>(hostWelcome);
+  item.OpenDelay = 0;
+  queue->MenuItems.push_back(item);
+
+  BackButtonManager* back = AddBackButton({});
+  back->BackButtonActions.push_back([back, settings, home] {
+    if (settings && settings->Shown()) {
+      settings->Close();
+      return;
+    }
+    for (Menu* menu : engine::FindObjectsOfType<Menu>(false)) {
+      if (!menu->IsOpen || menu == home || dynamic_cast<StaticLayerMenu*>(menu)) continue;
+      // The topmost popups of the shell close one at a time.
+      if (dynamic_cast<ChangeNamePopup*>(menu) || dynamic_cast<LoginMenu*>(menu) ||
+          dynamic_cast<SignupMenu*>(menu) || dynamic_cast<ForgetPasswordMenu*>(menu) ||
+          dynamic_cast<DeleteAccountPopup*>(menu) || dynamic_cast<ContactUsMenu*>(menu) ||
+          dynamic_cast<OneTimeMessageMenu*>(menu) || dynamic_cast<TrainingsSettingsPopup*>(menu) ||
+          dynamic_cast<VizudoWelcomeMenu*>(menu)) {
+        menu->Close();
+        return;
+      }
+    }
+    if (home && !home->IsOpen) {
+      if (auto* layer = StaticLayerMenu::Current()) {
+        layer->OnClickHome();
+        return;
+      }
+    }
+    back->QuitApplication();
+  });
+}
+
 }  // namespace
 
 // The menu scene: the home screen under its persistent top layer, the sections' menus,
@@ -404,6 +471,7 @@ void BuildMenuScene() {
         "Back");
   }
   AddStaticLayer(uiRoot, home, tiers, rooms, tutorials, chatTopics);
+  AddShellScreens(uiRoot, home);
   GameObject::Create("MainMenuObserver")->AddComponent<MainMenuObserver>();
   GameObject::Create("MenusRefCache")->AddComponent<MenusRefCache>();
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class Transform;
 }
+class BackButtonManager;
+class SettingsPopup;
 
 class AvatarsLoader;
 
@@ -53,6 +57,18 @@ void AddSignInManagers();
 // The menus every scene with a menu cache holds that the shell's managers look up: the
 // rating prompt and its feedback form, and the developer options.
 void AddSharedMenus(engine::Transform& uiRoot);
+// The persistent managers of settings, sound and reports (the first scene adds them).
+void AddShellManagers();
+// The scene's back key with its actions, in order.
+BackButtonManager* AddBackButton(std::vector<std::function<void()>> actions);
+// The login, sign-up, recovery and first-welcome menus; with `linkGuest` the sign-up form
+// gives the signed-in guest an e-mail identity instead of making a new account (and the
+// first-welcome menu is left out).
+void AddAccountMenus(engine::Transform& uiRoot, bool linkGuest);
+// The settings popup with the user policy and the training settings.
+SettingsPopup* AddSettingsMenus(engine::Transform& uiRoot);
+// The rename, delete-account and contact-us popups.
+void AddAccountPopups(engine::Transform& uiRoot);
 // A scene's UI root with its screen-wide input blocker.
 engine::Transform& AddUIRoot(const std::string& name = "UI Root");
 

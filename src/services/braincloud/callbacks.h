@@ -32,6 +32,9 @@ inline constexpr int kAppDisabled = 40322;
 inline constexpr int kUnderMaintenance = 40330;
 inline constexpr int kFileTooLarge = 40429;
 inline constexpr int kNoRealTimeConnection = 40601;
+// Password recovery: the reset code is wrong, used or expired; codes asked for too often.
+inline constexpr int kInvalidResetToken = 40215;
+inline constexpr int kTooManyRequests = 40335;
 }  // namespace ReasonCodes
 
 // A JSON argument of a call: either text as written (its key order is kept on the wire,

@@ -142,6 +142,26 @@ void Authentication::Logout(SuccessCallback onSuccess, FailureCallback onFailure
       std::move(onFailure));
 }
 
+void Authentication::ResetEmailPassword(std::string_view email, SuccessCallback onSuccess,
+                                        FailureCallback onFailure) {
+  DataBuilder()
+      .Set("externalId", std::string(email))
+      .Send(client_, "authentication", "RESET_EMAIL_PASSWORD", std::move(onSuccess),
+            std::move(onFailure));
+}
+
+void Authentication::ResetEmailPasswordWithToken(std::string_view email, std::string_view token,
+                                                 std::string_view newPassword,
+                                                 SuccessCallback onSuccess,
+                                                 FailureCallback onFailure) {
+  DataBuilder()
+      .Set("externalId", std::string(email))
+      .Set("token", std::string(token))
+      .Set("newPassword", std::string(newPassword))
+      .Send(client_, "authentication", "RESET_EMAIL_PASSWORD_WITH_TOKEN", std::move(onSuccess),
+            std::move(onFailure));
+}
+
 // ---- identity and player state
 
 void Identity::AttachEmail(std::string_view email, std::string_view password,

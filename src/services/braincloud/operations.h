@@ -28,6 +28,14 @@ class Authentication {
                              SuccessCallback onSuccess = {}, FailureCallback onFailure = {});
   // Ends the session on the server; the stored ids stay (the caller resets them).
   void Logout(SuccessCallback onSuccess = {}, FailureCallback onFailure = {});
+  // Password recovery of an e-mail login, without a session: the first mails a reset
+  // code to the address (the answer is the same whether or not it has an account), the
+  // second sets the new password with that code.
+  void ResetEmailPassword(std::string_view email, SuccessCallback onSuccess = {},
+                          FailureCallback onFailure = {});
+  void ResetEmailPasswordWithToken(std::string_view email, std::string_view token,
+                                   std::string_view newPassword, SuccessCallback onSuccess = {},
+                                   FailureCallback onFailure = {});
 
  private:
   void Authenticate(std::string_view type, std::string_view externalId, std::string_view token,

@@ -37,8 +37,9 @@ void ProfileManager::Req_ChangeName(const std::string& newName, int32_t /*select
         if (self) self->OnNameChanged.Invoke();
         if (del) del(std::nullopt);
       },
-      [del](int, int, const std::string&) {
-        if (del) del(std::nullopt);
+      [del](int status, int reasonCode, const std::string& error) {
+        // The name stays as it was: the caller must hear of it.
+        if (del) del(Error(status, reasonCode, error));
       });
 }
 
