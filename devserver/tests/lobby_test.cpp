@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "backend/dev_server.h"
-#include "backend/failure.h"
 #include "backend_client.h"
+#include "cloud/failure.h"
 #include "room/ws_client.h"
 #include "room_support.h"
+#include "server/dev_server.h"
 
 namespace devserver::lobby {
 namespace {
@@ -30,7 +30,7 @@ struct User {
   BcClient bc;
   std::unique_ptr<devtest::WsClient> rtt;
   std::string cx;
-  std::string id() const { return bc.profileId; }
+  std::string id() const { return bc.profile_id; }
 };
 
 class LobbyTest : public ::testing::Test {
@@ -39,12 +39,12 @@ class LobbyTest : public ::testing::Test {
     char pattern[] = "/tmp/devserver-lobby-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
-    backend::DevServerOptions o;
-    o.backend.dataDir = dir_;
-    o.backend.seedDir = DEVSERVER_SEED_DIR;
-    o.backend.settingsDir = DEVSERVER_SEED_DIR "/../../data/settings";
+    server::DevServerOptions o;
+    o.backend.data_dir = dir_;
+    o.backend.seed_dir = DEVSERVER_SEED_DIR;
+    o.backend.settings_dir = DEVSERVER_SEED_DIR "/../../data/settings";
     o.backend.clock = [this] { return now_.load(); };
-    o.backend.adjustConfig = [](backend::ServerConfig& c) { c.passwordIterations = 1000; };
+    o.backend.adjust_config = [](cloud::ServerConfig& c) { c.password_iterations = 1000; };
     o.backend.log = [this](std::string_view line) {
       std::lock_guard<std::mutex> lock(log_mutex_);
       log_ += std::string(line) + "\n";
@@ -53,7 +53,7 @@ class LobbyTest : public ::testing::Test {
     o.rooms.start_ms = kStartMs;
     o.rooms.rooms.seed = 99;
     o.lobbies.fill_ms = kFillMs;
-    server_ = std::make_unique<backend::DevServer>(std::move(o));
+    server_ = std::make_unique<server::DevServer>(std::move(o));
     port_ = server_->Start();
   }
   void TearDown() override {
@@ -171,11 +171,11 @@ class LobbyTest : public ::testing::Test {
     return log_;
   }
 
-  backend::DevServer& server() { return *server_; }
+  server::DevServer& server() { return *server_; }
 
  private:
   std::string dir_;
-  std::unique_ptr<backend::DevServer> server_;
+  std::unique_ptr<server::DevServer> server_;
   uint16_t port_ = 0;
   std::atomic<int64_t> now_{kStartMs};
   std::mutex log_mutex_;
@@ -349,7 +349,7 @@ TEST_F(LobbyTest, PrivateRoomsAreListedJoinedWithTheirPasswordAndRefuseWhenFullO
 
   const Json wrong = JoinRoom(b, id, 1, "open");
   EXPECT_EQ(wrong.value("status", 0), 403);
-  EXPECT_EQ(ReasonOf(wrong), backend::reason::kWrongPassword);
+  EXPECT_EQ(ReasonOf(wrong), cloud::reason::kWrongPassword);
   ASSERT_EQ(JoinRoom(b, id, 1, "sesame").value("status", 0), 200);
   for (User* u : {&owner, &b}) EXPECT_EQ(Next(*u, "MEMBER_JOIN")["member"]["profileId"], b.id());
 

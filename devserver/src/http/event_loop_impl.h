@@ -18,7 +18,7 @@ struct EventLoop::Impl {
   boost::asio::io_context io{1};
   std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> work;
   std::map<TimerId, std::unique_ptr<boost::asio::steady_timer>> timers;
-  std::thread::id loopThread;
+  std::thread::id loop_thread;
 };
 
 }  // namespace devserver::http

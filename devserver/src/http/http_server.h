@@ -29,7 +29,7 @@ struct Request {
 
 struct Response {
   int status = 200;
-  std::string contentType = "application/json";
+  std::string content_type = "application/json";
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;
 
@@ -82,7 +82,7 @@ class HttpServer {
   // Stops accepting and closes every open connection; runs on the loop.
   void Close();
 
-  size_t maxBodyBytes = 4 * 1024 * 1024;
+  size_t max_body_bytes = 4 * 1024 * 1024;
 
   struct Impl;
 

@@ -8,14 +8,14 @@
 #include <set>
 #include <utility>
 
-#include "backend/failure.h"
+#include "cloud/failure.h"
 #include "room/computer_players.h"
 
 namespace devserver::lobby {
 
-using backend::CallContext;
-using backend::Failure;
-using backend::Json;
+using cloud::CallContext;
+using cloud::Failure;
+using cloud::Json;
 
 namespace {
 
@@ -97,7 +97,7 @@ std::string TextOr(const Json& j, const char* key, const std::string& fallback =
 }
 
 Json ObjectOf(const Json& data, const char* key) {
-  return backend::ObjectOrText(data, key, Json::object());
+  return cloud::ObjectOrText(data, key, Json::object());
 }
 
 std::string RandomHex(int bytes) {
@@ -115,9 +115,9 @@ std::string RandomHex(int bytes) {
 }  // namespace
 
 struct LobbyService::Impl {
-  Impl(backend::Backend& b, room::RoomService& r, LobbyOptions o) : be(b), rooms(r), options(o) {}
+  Impl(cloud::Backend& b, room::RoomService& r, LobbyOptions o) : be(b), rooms(r), options(o) {}
 
-  backend::Backend& be;
+  cloud::Backend& be;
   room::RoomService& rooms;
   LobbyOptions options;
   std::map<std::string, Lobby> lobbies;
@@ -127,7 +127,7 @@ struct LobbyService::Impl {
   // ---- Helpers ----
 
   std::string ConnectionOf(const CallContext& ctx) {
-    const std::vector<std::string> ids = be.realtime().ConnectionIds(ctx.profileId);
+    const std::vector<std::string> ids = be.realtime().ConnectionIds(ctx.profile_id);
     if (ids.empty()) {
       throw Failure(403, kNoRealTime, "lobby requests need an open real-time connection");
     }
@@ -136,19 +136,19 @@ struct LobbyService::Impl {
 
   Lobby& Get(const std::string& id) {
     const auto it = lobbies.find(id);
-    if (it == lobbies.end()) throw backend::NotFound("no such lobby");
+    if (it == lobbies.end()) throw cloud::NotFound("no such lobby");
     return it->second;
   }
 
   Lobby& AsMember(const std::string& id, const std::string& profile) {
     Lobby& l = Get(id);
-    if (!l.Find(profile)) throw backend::AccessDenied("not a member of the lobby");
+    if (!l.Find(profile)) throw cloud::AccessDenied("not a member of the lobby");
     return l;
   }
 
   Lobby& AsOwner(const std::string& id, const std::string& profile) {
     Lobby& l = AsMember(id, profile);
-    if (l.owner != profile) throw backend::AccessDenied("only the lobby's owner may do that");
+    if (l.owner != profile) throw cloud::AccessDenied("only the lobby's owner may do that");
     return l;
   }
 
@@ -191,8 +191,8 @@ struct LobbyService::Impl {
 
   Member MakeMember(const CallContext& ctx, const std::string& cx, const Json& data) {
     Member m;
-    m.profile_id = ctx.profileId;
-    const Json main = be.users().Section(ctx.profileId, "main");
+    m.profile_id = ctx.profile_id;
+    const Json main = be.users().Section(ctx.profile_id, "main");
     m.name = TextOr(main, "name");
     m.pic = TextOr(main, "profilePicUrl");
     m.team = TextOr(data, "teamCode");
@@ -218,7 +218,7 @@ struct LobbyService::Impl {
 
   void SaveListing(const Lobby& l) {
     if (l.entity_id.empty()) return;
-    be.entities().Update(backend::Caller::Server(), l.entity_id, -1, ListingOf(l));
+    be.entities().Update(cloud::Caller::Server(), l.entity_id, -1, ListingOf(l));
   }
 
   void Remove(const std::string& id) {
@@ -228,7 +228,7 @@ struct LobbyService::Impl {
     rooms.clock().Cancel(l.fill_timer);
     if (!l.entity_id.empty()) {
       try {
-        be.entities().Delete(backend::Caller::Server(), l.entity_id);
+        be.entities().Delete(cloud::Caller::Server(), l.entity_id);
       } catch (const Failure&) {
         // Already gone (it expired or was deleted): nothing to do.
       }
@@ -282,10 +282,10 @@ struct LobbyService::Impl {
 
   Lobby& NewLobby(const CallContext& ctx, const std::string& type, const Json& data) {
     Lobby l;
-    l.id = ctx.appId + ":" + type + ":" + RandomHex(6);
+    l.id = ctx.app_id + ":" + type + ":" + RandomHex(6);
     l.type = type;
     l.rating = IntOr(data, "rating", 0);
-    l.owner = ctx.profileId;
+    l.owner = ctx.profile_id;
     l.settings = ObjectOf(data, "settings");
     l.settings["gameType"] = type;
     Lobby& stored = lobbies[l.id] = std::move(l);
@@ -387,17 +387,17 @@ struct LobbyService::Impl {
   Json Create(CallContext& ctx, const Json& data) {
     const std::string cx = ConnectionOf(ctx);
     const std::string type = TextOr(data, "lobbyType");
-    if (!LobbyTypes().count(type)) throw backend::Malformed("unknown lobby type");
-    LeaveCurrent(ctx.profileId);
+    if (!LobbyTypes().count(type)) throw cloud::Malformed("unknown lobby type");
+    LeaveCurrent(ctx.profile_id);
     Lobby& l = NewLobby(ctx, type, data);
     Json answer = {{"lobbyId", l.id}};
     if (!l.Matchmaking()) {
-      l.settings["ownerID"] = ctx.profileId;
-      backend::Entities::Options o;
-      o.otherAccess = 1;
+      l.settings["ownerID"] = ctx.profile_id;
+      cloud::Entities::Options o;
+      o.other_access = 1;
       o.owned = false;
       const Json entity =
-          be.entities().Create(backend::Caller::Server(), "currentLobbies", ListingOf(l), o);
+          be.entities().Create(cloud::Caller::Server(), "currentLobbies", ListingOf(l), o);
       l.entity_id = entity.value("entityId", std::string());
       answer["createEntityResult"] = {{"data", {{"entityId", l.entity_id}}}};
     } else {
@@ -422,9 +422,9 @@ struct LobbyService::Impl {
     const std::string cx = ConnectionOf(ctx);
     const std::string type = TextOr(data, "lobbyType");
     if (!LobbyTypes().count(type) || type == "roomBased") {
-      throw backend::Malformed("not a matchmaking lobby type");
+      throw cloud::Malformed("not a matchmaking lobby type");
     }
-    LeaveCurrent(ctx.profileId);
+    LeaveCurrent(ctx.profile_id);
     const Json filter = ObjectOf(data, "filterJson");
     const int rating = IntOr(data, "rating", 0);
     int range = 1000;
@@ -448,19 +448,19 @@ struct LobbyService::Impl {
 
   Json Join(CallContext& ctx, const Json& data) {
     const std::string cx = ConnectionOf(ctx);
-    Lobby& l = Get(backend::RequireString(data, "lobbyId"));
-    if (l.Find(ctx.profileId)) return Json::object();  // already in: nothing changes
+    Lobby& l = Get(cloud::RequireString(data, "lobbyId"));
+    if (l.Find(ctx.profile_id)) return Json::object();  // already in: nothing changes
     const Json extra = ObjectOf(data, "extraJson");
     const std::string password = TextOr(l.settings, "password");
-    const auto invited = l.invitations.find(ctx.profileId);
+    const auto invited = l.invitations.find(ctx.profile_id);
     const bool admitted = invited != l.invitations.end() && invited->second.accepted;
     if (!password.empty() && TextOr(extra, "password") != password && !admitted) {
-      throw Failure(403, backend::reason::kWrongPassword, "wrong room password");
+      throw Failure(403, cloud::reason::kWrongPassword, "wrong room password");
     }
     auto join_fail = [&](int code, const std::string& desc) {
       Json failed = EventData(l);
       failed["reason"] = {{"code", code}, {"desc", desc}};
-      Push(ctx.profileId, "JOIN_FAIL", std::move(failed));
+      Push(ctx.profile_id, "JOIN_FAIL", std::move(failed));
       return Json::object();
     };
     if (l.state != State::Setup) return join_fail(kRoomNotFound, "the room has started");
@@ -471,7 +471,7 @@ struct LobbyService::Impl {
         return join_fail(kSeatTaken, "the seat is taken");
       }
     }
-    LeaveCurrent(ctx.profileId);
+    LeaveCurrent(ctx.profile_id);
     Member m = MakeMember(ctx, cx, data);
     if (admitted) {
       m.extra["seatIndex"] = invited->second.seat;
@@ -483,17 +483,17 @@ struct LobbyService::Impl {
   }
 
   Json Leave(CallContext& ctx, const Json& data) {
-    Lobby& l = AsMember(backend::RequireString(data, "lobbyId"), ctx.profileId);
-    Drop(l, ctx.profileId, false);
+    Lobby& l = AsMember(cloud::RequireString(data, "lobbyId"), ctx.profile_id);
+    Drop(l, ctx.profile_id, false);
     return Json::object();
   }
 
   Json Read(CallContext& ctx, const Json& data) {
-    return LobbyJson(AsMember(backend::RequireString(data, "lobbyId"), ctx.profileId));
+    return LobbyJson(AsMember(cloud::RequireString(data, "lobbyId"), ctx.profile_id));
   }
 
   Json UpdateSettings(CallContext& ctx, const Json& data) {
-    Lobby& l = AsOwner(backend::RequireString(data, "lobbyId"), ctx.profileId);
+    Lobby& l = AsOwner(cloud::RequireString(data, "lobbyId"), ctx.profile_id);
     Json settings = ObjectOf(data, "settings");
     settings["gameType"] = l.type;
     if (!l.Matchmaking()) settings["ownerID"] = l.owner;
@@ -504,8 +504,8 @@ struct LobbyService::Impl {
   }
 
   Json UpdateReady(CallContext& ctx, const Json& data) {
-    Lobby& l = AsMember(backend::RequireString(data, "lobbyId"), ctx.profileId);
-    Member& m = *l.Find(ctx.profileId);
+    Lobby& l = AsMember(cloud::RequireString(data, "lobbyId"), ctx.profile_id);
+    Member& m = *l.Find(ctx.profile_id);
     const auto ready = data.find("isReady");
     m.ready = ready != data.end() && ready->is_boolean() && ready->get<bool>();
     if (data.contains("extraJson")) {
@@ -514,36 +514,36 @@ struct LobbyService::Impl {
     }
     PushAll(l, "MEMBER_UPDATE", EventData(l, &m));
     // A private room starts when its owner is ready; its members joined ready.
-    if (!l.Matchmaking() && l.state == State::Setup && m.ready && ctx.profileId == l.owner) {
+    if (!l.Matchmaking() && l.state == State::Setup && m.ready && ctx.profile_id == l.owner) {
       Start(l);
     }
     return Json::object();
   }
 
   Json RemoveMember(CallContext& ctx, const Json& data) {
-    Lobby& l = AsOwner(backend::RequireString(data, "lobbyId"), ctx.profileId);
-    if (l.state != State::Setup) throw backend::AccessDenied("the match has started");
-    const std::string cx = backend::RequireString(data, "cxId");
+    Lobby& l = AsOwner(cloud::RequireString(data, "lobbyId"), ctx.profile_id);
+    if (l.state != State::Setup) throw cloud::AccessDenied("the match has started");
+    const std::string cx = cloud::RequireString(data, "cxId");
     for (const Member& m : l.members) {
-      if (m.cx_id == cx && m.profile_id != ctx.profileId) {
+      if (m.cx_id == cx && m.profile_id != ctx.profile_id) {
         Drop(l, std::string(m.profile_id), true);
         return Json::object();
       }
     }
-    throw backend::NotFound("no such member");
+    throw cloud::NotFound("no such member");
   }
 
   // ---- Room scripts ----
 
   Lobby& OpenRoom(const std::string& id) {
     Lobby& l = Get(id);
-    if (l.Matchmaking()) throw backend::AccessDenied("not a private room");
+    if (l.Matchmaking()) throw cloud::AccessDenied("not a private room");
     return l;
   }
 
   void RequireCaller(const CallContext& ctx, const Json& args, const char* key) {
-    if (backend::RequireString(args, key) != ctx.profileId) {
-      throw backend::AccessDenied(std::string(key) + " is not the caller");
+    if (cloud::RequireString(args, key) != ctx.profile_id) {
+      throw cloud::AccessDenied(std::string(key) + " is not the caller");
     }
   }
 
@@ -558,37 +558,37 @@ struct LobbyService::Impl {
 
   Json Invite(CallContext& ctx, const Json& args) {
     RequireCaller(ctx, args, "senderID");
-    Lobby& l = OpenRoom(backend::RequireString(args, "lobbyID"));
-    if (!l.Find(ctx.profileId)) throw backend::AccessDenied("not a member of the room");
-    if (l.state != State::Setup) throw backend::AccessDenied("the match has started");
-    const std::string receiver = backend::RequireString(args, "recieverID");
-    const int seat = static_cast<int>(backend::RequireInt(args, "seatIndex"));
-    if (seat < 0 || seat >= kSeats) throw backend::Malformed("seatIndex must be 0 to 3");
-    if (receiver == ctx.profileId || !be.accounts().Exists(receiver)) {
-      throw backend::NotFound("no such user to invite");
+    Lobby& l = OpenRoom(cloud::RequireString(args, "lobbyID"));
+    if (!l.Find(ctx.profile_id)) throw cloud::AccessDenied("not a member of the room");
+    if (l.state != State::Setup) throw cloud::AccessDenied("the match has started");
+    const std::string receiver = cloud::RequireString(args, "recieverID");
+    const int seat = static_cast<int>(cloud::RequireInt(args, "seatIndex"));
+    if (seat < 0 || seat >= kSeats) throw cloud::Malformed("seatIndex must be 0 to 3");
+    if (receiver == ctx.profile_id || !be.accounts().Exists(receiver)) {
+      throw cloud::NotFound("no such user to invite");
     }
-    if (l.Find(receiver)) throw backend::AccessDenied("already in the room");
-    l.invitations[receiver] = Invitation{ctx.profileId, seat, false};
-    be.SendEvent(receiver, ctx.profileId, "lobbyInvitation", InviteData(l.id, seat, ctx.profileId));
+    if (l.Find(receiver)) throw cloud::AccessDenied("already in the room");
+    l.invitations[receiver] = Invitation{ctx.profile_id, seat, false};
+    be.SendEvent(receiver, ctx.profile_id, "lobbyInvitation",
+                 InviteData(l.id, seat, ctx.profile_id));
     return Json::object();
   }
 
   Invitation TakeInvitation(CallContext& ctx, const Json& args, Lobby& l) {
     RequireCaller(ctx, args, "recieverID");
-    const auto it = l.invitations.find(ctx.profileId);
-    if (it == l.invitations.end() ||
-        it->second.sender != backend::RequireString(args, "senderID")) {
-      throw backend::AccessDenied("no such invitation");
+    const auto it = l.invitations.find(ctx.profile_id);
+    if (it == l.invitations.end() || it->second.sender != cloud::RequireString(args, "senderID")) {
+      throw cloud::AccessDenied("no such invitation");
     }
     return it->second;
   }
 
   Json Decline(CallContext& ctx, const Json& args) {
-    Lobby& l = OpenRoom(backend::RequireString(args, "lobbyID"));
+    Lobby& l = OpenRoom(cloud::RequireString(args, "lobbyID"));
     const Invitation inv = TakeInvitation(ctx, args, l);
-    l.invitations.erase(ctx.profileId);
-    be.SendEvent(inv.sender, ctx.profileId, "lobbyInvitationDeclined",
-                 InviteData(l.id, inv.seat, ctx.profileId));
+    l.invitations.erase(ctx.profile_id);
+    be.SendEvent(inv.sender, ctx.profile_id, "lobbyInvitationDeclined",
+                 InviteData(l.id, inv.seat, ctx.profile_id));
     return Json::object();
   }
 
@@ -597,16 +597,16 @@ struct LobbyService::Impl {
       return Json{{"error", {{"type", "VANTREL_ERROR"}, {"code", code}}}};
     };
     RequireCaller(ctx, args, "recieverID");
-    const auto lobby = lobbies.find(backend::RequireString(args, "lobbyID"));
+    const auto lobby = lobbies.find(cloud::RequireString(args, "lobbyID"));
     if (lobby == lobbies.end() || lobby->second.Matchmaking() ||
         lobby->second.state != State::Setup) {
       return refuse(kRoomNotFound);
     }
     Lobby& l = lobby->second;
-    const auto inv = l.invitations.find(ctx.profileId);
+    const auto inv = l.invitations.find(ctx.profile_id);
     if (inv == l.invitations.end() ||
-        inv->second.sender != backend::RequireString(args, "senderID")) {
-      throw backend::AccessDenied("no such invitation");
+        inv->second.sender != cloud::RequireString(args, "senderID")) {
+      throw cloud::AccessDenied("no such invitation");
     }
     if (l.members.size() >= kSeats) return refuse(kSeatTaken);
     inv->second.accepted = true;
@@ -614,8 +614,8 @@ struct LobbyService::Impl {
   }
 
   Json CloseRoom(CallContext& ctx, const Json& args) {
-    Lobby& l = OpenRoom(backend::RequireString(args, "lobbyId"));
-    if (l.owner != ctx.profileId) throw backend::AccessDenied("only the owner closes the room");
+    Lobby& l = OpenRoom(cloud::RequireString(args, "lobbyId"));
+    if (l.owner != ctx.profile_id) throw cloud::AccessDenied("only the owner closes the room");
     PushAll(l, "DISBANDED", EventData(l));
     const std::string id = l.id;
     Remove(id);
@@ -626,21 +626,21 @@ struct LobbyService::Impl {
   // A member who is not the owner writes its own seat into the room's settings: only its own
   // entry of "playersData" is taken from what it sends.
   Json ForceUpdateSettings(CallContext& ctx, const Json& args) {
-    Lobby& l = OpenRoom(backend::RequireString(args, "lobbyId"));
-    if (!l.Find(ctx.profileId)) throw backend::AccessDenied("not a member of the room");
-    if (backend::RequireString(args, "ownerId") != l.owner) {
-      throw backend::AccessDenied("ownerId is not the room's owner");
+    Lobby& l = OpenRoom(cloud::RequireString(args, "lobbyId"));
+    if (!l.Find(ctx.profile_id)) throw cloud::AccessDenied("not a member of the room");
+    if (cloud::RequireString(args, "ownerId") != l.owner) {
+      throw cloud::AccessDenied("ownerId is not the room's owner");
     }
     const Json given = ObjectOf(args, "settings");
     Json players = Json::array();
     if (l.settings.contains("playersData") && l.settings["playersData"].is_array()) {
       for (const Json& p : l.settings["playersData"]) {
-        if (TextOr(p, "playerId") != ctx.profileId) players.push_back(p);
+        if (TextOr(p, "playerId") != ctx.profile_id) players.push_back(p);
       }
     }
     if (given.contains("playersData") && given["playersData"].is_array()) {
       for (const Json& p : given["playersData"]) {
-        if (p.is_object() && TextOr(p, "playerId") == ctx.profileId) players.push_back(p);
+        if (p.is_object() && TextOr(p, "playerId") == ctx.profile_id) players.push_back(p);
       }
     }
     l.settings["playersData"] = std::move(players);
@@ -704,8 +704,7 @@ struct LobbyService::Impl {
   }
 };
 
-LobbyService::LobbyService(backend::Backend& backend, room::RoomService& rooms,
-                           LobbyOptions options)
+LobbyService::LobbyService(cloud::Backend& backend, room::RoomService& rooms, LobbyOptions options)
     : impl_(std::make_unique<Impl>(backend, rooms, options)) {
   impl_->Register();
 }
