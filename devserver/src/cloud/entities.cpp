@@ -72,6 +72,10 @@ int ParseOtherAccess(const Json& data, const char* key) {
   return static_cast<int>(other);
 }
 
+// A hundred years: longer times to live are refused, so that now + time to live cannot
+// overflow.
+constexpr int64_t kMaxTimeToLiveMs = int64_t{100} * 366 * 24 * 3600 * 1000;
+
 int64_t ParseTimeToLive(const Json& data, const char* key) {
   if (!data.is_object() || !data.contains(key) || data[key].is_null()) return 0;
   const Json& v = data[key];
@@ -89,6 +93,7 @@ int64_t ParseTimeToLive(const Json& data, const char* key) {
   }
   if (ttl == -1 || ttl == 0) return 0;
   if (ttl < 0) throw Malformed("\"" + std::string(key) + "\" must not be negative");
+  if (ttl > kMaxTimeToLiveMs) throw Malformed("\"" + std::string(key) + "\" is out of range");
   return ttl;
 }
 
@@ -140,7 +145,9 @@ Json Entities::Create(const Caller& caller, const std::string& entityType, const
   if (entityType.empty()) throw Malformed("an entity needs \"entityType\"");
   if (!data.is_object()) throw Malformed("an entity's data must be an object");
   if (entity.other_access < 0 || entity.other_access > 2) throw Malformed("bad access list");
-  if (entity.time_to_live_ms < 0) throw Malformed("bad time to live");
+  if (entity.time_to_live_ms < 0 || entity.time_to_live_ms > kMaxTimeToLiveMs) {
+    throw Malformed("bad time to live");
+  }
   const int64_t now = clock_();
   Row row;
   row.id = NewGuid();
@@ -181,6 +188,9 @@ Json Entities::Update(const Caller& caller, const std::string& entityId, int64_t
   if (otherAccess && *otherAccess != row->other && !caller.server &&
       caller.profile_id != row->writer) {
     throw AccessDenied("only the entity's owner may change its access list");
+  }
+  if (timeToLiveMs && (*timeToLiveMs < 0 || *timeToLiveMs > kMaxTimeToLiveMs)) {
+    throw Malformed("bad time to live");
   }
   const int64_t now = clock_();
   row->data = data;

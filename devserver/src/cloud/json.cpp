@@ -48,6 +48,25 @@ int64_t OptInt(const Json& data, std::string_view key, int64_t fallback) {
   return v->get<int64_t>();
 }
 
+namespace {
+
+int64_t InRange(int64_t value, std::string_view key, int64_t lo, int64_t hi) {
+  if (value < lo || value > hi) throw Malformed("\"" + std::string(key) + "\" is out of range");
+  return value;
+}
+
+}  // namespace
+
+int64_t RequireIntIn(const Json& data, std::string_view key, int64_t lo, int64_t hi) {
+  return InRange(RequireInt(data, key), key, lo, hi);
+}
+
+int64_t OptIntIn(const Json& data, std::string_view key, int64_t fallback, int64_t lo, int64_t hi) {
+  const Json* v = Member(data, key);
+  if (!v) return fallback;
+  return InRange(OptInt(data, key, fallback), key, lo, hi);
+}
+
 bool OptBool(const Json& data, std::string_view key, bool fallback) {
   const Json* v = Member(data, key);
   if (!v) return fallback;

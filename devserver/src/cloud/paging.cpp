@@ -10,6 +10,8 @@ namespace devserver::cloud {
 namespace {
 
 constexpr int64_t kMaxRowsPerPage = 1000;
+// Far beyond any list the server keeps; bounds (page - 1) * rows.
+constexpr int64_t kMaxPageNumber = 1000000;
 
 // Orders numbers with numbers and texts with texts; values of different kinds by kind.
 int Compare(const Json* a, const Json* b) {
@@ -110,10 +112,8 @@ Json PageOf(std::vector<Json> documents, const Json& context, int defaultRowsPer
   if (!context.is_object()) throw Malformed("the page context must be an object");
   const Json pagination = context.value("pagination", Json::object());
   if (!pagination.is_object()) throw Malformed("\"pagination\" must be an object");
-  const int64_t rows = OptInt(pagination, "rowsPerPage", defaultRowsPerPage);
-  const int64_t page = OptInt(pagination, "pageNumber", 1);
-  if (rows < 1 || rows > kMaxRowsPerPage) throw Malformed("\"rowsPerPage\" is out of range");
-  if (page < 1) throw Malformed("\"pageNumber\" must be 1 or more");
+  const int64_t rows = OptIntIn(pagination, "rowsPerPage", defaultRowsPerPage, 1, kMaxRowsPerPage);
+  const int64_t page = OptIntIn(pagination, "pageNumber", 1, 1, kMaxPageNumber);
 
   const Json criteria = context.value("searchCriteria", Json::object());
   CheckCriteria(criteria);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
@@ -27,6 +28,8 @@ constexpr int kRoomNotFound = 413;
 constexpr int kSeatTaken = 7;
 
 constexpr int kSeats = 4;
+// Ratings beyond this are refused, so that rating differences cannot overflow.
+constexpr int kMaxRating = 1000000;
 
 const std::set<std::string>& LobbyTypes() {
   static const std::set<std::string> kTypes = {"playNow", "quickPlayNow", "leagues", "cup",
@@ -86,9 +89,22 @@ struct Lobby {
   }
 };
 
+// A number the client may leave out or send as something else (the fallback then); an
+// integer outside lo..hi is refused as malformed.
+int IntIn(const Json& j, const char* key, int fallback, int lo, int hi) {
+  const auto it = j.find(key);
+  if (it == j.end() || !it->is_number_integer()) return fallback;
+  const int64_t v = it->get<int64_t>();
+  if (v < lo || v > hi) throw cloud::Malformed(std::string("\"") + key + "\" is out of range");
+  return static_cast<int>(v);
+}
+
+// A number kept from what a member sent; anything that is no int gives the fallback.
 int IntOr(const Json& j, const char* key, int fallback) {
   const auto it = j.find(key);
-  return it != j.end() && it->is_number_integer() ? it->get<int>() : fallback;
+  if (it == j.end() || !it->is_number_integer()) return fallback;
+  const int64_t v = it->get<int64_t>();
+  return v < INT32_MIN || v > INT32_MAX ? fallback : static_cast<int>(v);
 }
 
 std::string TextOr(const Json& j, const char* key, const std::string& fallback = {}) {
@@ -199,7 +215,7 @@ struct LobbyService::Impl {
     m.cx_id = cx;
     const auto ready = data.find("isReady");
     m.ready = ready != data.end() && ready->is_boolean() && ready->get<bool>();
-    m.rating = IntOr(data, "rating", 0);
+    m.rating = IntIn(data, "rating", 0, -kMaxRating, kMaxRating);
     m.extra = ObjectOf(data, "extraJson");
     // The typed password travels in the extra data of a join; it is not kept.
     m.extra.erase("password");
@@ -284,7 +300,7 @@ struct LobbyService::Impl {
     Lobby l;
     l.id = ctx.app_id + ":" + type + ":" + RandomHex(6);
     l.type = type;
-    l.rating = IntOr(data, "rating", 0);
+    l.rating = IntIn(data, "rating", 0, -kMaxRating, kMaxRating);
     l.owner = ctx.profile_id;
     l.settings = ObjectOf(data, "settings");
     l.settings["gameType"] = type;
@@ -426,12 +442,14 @@ struct LobbyService::Impl {
     }
     LeaveCurrent(ctx.profile_id);
     const Json filter = ObjectOf(data, "filterJson");
-    const int rating = IntOr(data, "rating", 0);
+    const int rating = IntIn(data, "rating", 0, -kMaxRating, kMaxRating);
     int range = 1000;
     const Json algo = ObjectOf(data, "algo");
     if (const auto r = algo.find("ranges");
         r != algo.end() && r->is_array() && !r->empty() && r->front().is_number_integer()) {
-      range = r->front().get<int>();
+      const int64_t v = r->front().get<int64_t>();
+      if (v < 0 || v > 2 * kMaxRating) throw cloud::Malformed("the rating range is out of range");
+      range = static_cast<int>(v);
     }
     for (auto& [id, l] : lobbies) {
       if (l.type != type || l.state != State::Setup || l.members.size() >= kSeats) continue;
