@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -99,23 +100,25 @@ class LobbyTest : public ::testing::Test {
   }
 
   // The client's matchmaking request (play-now tier 1, not a first game).
-  Json FindOrCreate(User& u, const std::string& type = "playNow",
-                    const std::string& password = "") {
+  // `changes` replace members of the request.
+  Json FindOrCreate(User& u, const std::string& type = "playNow", const std::string& password = "",
+                    const Json& changes = Json::object()) {
     Json extra = room::testing::PlayerObject(u.id(), "x");
     extra["tierID"] = "tier_1";
-    return Lobby(
-        u, "FIND_OR_CREATE_LOBBY",
-        {{"lobbyType", type},
-         {"rating", 50},
-         {"maxSteps", 1},
-         {"algo", {{"strategy", "ranged-absolute"}, {"alignment", "center"}, {"ranges", {1000}}}},
-         {"filterJson", {{"password", password}}},
-         {"searchSeconds", 4},
-         {"otherUserCxIds", {"55555:aaa-bbb-ccc-ddd:asdfjkl"}},
-         {"settings", Settings(u, type, password)},
-         {"isReady", true},
-         {"extraJson", extra},
-         {"teamCode", ""}});
+    Json request = {
+        {"lobbyType", type},
+        {"rating", 50},
+        {"maxSteps", 1},
+        {"algo", {{"strategy", "ranged-absolute"}, {"alignment", "center"}, {"ranges", {1000}}}},
+        {"filterJson", {{"password", password}}},
+        {"searchSeconds", 4},
+        {"otherUserCxIds", {"55555:aaa-bbb-ccc-ddd:asdfjkl"}},
+        {"settings", Settings(u, type, password)},
+        {"isReady", true},
+        {"extraJson", extra},
+        {"teamCode", ""}};
+    request.update(changes);
+    return Lobby(u, "FIND_OR_CREATE_LOBBY", request);
   }
 
   Json Settings(User& u, const std::string& type, const std::string& password) {
@@ -277,6 +280,73 @@ TEST_F(LobbyTest, ALobbyNotFullInTimeGetsComputerPlayersAndEachMemberItsOwnPassC
   const auto refused = other.Receive(devtest::kWait);
   ASSERT_TRUE(refused);
   EXPECT_EQ(Json::parse(*refused)["reason"], "ProfileMismatch");
+}
+
+TEST_F(LobbyTest, AMatchmakingLobbysCreatorDoesNotSetTheRulesForStrangers) {
+  User& a = NewUser("Amal");
+  User& b = NewUser("Badr");
+  // A rating out of range is refused before it is compared.
+  EXPECT_EQ(ReasonOf(FindOrCreate(a, "playNow", "", {{"rating", INT64_MAX}})),
+            cloud::reason::kMalformed);
+  EXPECT_EQ(ReasonOf(FindOrCreate(a, "playNow", "", {{"algo", {{"ranges", {INT64_MAX}}}}})),
+            cloud::reason::kMalformed);
+
+  Json hostile = Settings(a, "playNow", "");
+  hostile["isFreePlay"] = 1;
+  hostile["playSpeed"] = 120;
+  hostile["devOptions"] = {{"fastAIPlay", true}, {"disableAfkKick", true}};
+  ASSERT_EQ(FindOrCreate(a, "playNow", "", {{"settings", hostile}})["status"], 200);
+  const std::string id = Next(a, "MEMBER_JOIN").value("lobbyId", "");
+  ASSERT_EQ(Lobby(a, "UPDATE_SETTINGS", {{"lobbyId", id}, {"settings", hostile}})["status"], 200);
+  FindOrCreate(b);
+  const Json joined = Next(b, "MEMBER_JOIN");
+  ASSERT_EQ(joined.value("lobbyId", ""), id);
+  for (const Json& settings : {joined["lobby"]["settings"],
+                               Lobby(b, "GET_LOBBY_DATA", {{"lobbyId", id}})["data"]["settings"]}) {
+    EXPECT_EQ(settings["ownerID"], "") << settings.dump();
+    EXPECT_EQ(settings["isFreePlay"], 0);
+    EXPECT_EQ(settings["playSpeed"], 10);
+    EXPECT_TRUE(settings["devOptions"].is_null());
+  }
+
+  // In the room nobody is the owner: the creator cannot stop the strangers' match.
+  AdvanceRooms(kFillMs);
+  const Json ready = Next(a, "ROOM_READY");
+  ASSERT_TRUE(ready["passcode"].is_string());
+  room::WsClient ws;
+  ws.Connect("127.0.0.1", server().rooms().port());
+  ws.Send(room::testing::Envelope("CONNECT", a.id(), id, {{"passcode", ready["passcode"]}}));
+  const auto inited = ws.Receive(devtest::kWait);
+  ASSERT_TRUE(inited);
+  const Json info = Json::parse(*inited)["roomInfo"];
+  EXPECT_EQ(info["ownerID"], "");
+  EXPECT_EQ(info["isFreePlay"], 0);
+  EXPECT_EQ(info["playSpeed"], 10);
+  ws.Send(room::testing::Envelope("FORCE_STOP_ROOM", a.id(), id, Json::object()));
+  std::string refusal;
+  while (const auto text = ws.Receive(devtest::kWait)) {
+    const Json m = Json::parse(*text);
+    if (m.contains("reason")) {
+      refusal = m["reason"];
+      break;
+    }
+  }
+  EXPECT_EQ(refusal, "NotOwner");
+}
+
+TEST_F(LobbyTest, DeveloperOptionsCountOnlyForTesters) {
+  User& tester = NewUser("Tala");
+  User& player = NewUser("Pia");
+  server().Call([&] { server().backend().users().SetMain(tester.id(), "isTester", true); });
+  const Json options = {{"fastAIPlay", true}};
+  for (User* u : {&tester, &player}) {
+    Json settings = Settings(*u, "playNow", u->id());
+    settings["devOptions"] = options;
+    ASSERT_EQ(FindOrCreate(*u, "playNow", u->id(), {{"settings", settings}})["status"], 200);
+    const Json joined = Next(*u, "MEMBER_JOIN");
+    EXPECT_EQ(joined["lobby"]["settings"]["devOptions"], u == &tester ? options : Json())
+        << u->id();
+  }
 }
 
 TEST_F(LobbyTest, AFullLobbyStartsAtOnceAndTheMatchPlaysToItsEnd) {

@@ -30,6 +30,8 @@ constexpr int kSeatTaken = 7;
 constexpr int kSeats = 4;
 // Ratings beyond this are refused, so that rating differences cannot overflow.
 constexpr int kMaxRating = 1000000;
+// Seconds per turn in every matchmaking room.
+constexpr int kMatchmakingPlaySpeed = 10;
 
 const std::set<std::string>& LobbyTypes() {
   static const std::set<std::string> kTypes = {"playNow", "quickPlayNow", "leagues", "cup",
@@ -280,7 +282,7 @@ struct LobbyService::Impl {
     }
     if (l.owner == profile) {
       l.owner = l.members.front().profile_id;
-      if (!l.Matchmaking()) l.settings["ownerID"] = l.owner;
+      l.settings = SettingsFor(l, std::move(l.settings));
     }
     SaveListing(l);
   }
@@ -296,14 +298,32 @@ struct LobbyService::Impl {
     Drop(lobby->second, profile, false);
   }
 
+  // The settings a lobby keeps from what its owner sent. In a matchmaking lobby strangers
+  // play by them, so the server sets what changes the match: nobody owns the room (no one
+  // may stop it), no free play, the usual turn time. Developer options count only for a
+  // tester's account.
+  Json SettingsFor(const Lobby& l, Json given) {
+    Json settings = given.is_object() ? std::move(given) : Json::object();
+    settings["gameType"] = l.type;
+    if (l.Matchmaking()) {
+      settings["ownerID"] = "";
+      settings["isFreePlay"] = 0;
+      settings["playSpeed"] = kMatchmakingPlaySpeed;
+    } else {
+      settings["ownerID"] = l.owner;
+    }
+    const bool tester = be.users().Section(l.owner, "main").value("isTester", false);
+    if (!tester && settings.contains("devOptions")) settings["devOptions"] = nullptr;
+    return settings;
+  }
+
   Lobby& NewLobby(const CallContext& ctx, const std::string& type, const Json& data) {
     Lobby l;
     l.id = ctx.app_id + ":" + type + ":" + RandomHex(6);
     l.type = type;
     l.rating = IntIn(data, "rating", 0, -kMaxRating, kMaxRating);
     l.owner = ctx.profile_id;
-    l.settings = ObjectOf(data, "settings");
-    l.settings["gameType"] = type;
+    l.settings = SettingsFor(l, ObjectOf(data, "settings"));
     Lobby& stored = lobbies[l.id] = std::move(l);
     be.Log("lobby " + stored.id + " created");
     return stored;
@@ -408,7 +428,6 @@ struct LobbyService::Impl {
     Lobby& l = NewLobby(ctx, type, data);
     Json answer = {{"lobbyId", l.id}};
     if (!l.Matchmaking()) {
-      l.settings["ownerID"] = ctx.profile_id;
       cloud::Entities::Options o;
       o.other_access = 1;
       o.owned = false;
@@ -512,10 +531,7 @@ struct LobbyService::Impl {
 
   Json UpdateSettings(CallContext& ctx, const Json& data) {
     Lobby& l = AsOwner(cloud::RequireString(data, "lobbyId"), ctx.profile_id);
-    Json settings = ObjectOf(data, "settings");
-    settings["gameType"] = l.type;
-    if (!l.Matchmaking()) settings["ownerID"] = l.owner;
-    l.settings = std::move(settings);
+    l.settings = SettingsFor(l, ObjectOf(data, "settings"));
     SaveListing(l);
     PushAll(l, "SETTINGS_UPDATE", EventData(l));
     return Json::object();
