@@ -167,12 +167,26 @@ TEST_F(RealTimeTest, ServerCodePushesToAProfile) {
       (Json{{"service", "lobby"}, {"operation", "MEMBER_JOIN"}, {"data", {{"lobbyId", "L"}}}}));
 }
 
-TEST_F(RealTimeTest, LogoutClosesTheSessionsChannel) {
+TEST_F(RealTimeTest, LogoutClosesTheSessionsChannelAndRevokesItsTokens) {
   BcClient c = NewUser("device-1");
   WsClient ws;
   ASSERT_FALSE(Connect(c, ws).empty());
+  const Json grant = c.Call("rtt", "REQUEST_CONNECTION");
+  ASSERT_EQ(grant["status"], 200) << grant.dump();
   ASSERT_EQ(c.Call("authentication", "LOGOUT")["status"], 200);
   EXPECT_TRUE(ws.WaitClosed());
+  EXPECT_TRUE(server()
+                  .Call([&] { return server().backend().realtime().ConnectionIds(c.profile_id); })
+                  .empty());
+  // The token fetched before the logout opens nothing after it.
+  WsClient late;
+  ASSERT_TRUE(late.Connect(port(), "/bc/rtt"));
+  late.SendJson({{"op", "CONNECT"}, {"token", grant["data"]["token"]}});
+  const auto answer = late.ReceiveJson();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ((*answer)["op"], "REFUSED") << answer->dump();
+  EXPECT_EQ((*answer)["reason_code"], reason::kNoSession);
+  EXPECT_TRUE(late.WaitClosed());
 }
 
 TEST_F(RealTimeTest, ServicesHearOfChannelsComingAndGoing) {

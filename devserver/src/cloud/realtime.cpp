@@ -187,17 +187,32 @@ int RealTime::Push(const std::string& profileId, const Json& message) {
 }
 
 void RealTime::CloseSession(const std::string& sessionKey) {
+  std::erase_if(tokens_, [&](const auto& t) { return t.second.session_key == sessionKey; });
+  std::vector<std::shared_ptr<RttChannel>> closing;
   for (auto& [profile, channels] : by_profile_) {
     for (const auto& c : channels) {
-      if (c->sessionKey() == sessionKey) c->Close();
+      if (c->sessionKey() == sessionKey) closing.push_back(c);
     }
   }
+  for (const auto& c : closing) Drop(c);
 }
 
 void RealTime::CloseProfile(const std::string& profileId) {
+  std::erase_if(tokens_, [&](const auto& t) { return t.second.profile_id == profileId; });
   auto it = by_profile_.find(profileId);
   if (it == by_profile_.end()) return;
-  for (const auto& c : it->second) c->Close();
+  const std::vector<std::shared_ptr<RttChannel>> closing(it->second.begin(), it->second.end());
+  for (const auto& c : closing) Drop(c);
+}
+
+void RealTime::Drop(const std::shared_ptr<RttChannel>& channel) {
+  // Gone for the services at once; its socket may take a while to finish closing.
+  if (channel->attached_) {
+    channel->attached_ = false;
+    Detach(channel.get());
+    Tell(channel->profileId(), channel->connectionId(), false);
+  }
+  channel->Close();
 }
 
 std::vector<std::string> RealTime::ConnectionIds(const std::string& profileId) const {

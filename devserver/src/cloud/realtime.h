@@ -38,8 +38,9 @@ class RealTime {
 
   // Sends to every connected channel of the profile; returns how many.
   int Push(const std::string& profileId, const Json& message);
-  // Closes the channels opened with that session (logout).
+  // Revokes the session's unused tokens and closes the channels opened with it (logout).
   void CloseSession(const std::string& sessionKey);
+  // The same for every session of the profile.
   void CloseProfile(const std::string& profileId);
   std::vector<std::string> ConnectionIds(const std::string& profileId) const;
 
@@ -60,6 +61,7 @@ class RealTime {
   };
   void Attach(const std::shared_ptr<RttChannel>& channel);
   void Detach(RttChannel* channel);
+  void Drop(const std::shared_ptr<RttChannel>& channel);
 
   http::EventLoop& loop_;
   double heartbeat_seconds_;
