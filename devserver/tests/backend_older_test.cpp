@@ -98,8 +98,14 @@ TEST_F(OlderBackendTest, SharesAccountsWithTheNewerBackEnd) {
                 {"userName", "mona@example.com"},
                 {"password", "nope"}})["error"],
             (Json{{"DETAILS", "UNRECOGNISED"}}));
-  // A session of the newer back end is good for the older one's calls.
-  EXPECT_EQ(Tutorial(0, c.session_id)["scriptData"]["rewardID"], "tutorial_0");
+  // A session of the newer back end, of any application, is no session of the older one.
+  EXPECT_EQ(Tutorial(0, c.session_id)["error"], (Json{{"authentication", "NOTAUTHORIZED"}}));
+  EXPECT_EQ(Gs({{"type", "pushRegistration"}, {"deviceOS", "ANDROID"}, {"pushId", "p"}},
+               c.session_id)["error"],
+            (Json{{"authentication", "NOTAUTHORIZED"}}));
+  WsClient socket;
+  EXPECT_FALSE(socket.Connect(port(), "/gs/socket", {{"X-Session", c.session_id}}));
+  EXPECT_EQ(Tutorial(0, auth["authToken"])["scriptData"]["rewardID"], "tutorial_0");
   // The older back end's token is not a session of the newer one.
   BcClient older = Client();
   older.session_id = auth["authToken"];

@@ -162,13 +162,9 @@ std::optional<std::string> Accounts::SessionProfile(const std::string& sessionId
     db_.Run("DELETE FROM sessions WHERE session_key = ?", {key});
     return std::nullopt;
   }
-  if (!appId.empty() && AsText(rows[0][1]) != appId) return std::nullopt;
+  if (AsText(rows[0][1]) != appId) return std::nullopt;
   db_.Run("UPDATE sessions SET last_used = ? WHERE session_key = ?", {now, key});
   return AsText(rows[0][0]);
-}
-
-std::optional<std::string> Accounts::AnySessionProfile(const std::string& sessionId) {
-  return SessionProfile(sessionId, "");
 }
 
 void Accounts::EndSession(const std::string& sessionId) {

@@ -43,8 +43,6 @@ class Accounts {
   std::string CreateSession(const std::string& profileId, const std::string& appId);
   // The profile of a live session opened with that application; refreshes its idle time.
   std::optional<std::string> SessionProfile(const std::string& sessionId, const std::string& appId);
-  // The profile of a live session, whatever its application (the older back end's calls).
-  std::optional<std::string> AnySessionProfile(const std::string& sessionId);
   void EndSession(const std::string& sessionId);
   void EndSessionByKey(const std::string& sessionKey);
 

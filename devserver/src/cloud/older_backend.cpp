@@ -12,8 +12,8 @@ namespace devserver::cloud {
 
 namespace {
 
-// Sessions of the older back end are marked with this application, so that they are never
-// taken for sessions of the newer back end's dispatcher.
+// Sessions of the older back end are marked with this application: they are never taken for
+// sessions of the newer back end's dispatcher, and the older back end takes no other.
 constexpr const char* kOlderApp = "older-backend";
 
 Json ErrorAnswer(const std::string& requestId, Json error) {
@@ -87,7 +87,7 @@ void OlderBackend::Attach(http::HttpServer& server) {
       "/gs/socket",
       [this, alive](const http::Request& r) -> std::shared_ptr<http::WebSocketHandler> {
         if (alive.expired()) return nullptr;
-        auto profile = backend_.accounts().AnySessionProfile(r.Header("x-session"));
+        auto profile = backend_.accounts().SessionProfile(r.Header("x-session"), kOlderApp);
         if (!profile) return nullptr;  // refused at the handshake
         return std::make_shared<GsSocket>(*this, alive, *profile);
       });
@@ -173,7 +173,7 @@ http::Response OlderBackend::Handle(const http::Request& request) {
       answer = Authenticate(*body, requestId);
       backend_.Log("older " + type + (answer.contains("error") ? " -> refused" : " -> ok"));
     } else if (type == "event") {
-      auto profile = backend_.accounts().AnySessionProfile(request.Header("x-session"));
+      auto profile = backend_.accounts().SessionProfile(request.Header("x-session"), kOlderApp);
       if (!profile) {
         backend_.Log("older event -> no session");
         return Answer(ErrorAnswer(requestId, {{"authentication", "NOTAUTHORIZED"}}));
@@ -195,7 +195,7 @@ http::Response OlderBackend::Handle(const http::Request& request) {
       answer["scriptData"] = scriptData.is_null() ? Json::object() : std::move(scriptData);
       backend_.Log("older event " + key + " -> ok");
     } else if (type == "pushRegistration") {
-      if (!backend_.accounts().AnySessionProfile(request.Header("x-session"))) {
+      if (!backend_.accounts().SessionProfile(request.Header("x-session"), kOlderApp)) {
         return Answer(ErrorAnswer(requestId, {{"authentication", "NOTAUTHORIZED"}}));
       }
       answer = Json::object();
