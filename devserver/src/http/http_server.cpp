@@ -287,6 +287,9 @@ class Session : public Killable, public std::enable_shared_from_this<Session> {
 
   void OnRequest(bhttp::request<bhttp::string_body> req) {
     Request request = ToRequest(req);
+    beast::error_code peer_error;
+    const auto remote = stream_.socket().remote_endpoint(peer_error);
+    if (!peer_error) request.peer = remote.address().to_string();
     if (websocket::is_upgrade(req)) {
       auto it = server_->sockets.find(request.path);
       std::shared_ptr<WebSocketHandler> handler;

@@ -22,6 +22,8 @@ struct Request {
   std::string body;
   // The address the client reached, as "host:port" (the Host header when sent).
   std::string host;
+  // The client's IP address, as text.
+  std::string peer;
 
   // A header by name, compared without regard to case; empty when absent.
   std::string Header(std::string_view name) const;
