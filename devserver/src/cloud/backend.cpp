@@ -8,6 +8,7 @@
 #include "cloud/crypto.h"
 #include "cloud/failure.h"
 #include "cloud/older_backend.h"
+#include "http/log_text.h"
 #include "store/database.h"
 
 namespace devserver::cloud {
@@ -84,7 +85,8 @@ Backend::Backend(http::EventLoop& loop, BackendOptions options)
 Backend::~Backend() = default;
 
 void Backend::Log(std::string_view line) const {
-  if (options_.log) options_.log(line);
+  // Lines carry what peers sent (operations, event keys, ...): written escaped.
+  if (options_.log) options_.log(http::LogSafe(line));
 }
 
 void Backend::Attach(http::HttpServer& server) {

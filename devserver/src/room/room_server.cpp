@@ -4,6 +4,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "http/log_text.h"
 #include "rules/rng.h"
 
 namespace devserver::room {
@@ -225,7 +226,8 @@ void RoomServer::RoomDone(const std::string& room_id) {
 }
 
 void RoomServer::Log(std::string_view line) {
-  if (options_.log) options_.log(line);
+  // Lines may carry what a socket sent (an operation's name): written escaped.
+  if (options_.log) options_.log(http::LogSafe(line));
 }
 
 }  // namespace devserver::room
