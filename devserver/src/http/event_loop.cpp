@@ -50,8 +50,9 @@ void EventLoop::Start() {
 }
 
 void EventLoop::Run() {
-  impl_->loop_thread = std::this_thread::get_id();
+  impl_->loop_thread.store(std::this_thread::get_id());
   impl_->io.run();
+  impl_->loop_thread.store(std::thread::id());
 }
 
 void EventLoop::Stop() {
@@ -61,7 +62,7 @@ void EventLoop::Stop() {
 }
 
 bool EventLoop::InLoopThread() const {
-  return impl_->loop_thread == std::this_thread::get_id();
+  return impl_->loop_thread.load() == std::this_thread::get_id();
 }
 
 }  // namespace devserver::http

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -73,7 +74,7 @@ class DevServer {
   std::unique_ptr<room::RoomService> rooms_;
   std::unique_ptr<lobby::LobbyService> lobbies_;
   uint16_t port_ = 0;
-  bool running_ = false;
+  std::atomic<bool> running_{false};  // read by other threads (Call)
 };
 
 }  // namespace devserver::server
