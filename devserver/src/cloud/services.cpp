@@ -205,8 +205,7 @@ void RegisterStore(Backend& b) {
   b.RegisterOperation("userItems", "PURCHASE_USER_ITEM", [](CallContext& ctx, const Json& data) {
     Backend& be = ctx.backend;
     const std::string defId = RequireString(data, "defId");
-    const int64_t quantity = OptInt(data, "quantity", 1);
-    if (quantity < 1 || quantity > 10000) throw Malformed("\"quantity\" must be 1 or more");
+    const int64_t quantity = OptIntIn(data, "quantity", 1, 1, 10000);
     const Json* def = be.catalog().FindItem(defId);
     if (!def) throw NotFound("no such item");
     Json price = def->value("buyPrice", Json::object());

@@ -596,8 +596,7 @@ struct LobbyService::Impl {
     if (!l.Find(ctx.profile_id)) throw cloud::AccessDenied("not a member of the room");
     if (l.state != State::Setup) throw cloud::AccessDenied("the match has started");
     const std::string receiver = cloud::RequireString(args, "recieverID");
-    const int seat = static_cast<int>(cloud::RequireInt(args, "seatIndex"));
-    if (seat < 0 || seat >= kSeats) throw cloud::Malformed("seatIndex must be 0 to 3");
+    const int seat = static_cast<int>(cloud::RequireIntIn(args, "seatIndex", 0, kSeats - 1));
     if (receiver == ctx.profile_id || !be.accounts().Exists(receiver)) {
       throw cloud::NotFound("no such user to invite");
     }
