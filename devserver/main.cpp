@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "backend/server_command_line.h"
 #include "bots/computer_player.h"
 #include "rules/match.h"
+#include "server/server_command_line.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ constexpr std::string_view kUsage =
 
 void PrintUsage(FILE* to) {
   std::fwrite(kUsage.data(), 1, kUsage.size(), to);
-  const std::string_view server = devserver::backend::kServerUsage;
+  const std::string_view server = devserver::server::kServerUsage;
   std::fwrite(server.data(), 1, server.size(), to);
 }
 
@@ -62,10 +62,10 @@ int SelfPlay(uint64_t seed) {
 int main(int argc, char** argv) {
   uint64_t seed = 1;
   bool selfplay = false;
-  devserver::backend::ServerCommandLine server;
+  devserver::server::ServerCommandLine server;
   for (int i = 1; i < argc; ++i) {
     try {
-      if (devserver::backend::TakeServerOption(argc, argv, i, server)) continue;
+      if (devserver::server::TakeServerOption(argc, argv, i, server)) continue;
     } catch (const std::invalid_argument& e) {
       std::fprintf(stderr, "baloot-devserver: %s\n", e.what());
       PrintUsage(stderr);
@@ -97,5 +97,5 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (selfplay) return SelfPlay(seed);
-  return devserver::backend::RunServer(server);
+  return devserver::server::RunServer(server);
 }

@@ -1,14 +1,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "backend/crypto.h"
-#include "backend/failure.h"
 #include "backend_fixture.h"
+#include "cloud/crypto.h"
+#include "cloud/failure.h"
 
 namespace devtest {
 namespace {
 
-namespace reason = devserver::backend::reason;
+namespace reason = devserver::cloud::reason;
 
 using AuthTest = ServerTest;
 
@@ -37,12 +37,12 @@ TEST_F(AuthTest, AnonymousSignInCreatesAnAccountAndReturnsItsData) {
 TEST_F(AuthTest, StoredIdsSignIntoTheSameAccount) {
   BcClient first = NewUser("device-1");
   BcClient again = Client();
-  const Json answer = again.Anonymous("device-1", first.profileId, false);
+  const Json answer = again.Anonymous("device-1", first.profile_id, false);
   ASSERT_EQ(answer["status"], 200) << answer.dump();
-  EXPECT_EQ(answer["data"]["profileId"], first.profileId);
+  EXPECT_EQ(answer["data"]["profileId"], first.profile_id);
   EXPECT_FALSE(answer["data"]["newUser"].get<bool>());
   EXPECT_FALSE(answer["data"]["userData"]["main"]["isNewUser"].get<bool>());
-  EXPECT_NE(again.sessionId, first.sessionId);
+  EXPECT_NE(again.session_id, first.session_id);
 }
 
 TEST_F(AuthTest, AnonymousRefusals) {
@@ -50,23 +50,23 @@ TEST_F(AuthTest, AnonymousRefusals) {
   NewUser("device-2");
   struct Case {
     const char* what;
-    std::string anonymousId, profileId;
-    bool forceCreate;
+    std::string anonymous_id, profile_id;
+    bool force_create;
     int reason;
   };
   const Case cases[] = {
-      {"stored profile of another device", "device-2", owner.profileId, true,
+      {"stored profile of another device", "device-2", owner.profile_id, true,
        reason::kProfileMismatch},
-      {"stored profile with an unknown device", "device-3", owner.profileId, true,
+      {"stored profile with an unknown device", "device-3", owner.profile_id, true,
        reason::kProfileMismatch},
       {"unknown device without creation", "device-3", "", false, reason::kAccountNotFound},
       {"no anonymous id", "", "", true, reason::kMalformed},
   };
   for (const Case& c : cases) {
     BcClient client = Client();
-    EXPECT_EQ(ReasonOf(client.Anonymous(c.anonymousId, c.profileId, c.forceCreate)), c.reason)
+    EXPECT_EQ(ReasonOf(client.Anonymous(c.anonymous_id, c.profile_id, c.force_create)), c.reason)
         << c.what;
-    EXPECT_TRUE(client.sessionId.empty()) << c.what;
+    EXPECT_TRUE(client.session_id.empty()) << c.what;
   }
   // After the client forgets the stored profile id, the device signs in again.
   BcClient retry = Client();
@@ -83,7 +83,7 @@ TEST_F(AuthTest, EmailFlows) {
   struct Case {
     const char* what;
     std::string email, password;
-    bool forceCreate;
+    bool force_create;
     int reason;  // 0: signs in to the account made above
   };
   const Case cases[] = {
@@ -98,10 +98,10 @@ TEST_F(AuthTest, EmailFlows) {
   };
   for (const Case& c : cases) {
     BcClient client = Client();
-    const Json answer = client.Email(c.email, c.password, c.forceCreate);
+    const Json answer = client.Email(c.email, c.password, c.force_create);
     if (c.reason == 0) {
       ASSERT_EQ(answer["status"], 200) << c.what << answer.dump();
-      EXPECT_EQ(answer["data"]["profileId"], created.profileId) << c.what;
+      EXPECT_EQ(answer["data"]["profileId"], created.profile_id) << c.what;
       EXPECT_FALSE(answer["data"]["newUser"].get<bool>()) << c.what;
     } else {
       EXPECT_EQ(ReasonOf(answer), c.reason) << c.what;
@@ -121,7 +121,7 @@ TEST_F(AuthTest, UniversalIdSignsInWithItsPassword) {
                             {"externalId", "falcon"},
                             {"authenticationToken", "pw"},
                             {"forceCreate", false}})["data"]["profileId"],
-            a.profileId);
+            a.profile_id);
   EXPECT_EQ(ReasonOf(b.Authenticate({{"type", "Universal"},
                                      {"externalId", "falcon"},
                                      {"authenticationToken", "PW"},
@@ -129,10 +129,10 @@ TEST_F(AuthTest, UniversalIdSignsInWithItsPassword) {
             reason::kWrongPassword);
   // An id attached without a password names the account but cannot sign in.
   ASSERT_EQ(
-      a.Call("identity", "ATTACH_NON_LOGIN_UNIVERSAL", {{"externalId", a.profileId}})["status"],
+      a.Call("identity", "ATTACH_NON_LOGIN_UNIVERSAL", {{"externalId", a.profile_id}})["status"],
       200);
   EXPECT_EQ(ReasonOf(b.Authenticate({{"type", "Universal"},
-                                     {"externalId", a.profileId},
+                                     {"externalId", a.profile_id},
                                      {"authenticationToken", "x"},
                                      {"forceCreate", true}})),
             reason::kWrongPassword);
@@ -160,23 +160,23 @@ TEST_F(AuthTest, GuestLinksAnEmailThenSignsInWithIt) {
                                  {"authenticationToken", "pw2"}})),
             reason::kWrongPassword);
   BcClient login = Client();
-  EXPECT_EQ(login.Email("sara@example.com", "pw1", false)["data"]["profileId"], guest.profileId);
+  EXPECT_EQ(login.Email("sara@example.com", "pw1", false)["data"]["profileId"], guest.profile_id);
 }
 
 TEST_F(AuthTest, EveryCallNeedsALiveSessionOfItsApplication) {
   BcClient user = NewUser("device-1");
-  const std::string session = user.sessionId;
+  const std::string session = user.session_id;
 
   BcClient none = Client();
   EXPECT_EQ(ReasonOf(none.RunScript("root/events/user/user_load")), reason::kNoSession);
 
   BcClient forged = Client();
-  forged.sessionId = session + "0";
+  forged.session_id = session + "0";
   EXPECT_EQ(ReasonOf(forged.RunScript("root/events/user/user_load")), reason::kNoSession);
 
   // The same session presented by the other application.
   BcClient preview = Client("10002");
-  preview.sessionId = session;
+  preview.session_id = session;
   EXPECT_EQ(ReasonOf(preview.RunScript("root/events/user/user_load")), reason::kNoSession);
 
   // A week unused ends it.
@@ -204,8 +204,7 @@ TEST_F(AuthTest, SignaturesAreChecked) {
       {"no signature", body, "", reason::kBadSignature},
       {"signature of another body", body, c.Sign(body + " "), reason::kBadSignature},
       {"signed with another secret", body,
-       devserver::backend::HmacSha256Hex(server().backend().config().FindApp("10002")->secret,
-                                         body),
+       devserver::cloud::HmacSha256Hex(server().backend().config().FindApp("10002")->secret, body),
        reason::kBadSignature},
       {"unknown application",
        R"({"appId":"99999","service":"authentication","operation":"AUTHENTICATE","data":{}})",
@@ -247,21 +246,21 @@ TEST_F(AuthTest, NoPasswordOrSessionIsKeptOrLoggedInTheClear) {
     stored += s.str();
   }
   EXPECT_EQ(stored.find("Tr1cky-Pa55"), std::string::npos);
-  EXPECT_EQ(stored.find(user.sessionId), std::string::npos);
+  EXPECT_EQ(stored.find(user.session_id), std::string::npos);
   const std::string log = AllLog();
   EXPECT_NE(log.find("signed in"), std::string::npos);
   EXPECT_EQ(log.find("Tr1cky-Pa55"), std::string::npos);
-  EXPECT_EQ(log.find(user.sessionId), std::string::npos);
+  EXPECT_EQ(log.find(user.session_id), std::string::npos);
   EXPECT_EQ(log.find("nour@example.com"), std::string::npos);
 }
 
 class MaintenanceTest : public ServerTest, public ::testing::WithParamInterface<int> {
  protected:
-  void Adjust(devserver::backend::ServerConfig& c) override {
+  void Adjust(devserver::cloud::ServerConfig& c) override {
     ServerTest::Adjust(c);
     c.maintenance = GetParam() == reason::kAppDisabled
-                        ? devserver::backend::Maintenance::kAppDisabled
-                        : devserver::backend::Maintenance::kUnderMaintenance;
+                        ? devserver::cloud::Maintenance::kAppDisabled
+                        : devserver::cloud::Maintenance::kUnderMaintenance;
   }
 };
 

@@ -7,7 +7,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
-#include "backend/crypto.h"
+#include "cloud/crypto.h"
 
 namespace devtest {
 
@@ -86,7 +86,7 @@ struct WsClient::Impl {
   websocket::stream<beast::tcp_stream> ws{io};
   beast::flat_buffer buffer;
   bool open = false;
-  bool timedOut = false;  // the last Receive ran out of time
+  bool timed_out = false;  // the last Receive ran out of time
 };
 
 WsClient::WsClient() : impl_(std::make_unique<Impl>()) {}
@@ -134,7 +134,7 @@ bool WsClient::Send(const std::string& text) {
 }
 
 std::optional<std::string> WsClient::Receive(std::chrono::milliseconds timeout) {
-  impl_->timedOut = false;
+  impl_->timed_out = false;
   if (!impl_->open) return std::nullopt;
   bool done = false;
   beast::error_code failure;
@@ -147,7 +147,7 @@ std::optional<std::string> WsClient::Receive(std::chrono::milliseconds timeout) 
     beast::get_lowest_layer(impl_->ws).socket().close();
     RunUntil(impl_->io, done, kWait);
     impl_->open = false;
-    impl_->timedOut = true;
+    impl_->timed_out = true;
     return std::nullopt;
   }
   if (failure) {
@@ -174,7 +174,7 @@ bool WsClient::WaitClosed(std::chrono::milliseconds timeout) {
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     Receive(left);  // messages before the close are dropped
-    if (impl_->timedOut) return false;
+    if (impl_->timed_out) return false;
   }
   return true;
 }
@@ -187,7 +187,7 @@ void WsClient::Close() {
 }
 
 std::string BcClient::Sign(const std::string& body) const {
-  return devserver::backend::HmacSha256Hex(secret_, body);
+  return devserver::cloud::HmacSha256Hex(secret_, body);
 }
 
 HttpResult BcClient::Post(const std::string& body, const std::string& signature) {
@@ -195,8 +195,8 @@ HttpResult BcClient::Post(const std::string& body, const std::string& signature)
 }
 
 Json BcClient::Call(const std::string& service, const std::string& operation, const Json& data) {
-  Json request = {{"appId", appId_}, {"appVersion", "1.0.0"}};
-  if (!sessionId.empty()) request["sessionId"] = sessionId;
+  Json request = {{"appId", app_id_}, {"appVersion", "1.0.0"}};
+  if (!session_id.empty()) request["sessionId"] = session_id;
   request["service"] = service;
   request["operation"] = operation;
   request["data"] = data;
@@ -211,8 +211,8 @@ Json BcClient::Call(const std::string& service, const std::string& operation, co
 Json BcClient::Authenticate(const Json& data) {
   Json answer = Call("authentication", "AUTHENTICATE", data);
   if (answer.value("status", 0) == 200) {
-    sessionId = answer["data"]["sessionId"].get<std::string>();
-    profileId = answer["data"]["profileId"].get<std::string>();
+    session_id = answer["data"]["sessionId"].get<std::string>();
+    profile_id = answer["data"]["profileId"].get<std::string>();
   }
   return answer;
 }

@@ -52,7 +52,7 @@ class WsClient {
 class BcClient {
  public:
   BcClient(uint16_t port, std::string appId, std::string secret)
-      : port_(port), appId_(std::move(appId)), secret_(std::move(secret)) {}
+      : port_(port), app_id_(std::move(appId)), secret_(std::move(secret)) {}
 
   // The whole answer: {"status": 200, "data": ...} or the failure with "reason_code".
   Json Call(const std::string& service, const std::string& operation,
@@ -60,7 +60,7 @@ class BcClient {
   // Signs in; on success keeps the session and returns the answer's data.
   Json Authenticate(const Json& data);
   Json Anonymous(const std::string& anonymousId, const std::string& profileId = {},
-                 bool forceCreate = true);
+                 bool force_create = true);
   Json Email(const std::string& email, const std::string& password, bool forceCreate);
   Json RunScript(const std::string& path, const Json& args = Json::object());
 
@@ -68,13 +68,13 @@ class BcClient {
   HttpResult Post(const std::string& body, const std::string& signature);
   std::string Sign(const std::string& body) const;
 
-  std::string sessionId;
-  std::string profileId;
+  std::string session_id;
+  std::string profile_id;
   uint16_t port() const { return port_; }
 
  private:
   uint16_t port_;
-  std::string appId_;
+  std::string app_id_;
   std::string secret_;
 };
 

@@ -1,9 +1,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "backend/content.h"
-#include "backend/crypto.h"
 #include "backend_fixture.h"
+#include "cloud/content.h"
+#include "cloud/crypto.h"
 
 namespace devtest {
 namespace {
@@ -13,7 +13,7 @@ using ContentTest = ServerTest;
 TEST_F(ContentTest, RemoteConfigurationTellsOldVersionsApart) {
   struct Case {
     const char* query;
-    int androidStatus;
+    int android_status;
   };
   const Case cases[] = {
       {"platform=android&version=1.0.0", 2},
@@ -28,7 +28,7 @@ TEST_F(ContentTest, RemoteConfigurationTellsOldVersionsApart) {
     const Json doc = Json::parse(r.body);
     EXPECT_EQ(doc["origin"], "remote");
     EXPECT_EQ(doc["environment"], "develop");
-    EXPECT_EQ(doc["values"]["deploy_status_android"], k.androidStatus) << k.query;
+    EXPECT_EQ(doc["values"]["deploy_status_android"], k.android_status) << k.query;
     EXPECT_EQ(doc["values"]["enable_prologue_game"], 1);
   }
   EXPECT_EQ(Json::parse(HttpCall(port(), "GET", "/config?platform=ios&version=0.1")
@@ -47,7 +47,7 @@ TEST_F(ContentTest, CatalogueListsEachFileWithItsSizeAndDigest) {
     const HttpResult file = HttpCall(port(), "GET", "/content/files/" + path);
     ASSERT_EQ(file.status, 200) << path;
     EXPECT_EQ(static_cast<int64_t>(file.body.size()), e["size"].get<int64_t>()) << path;
-    EXPECT_EQ(devserver::backend::Sha256Hex(file.body), e["sha256"]) << path;
+    EXPECT_EQ(devserver::cloud::Sha256Hex(file.body), e["sha256"]) << path;
     for (const Json& l : e["labels"]) preload += l == "preload";
   }
   EXPECT_GE(preload, 1);
@@ -72,17 +72,17 @@ TEST(ContentStoreTest, ManifestsNamingUnsafeOrMissingFilesAreRefused) {
        {"../outside.json", "/etc/passwd", "a/./b.json", "missing.json", "sp ace.json"}) {
     std::ofstream(dir + "/manifest.json")
         << R"({"entries":[{"key":"k","path":")" << path << R"("}]})";
-    EXPECT_THROW(devserver::backend::ContentStore store(dir), std::runtime_error) << path;
+    EXPECT_THROW(devserver::cloud::ContentStore store(dir), std::runtime_error) << path;
   }
   std::ofstream(dir + "/manifest.json") << R"({"entries":[{"key":"k","path":"ok.json"}]})";
-  devserver::backend::ContentStore store(dir);
+  devserver::cloud::ContentStore store(dir);
   EXPECT_TRUE(store.FileFor("ok.json"));
   EXPECT_FALSE(store.FileFor("manifest.json"));
   std::filesystem::remove_all(dir);
 }
 
 TEST(VersionTest, ComparesNumberByNumber) {
-  using devserver::backend::CompareVersions;
+  using devserver::cloud::CompareVersions;
   EXPECT_LT(CompareVersions("2.9", "2.10"), 0);
   EXPECT_EQ(CompareVersions("2.3", "2.3.0"), 0);
   EXPECT_GT(CompareVersions("3", "2.99.99"), 0);

@@ -1,10 +1,10 @@
-#include "backend/failure.h"
 #include "backend_fixture.h"
+#include "cloud/failure.h"
 
 namespace devtest {
 namespace {
 
-namespace reason = devserver::backend::reason;
+namespace reason = devserver::cloud::reason;
 
 using EntitiesTest = ServerTest;
 
@@ -42,34 +42,34 @@ TEST_F(EntitiesTest, AccessListDecidesWhoReadsAndWrites) {
   BcClient other = NewUser("device-2");
   struct Case {
     int access;
-    bool otherReads, otherWrites;
+    bool other_reads, other_writes;
   };
   const Case cases[] = {{0, false, false}, {1, true, false}, {2, true, true}};
   for (const Case& k : cases) {
     const Json made = Create(owner, "notes", {{"text", "hello"}}, k.access);
     ASSERT_EQ(made["status"], 200) << made.dump();
     const Json& e = made["data"];
-    EXPECT_EQ(e["ownerId"], owner.profileId);
+    EXPECT_EQ(e["ownerId"], owner.profile_id);
     EXPECT_EQ(e["version"], 1);
     EXPECT_EQ(e["acl"]["other"], k.access);
     EXPECT_TRUE(e["expiresAt"].is_null());
     const std::string id = e["entityId"];
 
     const Json read = Read(other, "notes", id);
-    if (k.otherReads) {
+    if (k.other_reads) {
       EXPECT_EQ(read["data"]["data"]["text"], "hello") << k.access;
     } else {
       EXPECT_EQ(ReasonOf(read), reason::kNotFound) << k.access;
     }
     const Json update = Update(other, "notes", id, -1, {{"text", "mine"}}, k.access);
     const Json remove = Delete(other, "notes", id);
-    if (k.otherWrites) {
+    if (k.other_writes) {
       EXPECT_EQ(update["data"]["data"]["text"], "mine");
       EXPECT_EQ(update["data"]["version"], 2);
-      EXPECT_EQ(update["data"]["ownerId"], owner.profileId);  // writing does not take it over
+      EXPECT_EQ(update["data"]["ownerId"], owner.profile_id);  // writing does not take it over
       EXPECT_EQ(remove["status"], 200);
     } else {
-      const int expected = k.otherReads ? reason::kAccessDenied : reason::kNotFound;
+      const int expected = k.other_reads ? reason::kAccessDenied : reason::kNotFound;
       EXPECT_EQ(ReasonOf(update), expected) << k.access;
       EXPECT_EQ(ReasonOf(remove), expected) << k.access;
       EXPECT_EQ(Read(owner, "notes", id)["data"]["data"]["text"], "hello");
@@ -124,11 +124,11 @@ TEST_F(EntitiesTest, PagesListWhatTheCallerMayRead) {
   BcClient a = NewUser("device-1");
   BcClient b = NewUser("device-2");
   for (int i = 0; i < 3; ++i) {
-    ASSERT_EQ(Create(a, "onlinePlayers", {{"playerId", a.profileId}, {"n", i}}, 1)["status"], 200);
+    ASSERT_EQ(Create(a, "onlinePlayers", {{"playerId", a.profile_id}, {"n", i}}, 1)["status"], 200);
     Advance(1000);
   }
-  ASSERT_EQ(Create(a, "onlinePlayers", {{"playerId", a.profileId}, {"n", 99}}, 0)["status"], 200);
-  ASSERT_EQ(Create(b, "onlinePlayers", {{"playerId", b.profileId}, {"n", 10}}, 1)["status"], 200);
+  ASSERT_EQ(Create(a, "onlinePlayers", {{"playerId", a.profile_id}, {"n", 99}}, 0)["status"], 200);
+  ASSERT_EQ(Create(b, "onlinePlayers", {{"playerId", b.profile_id}, {"n", 10}}, 1)["status"], 200);
 
   const Json page = b.Call(
       "entity", "GET_PAGE",
@@ -143,7 +143,7 @@ TEST_F(EntitiesTest, PagesListWhatTheCallerMayRead) {
   const Json mine = b.Call("entity", "GET_PAGE",
                            {{"entityType", "onlinePlayers"},
                             {"context",
-                             {{"searchCriteria", {{"data.playerId", a.profileId}}},
+                             {{"searchCriteria", {{"data.playerId", a.profile_id}}},
                               {"sortCriteria", {{"data.n", 1}}},
                               {"pagination", {{"rowsPerPage", 2}, {"pageNumber", 1}}}}}});
   EXPECT_EQ(mine["data"]["results"]["count"], 3);
@@ -164,8 +164,8 @@ TEST_F(EntitiesTest, DeleteByCriteriaTakesOnlyWhatTheCallerMayChange) {
                    {"deleteCriteria", {{"ownerId", owner}}}})["data"]["deletedCount"];
   };
   // b names a's records: it may read one of them but change none.
-  EXPECT_EQ(deleteOwnedBy(b, a.profileId), 0);
-  EXPECT_EQ(deleteOwnedBy(a, a.profileId), 2);
+  EXPECT_EQ(deleteOwnedBy(b, a.profile_id), 0);
+  EXPECT_EQ(deleteOwnedBy(a, a.profile_id), 2);
   const Json left = a.Call("entity", "GET_PAGE",
                            {{"entityType", "lobbiesUserData"}, {"context", Json::object()}});
   ASSERT_EQ(left["data"]["results"]["items"].size(), 1u);

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "backend/dev_server.h"
 #include "backend_client.h"
+#include "server/dev_server.h"
 
 namespace devtest {
 
@@ -37,25 +37,25 @@ class ServerTest : public ::testing::Test {
   }
 
   // Settings the next start applies (before Start or Restart).
-  virtual void Adjust(devserver::backend::ServerConfig& config) {
-    config.passwordIterations = 1000;  // quick hashes: the tests sign in often
+  virtual void Adjust(devserver::cloud::ServerConfig& config) {
+    config.password_iterations = 1000;  // quick hashes: the tests sign in often
   }
 
   virtual bool WithTestingScripts() const { return false; }
 
   void Start() {
-    devserver::backend::DevServerOptions o;
-    o.backend.dataDir = dir_;
-    o.backend.seedDir = DEVSERVER_SEED_DIR;
-    o.backend.settingsDir = DEVSERVER_SEED_DIR "/../../data/settings";
+    devserver::server::DevServerOptions o;
+    o.backend.data_dir = dir_;
+    o.backend.seed_dir = DEVSERVER_SEED_DIR;
+    o.backend.settings_dir = DEVSERVER_SEED_DIR "/../../data/settings";
     o.backend.testing = WithTestingScripts();
     o.backend.clock = [this] { return now_.load(); };
-    o.backend.adjustConfig = [this](devserver::backend::ServerConfig& c) { Adjust(c); };
+    o.backend.adjust_config = [this](devserver::cloud::ServerConfig& c) { Adjust(c); };
     o.backend.log = [this](std::string_view line) {
-      std::lock_guard<std::mutex> lock(logMutex_);
+      std::lock_guard<std::mutex> lock(log_mutex_);
       log_.emplace_back(line);
     };
-    server_ = std::make_unique<devserver::backend::DevServer>(std::move(o));
+    server_ = std::make_unique<devserver::server::DevServer>(std::move(o));
     port_ = server_->Start();
   }
 
@@ -73,7 +73,7 @@ class ServerTest : public ::testing::Test {
     EXPECT_NE(app, nullptr) << appId;
     return BcClient(port_, appId, app ? app->secret : std::string());
   }
-  const std::string& GsSecret() { return server_->backend().config().gsSecret; }
+  const std::string& GsSecret() { return server_->backend().config().gs_secret; }
 
   // An incoming event sent by the server's own code; its id.
   std::string SendEvent(const std::string& to, const std::string& from, const std::string& type,
@@ -92,22 +92,22 @@ class ServerTest : public ::testing::Test {
   }
 
   std::string AllLog() {
-    std::lock_guard<std::mutex> lock(logMutex_);
+    std::lock_guard<std::mutex> lock(log_mutex_);
     std::string all;
     for (const auto& l : log_) all += l + "\n";
     return all;
   }
 
-  devserver::backend::DevServer& server() { return *server_; }
+  devserver::server::DevServer& server() { return *server_; }
   uint16_t port() const { return port_; }
   const std::string& dir() const { return dir_; }
 
  private:
   std::string dir_;
-  std::unique_ptr<devserver::backend::DevServer> server_;
+  std::unique_ptr<devserver::server::DevServer> server_;
   uint16_t port_ = 0;
   std::atomic<int64_t> now_{kStartMs};
-  std::mutex logMutex_;
+  std::mutex log_mutex_;
   std::vector<std::string> log_;
 };
 

@@ -1,6 +1,7 @@
 #include <stdexcept>
 
 #include "backend_fixture.h"
+#include "cloud/crypto.h"
 
 namespace devtest {
 namespace {
@@ -49,6 +50,29 @@ TEST_F(HttpTest, AHandlerThatThrowsEndsOnlyItsRequest) {
   WsClient ws;
   EXPECT_FALSE(ws.Connect(port(), "/boom"));
   EXPECT_EQ(HttpCall(port(), "GET", "/content/catalog.json").status, 200);
+}
+
+TEST_F(HttpTest, WhatAPeerSendsCannotForgeLogLines) {
+  BcClient c = NewUser("device-1");
+  const std::string forged = "X\nsigned in (Anonymous, new account)\r\x1b[2J\\n";
+  EXPECT_NE(c.Call("authentication", forged)["status"], 200);
+  EXPECT_NE(c.Call(forged, "AUTHENTICATE")["status"], 200);
+  const std::string gs = Json{{"type", "event"}, {"eventKey", forged}}.dump();
+  HttpCall(port(), "POST", "/gs/request", gs,
+           {{"X-Signature", devserver::cloud::HmacSha256Hex(GsSecret(), gs)}});
+  const std::string log = AllLog();
+  // One legitimate sign-in line; the forged text shows up escaped, inside its own line.
+  size_t lines = 0;
+  for (size_t at = log.find("\nsigned in ("); at != std::string::npos;
+       at = log.find("\nsigned in (", at + 1)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines + (log.rfind("signed in (", 0) == 0 ? 1 : 0), 1u) << log;
+  EXPECT_NE(log.find("X\\nsigned in (Anonymous, new account)\\r\\x1b[2J\\\\n"), std::string::npos)
+      << log;
+  for (const char ch : log) {
+    EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) << static_cast<int>(ch);
+  }
 }
 
 }  // namespace

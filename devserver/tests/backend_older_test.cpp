@@ -1,5 +1,5 @@
-#include "backend/crypto.h"
 #include "backend_fixture.h"
+#include "cloud/crypto.h"
 
 namespace devtest {
 namespace {
@@ -9,7 +9,7 @@ class OlderBackendTest : public ServerTest {
   // A signed request to the older back end's endpoint.
   Json Gs(const Json& body, const std::string& session = {}) {
     const std::string text = body.dump();
-    Headers headers = {{"X-Signature", devserver::backend::HmacSha256Hex(GsSecret(), text)}};
+    Headers headers = {{"X-Signature", devserver::cloud::HmacSha256Hex(GsSecret(), text)}};
     if (!session.empty()) headers.emplace_back("X-Session", session);
     const HttpResult r = HttpCall(port(), "POST", "/gs/request", text, headers);
     EXPECT_EQ(r.status, 200) << r.error;
@@ -79,8 +79,8 @@ TEST_F(OlderBackendTest, RequestsMustBeSignedWithTheOlderSecret) {
   const std::string body = Json{{"type", "deviceAuthentication"}, {"deviceId", "d"}}.dump();
   const std::string newerSecret = server().backend().config().FindApp(kAppId)->secret;
   for (const Headers& headers :
-       {Headers{}, Headers{{"X-Signature", devserver::backend::HmacSha256Hex(newerSecret, body)}},
-        Headers{{"X-Signature", devserver::backend::HmacSha256Hex(GsSecret(), body + " ")}}}) {
+       {Headers{}, Headers{{"X-Signature", devserver::cloud::HmacSha256Hex(newerSecret, body)}},
+        Headers{{"X-Signature", devserver::cloud::HmacSha256Hex(GsSecret(), body + " ")}}}) {
     const HttpResult r = HttpCall(port(), "POST", "/gs/request", body, headers);
     EXPECT_EQ(Json::parse(r.body)["error"], (Json{{"signature", "INVALID"}}));
   }
@@ -91,18 +91,24 @@ TEST_F(OlderBackendTest, SharesAccountsWithTheNewerBackEnd) {
   ASSERT_EQ(c.Email("mona@example.com", "pw", true)["status"], 200);
   const Json auth =
       Gs({{"type", "authentication"}, {"userName", "mona@example.com"}, {"password", "pw"}});
-  EXPECT_EQ(auth["userId"], c.profileId);
+  EXPECT_EQ(auth["userId"], c.profile_id);
   EXPECT_FALSE(auth["newPlayer"].get<bool>());
   EXPECT_TRUE(auth["scriptData"].is_object());
   EXPECT_EQ(Gs({{"type", "authentication"},
                 {"userName", "mona@example.com"},
                 {"password", "nope"}})["error"],
             (Json{{"DETAILS", "UNRECOGNISED"}}));
-  // A session of the newer back end is good for the older one's calls.
-  EXPECT_EQ(Tutorial(0, c.sessionId)["scriptData"]["rewardID"], "tutorial_0");
+  // A session of the newer back end, of any application, is no session of the older one.
+  EXPECT_EQ(Tutorial(0, c.session_id)["error"], (Json{{"authentication", "NOTAUTHORIZED"}}));
+  EXPECT_EQ(Gs({{"type", "pushRegistration"}, {"deviceOS", "ANDROID"}, {"pushId", "p"}},
+               c.session_id)["error"],
+            (Json{{"authentication", "NOTAUTHORIZED"}}));
+  WsClient socket;
+  EXPECT_FALSE(socket.Connect(port(), "/gs/socket", {{"X-Session", c.session_id}}));
+  EXPECT_EQ(Tutorial(0, auth["authToken"])["scriptData"]["rewardID"], "tutorial_0");
   // The older back end's token is not a session of the newer one.
   BcClient older = Client();
-  older.sessionId = auth["authToken"];
+  older.session_id = auth["authToken"];
   EXPECT_EQ(ReasonOf(older.RunScript("root/events/user/user_load")), 40304);
 }
 

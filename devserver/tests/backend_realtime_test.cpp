@@ -2,13 +2,13 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "backend/failure.h"
 #include "backend_fixture.h"
+#include "cloud/failure.h"
 
 namespace devtest {
 namespace {
 
-namespace reason = devserver::backend::reason;
+namespace reason = devserver::cloud::reason;
 
 class RealTimeTest : public ServerTest {
  protected:
@@ -32,11 +32,12 @@ TEST_F(RealTimeTest, ConnectionIdNamesTheProfile) {
   WsClient ws;
   const std::string id = Connect(c, ws);
   ASSERT_FALSE(id.empty());
-  EXPECT_EQ(id.rfind(c.profileId + ":", 0), 0u) << id;
+  EXPECT_EQ(id.rfind(c.profile_id + ":", 0), 0u) << id;
   ws.SendJson({{"op", "HEARTBEAT"}});
   EXPECT_EQ((*ws.ReceiveJson())["op"], "HEARTBEAT_ACK");
-  EXPECT_EQ(server().Call([&] { return server().backend().realtime().ConnectionIds(c.profileId); }),
-            std::vector<std::string>{id});
+  EXPECT_EQ(
+      server().Call([&] { return server().backend().realtime().ConnectionIds(c.profile_id); }),
+      std::vector<std::string>{id});
 }
 
 TEST_F(RealTimeTest, TokensServeOnceAndOnlyTheirUser) {
@@ -82,8 +83,9 @@ TEST_F(RealTimeTest, ANewChannelReplacesTheProfilesOldOne) {
   const std::string id = Connect(c, second);
   ASSERT_FALSE(id.empty());
   EXPECT_TRUE(first.WaitClosed());
-  EXPECT_EQ(server().Call([&] { return server().backend().realtime().ConnectionIds(c.profileId); }),
-            std::vector<std::string>{id});
+  EXPECT_EQ(
+      server().Call([&] { return server().backend().realtime().ConnectionIds(c.profile_id); }),
+      std::vector<std::string>{id});
   second.SendJson({{"op", "HEARTBEAT"}});
   EXPECT_EQ((*second.ReceiveJson())["op"], "HEARTBEAT_ACK");
 }
@@ -96,7 +98,7 @@ TEST_F(RealTimeTest, EventsReachTheOwnersChannelAndStayUntilDeleted) {
   ASSERT_FALSE(Connect(bob, bobChannel).empty());
 
   const std::string evId =
-      SendEvent(alice.profileId, bob.profileId, "friendRequest", {{"name", "Bob"}});
+      SendEvent(alice.profile_id, bob.profile_id, "friendRequest", {{"name", "Bob"}});
 
   auto pushed = aliceChannel.ReceiveJson();
   ASSERT_TRUE(pushed);
@@ -106,7 +108,7 @@ TEST_F(RealTimeTest, EventsReachTheOwnersChannelAndStayUntilDeleted) {
   EXPECT_EQ(ev["evId"], evId);
   EXPECT_EQ(ev["eventType"], "friendRequest");
   EXPECT_EQ(ev["eventData"]["name"], "Bob");
-  EXPECT_EQ(ev["fromPlayerId"], bob.profileId);
+  EXPECT_EQ(ev["fromPlayerId"], bob.profile_id);
   EXPECT_EQ(ev["createdAt"], kStartMs);
 
   // Bob's channel got nothing: the next thing on it is the answer to his heartbeat.
@@ -131,12 +133,13 @@ TEST_F(RealTimeTest, EventsForAnOfflineUserWaitAndGoInOneRequest) {
   BcClient bob = NewUser("device-2");
   std::vector<std::string> ids;
   for (int i = 0; i < 3; ++i) {
-    ids.push_back(SendEvent(alice.profileId, bob.profileId, "lobbyInvitation", {{"seatIndex", i}}));
+    ids.push_back(
+        SendEvent(alice.profile_id, bob.profile_id, "lobbyInvitation", {{"seatIndex", i}}));
     Advance(10);
   }
   // Users cannot send events themselves: only the server's own code does.
   EXPECT_EQ(ReasonOf(bob.Call("event", "SEND",
-                              {{"toProfileId", alice.profileId}, {"eventType", "rankUp"}})),
+                              {{"toProfileId", alice.profile_id}, {"eventType", "rankUp"}})),
             reason::kUnknownOperation);
   const Json list = alice.Call("event", "GET_EVENTS")["data"]["incoming_events"];
   ASSERT_EQ(list.size(), 3u);
@@ -153,7 +156,7 @@ TEST_F(RealTimeTest, ServerCodePushesToAProfile) {
   WsClient ws;
   ASSERT_FALSE(Connect(c, ws).empty());
   const int reached = server().Call([&] {
-    return server().backend().PushToProfile(c.profileId, "lobby", "MEMBER_JOIN",
+    return server().backend().PushToProfile(c.profile_id, "lobby", "MEMBER_JOIN",
                                             {{"lobbyId", "L"}});
   });
   EXPECT_EQ(reached, 1);
@@ -164,12 +167,26 @@ TEST_F(RealTimeTest, ServerCodePushesToAProfile) {
       (Json{{"service", "lobby"}, {"operation", "MEMBER_JOIN"}, {"data", {{"lobbyId", "L"}}}}));
 }
 
-TEST_F(RealTimeTest, LogoutClosesTheSessionsChannel) {
+TEST_F(RealTimeTest, LogoutClosesTheSessionsChannelAndRevokesItsTokens) {
   BcClient c = NewUser("device-1");
   WsClient ws;
   ASSERT_FALSE(Connect(c, ws).empty());
+  const Json grant = c.Call("rtt", "REQUEST_CONNECTION");
+  ASSERT_EQ(grant["status"], 200) << grant.dump();
   ASSERT_EQ(c.Call("authentication", "LOGOUT")["status"], 200);
   EXPECT_TRUE(ws.WaitClosed());
+  EXPECT_TRUE(server()
+                  .Call([&] { return server().backend().realtime().ConnectionIds(c.profile_id); })
+                  .empty());
+  // The token fetched before the logout opens nothing after it.
+  WsClient late;
+  ASSERT_TRUE(late.Connect(port(), "/bc/rtt"));
+  late.SendJson({{"op", "CONNECT"}, {"token", grant["data"]["token"]}});
+  const auto answer = late.ReceiveJson();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ((*answer)["op"], "REFUSED") << answer->dump();
+  EXPECT_EQ((*answer)["reason_code"], reason::kNoSession);
+  EXPECT_TRUE(late.WaitClosed());
 }
 
 TEST_F(RealTimeTest, ServicesHearOfChannelsComingAndGoing) {
@@ -209,9 +226,9 @@ TEST_F(RealTimeTest, ServicesHearOfChannelsComingAndGoing) {
 
 class HeartbeatTest : public RealTimeTest {
  protected:
-  void Adjust(devserver::backend::ServerConfig& c) override {
+  void Adjust(devserver::cloud::ServerConfig& c) override {
     RealTimeTest::Adjust(c);
-    c.heartbeatSeconds = 0.05;
+    c.heartbeat_seconds = 0.05;
   }
 };
 
@@ -236,14 +253,14 @@ TEST_F(TestingScriptsTest, SendEventScriptDeliversAnEvent) {
   BcClient bob = NewUser("device-2");
   WsClient channel;
   ASSERT_FALSE(Connect(alice, channel).empty());
-  const Json sent = bob.RunScript("root/testing/sendEvent", {{"toProfileId", alice.profileId},
+  const Json sent = bob.RunScript("root/testing/sendEvent", {{"toProfileId", alice.profile_id},
                                                              {"eventType", "giftReceieved"},
                                                              {"eventData", {{"n", 1}}}});
   ASSERT_EQ(sent["status"], 200) << sent.dump();
   auto pushed = channel.ReceiveJson();
   ASSERT_TRUE(pushed);
   EXPECT_EQ((*pushed)["data"]["evId"], sent["data"]["response"]["evId"]);
-  EXPECT_EQ((*pushed)["data"]["fromPlayerId"], bob.profileId);
+  EXPECT_EQ((*pushed)["data"]["fromPlayerId"], bob.profile_id);
 }
 
 TEST_F(RealTimeTest, TestingScriptsNeedTheirSwitch) {

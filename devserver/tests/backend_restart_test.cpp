@@ -1,5 +1,5 @@
-#include "backend/failure.h"
 #include "backend_fixture.h"
+#include "cloud/failure.h"
 
 namespace devtest {
 namespace {
@@ -19,13 +19,13 @@ TEST_F(RestartTest, NothingIsLostAcrossARestart) {
                                            {"data", {{"lobbyId", "L7"}}},
                                            {"acl", {{"other", 0}}}})["data"]["entityId"];
   const std::string evId =
-      SendEvent(alice.profileId, bob.profileId, "inboxMessage", {{"text", "hi"}});
+      SendEvent(alice.profile_id, bob.profile_id, "inboxMessage", {{"text", "hi"}});
   const Json before = alice.RunScript("root/events/user/user_load")["data"]["response"]["userData"];
 
   Restart();
   alice = Client();
   BcClient again = Client();
-  again.sessionId = bob.sessionId;  // sessions survive too
+  again.session_id = bob.session_id;  // sessions survive too
 
   ASSERT_EQ(alice.Email("alice@example.com", "pw-a", false)["data"]["profileId"],
             before["main"]["id"]);
@@ -43,19 +43,19 @@ TEST_F(RestartTest, NothingIsLostAcrossARestart) {
   EXPECT_EQ(events[0]["evId"], evId);
   EXPECT_EQ(again.RunScript("root/events/user/user_load")["status"], 200);
   BcClient device = Client();
-  EXPECT_EQ(device.Anonymous("device-bob", bob.profileId, false)["status"], 200);
+  EXPECT_EQ(device.Anonymous("device-bob", bob.profile_id, false)["status"], 200);
 }
 
 TEST_F(RestartTest, AFailedRequestLeavesNothingHalfDone) {
   BcClient c = NewUser("device-1");
   // A script that changes the wallet and then refuses the call changes nothing.
   server().Call([&] {
-    server().backend().RegisterScript("test/half_done", [](devserver::backend::CallContext& ctx,
-                                                           const devserver::backend::Json&) {
-      ctx.backend.users().AddBalance(ctx.profileId, "coins", 1000);
-      throw devserver::backend::Malformed("changed my mind");
-      return devserver::backend::Json();
-    });
+    server().backend().RegisterScript(
+        "test/half_done", [](devserver::cloud::CallContext& ctx, const devserver::cloud::Json&) {
+          ctx.backend.users().AddBalance(ctx.profile_id, "coins", 1000);
+          throw devserver::cloud::Malformed("changed my mind");
+          return devserver::cloud::Json();
+        });
   });
   EXPECT_EQ(ReasonOf(c.RunScript("test/half_done")), 40002);
   Restart();

@@ -62,7 +62,7 @@ TEST_F(SignInScriptsTest, APromoCodePaysOncePerUserAndRefusesWhatItDoesNotKnow) 
       "rewards"));
   Restart();
   BcClient again = Client();
-  ASSERT_EQ(again.Anonymous("anon-promo-1", first.profileId).value("status", 0), 200);
+  ASSERT_EQ(again.Anonymous("anon-promo-1", first.profile_id).value("status", 0), 200);
   EXPECT_EQ(again.RunScript(kScript, {{"promoCode", "WELCOME"}})["data"]["response"]["error"],
             devserver::scripts::kPromoCodeClaimed);
 }

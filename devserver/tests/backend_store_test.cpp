@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "backend/crypto.h"
+#include "cloud/crypto.h"
 #include "http/http_server.h"
 #include "store/database.h"
 
@@ -50,12 +50,12 @@ TEST(DatabaseTest, TransactionsRollBackUnlessCommittedAndNest) {
 
 TEST(CryptoTest, HmacMatchesTheStandardVector) {
   // RFC 4231, test case 2.
-  EXPECT_EQ(devserver::backend::HmacSha256Hex("Jefe", "what do ya want for nothing?"),
+  EXPECT_EQ(devserver::cloud::HmacSha256Hex("Jefe", "what do ya want for nothing?"),
             "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
 }
 
 TEST(CryptoTest, PasswordHashesAreSaltedAndVerified) {
-  using namespace devserver::backend;
+  using namespace devserver::cloud;
   const std::string a = HashPassword("open sesame", 1000);
   const std::string b = HashPassword("open sesame", 1000);
   EXPECT_NE(a, b);

@@ -1,10 +1,10 @@
-#include "backend/failure.h"
 #include "backend_fixture.h"
+#include "cloud/failure.h"
 
 namespace devtest {
 namespace {
 
-namespace reason = devserver::backend::reason;
+namespace reason = devserver::cloud::reason;
 
 using UserDataTest = ServerTest;
 
@@ -256,7 +256,7 @@ TEST_F(UserDataTest, SummaryDataAndNameChange) {
                               {{"summaryFriendData", {{"avatarIndex", 1}, {"email", "x@y.z"}}}});
   ASSERT_EQ(summary["status"], 200);
   const Json stored = server().Call(
-      [&] { return server().backend().users().Section(c.profileId, "summaryFriendData"); });
+      [&] { return server().backend().users().Section(c.profile_id, "summaryFriendData"); });
   EXPECT_EQ(stored, (Json{{"avatarIndex", 1}}));
   EXPECT_EQ(
       c.Call("playerState", "UPDATE_PICTURE_URL", {{"pictureUrl", "https://x/p.png"}})["status"],
@@ -273,7 +273,7 @@ TEST_F(UserDataTest, DeletedAccountsAreGone) {
   BcClient again = Client();
   EXPECT_EQ(ReasonOf(again.Anonymous("device-1", "", false)), reason::kAccountNotFound);
   BcClient fresh = NewUser("device-1");
-  EXPECT_NE(fresh.profileId, c.profileId);
+  EXPECT_NE(fresh.profile_id, c.profile_id);
   const Json page =
       fresh.Call("entity", "GET_PAGE", {{"entityType", "notes"}, {"context", Json::object()}});
   EXPECT_TRUE(page["data"]["results"]["items"].empty());

@@ -4,17 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "backend/dev_server.h"
-#include "backend/failure.h"
 #include "backend_client.h"
+#include "cloud/failure.h"
 #include "room/ws_client.h"
 #include "room_support.h"
+#include "server/dev_server.h"
 
 namespace devserver::lobby {
 namespace {
@@ -30,7 +31,7 @@ struct User {
   BcClient bc;
   std::unique_ptr<devtest::WsClient> rtt;
   std::string cx;
-  std::string id() const { return bc.profileId; }
+  std::string id() const { return bc.profile_id; }
 };
 
 class LobbyTest : public ::testing::Test {
@@ -39,12 +40,12 @@ class LobbyTest : public ::testing::Test {
     char pattern[] = "/tmp/devserver-lobby-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
-    backend::DevServerOptions o;
-    o.backend.dataDir = dir_;
-    o.backend.seedDir = DEVSERVER_SEED_DIR;
-    o.backend.settingsDir = DEVSERVER_SEED_DIR "/../../data/settings";
+    server::DevServerOptions o;
+    o.backend.data_dir = dir_;
+    o.backend.seed_dir = DEVSERVER_SEED_DIR;
+    o.backend.settings_dir = DEVSERVER_SEED_DIR "/../../data/settings";
     o.backend.clock = [this] { return now_.load(); };
-    o.backend.adjustConfig = [](backend::ServerConfig& c) { c.passwordIterations = 1000; };
+    o.backend.adjust_config = [](cloud::ServerConfig& c) { c.password_iterations = 1000; };
     o.backend.log = [this](std::string_view line) {
       std::lock_guard<std::mutex> lock(log_mutex_);
       log_ += std::string(line) + "\n";
@@ -53,7 +54,7 @@ class LobbyTest : public ::testing::Test {
     o.rooms.start_ms = kStartMs;
     o.rooms.rooms.seed = 99;
     o.lobbies.fill_ms = kFillMs;
-    server_ = std::make_unique<backend::DevServer>(std::move(o));
+    server_ = std::make_unique<server::DevServer>(std::move(o));
     port_ = server_->Start();
   }
   void TearDown() override {
@@ -99,23 +100,25 @@ class LobbyTest : public ::testing::Test {
   }
 
   // The client's matchmaking request (play-now tier 1, not a first game).
-  Json FindOrCreate(User& u, const std::string& type = "playNow",
-                    const std::string& password = "") {
+  // `changes` replace members of the request.
+  Json FindOrCreate(User& u, const std::string& type = "playNow", const std::string& password = "",
+                    const Json& changes = Json::object()) {
     Json extra = room::testing::PlayerObject(u.id(), "x");
     extra["tierID"] = "tier_1";
-    return Lobby(
-        u, "FIND_OR_CREATE_LOBBY",
-        {{"lobbyType", type},
-         {"rating", 50},
-         {"maxSteps", 1},
-         {"algo", {{"strategy", "ranged-absolute"}, {"alignment", "center"}, {"ranges", {1000}}}},
-         {"filterJson", {{"password", password}}},
-         {"searchSeconds", 4},
-         {"otherUserCxIds", {"55555:aaa-bbb-ccc-ddd:asdfjkl"}},
-         {"settings", Settings(u, type, password)},
-         {"isReady", true},
-         {"extraJson", extra},
-         {"teamCode", ""}});
+    Json request = {
+        {"lobbyType", type},
+        {"rating", 50},
+        {"maxSteps", 1},
+        {"algo", {{"strategy", "ranged-absolute"}, {"alignment", "center"}, {"ranges", {1000}}}},
+        {"filterJson", {{"password", password}}},
+        {"searchSeconds", 4},
+        {"otherUserCxIds", {"55555:aaa-bbb-ccc-ddd:asdfjkl"}},
+        {"settings", Settings(u, type, password)},
+        {"isReady", true},
+        {"extraJson", extra},
+        {"teamCode", ""}};
+    request.update(changes);
+    return Lobby(u, "FIND_OR_CREATE_LOBBY", request);
   }
 
   Json Settings(User& u, const std::string& type, const std::string& password) {
@@ -171,11 +174,11 @@ class LobbyTest : public ::testing::Test {
     return log_;
   }
 
-  backend::DevServer& server() { return *server_; }
+  server::DevServer& server() { return *server_; }
 
  private:
   std::string dir_;
-  std::unique_ptr<backend::DevServer> server_;
+  std::unique_ptr<server::DevServer> server_;
   uint16_t port_ = 0;
   std::atomic<int64_t> now_{kStartMs};
   std::mutex log_mutex_;
@@ -279,6 +282,73 @@ TEST_F(LobbyTest, ALobbyNotFullInTimeGetsComputerPlayersAndEachMemberItsOwnPassC
   EXPECT_EQ(Json::parse(*refused)["reason"], "ProfileMismatch");
 }
 
+TEST_F(LobbyTest, AMatchmakingLobbysCreatorDoesNotSetTheRulesForStrangers) {
+  User& a = NewUser("Amal");
+  User& b = NewUser("Badr");
+  // A rating out of range is refused before it is compared.
+  EXPECT_EQ(ReasonOf(FindOrCreate(a, "playNow", "", {{"rating", INT64_MAX}})),
+            cloud::reason::kMalformed);
+  EXPECT_EQ(ReasonOf(FindOrCreate(a, "playNow", "", {{"algo", {{"ranges", {INT64_MAX}}}}})),
+            cloud::reason::kMalformed);
+
+  Json hostile = Settings(a, "playNow", "");
+  hostile["isFreePlay"] = 1;
+  hostile["playSpeed"] = 120;
+  hostile["devOptions"] = {{"fastAIPlay", true}, {"disableAfkKick", true}};
+  ASSERT_EQ(FindOrCreate(a, "playNow", "", {{"settings", hostile}})["status"], 200);
+  const std::string id = Next(a, "MEMBER_JOIN").value("lobbyId", "");
+  ASSERT_EQ(Lobby(a, "UPDATE_SETTINGS", {{"lobbyId", id}, {"settings", hostile}})["status"], 200);
+  FindOrCreate(b);
+  const Json joined = Next(b, "MEMBER_JOIN");
+  ASSERT_EQ(joined.value("lobbyId", ""), id);
+  for (const Json& settings : {joined["lobby"]["settings"],
+                               Lobby(b, "GET_LOBBY_DATA", {{"lobbyId", id}})["data"]["settings"]}) {
+    EXPECT_EQ(settings["ownerID"], "") << settings.dump();
+    EXPECT_EQ(settings["isFreePlay"], 0);
+    EXPECT_EQ(settings["playSpeed"], 10);
+    EXPECT_TRUE(settings["devOptions"].is_null());
+  }
+
+  // In the room nobody is the owner: the creator cannot stop the strangers' match.
+  AdvanceRooms(kFillMs);
+  const Json ready = Next(a, "ROOM_READY");
+  ASSERT_TRUE(ready["passcode"].is_string());
+  room::WsClient ws;
+  ws.Connect("127.0.0.1", server().rooms().port());
+  ws.Send(room::testing::Envelope("CONNECT", a.id(), id, {{"passcode", ready["passcode"]}}));
+  const auto inited = ws.Receive(devtest::kWait);
+  ASSERT_TRUE(inited);
+  const Json info = Json::parse(*inited)["roomInfo"];
+  EXPECT_EQ(info["ownerID"], "");
+  EXPECT_EQ(info["isFreePlay"], 0);
+  EXPECT_EQ(info["playSpeed"], 10);
+  ws.Send(room::testing::Envelope("FORCE_STOP_ROOM", a.id(), id, Json::object()));
+  std::string refusal;
+  while (const auto text = ws.Receive(devtest::kWait)) {
+    const Json m = Json::parse(*text);
+    if (m.contains("reason")) {
+      refusal = m["reason"];
+      break;
+    }
+  }
+  EXPECT_EQ(refusal, "NotOwner");
+}
+
+TEST_F(LobbyTest, DeveloperOptionsCountOnlyForTesters) {
+  User& tester = NewUser("Tala");
+  User& player = NewUser("Pia");
+  server().Call([&] { server().backend().users().SetMain(tester.id(), "isTester", true); });
+  const Json options = {{"fastAIPlay", true}};
+  for (User* u : {&tester, &player}) {
+    Json settings = Settings(*u, "playNow", u->id());
+    settings["devOptions"] = options;
+    ASSERT_EQ(FindOrCreate(*u, "playNow", u->id(), {{"settings", settings}})["status"], 200);
+    const Json joined = Next(*u, "MEMBER_JOIN");
+    EXPECT_EQ(joined["lobby"]["settings"]["devOptions"], u == &tester ? options : Json())
+        << u->id();
+  }
+}
+
 TEST_F(LobbyTest, AFullLobbyStartsAtOnceAndTheMatchPlaysToItsEnd) {
   std::vector<User*> users;
   for (const char* name : {"Amal", "Badr", "Cyra", "Dana"}) users.push_back(&NewUser(name));
@@ -349,7 +419,7 @@ TEST_F(LobbyTest, PrivateRoomsAreListedJoinedWithTheirPasswordAndRefuseWhenFullO
 
   const Json wrong = JoinRoom(b, id, 1, "open");
   EXPECT_EQ(wrong.value("status", 0), 403);
-  EXPECT_EQ(ReasonOf(wrong), backend::reason::kWrongPassword);
+  EXPECT_EQ(ReasonOf(wrong), cloud::reason::kWrongPassword);
   ASSERT_EQ(JoinRoom(b, id, 1, "sesame").value("status", 0), 200);
   const Json ownerSees = Next(owner, "MEMBER_JOIN");
   const Json memberSees = Next(b, "MEMBER_JOIN");
@@ -489,6 +559,14 @@ TEST_F(LobbyTest, RequestsAndRoomScriptsRefuseCallersWhoMayNotAct) {
         {"senderID", owner.id()},
         {"recieverID", stranger.id()},
         {"seatIndex", 2}}},
+      {"invite to a seat past the table (wraps to seat 2 as a 32-bit number)",
+       &owner,
+       "root/events/room/room_invite",
+       "",
+       {{"lobbyID", id},
+        {"senderID", owner.id()},
+        {"recieverID", stranger.id()},
+        {"seatIndex", (int64_t{1} << 32) + 2}}},
       {"close another's room", &member, "root/events/room/room_close", "", {{"lobbyId", id}}},
       {"force settings from outside",
        &stranger,

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 
@@ -27,8 +29,7 @@ constexpr auto kWait = std::chrono::seconds(10);  // generous: only a broken ser
 
 class SocketTable {
  public:
-  SocketTable() {
-    RoomServiceOptions o;
+  explicit SocketTable(RoomServiceOptions o = {}) {
     o.manual_clock = true;
     o.start_ms = kStart;
     service_ = std::make_unique<RoomService>(loop_, o);
@@ -227,6 +228,54 @@ TEST(RoomSocket, ASeatActsOnlyFromItsOwnSocket) {
   EXPECT_EQ(table.P(1).refused()[0].second, "ProfileMismatch");
   EXPECT_EQ(table.P(1).refused()[1].second, "NotYourTurn");
   EXPECT_TRUE(table.P(0).updates().back().contains("UpForBidding"));
+}
+
+TEST(RoomSocket, SocketsThatNeverConnectAreClosedAndOneAddressHoldsFew) {
+  RoomServiceOptions o;
+  o.max_sockets_per_address = 4;
+  SocketTable table(o);
+  const int64_t grace = o.rooms.connect_grace_ms;
+  table.Open(RoomSetupOf("sock-g", 1, Settings(), 5));
+  table.Connect(0);
+  table.Pump();
+  const int64_t opened = table.Now();
+  // Three sockets that only ever send something other than CONNECT.
+  std::array<WsClient, 3> idle;
+  auto refused_as_not_connected = [&](WsClient& ws) {
+    ws.Send(testing::Envelope("TEST_CONNECTION", "p9", "sock-g", Json::object()));
+    const auto text = ws.Receive(kWait);
+    return text && Json::parse(*text).value("reason", "") == "NotConnected";
+  };
+  for (WsClient& ws : idle) {
+    ws.Connect("127.0.0.1", table.port());
+    ASSERT_TRUE(refused_as_not_connected(ws));  // open on the server's side too
+  }
+  // The address holds four sockets: a fifth is refused at the handshake.
+  WsClient fifth;
+  EXPECT_THROW(fifth.Connect("127.0.0.1", table.port()), std::runtime_error);
+
+  table.AdvanceTo(opened + grace - 1);
+  for (WsClient& ws : idle) EXPECT_TRUE(refused_as_not_connected(ws));
+  table.AdvanceTo(opened + grace);
+  for (WsClient& ws : idle) {
+    EXPECT_FALSE(ws.Receive(kWait));  // closed by the server
+    EXPECT_FALSE(ws.IsOpen());
+  }
+  // The connected seat's socket stays.
+  table.Pump();
+  EXPECT_TRUE(table.Client(0).IsOpen());
+  // Their places are free again once the server has finished closing them.
+  bool admitted = false;
+  for (int attempt = 0; attempt < 200 && !admitted; ++attempt) {
+    table.OnLoop([] {});
+    WsClient again;
+    try {
+      again.Connect("127.0.0.1", table.port());
+      admitted = true;
+    } catch (const std::runtime_error&) {
+    }
+  }
+  EXPECT_TRUE(admitted);
 }
 
 TEST(RoomSocket, ATimedOutSeatIsPlayedForAndAnIdleClientIsKicked) {

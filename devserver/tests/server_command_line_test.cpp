@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "backend/server_command_line.h"
+#include "server/server_command_line.h"
 
-namespace devserver::backend {
+namespace devserver::server {
 namespace {
 
 // Parses one option and its value.
@@ -23,15 +23,15 @@ ServerCommandLine Take(std::vector<std::string> args) {
 }
 
 TEST(ServerCommandLine, RoomTimeScaleTakesAFactorAboveZeroUpToOne) {
-  EXPECT_DOUBLE_EQ(*Take({"--room-time-scale", "0.1"}).roomTimeScale, 0.1);
-  EXPECT_DOUBLE_EQ(*Take({"--room-time-scale", "1"}).roomTimeScale, 1.0);
+  EXPECT_DOUBLE_EQ(*Take({"--room-time-scale", "0.1"}).room_time_scale, 0.1);
+  EXPECT_DOUBLE_EQ(*Take({"--room-time-scale", "1"}).room_time_scale, 1.0);
   for (const char* bad : {"0", "-0.5", "1.5", "nan", "fast", "0.1x", ""}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(Take({"--room-time-scale", bad}), std::invalid_argument);
   }
   EXPECT_THROW(Take({"--room-time-scale"}), std::invalid_argument);
-  EXPECT_FALSE(Take({"--quiet"}).roomTimeScale);
+  EXPECT_FALSE(Take({"--quiet"}).room_time_scale);
 }
 
 }  // namespace
-}  // namespace devserver::backend
+}  // namespace devserver::server

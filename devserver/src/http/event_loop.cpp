@@ -20,7 +20,7 @@ void EventLoop::Post(std::function<void()> fn) {
 }
 
 EventLoop::TimerId EventLoop::Schedule(double seconds, std::function<void()> fn) {
-  const TimerId id = nextTimer_++;
+  const TimerId id = next_timer_++;
   Post([this, id, seconds, fn = std::move(fn)]() mutable {
     auto timer = std::make_unique<boost::asio::steady_timer>(impl_->io);
     timer->expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -50,8 +50,9 @@ void EventLoop::Start() {
 }
 
 void EventLoop::Run() {
-  impl_->loopThread = std::this_thread::get_id();
+  impl_->loop_thread.store(std::this_thread::get_id());
   impl_->io.run();
+  impl_->loop_thread.store(std::thread::id());
 }
 
 void EventLoop::Stop() {
@@ -61,7 +62,7 @@ void EventLoop::Stop() {
 }
 
 bool EventLoop::InLoopThread() const {
-  return impl_->loopThread == std::this_thread::get_id();
+  return impl_->loop_thread.load() == std::this_thread::get_id();
 }
 
 }  // namespace devserver::http

@@ -38,7 +38,7 @@ class EventLoop {
  private:
   std::unique_ptr<Impl> impl_;
   std::thread thread_;
-  std::atomic<TimerId> nextTimer_{1};
+  std::atomic<TimerId> next_timer_{1};
 };
 
 }  // namespace devserver::http

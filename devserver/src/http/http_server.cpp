@@ -64,7 +64,7 @@ Response Response::Json(std::string body, int status) {
 Response Response::Text(std::string body, int status) {
   Response r;
   r.status = status;
-  r.contentType = "text/plain; charset=utf-8";
+  r.content_type = "text/plain; charset=utf-8";
   r.body = std::move(body);
   return r;
 }
@@ -127,8 +127,8 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
 
   EventLoop& loop;
   tcp::acceptor acceptor;
-  uint16_t boundPort = 0;
-  size_t maxBody = 4 * 1024 * 1024;
+  uint16_t bound_port = 0;
+  size_t max_body = 4 * 1024 * 1024;
   std::map<std::pair<std::string, std::string>, HttpHandler> routes;
   std::vector<PrefixRoute> prefixes;
   std::map<std::string, WebSocketFactory> sockets;
@@ -275,7 +275,7 @@ class Session : public Killable, public std::enable_shared_from_this<Session> {
  private:
   void Read() {
     parser_.emplace();
-    parser_->body_limit(server_->maxBody);
+    parser_->body_limit(server_->max_body);
     stream_.expires_after(kReadTimeout);
     auto self = shared_from_this();
     bhttp::async_read(stream_, buffer_, *parser_, [self](beast::error_code ec, size_t) {
@@ -287,6 +287,9 @@ class Session : public Killable, public std::enable_shared_from_this<Session> {
 
   void OnRequest(bhttp::request<bhttp::string_body> req) {
     Request request = ToRequest(req);
+    beast::error_code peer_error;
+    const auto remote = stream_.socket().remote_endpoint(peer_error);
+    if (!peer_error) request.peer = remote.address().to_string();
     if (websocket::is_upgrade(req)) {
       auto it = server_->sockets.find(request.path);
       std::shared_ptr<WebSocketHandler> handler;
@@ -304,7 +307,7 @@ class Session : public Killable, public std::enable_shared_from_this<Session> {
     res->version(req.version());
     res->result(static_cast<unsigned>(response.status));
     res->set(bhttp::field::server, "baloot-devserver");
-    res->set(bhttp::field::content_type, response.contentType);
+    res->set(bhttp::field::content_type, response.content_type);
     for (const auto& [k, v] : response.headers) res->set(k, v);
     res->body() = std::move(response.body);
     res->keep_alive(req.keep_alive());
@@ -400,7 +403,7 @@ void HttpServer::RouteWebSocket(std::string path, WebSocketFactory factory) {
 }
 
 uint16_t HttpServer::Listen(const std::string& address, uint16_t port) {
-  impl_->maxBody = maxBodyBytes;
+  impl_->max_body = max_body_bytes;
   beast::error_code ec;
   const auto addr = asio::ip::make_address(address, ec);
   if (ec) throw std::runtime_error("not an address: " + address);
@@ -412,13 +415,13 @@ uint16_t HttpServer::Listen(const std::string& address, uint16_t port) {
   if (ec)
     throw std::runtime_error("cannot listen on " + address + ":" + std::to_string(port) + ": " +
                              ec.message());
-  impl_->boundPort = impl_->acceptor.local_endpoint().port();
+  impl_->bound_port = impl_->acceptor.local_endpoint().port();
   impl_->Accept();
-  return impl_->boundPort;
+  return impl_->bound_port;
 }
 
 uint16_t HttpServer::port() const {
-  return impl_->boundPort;
+  return impl_->bound_port;
 }
 
 void HttpServer::Close() {

@@ -22,6 +22,8 @@ struct Request {
   std::string body;
   // The address the client reached, as "host:port" (the Host header when sent).
   std::string host;
+  // The client's IP address, as text.
+  std::string peer;
 
   // A header by name, compared without regard to case; empty when absent.
   std::string Header(std::string_view name) const;
@@ -29,7 +31,7 @@ struct Request {
 
 struct Response {
   int status = 200;
-  std::string contentType = "application/json";
+  std::string content_type = "application/json";
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;
 
@@ -82,7 +84,7 @@ class HttpServer {
   // Stops accepting and closes every open connection; runs on the loop.
   void Close();
 
-  size_t maxBodyBytes = 4 * 1024 * 1024;
+  size_t max_body_bytes = 4 * 1024 * 1024;
 
   struct Impl;
 

@@ -2,20 +2,21 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <set>
 #include <utility>
 
-#include "backend/failure.h"
+#include "cloud/failure.h"
 #include "room/computer_players.h"
 
 namespace devserver::lobby {
 
-using backend::CallContext;
-using backend::Failure;
-using backend::Json;
+using cloud::CallContext;
+using cloud::Failure;
+using cloud::Json;
 
 namespace {
 
@@ -27,6 +28,10 @@ constexpr int kRoomNotFound = 413;
 constexpr int kSeatTaken = 7;
 
 constexpr int kSeats = 4;
+// Ratings beyond this are refused, so that rating differences cannot overflow.
+constexpr int kMaxRating = 1000000;
+// Seconds per turn in every matchmaking room.
+constexpr int kMatchmakingPlaySpeed = 10;
 
 const std::set<std::string>& LobbyTypes() {
   static const std::set<std::string> kTypes = {"playNow", "quickPlayNow", "leagues", "cup",
@@ -86,9 +91,22 @@ struct Lobby {
   }
 };
 
+// A number the client may leave out or send as something else (the fallback then); an
+// integer outside lo..hi is refused as malformed.
+int IntIn(const Json& j, const char* key, int fallback, int lo, int hi) {
+  const auto it = j.find(key);
+  if (it == j.end() || !it->is_number_integer()) return fallback;
+  const int64_t v = it->get<int64_t>();
+  if (v < lo || v > hi) throw cloud::Malformed(std::string("\"") + key + "\" is out of range");
+  return static_cast<int>(v);
+}
+
+// A number kept from what a member sent; anything that is no int gives the fallback.
 int IntOr(const Json& j, const char* key, int fallback) {
   const auto it = j.find(key);
-  return it != j.end() && it->is_number_integer() ? it->get<int>() : fallback;
+  if (it == j.end() || !it->is_number_integer()) return fallback;
+  const int64_t v = it->get<int64_t>();
+  return v < INT32_MIN || v > INT32_MAX ? fallback : static_cast<int>(v);
 }
 
 std::string TextOr(const Json& j, const char* key, const std::string& fallback = {}) {
@@ -97,7 +115,7 @@ std::string TextOr(const Json& j, const char* key, const std::string& fallback =
 }
 
 Json ObjectOf(const Json& data, const char* key) {
-  return backend::ObjectOrText(data, key, Json::object());
+  return cloud::ObjectOrText(data, key, Json::object());
 }
 
 std::string RandomHex(int bytes) {
@@ -115,9 +133,9 @@ std::string RandomHex(int bytes) {
 }  // namespace
 
 struct LobbyService::Impl {
-  Impl(backend::Backend& b, room::RoomService& r, LobbyOptions o) : be(b), rooms(r), options(o) {}
+  Impl(cloud::Backend& b, room::RoomService& r, LobbyOptions o) : be(b), rooms(r), options(o) {}
 
-  backend::Backend& be;
+  cloud::Backend& be;
   room::RoomService& rooms;
   LobbyOptions options;
   std::map<std::string, Lobby> lobbies;
@@ -127,7 +145,7 @@ struct LobbyService::Impl {
   // ---- Helpers ----
 
   std::string ConnectionOf(const CallContext& ctx) {
-    const std::vector<std::string> ids = be.realtime().ConnectionIds(ctx.profileId);
+    const std::vector<std::string> ids = be.realtime().ConnectionIds(ctx.profile_id);
     if (ids.empty()) {
       throw Failure(403, kNoRealTime, "lobby requests need an open real-time connection");
     }
@@ -136,19 +154,19 @@ struct LobbyService::Impl {
 
   Lobby& Get(const std::string& id) {
     const auto it = lobbies.find(id);
-    if (it == lobbies.end()) throw backend::NotFound("no such lobby");
+    if (it == lobbies.end()) throw cloud::NotFound("no such lobby");
     return it->second;
   }
 
   Lobby& AsMember(const std::string& id, const std::string& profile) {
     Lobby& l = Get(id);
-    if (!l.Find(profile)) throw backend::AccessDenied("not a member of the lobby");
+    if (!l.Find(profile)) throw cloud::AccessDenied("not a member of the lobby");
     return l;
   }
 
   Lobby& AsOwner(const std::string& id, const std::string& profile) {
     Lobby& l = AsMember(id, profile);
-    if (l.owner != profile) throw backend::AccessDenied("only the lobby's owner may do that");
+    if (l.owner != profile) throw cloud::AccessDenied("only the lobby's owner may do that");
     return l;
   }
 
@@ -205,15 +223,15 @@ struct LobbyService::Impl {
 
   Member MakeMember(const CallContext& ctx, const std::string& cx, const Json& data) {
     Member m;
-    m.profile_id = ctx.profileId;
-    const Json main = be.users().Section(ctx.profileId, "main");
+    m.profile_id = ctx.profile_id;
+    const Json main = be.users().Section(ctx.profile_id, "main");
     m.name = TextOr(main, "name");
     m.pic = TextOr(main, "profilePicUrl");
     m.team = TextOr(data, "teamCode");
     m.cx_id = cx;
     const auto ready = data.find("isReady");
     m.ready = ready != data.end() && ready->is_boolean() && ready->get<bool>();
-    m.rating = IntOr(data, "rating", 0);
+    m.rating = IntIn(data, "rating", 0, -kMaxRating, kMaxRating);
     m.extra = ObjectOf(data, "extraJson");
     // The typed password travels in the extra data of a join; it is not kept.
     m.extra.erase("password");
@@ -232,7 +250,7 @@ struct LobbyService::Impl {
 
   void SaveListing(const Lobby& l) {
     if (l.entity_id.empty()) return;
-    be.entities().Update(backend::Caller::Server(), l.entity_id, -1, ListingOf(l));
+    be.entities().Update(cloud::Caller::Server(), l.entity_id, -1, ListingOf(l));
   }
 
   void Remove(const std::string& id) {
@@ -242,7 +260,7 @@ struct LobbyService::Impl {
     rooms.clock().Cancel(l.fill_timer);
     if (!l.entity_id.empty()) {
       try {
-        be.entities().Delete(backend::Caller::Server(), l.entity_id);
+        be.entities().Delete(cloud::Caller::Server(), l.entity_id);
       } catch (const Failure&) {
         // Already gone (it expired or was deleted): nothing to do.
       }
@@ -278,7 +296,7 @@ struct LobbyService::Impl {
     }
     if (l.owner == profile) {
       l.owner = l.members.front().profile_id;
-      if (!l.Matchmaking()) l.settings["ownerID"] = l.owner;
+      l.settings = SettingsFor(l, std::move(l.settings));
     }
     SaveListing(l);
   }
@@ -294,14 +312,32 @@ struct LobbyService::Impl {
     Drop(lobby->second, profile, false);
   }
 
+  // The settings a lobby keeps from what its owner sent. In a matchmaking lobby strangers
+  // play by them, so the server sets what changes the match: nobody owns the room (no one
+  // may stop it), no free play, the usual turn time. Developer options count only for a
+  // tester's account.
+  Json SettingsFor(const Lobby& l, Json given) {
+    Json settings = given.is_object() ? std::move(given) : Json::object();
+    settings["gameType"] = l.type;
+    if (l.Matchmaking()) {
+      settings["ownerID"] = "";
+      settings["isFreePlay"] = 0;
+      settings["playSpeed"] = kMatchmakingPlaySpeed;
+    } else {
+      settings["ownerID"] = l.owner;
+    }
+    const bool tester = be.users().Section(l.owner, "main").value("isTester", false);
+    if (!tester && settings.contains("devOptions")) settings["devOptions"] = nullptr;
+    return settings;
+  }
+
   Lobby& NewLobby(const CallContext& ctx, const std::string& type, const Json& data) {
     Lobby l;
-    l.id = ctx.appId + ":" + type + ":" + RandomHex(6);
+    l.id = ctx.app_id + ":" + type + ":" + RandomHex(6);
     l.type = type;
-    l.rating = IntOr(data, "rating", 0);
-    l.owner = ctx.profileId;
-    l.settings = ObjectOf(data, "settings");
-    l.settings["gameType"] = type;
+    l.rating = IntIn(data, "rating", 0, -kMaxRating, kMaxRating);
+    l.owner = ctx.profile_id;
+    l.settings = SettingsFor(l, ObjectOf(data, "settings"));
     Lobby& stored = lobbies[l.id] = std::move(l);
     be.Log("lobby " + stored.id + " created");
     return stored;
@@ -401,17 +437,16 @@ struct LobbyService::Impl {
   Json Create(CallContext& ctx, const Json& data) {
     const std::string cx = ConnectionOf(ctx);
     const std::string type = TextOr(data, "lobbyType");
-    if (!LobbyTypes().count(type)) throw backend::Malformed("unknown lobby type");
-    LeaveCurrent(ctx.profileId);
+    if (!LobbyTypes().count(type)) throw cloud::Malformed("unknown lobby type");
+    LeaveCurrent(ctx.profile_id);
     Lobby& l = NewLobby(ctx, type, data);
     Json answer = {{"lobbyId", l.id}};
     if (!l.Matchmaking()) {
-      l.settings["ownerID"] = ctx.profileId;
-      backend::Entities::Options o;
-      o.otherAccess = 1;
+      cloud::Entities::Options o;
+      o.other_access = 1;
       o.owned = false;
       const Json entity =
-          be.entities().Create(backend::Caller::Server(), "currentLobbies", ListingOf(l), o);
+          be.entities().Create(cloud::Caller::Server(), "currentLobbies", ListingOf(l), o);
       l.entity_id = entity.value("entityId", std::string());
       answer["createEntityResult"] = {{"data", {{"entityId", l.entity_id}}}};
     } else {
@@ -436,16 +471,18 @@ struct LobbyService::Impl {
     const std::string cx = ConnectionOf(ctx);
     const std::string type = TextOr(data, "lobbyType");
     if (!LobbyTypes().count(type) || type == "roomBased") {
-      throw backend::Malformed("not a matchmaking lobby type");
+      throw cloud::Malformed("not a matchmaking lobby type");
     }
-    LeaveCurrent(ctx.profileId);
+    LeaveCurrent(ctx.profile_id);
     const Json filter = ObjectOf(data, "filterJson");
-    const int rating = IntOr(data, "rating", 0);
+    const int rating = IntIn(data, "rating", 0, -kMaxRating, kMaxRating);
     int range = 1000;
     const Json algo = ObjectOf(data, "algo");
     if (const auto r = algo.find("ranges");
         r != algo.end() && r->is_array() && !r->empty() && r->front().is_number_integer()) {
-      range = r->front().get<int>();
+      const int64_t v = r->front().get<int64_t>();
+      if (v < 0 || v > 2 * kMaxRating) throw cloud::Malformed("the rating range is out of range");
+      range = static_cast<int>(v);
     }
     for (auto& [id, l] : lobbies) {
       if (l.type != type || l.state != State::Setup || l.members.size() >= kSeats) continue;
@@ -462,19 +499,19 @@ struct LobbyService::Impl {
 
   Json Join(CallContext& ctx, const Json& data) {
     const std::string cx = ConnectionOf(ctx);
-    Lobby& l = Get(backend::RequireString(data, "lobbyId"));
-    if (l.Find(ctx.profileId)) return Json::object();  // already in: nothing changes
+    Lobby& l = Get(cloud::RequireString(data, "lobbyId"));
+    if (l.Find(ctx.profile_id)) return Json::object();  // already in: nothing changes
     const Json extra = ObjectOf(data, "extraJson");
     const std::string password = TextOr(l.settings, "password");
-    const auto invited = l.invitations.find(ctx.profileId);
+    const auto invited = l.invitations.find(ctx.profile_id);
     const bool admitted = invited != l.invitations.end() && invited->second.accepted;
     if (!password.empty() && TextOr(extra, "password") != password && !admitted) {
-      throw Failure(403, backend::reason::kWrongPassword, "wrong room password");
+      throw Failure(403, cloud::reason::kWrongPassword, "wrong room password");
     }
     auto join_fail = [&](int code, const std::string& desc) {
       Json failed = EventData(l);
       failed["reason"] = {{"code", code}, {"desc", desc}};
-      Push(ctx.profileId, "JOIN_FAIL", std::move(failed));
+      Push(ctx.profile_id, "JOIN_FAIL", std::move(failed));
       return Json::object();
     };
     if (l.state != State::Setup) return join_fail(kRoomNotFound, "the room has started");
@@ -485,7 +522,7 @@ struct LobbyService::Impl {
         return join_fail(kSeatTaken, "the seat is taken");
       }
     }
-    LeaveCurrent(ctx.profileId);
+    LeaveCurrent(ctx.profile_id);
     Member m = MakeMember(ctx, cx, data);
     if (admitted) {
       m.extra["seatIndex"] = invited->second.seat;
@@ -497,32 +534,29 @@ struct LobbyService::Impl {
   }
 
   Json Leave(CallContext& ctx, const Json& data) {
-    Lobby& l = AsMember(backend::RequireString(data, "lobbyId"), ctx.profileId);
-    Drop(l, ctx.profileId, false);
+    Lobby& l = AsMember(cloud::RequireString(data, "lobbyId"), ctx.profile_id);
+    Drop(l, ctx.profile_id, false);
     return Json::object();
   }
 
   Json Read(CallContext& ctx, const Json& data) {
     Json wrapped = {
-        {"lobby", LobbyJson(AsMember(backend::RequireString(data, "lobbyId"), ctx.profileId))}};
-    HidePasswordFrom(ctx.profileId, wrapped);
+        {"lobby", LobbyJson(AsMember(cloud::RequireString(data, "lobbyId"), ctx.profile_id))}};
+    HidePasswordFrom(ctx.profile_id, wrapped);
     return std::move(wrapped["lobby"]);
   }
 
   Json UpdateSettings(CallContext& ctx, const Json& data) {
-    Lobby& l = AsOwner(backend::RequireString(data, "lobbyId"), ctx.profileId);
-    Json settings = ObjectOf(data, "settings");
-    settings["gameType"] = l.type;
-    if (!l.Matchmaking()) settings["ownerID"] = l.owner;
-    l.settings = std::move(settings);
+    Lobby& l = AsOwner(cloud::RequireString(data, "lobbyId"), ctx.profile_id);
+    l.settings = SettingsFor(l, ObjectOf(data, "settings"));
     SaveListing(l);
     PushAll(l, "SETTINGS_UPDATE", EventData(l));
     return Json::object();
   }
 
   Json UpdateReady(CallContext& ctx, const Json& data) {
-    Lobby& l = AsMember(backend::RequireString(data, "lobbyId"), ctx.profileId);
-    Member& m = *l.Find(ctx.profileId);
+    Lobby& l = AsMember(cloud::RequireString(data, "lobbyId"), ctx.profile_id);
+    Member& m = *l.Find(ctx.profile_id);
     const auto ready = data.find("isReady");
     m.ready = ready != data.end() && ready->is_boolean() && ready->get<bool>();
     if (data.contains("extraJson")) {
@@ -531,36 +565,36 @@ struct LobbyService::Impl {
     }
     PushAll(l, "MEMBER_UPDATE", EventData(l, &m));
     // A private room starts when its owner is ready; its members joined ready.
-    if (!l.Matchmaking() && l.state == State::Setup && m.ready && ctx.profileId == l.owner) {
+    if (!l.Matchmaking() && l.state == State::Setup && m.ready && ctx.profile_id == l.owner) {
       Start(l);
     }
     return Json::object();
   }
 
   Json RemoveMember(CallContext& ctx, const Json& data) {
-    Lobby& l = AsOwner(backend::RequireString(data, "lobbyId"), ctx.profileId);
-    if (l.state != State::Setup) throw backend::AccessDenied("the match has started");
-    const std::string cx = backend::RequireString(data, "cxId");
+    Lobby& l = AsOwner(cloud::RequireString(data, "lobbyId"), ctx.profile_id);
+    if (l.state != State::Setup) throw cloud::AccessDenied("the match has started");
+    const std::string cx = cloud::RequireString(data, "cxId");
     for (const Member& m : l.members) {
-      if (m.cx_id == cx && m.profile_id != ctx.profileId) {
+      if (m.cx_id == cx && m.profile_id != ctx.profile_id) {
         Drop(l, std::string(m.profile_id), true);
         return Json::object();
       }
     }
-    throw backend::NotFound("no such member");
+    throw cloud::NotFound("no such member");
   }
 
   // ---- Room scripts ----
 
   Lobby& OpenRoom(const std::string& id) {
     Lobby& l = Get(id);
-    if (l.Matchmaking()) throw backend::AccessDenied("not a private room");
+    if (l.Matchmaking()) throw cloud::AccessDenied("not a private room");
     return l;
   }
 
   void RequireCaller(const CallContext& ctx, const Json& args, const char* key) {
-    if (backend::RequireString(args, key) != ctx.profileId) {
-      throw backend::AccessDenied(std::string(key) + " is not the caller");
+    if (cloud::RequireString(args, key) != ctx.profile_id) {
+      throw cloud::AccessDenied(std::string(key) + " is not the caller");
     }
   }
 
@@ -575,37 +609,36 @@ struct LobbyService::Impl {
 
   Json Invite(CallContext& ctx, const Json& args) {
     RequireCaller(ctx, args, "senderID");
-    Lobby& l = OpenRoom(backend::RequireString(args, "lobbyID"));
-    if (!l.Find(ctx.profileId)) throw backend::AccessDenied("not a member of the room");
-    if (l.state != State::Setup) throw backend::AccessDenied("the match has started");
-    const std::string receiver = backend::RequireString(args, "recieverID");
-    const int seat = static_cast<int>(backend::RequireInt(args, "seatIndex"));
-    if (seat < 0 || seat >= kSeats) throw backend::Malformed("seatIndex must be 0 to 3");
-    if (receiver == ctx.profileId || !be.accounts().Exists(receiver)) {
-      throw backend::NotFound("no such user to invite");
+    Lobby& l = OpenRoom(cloud::RequireString(args, "lobbyID"));
+    if (!l.Find(ctx.profile_id)) throw cloud::AccessDenied("not a member of the room");
+    if (l.state != State::Setup) throw cloud::AccessDenied("the match has started");
+    const std::string receiver = cloud::RequireString(args, "recieverID");
+    const int seat = static_cast<int>(cloud::RequireIntIn(args, "seatIndex", 0, kSeats - 1));
+    if (receiver == ctx.profile_id || !be.accounts().Exists(receiver)) {
+      throw cloud::NotFound("no such user to invite");
     }
-    if (l.Find(receiver)) throw backend::AccessDenied("already in the room");
-    l.invitations[receiver] = Invitation{ctx.profileId, seat, false};
-    be.SendEvent(receiver, ctx.profileId, "lobbyInvitation", InviteData(l.id, seat, ctx.profileId));
+    if (l.Find(receiver)) throw cloud::AccessDenied("already in the room");
+    l.invitations[receiver] = Invitation{ctx.profile_id, seat, false};
+    be.SendEvent(receiver, ctx.profile_id, "lobbyInvitation",
+                 InviteData(l.id, seat, ctx.profile_id));
     return Json::object();
   }
 
   Invitation TakeInvitation(CallContext& ctx, const Json& args, Lobby& l) {
     RequireCaller(ctx, args, "recieverID");
-    const auto it = l.invitations.find(ctx.profileId);
-    if (it == l.invitations.end() ||
-        it->second.sender != backend::RequireString(args, "senderID")) {
-      throw backend::AccessDenied("no such invitation");
+    const auto it = l.invitations.find(ctx.profile_id);
+    if (it == l.invitations.end() || it->second.sender != cloud::RequireString(args, "senderID")) {
+      throw cloud::AccessDenied("no such invitation");
     }
     return it->second;
   }
 
   Json Decline(CallContext& ctx, const Json& args) {
-    Lobby& l = OpenRoom(backend::RequireString(args, "lobbyID"));
+    Lobby& l = OpenRoom(cloud::RequireString(args, "lobbyID"));
     const Invitation inv = TakeInvitation(ctx, args, l);
-    l.invitations.erase(ctx.profileId);
-    be.SendEvent(inv.sender, ctx.profileId, "lobbyInvitationDeclined",
-                 InviteData(l.id, inv.seat, ctx.profileId));
+    l.invitations.erase(ctx.profile_id);
+    be.SendEvent(inv.sender, ctx.profile_id, "lobbyInvitationDeclined",
+                 InviteData(l.id, inv.seat, ctx.profile_id));
     return Json::object();
   }
 
@@ -614,16 +647,16 @@ struct LobbyService::Impl {
       return Json{{"error", {{"type", "VANTREL_ERROR"}, {"code", code}}}};
     };
     RequireCaller(ctx, args, "recieverID");
-    const auto lobby = lobbies.find(backend::RequireString(args, "lobbyID"));
+    const auto lobby = lobbies.find(cloud::RequireString(args, "lobbyID"));
     if (lobby == lobbies.end() || lobby->second.Matchmaking() ||
         lobby->second.state != State::Setup) {
       return refuse(kRoomNotFound);
     }
     Lobby& l = lobby->second;
-    const auto inv = l.invitations.find(ctx.profileId);
+    const auto inv = l.invitations.find(ctx.profile_id);
     if (inv == l.invitations.end() ||
-        inv->second.sender != backend::RequireString(args, "senderID")) {
-      throw backend::AccessDenied("no such invitation");
+        inv->second.sender != cloud::RequireString(args, "senderID")) {
+      throw cloud::AccessDenied("no such invitation");
     }
     if (l.members.size() >= kSeats) return refuse(kSeatTaken);
     inv->second.accepted = true;
@@ -631,8 +664,8 @@ struct LobbyService::Impl {
   }
 
   Json CloseRoom(CallContext& ctx, const Json& args) {
-    Lobby& l = OpenRoom(backend::RequireString(args, "lobbyId"));
-    if (l.owner != ctx.profileId) throw backend::AccessDenied("only the owner closes the room");
+    Lobby& l = OpenRoom(cloud::RequireString(args, "lobbyId"));
+    if (l.owner != ctx.profile_id) throw cloud::AccessDenied("only the owner closes the room");
     PushAll(l, "DISBANDED", EventData(l));
     const std::string id = l.id;
     Remove(id);
@@ -643,21 +676,21 @@ struct LobbyService::Impl {
   // A member who is not the owner writes its own seat into the room's settings: only its own
   // entry of "playersData" is taken from what it sends.
   Json ForceUpdateSettings(CallContext& ctx, const Json& args) {
-    Lobby& l = OpenRoom(backend::RequireString(args, "lobbyId"));
-    if (!l.Find(ctx.profileId)) throw backend::AccessDenied("not a member of the room");
-    if (backend::RequireString(args, "ownerId") != l.owner) {
-      throw backend::AccessDenied("ownerId is not the room's owner");
+    Lobby& l = OpenRoom(cloud::RequireString(args, "lobbyId"));
+    if (!l.Find(ctx.profile_id)) throw cloud::AccessDenied("not a member of the room");
+    if (cloud::RequireString(args, "ownerId") != l.owner) {
+      throw cloud::AccessDenied("ownerId is not the room's owner");
     }
     const Json given = ObjectOf(args, "settings");
     Json players = Json::array();
     if (l.settings.contains("playersData") && l.settings["playersData"].is_array()) {
       for (const Json& p : l.settings["playersData"]) {
-        if (TextOr(p, "playerId") != ctx.profileId) players.push_back(p);
+        if (TextOr(p, "playerId") != ctx.profile_id) players.push_back(p);
       }
     }
     if (given.contains("playersData") && given["playersData"].is_array()) {
       for (const Json& p : given["playersData"]) {
-        if (p.is_object() && TextOr(p, "playerId") == ctx.profileId) players.push_back(p);
+        if (p.is_object() && TextOr(p, "playerId") == ctx.profile_id) players.push_back(p);
       }
     }
     l.settings["playersData"] = std::move(players);
@@ -721,8 +754,7 @@ struct LobbyService::Impl {
   }
 };
 
-LobbyService::LobbyService(backend::Backend& backend, room::RoomService& rooms,
-                           LobbyOptions options)
+LobbyService::LobbyService(cloud::Backend& backend, room::RoomService& rooms, LobbyOptions options)
     : impl_(std::make_unique<Impl>(backend, rooms, options)) {
   impl_->Register();
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/backend.h"
+#include "cloud/backend.h"
 #include "room/room_service.h"
 
 namespace devserver::lobby {
@@ -26,7 +26,7 @@ struct LobbyOptions {
 // the lobbies' timers run on the room server's clock.
 class LobbyService {
  public:
-  LobbyService(backend::Backend& backend, room::RoomService& rooms, LobbyOptions options = {});
+  LobbyService(cloud::Backend& backend, room::RoomService& rooms, LobbyOptions options = {});
   ~LobbyService();
   LobbyService(const LobbyService&) = delete;
   LobbyService& operator=(const LobbyService&) = delete;

@@ -4,6 +4,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "http/log_text.h"
 #include "rules/rng.h"
 
 namespace devserver::room {
@@ -13,6 +14,7 @@ RoomServer::RoomServer(TimerQueue& clock, RoomServerOptions options)
 
 RoomServer::~RoomServer() {
   for (const auto& [token, id] : pending_closes_) clock_.Cancel(id);
+  for (const auto& [link, id] : unconnected_) clock_.Cancel(id);
   // Rooms cancel their own timers as they go.
   rooms_.clear();
 }
@@ -77,6 +79,20 @@ void RoomServer::Refuse(RoomLink& link, std::string_view op, std::string_view re
   const Json m = {
       {"event", "OPERATION_REFUSED"}, {"op", op}, {"reason", reason}, {"date", clock_.Now()}};
   link.Send(m.dump());
+}
+
+void RoomServer::OnOpen(const std::shared_ptr<RoomLink>& link) {
+  const RoomLink* key = link.get();
+  std::weak_ptr<RoomLink> weak = link;
+  if (const auto old = unconnected_.find(key); old != unconnected_.end()) {
+    clock_.Cancel(old->second);
+  }
+  unconnected_[key] = clock_.After(options_.connect_grace_ms, [this, key, weak] {
+    unconnected_.erase(key);
+    if (links_.count(key) != 0) return;
+    Log("a socket sent no CONNECT in time");
+    if (auto l = weak.lock()) l->Close();
+  });
 }
 
 void RoomServer::OnMessage(const std::shared_ptr<RoomLink>& link, std::string_view text) {
@@ -161,10 +177,18 @@ void RoomServer::Connect(const std::shared_ptr<RoomLink>& link, const std::strin
     }
   }
   links_[link.get()] = {link, binding};
+  if (const auto waiting = unconnected_.find(link.get()); waiting != unconnected_.end()) {
+    clock_.Cancel(waiting->second);
+    unconnected_.erase(waiting);
+  }
   room.Connect(binding.seat, link);
 }
 
 void RoomServer::OnClose(const RoomLink* link) {
+  if (const auto waiting = unconnected_.find(link); waiting != unconnected_.end()) {
+    clock_.Cancel(waiting->second);
+    unconnected_.erase(waiting);
+  }
   const auto it = links_.find(link);
   if (it == links_.end()) return;
   const Binding binding = it->second.second;
@@ -202,7 +226,8 @@ void RoomServer::RoomDone(const std::string& room_id) {
 }
 
 void RoomServer::Log(std::string_view line) {
-  if (options_.log) options_.log(line);
+  // Lines may carry what a socket sent (an operation's name): written escaped.
+  if (options_.log) options_.log(http::LogSafe(line));
 }
 
 }  // namespace devserver::room

@@ -21,6 +21,8 @@ struct RoomServerOptions {
   // the n-th room opened gets a seed made from this and n, so a run replays exactly.
   std::optional<uint64_t> seed;
   RoomTimings timings;
+  // A socket that has not connected to a seat this long after it opened is closed.
+  int64_t connect_grace_ms = 10000;
   // Where log lines go; nothing is logged when empty. Lines carry room ids and seats, never
   // pass codes or profile ids.
   std::function<void(std::string_view)> log;
@@ -46,6 +48,8 @@ class RoomServer : private RoomHost {
   size_t RoomCount() const { return rooms_.size(); }
   uint64_t MatchesPlayed() const { return matches_played_; }
 
+  // A socket has opened: it has connect_grace_ms to CONNECT.
+  void OnOpen(const std::shared_ptr<RoomLink>& link);
   // One text frame from a socket.
   void OnMessage(const std::shared_ptr<RoomLink>& link, std::string_view text);
   // The socket has closed.
@@ -80,6 +84,8 @@ class RoomServer : private RoomHost {
   std::map<std::string, std::unique_ptr<Room>> rooms_;
   std::map<std::string, Binding> pass_codes_;
   std::map<const RoomLink*, std::pair<std::weak_ptr<RoomLink>, Binding>> links_;
+  // Sockets still to CONNECT, with their grace timers.
+  std::map<const RoomLink*, TimerQueue::Id> unconnected_;
   uint64_t close_tokens_ = 0;
   std::map<uint64_t, TimerQueue::Id> pending_closes_;
 };

@@ -22,10 +22,18 @@ class RoomService::Socket : public http::WebSocketHandler,
                             public RoomLink,
                             public std::enable_shared_from_this<RoomService::Socket> {
  public:
-  explicit Socket(RoomService& service) : service_(service), alive_(service.alive_) {}
+  Socket(RoomService& service, std::string address)
+      : service_(service), alive_(service.alive_), address_(std::move(address)) {
+    ++service_.sockets_by_address_[address_];
+  }
+  ~Socket() override {
+    if (*alive_) service_.Release(address_);
+  }
 
   void OnOpen(std::shared_ptr<http::WebSocketConnection> connection) override {
     connection_ = connection;  // not owned: the connection owns this handler
+    if (!*alive_) return;
+    service_.rooms_->OnOpen(shared_from_this());
   }
   void OnMessage(const std::string& text) override {
     if (!*alive_) return;
@@ -47,6 +55,7 @@ class RoomService::Socket : public http::WebSocketHandler,
  private:
   RoomService& service_;
   std::shared_ptr<bool> alive_;
+  std::string address_;
   std::weak_ptr<http::WebSocketConnection> connection_;
 };
 
@@ -57,10 +66,21 @@ RoomService::RoomService(http::EventLoop& loop, RoomServiceOptions options)
       rooms_(std::make_unique<RoomServer>(clock_, options_.rooms)),
       server_(loop),
       alive_(std::make_shared<bool>(true)) {
-  server_.RouteWebSocket("/",
-                         [this](const http::Request&) -> std::shared_ptr<http::WebSocketHandler> {
-                           return std::make_shared<Socket>(*this);
-                         });
+  server_.RouteWebSocket(
+      "/", [this](const http::Request& r) -> std::shared_ptr<http::WebSocketHandler> {
+        const auto held = sockets_by_address_.find(r.peer);
+        if (held != sockets_by_address_.end() && held->second >= options_.max_sockets_per_address) {
+          if (options_.rooms.log)
+            options_.rooms.log("refused a socket: its address holds too many");
+          return nullptr;
+        }
+        return std::make_shared<Socket>(*this, r.peer);
+      });
+}
+
+void RoomService::Release(const std::string& address) {
+  const auto it = sockets_by_address_.find(address);
+  if (it != sockets_by_address_.end() && --it->second <= 0) sockets_by_address_.erase(it);
 }
 
 RoomService::~RoomService() {

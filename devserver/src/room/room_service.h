@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,8 @@ struct RoomServiceOptions {
   // The rooms' time follows the system clock unless the owner moves it (tests: Advance).
   bool manual_clock = false;
   int64_t start_ms = 0;  // where a manual clock starts; 0: the system clock's now
+  // Open sockets one address may hold; more are refused at the handshake (403).
+  int max_sockets_per_address = 32;
 };
 
 // The room server on the network: its own web-socket listener (ws://ADDRESS:PORT/, the
@@ -47,6 +50,7 @@ class RoomService {
  private:
   class Socket;
   void Tick();
+  void Release(const std::string& address);
 
   http::EventLoop& loop_;
   RoomServiceOptions options_;
@@ -57,6 +61,7 @@ class RoomService {
   http::EventLoop::TimerId tick_ = 0;
   std::atomic<bool> ticking_{false};
   std::shared_ptr<bool> alive_;
+  std::map<std::string, int> sockets_by_address_;
 };
 
 // UTC milliseconds of the system clock.

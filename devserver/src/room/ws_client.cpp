@@ -74,6 +74,13 @@ struct WsClient::Impl : std::enable_shared_from_this<WsClient::Impl> {
   }
 
   void Stop() {
+    if (!thread.joinable()) {
+      // Never connected: nothing runs the context, so a posted call would only keep this
+      // object alive through its own queue.
+      beast::error_code ec;
+      beast::get_lowest_layer(ws).socket().close(ec);
+      return;
+    }
     asio::post(io, [self = shared_from_this()] {
       beast::error_code ec;
       beast::get_lowest_layer(self->ws).socket().close(ec);

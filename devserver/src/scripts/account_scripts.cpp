@@ -6,17 +6,17 @@
 #include <set>
 #include <string>
 
-#include "backend/accounts.h"
-#include "backend/backend.h"
-#include "backend/crypto.h"
-#include "backend/failure.h"
+#include "cloud/accounts.h"
+#include "cloud/backend.h"
+#include "cloud/crypto.h"
+#include "cloud/failure.h"
 #include "store/database.h"
 
 namespace devserver::scripts {
 
-using backend::CallContext;
-using backend::Failure;
-using backend::Json;
+using cloud::CallContext;
+using cloud::Failure;
+using cloud::Json;
 using store::AsInt;
 using store::AsText;
 
@@ -68,17 +68,17 @@ std::string NormalizeCode(std::string code) {
   return code;
 }
 
-void RegisterPasswordReset(backend::Backend& b) {
+void RegisterPasswordReset(cloud::Backend& b) {
   // Wrong codes per address since its code was sent; kept outside the request's
   // transaction, which a refusal rolls back.
   auto wrongCodes = std::make_shared<std::map<std::string, int>>();
 
   b.RegisterOperation(
       "authentication", "RESET_EMAIL_PASSWORD", [wrongCodes](CallContext& ctx, const Json& data) {
-        backend::Backend& be = ctx.backend;
+        cloud::Backend& be = ctx.backend;
         const std::string email =
-            backend::NormalizeEmail(backend::RequireString(data, "externalId"));
-        if (email.empty()) throw backend::Malformed("an e-mail address is needed");
+            cloud::NormalizeEmail(cloud::RequireString(data, "externalId"));
+        if (email.empty()) throw cloud::Malformed("an e-mail address is needed");
         store::Database& db = be.database();
         const int64_t now = be.Now();
         if (auto sent =
@@ -90,11 +90,11 @@ void RegisterPasswordReset(backend::Backend& b) {
           be.Log("password reset asked for an address without a login");
           return Json::object();
         }
-        const std::string code = NormalizeCode(backend::RandomHex(4));
+        const std::string code = NormalizeCode(cloud::RandomHex(4));
         db.Run(
             "INSERT OR REPLACE INTO password_resets (email, code_hash, sent_at, expires_at) "
             "VALUES (?, ?, ?, ?)",
-            {email, backend::Sha256Hex(code), now, now + kResetCodeLifetimeMs});
+            {email, cloud::Sha256Hex(code), now, now + kResetCodeLifetimeMs});
         db.Run("INSERT INTO mail_outbox (to_address, subject, body, sent_at) VALUES (?, ?, ?, ?)",
                {email, "Your password reset code", "Your password reset code is " + code, now});
         wrongCodes->erase(email);
@@ -105,26 +105,26 @@ void RegisterPasswordReset(backend::Backend& b) {
   b.RegisterOperation(
       "authentication", "RESET_EMAIL_PASSWORD_WITH_TOKEN",
       [wrongCodes](CallContext& ctx, const Json& data) {
-        backend::Backend& be = ctx.backend;
+        cloud::Backend& be = ctx.backend;
         const std::string email =
-            backend::NormalizeEmail(backend::RequireString(data, "externalId"));
-        const std::string code = NormalizeCode(backend::RequireString(data, "token"));
-        const std::string password = backend::RequireString(data, "newPassword");
-        if (password.empty()) throw backend::Malformed("a password is needed");
+            cloud::NormalizeEmail(cloud::RequireString(data, "externalId"));
+        const std::string code = NormalizeCode(cloud::RequireString(data, "token"));
+        const std::string password = cloud::RequireString(data, "newPassword");
+        if (password.empty()) throw cloud::Malformed("a password is needed");
         store::Database& db = be.database();
         auto rows =
             db.Query("SELECT code_hash, expires_at FROM password_resets WHERE email = ?", {email});
         if (rows.empty() || AsInt(rows[0][1]) <= be.Now()) throw InvalidCode();
         int& wrong = (*wrongCodes)[email];
         if (wrong >= kMaxResetAttempts) throw InvalidCode();
-        if (!backend::ConstantTimeEquals(backend::Sha256Hex(code), AsText(rows[0][0]))) {
+        if (!cloud::ConstantTimeEquals(cloud::Sha256Hex(code), AsText(rows[0][0]))) {
           ++wrong;
           throw InvalidCode();
         }
         auto profile = EmailLogin(db, email);
         if (!profile) throw InvalidCode();
         db.Run("UPDATE identities SET secret_hash = ? WHERE type = 'Email' AND external_id = ?",
-               {backend::HashPassword(password, be.config().passwordIterations), email});
+               {cloud::HashPassword(password, be.config().password_iterations), email});
         db.Run("DELETE FROM password_resets WHERE email = ?", {email});
         db.Run("DELETE FROM sessions WHERE profile_id = ?", {*profile});
         be.realtime().CloseProfile(*profile);
@@ -134,30 +134,30 @@ void RegisterPasswordReset(backend::Backend& b) {
       });
 }
 
-void RegisterReports(backend::Backend& b) {
+void RegisterReports(cloud::Backend& b) {
   b.RegisterScript("root/events/reports/report_user", [](CallContext& ctx, const Json& args) {
-    const std::string type = backend::RequireString(args, "reportType");
-    const std::string content = backend::RequireString(args, "reportContent");
-    if (!kReportTypes.count(type)) throw backend::Malformed("unknown report type");
+    const std::string type = cloud::RequireString(args, "reportType");
+    const std::string content = cloud::RequireString(args, "reportContent");
+    if (!kReportTypes.count(type)) throw cloud::Malformed("unknown report type");
     if (content.empty() || content.size() > kMaxReportBytes)
-      throw backend::Malformed("a report of 1 to 4000 bytes is needed");
+      throw cloud::Malformed("a report of 1 to 4000 bytes is needed");
     ctx.backend.database().Run(
         "INSERT INTO user_reports (profile_id, report_type, content, created_at) "
         "VALUES (?, ?, ?, ?)",
-        {ctx.profileId, type, content, ctx.backend.Now()});
+        {ctx.profile_id, type, content, ctx.backend.Now()});
     return Json::object();
   });
 }
 
 }  // namespace
 
-void RegisterAccountScripts(backend::Backend& b) {
+void RegisterAccountScripts(cloud::Backend& b) {
   b.database().Exec(kSchema);
   RegisterPasswordReset(b);
   RegisterReports(b);
   if (b.testing()) {
     b.RegisterScript("root/testing/lastMail", [](CallContext& ctx, const Json& args) {
-      const std::string to = backend::NormalizeEmail(backend::RequireString(args, "to"));
+      const std::string to = cloud::NormalizeEmail(cloud::RequireString(args, "to"));
       auto body = ctx.backend.database().QueryValue(
           "SELECT body FROM mail_outbox WHERE to_address = ? ORDER BY mail_id DESC LIMIT 1", {to});
       return Json{{"body", body ? AsText(*body) : std::string()}};

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace devserver::backend {
+namespace devserver::cloud {
 class Backend;
 }
 
@@ -21,7 +21,7 @@ namespace devserver::scripts {
 //       report (types "other", "suggestion", "issue", "profile", "chatTopic").
 // Mails go to the "mail_outbox" table; with --testing, "root/testing/lastMail" {"to"}
 // answers {"body"} of the latest mail to an address.
-void RegisterAccountScripts(backend::Backend& backend);
+void RegisterAccountScripts(cloud::Backend& backend);
 
 inline constexpr int kInvalidResetToken = 40215;
 inline constexpr int kTooManyRequests = 40335;

@@ -3,16 +3,16 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "backend/backend.h"
-#include "backend/failure.h"
+#include "cloud/backend.h"
+#include "cloud/failure.h"
 
 namespace devserver::scripts {
 
-using backend::CallContext;
-using backend::Failure;
-using backend::Json;
-using backend::Malformed;
-namespace reason = backend::reason;
+using cloud::CallContext;
+using cloud::Failure;
+using cloud::Json;
+using cloud::Malformed;
+namespace reason = cloud::reason;
 
 namespace {
 
@@ -24,16 +24,16 @@ bool MayUnequip(const std::string& category) {
 Json LoadGameplayConfig(const std::string& seedDir) {
   const std::string path = seedDir + "/gameplay_config.json";
   if (!std::filesystem::exists(path)) return Json::object();
-  Json doc = backend::ReadJsonFile(path);
+  Json doc = cloud::ReadJsonFile(path);
   return doc.is_object() ? doc : Json::object();
 }
 
 }  // namespace
 
-void RegisterMainScripts(backend::Backend& b) {
+void RegisterMainScripts(cloud::Backend& b) {
   b.RegisterScript("root/events/user/user_load", [](CallContext& ctx, const Json&) {
-    ctx.backend.users().SetMain(ctx.profileId, "lastOnlineDate", ctx.backend.Now());
-    return Json{{"userData", ctx.backend.UserDataOf(ctx.profileId)}};
+    ctx.backend.users().SetMain(ctx.profile_id, "lastOnlineDate", ctx.backend.Now());
+    return Json{{"userData", ctx.backend.UserDataOf(ctx.profile_id)}};
   });
 
   const Json gameplay = LoadGameplayConfig(b.seedDir());
@@ -59,17 +59,17 @@ void RegisterMainScripts(backend::Backend& b) {
   // Wears a good the user owns (or the new-account default of its category; -1 takes a
   // badge, frame or name effect off).
   b.RegisterScript("root/events/user/user_equipItem", [](CallContext& ctx, const Json& args) {
-    backend::Backend& be = ctx.backend;
-    const std::string category = backend::RequireString(args, "equipCategory");
-    const int64_t index = backend::RequireInt(args, "equipIndex");
-    const std::string key = backend::EquipKey(category);
+    cloud::Backend& be = ctx.backend;
+    const std::string category = cloud::RequireString(args, "equipCategory");
+    const int64_t index = cloud::RequireInt(args, "equipIndex");
+    const std::string key = cloud::EquipKey(category);
     if (key.empty()) throw Malformed("not an equippable category: " + category);
     bool allowed = (index == -1 && MayUnequip(category)) ||
                    be.users().DefaultEquip(key) == std::optional<int64_t>(index);
     if (!allowed) {
-      for (const Json& item : be.users().Items(ctx.profileId)) {
+      for (const Json& item : be.users().Items(ctx.profile_id)) {
         const std::string defId = item["defId"].get<std::string>();
-        if (be.catalog().CategoryOf(defId) == category && backend::IndexOfGoodId(defId) == index &&
+        if (be.catalog().CategoryOf(defId) == category && cloud::IndexOfGoodId(defId) == index &&
             item["quantity"].get<int64_t>() > 0) {
           allowed = true;
           break;
@@ -77,22 +77,22 @@ void RegisterMainScripts(backend::Backend& b) {
       }
     }
     if (!allowed) throw Failure(400, reason::kNotOwned, "the user does not own that good");
-    Json equips = be.users().Section(ctx.profileId, "equips");
+    Json equips = be.users().Section(ctx.profile_id, "equips");
     equips[key] = index;
-    be.users().SetSection(ctx.profileId, "equips", equips);
+    be.users().SetSection(ctx.profile_id, "equips", equips);
     return Json{{"equips", equips}};
   });
 
   // Records a finished tutorial lesson; the first completion of a lesson names its reward.
   b.RegisterGsEvent("action_TutorialComplete", [](CallContext& ctx, const Json& attributes) {
-    const int64_t lesson = backend::RequireInt(attributes, "tutorialIndex");
+    const int64_t lesson = cloud::RequireInt(attributes, "tutorialIndex");
     if (lesson < 0 || lesson > 100) throw Malformed("\"tutorialIndex\" is out of range");
-    backend::Backend& be = ctx.backend;
-    const Json stats = be.users().Section(ctx.profileId, "stats");
+    cloud::Backend& be = ctx.backend;
+    const Json stats = be.users().Section(ctx.profile_id, "stats");
     const int64_t last = stats.value("lastTutCompleted", int64_t{-1});
     Json out = Json::object();
     if (lesson > last) {
-      be.users().AddStat(ctx.profileId, "lastTutCompleted", lesson - last);
+      be.users().AddStat(ctx.profile_id, "lastTutCompleted", lesson - last);
       out["rewardID"] = "tutorial_" + std::to_string(lesson);
     }
     return out;

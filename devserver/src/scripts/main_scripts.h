@@ -1,6 +1,6 @@
 #pragma once
 
-namespace devserver::backend {
+namespace devserver::cloud {
 class Backend;
 }
 
@@ -12,6 +12,6 @@ namespace devserver::scripts {
 //       {"additionalEntityTypes": [...]} argument adds the named blocks of its "additional"
 //   "root/events/user/user_equipItem"  {"equipCategory", "equipIndex"} → {"equips": {...}}
 // and the older back end's "action_TutorialComplete" {"tutorialIndex"}.
-void RegisterMainScripts(backend::Backend& backend);
+void RegisterMainScripts(cloud::Backend& backend);
 
 }  // namespace devserver::scripts

@@ -3,21 +3,21 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "backend/backend.h"
-#include "backend/failure.h"
+#include "cloud/backend.h"
+#include "cloud/failure.h"
 #include "store/database.h"
 
 namespace devserver::scripts {
 
-using backend::CallContext;
-using backend::Json;
+using cloud::CallContext;
+using cloud::Json;
 
 namespace {
 
 Json SeedFile(const std::string& seedDir, const char* name, Json fallback) {
   const std::string path = seedDir + "/" + name;
   if (!std::filesystem::exists(path)) return fallback;
-  return backend::ReadJsonFile(path);
+  return cloud::ReadJsonFile(path);
 }
 
 std::string Trim(std::string s) {
@@ -29,10 +29,10 @@ std::string Trim(std::string s) {
 
 }  // namespace
 
-void RegisterSignInScripts(backend::Backend& b) {
+void RegisterSignInScripts(cloud::Backend& b) {
   const Json reminders = SeedFile(b.seedDir(), "sched_notifs.json", Json::array());
   if (!reminders.is_array()) throw std::runtime_error("sched_notifs.json must be a list");
-  if (backend::OperationHandler authenticate = b.FindOperation("authentication", "AUTHENTICATE")) {
+  if (cloud::OperationHandler authenticate = b.FindOperation("authentication", "AUTHENTICATE")) {
     b.RegisterOperation("authentication", "AUTHENTICATE",
                         [authenticate, reminders](CallContext& ctx, const Json& data) {
                           Json out = authenticate(ctx, data);
@@ -48,7 +48,7 @@ void RegisterSignInScripts(backend::Backend& b) {
       "claimed_at INTEGER NOT NULL, PRIMARY KEY (profile_id, code))");
   b.RegisterScript(
       "/root/events/promo_codes/promoCode_claim", [codes](CallContext& ctx, const Json& args) {
-        const std::string code = Trim(backend::RequireString(args, "promoCode"));
+        const std::string code = Trim(cloud::RequireString(args, "promoCode"));
         auto it = codes.find(code);
         if (code.empty() || it == codes.end() || !it->is_object())
           return Json{{"error", kUnknownPromoCode}};
@@ -59,12 +59,12 @@ void RegisterSignInScripts(backend::Backend& b) {
           return Json{{"error", kPromoCodeExpired}};
         store::Database& db = ctx.backend.database();
         if (db.QueryValue("SELECT 1 FROM promo_claims WHERE profile_id = ? AND code = ?",
-                          {ctx.profileId, code}))
+                          {ctx.profile_id, code}))
           return Json{{"error", kPromoCodeClaimed}};
         const Json rewards = promo.value("rewards", Json::array());
-        ctx.backend.users().GrantRewards(ctx.profileId, rewards);
+        ctx.backend.users().GrantRewards(ctx.profile_id, rewards);
         db.Run("INSERT INTO promo_claims (profile_id, code, claimed_at) VALUES (?, ?, ?)",
-               {ctx.profileId, code, now});
+               {ctx.profile_id, code, now});
         return Json{{"rewards", rewards}};
       });
 }

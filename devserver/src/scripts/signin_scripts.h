@@ -1,6 +1,6 @@
 #pragma once
 
-namespace devserver::backend {
+namespace devserver::cloud {
 class Backend;
 }
 
@@ -12,7 +12,7 @@ namespace devserver::scripts {
 //   "/root/events/promo_codes/promoCode_claim" {"promoCode"} → {"rewards": [...]} granted
 //       once per user and code (promo_codes.json), or {"error": N}: kUnknownPromoCode,
 //       kPromoCodeClaimed, kPromoCodeExpired.
-void RegisterSignInScripts(backend::Backend& backend);
+void RegisterSignInScripts(cloud::Backend& backend);
 
 inline constexpr int kUnknownPromoCode = 170;
 inline constexpr int kPromoCodeClaimed = 171;

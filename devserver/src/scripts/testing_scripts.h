@@ -1,6 +1,6 @@
 #pragma once
 
-namespace devserver::backend {
+namespace devserver::cloud {
 class Backend;
 }
 
@@ -13,6 +13,6 @@ namespace devserver::scripts {
 //       does; answers {"evId"}.
 //   the older back end's event "testing_SendScriptMessage" {"extCode", "text"} sends the
 //       caller a script message with that code and {"text": ...} as its data.
-void RegisterTestingScripts(backend::Backend& backend);
+void RegisterTestingScripts(cloud::Backend& backend);
 
 }  // namespace devserver::scripts

@@ -1,0 +1,355 @@
+#include "cloud/user_data.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "cloud/catalog.h"
+#include "cloud/crypto.h"
+#include "cloud/failure.h"
+#include "store/database.h"
+
+namespace devserver::cloud {
+
+using store::AsInt;
+using store::AsText;
+
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS user_sections (
+  profile_id TEXT NOT NULL,
+  section TEXT NOT NULL,
+  data TEXT NOT NULL,
+  PRIMARY KEY (profile_id, section)
+);
+CREATE TABLE IF NOT EXISTS user_items (
+  item_id TEXT PRIMARY KEY,
+  profile_id TEXT NOT NULL,
+  def_id TEXT NOT NULL,
+  quantity INTEGER NOT NULL,
+  item_data TEXT NOT NULL DEFAULT '{}',
+  gifted_from TEXT NOT NULL DEFAULT '',
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS user_items_by_profile ON user_items(profile_id, def_id);
+CREATE TABLE IF NOT EXISTS short_codes (
+  code TEXT PRIMARY KEY,
+  profile_id TEXT NOT NULL
+);
+)sql";
+
+struct StatName {
+  const char* category;
+  const char* key;
+};
+
+constexpr StatName kStats[] = {
+    {"expPoints", "experiencePoints"},
+    {"rankPoints", "rankPoints"},
+    {"currentLeagueIndex", "currentLeagueIndex"},
+    {"lastTutCompleted", "lastTutCompleted"},
+    {"playNowGames", "playNowGames"},
+    {"leaguesGames", "leaguesGames"},
+    {"welcomeGames", "welcomeGames"},
+    {"stickersReceived", "stickersReceived"},
+    {"generosityPoints", "generosityPoints"},
+    {"cupGames", "cupGames"},
+    {"cupWeeklyPoints", "cupWeeklyPoints"},
+    {"cupMonthlyPoints", "cupMonthlyPoints"},
+    {"cupKelvorPoints", "cupKelvorPoints"},
+    {"mgSoccerPoints", "mgSoccerPoints"},
+    {"mgSoccerGames", "mgSoccerGames"},
+    {"quickPlayNowGames", "quickPlayNowGames"},
+};
+
+constexpr const char* kFlooredStats[] = {"rankPoints", "cupWeeklyPoints", "cupMonthlyPoints",
+                                         "cupKelvorPoints"};
+
+const char* kCurrencies[] = {"dollars", "coins", "gems",   "energy",
+                             "ducks",   "dates", "sheeps", "cupCoins"};
+
+bool IsCurrency(const std::string& name) {
+  return std::any_of(std::begin(kCurrencies), std::end(kCurrencies),
+                     [&](const char* c) { return name == c; });
+}
+
+Json ItemJson(const std::vector<store::Value>& row) {
+  // item_id, def_id, quantity, item_data, gifted_from, created_at, updated_at
+  Json item = {{"itemId", AsText(row[0])}, {"defId", AsText(row[1])}, {"quantity", AsInt(row[2])}};
+  auto data = ParseJson(AsText(row[3]));
+  item["itemData"] = data && data->is_object() ? *data : Json::object();
+  if (!AsText(row[4]).empty()) item["giftedFrom"] = AsText(row[4]);
+  item["createdAt"] = AsInt(row[5]);
+  item["updatedAt"] = AsInt(row[6]);
+  return item;
+}
+
+constexpr const char* kItemColumns =
+    "item_id, def_id, quantity, item_data, gifted_from, created_at, updated_at";
+
+}  // namespace
+
+std::string StatKey(const std::string& category) {
+  for (const auto& s : kStats) {
+    if (category == s.category) return s.key;
+  }
+  return {};
+}
+
+std::string EquipKey(const std::string& category) {
+  static const std::pair<const char*, const char*> kEquips[] = {
+      {"avatar", "avatarIndex"},        {"cardBg", "cardBgIndex"},
+      {"roomBg", "roomBgIndex"},        {"chatBubbleBg", "chatBubbleBgIndex"},
+      {"badge", "badgeIndex"},          {"frame", "frameIndex"},
+      {"nameEffect", "nameEffectIndex"}};
+  for (const auto& [c, k] : kEquips) {
+    if (category == c) return k;
+  }
+  return {};
+}
+
+UserData::UserData(store::Database& db, const Catalog& catalog, Json newUser, Clock clock)
+    : db_(db),
+      catalog_(catalog),
+      new_user_(std::make_unique<Json>(newUser.is_object() ? std::move(newUser) : Json::object())),
+      clock_(std::move(clock)) {
+  db_.Exec(kSchema);
+}
+
+void UserData::CreateUser(const std::string& profileId, const std::string& email) {
+  (void)email;  // the e-mail lives with the account and is filled in when the data is built
+  store::Transaction tx(db_);
+  // A short public code of eight capitals and digits, unique among the users.
+  std::string code;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    const std::string hex = RandomHex(8);
+    code.clear();
+    static const char* alphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    for (size_t i = 0; i < 8; ++i) {
+      const int v = std::stoi(hex.substr(i * 2, 2), nullptr, 16);
+      code.push_back(alphabet[v % 32]);
+    }
+    if (db_.Run("INSERT OR IGNORE INTO short_codes (code, profile_id) VALUES (?, ?)",
+                {code, profileId}) == 1) {
+      break;
+    }
+  }
+
+  Json main = new_user_->value("main", Json::object());
+  const std::string prefix = new_user_->value("namePrefix", std::string("Player"));
+  if (!main.contains("name") || main["name"].get<std::string>().empty()) {
+    main["name"] = prefix + code.substr(0, 5);
+  }
+  main["shortCode"] = code;
+  main["isNewUser"] = true;
+  main["lastOnlineDate"] = clock_();
+  SetSection(profileId, "main", main);
+  for (const char* section : {"equips", "stats", "wallet", "miscData", "socialData"}) {
+    SetSection(profileId, section, new_user_->value(section, Json::object()));
+  }
+  for (const Json& starter : new_user_->value("inventory", Json::array())) {
+    if (!starter.is_object() || !starter.contains("defId")) continue;
+    AddItem(profileId, starter["defId"].get<std::string>(), starter.value("quantity", 1));
+  }
+  tx.Commit();
+}
+
+bool UserData::HasUser(const std::string& profileId) const {
+  return db_
+      .QueryValue("SELECT 1 FROM user_sections WHERE profile_id = ? AND section = 'main'",
+                  {profileId})
+      .has_value();
+}
+
+void UserData::DeleteUser(const std::string& profileId) {
+  store::Transaction tx(db_);
+  db_.Run("DELETE FROM user_sections WHERE profile_id = ?", {profileId});
+  db_.Run("DELETE FROM user_items WHERE profile_id = ?", {profileId});
+  db_.Run("DELETE FROM short_codes WHERE profile_id = ?", {profileId});
+  tx.Commit();
+}
+
+Json UserData::Section(const std::string& profileId, const std::string& section) const {
+  auto v = db_.QueryValue("SELECT data FROM user_sections WHERE profile_id = ? AND section = ?",
+                          {profileId, section});
+  if (!v) return Json::object();
+  auto parsed = ParseJson(AsText(*v));
+  return parsed && parsed->is_object() ? *parsed : Json::object();
+}
+
+void UserData::SetSection(const std::string& profileId, const std::string& section,
+                          const Json& value) {
+  db_.Run(
+      "INSERT INTO user_sections (profile_id, section, data) VALUES (?, ?, ?) "
+      "ON CONFLICT (profile_id, section) DO UPDATE SET data = excluded.data",
+      {profileId, section, Dump(value)});
+}
+
+void UserData::SetMain(const std::string& profileId, const std::string& key, const Json& value) {
+  Json main = Section(profileId, "main");
+  main[key] = value;
+  SetSection(profileId, "main", main);
+}
+
+Json UserData::Build(const std::string& profileId, const std::string& email) const {
+  const Json stored = Section(profileId, "main");
+  // The keys in the order the client documents them; stored extras follow.
+  Json main = Json::object();
+  main["wasGsUser"] = stored.value("wasGsUser", false);
+  main["id"] = profileId;
+  main["name"] = stored.value("name", std::string());
+  main["email"] = email;
+  main["shortCode"] = stored.value("shortCode", std::string());
+  main["level"] = stored.value("level", 1);
+  main["aiType"] = stored.value("aiType", std::string("none"));
+  main["status"] = stored.value("status", std::string("online"));
+  main["profilePicUrl"] = stored.value("profilePicUrl", std::string());
+  main["lastOnlineDate"] = stored.value("lastOnlineDate", int64_t{0});
+  main["isNewUser"] = stored.value("isNewUser", false);
+  main["isTester"] = stored.value("isTester", false);
+  for (auto it = stored.begin(); it != stored.end(); ++it) {
+    if (!main.contains(it.key())) main[it.key()] = it.value();
+  }
+  Json out = Json::object();
+  out["main"] = std::move(main);
+  out["equips"] = Section(profileId, "equips");
+  out["stats"] = Section(profileId, "stats");
+  out["wallet"] = Section(profileId, "wallet");
+  out["inventory"] = {{"items", Items(profileId)}};
+  out["miscData"] = Section(profileId, "miscData");
+  out["socialData"] = Section(profileId, "socialData");
+  return out;
+}
+
+Json UserData::Items(const std::string& profileId) const {
+  Json items = Json::array();
+  for (const auto& row :
+       db_.Query(std::string("SELECT ") + kItemColumns +
+                     " FROM user_items WHERE profile_id = ? ORDER BY created_at, rowid",
+                 {profileId})) {
+    items.push_back(ItemJson(row));
+  }
+  return items;
+}
+
+std::optional<Json> UserData::FindItem(const std::string& profileId,
+                                       const std::string& itemId) const {
+  auto rows = db_.Query(std::string("SELECT ") + kItemColumns +
+                            " FROM user_items WHERE profile_id = ? AND item_id = ?",
+                        {profileId, itemId});
+  if (rows.empty()) return std::nullopt;
+  return ItemJson(rows[0]);
+}
+
+std::optional<Json> UserData::FindItemByDef(const std::string& profileId,
+                                            const std::string& defId) const {
+  auto rows = db_.Query(std::string("SELECT ") + kItemColumns +
+                            " FROM user_items WHERE profile_id = ? AND def_id = ? "
+                            "ORDER BY created_at, rowid LIMIT 1",
+                        {profileId, defId});
+  if (rows.empty()) return std::nullopt;
+  return ItemJson(rows[0]);
+}
+
+Json UserData::AddItem(const std::string& profileId, const std::string& defId, int64_t quantity,
+                       const std::string& giftedFrom) {
+  const int64_t now = clock_();
+  if (auto existing = FindItemByDef(profileId, defId)) {
+    return SetItemQuantity(profileId, (*existing)["itemId"].get<std::string>(),
+                           (*existing)["quantity"].get<int64_t>() + quantity);
+  }
+  if (quantity <= 0) return nullptr;
+  const std::string itemId = NewGuid();
+  db_.Run(
+      "INSERT INTO user_items (item_id, profile_id, def_id, quantity, item_data, gifted_from, "
+      "created_at, updated_at) VALUES (?, ?, ?, ?, '{}', ?, ?, ?)",
+      {itemId, profileId, defId, quantity, giftedFrom, now, now});
+  return *FindItem(profileId, itemId);
+}
+
+Json UserData::SetItemQuantity(const std::string& profileId, const std::string& itemId,
+                               int64_t quantity) {
+  if (quantity <= 0) {
+    db_.Run("DELETE FROM user_items WHERE profile_id = ? AND item_id = ?", {profileId, itemId});
+    return nullptr;
+  }
+  db_.Run("UPDATE user_items SET quantity = ?, updated_at = ? WHERE profile_id = ? AND item_id = ?",
+          {quantity, clock_(), profileId, itemId});
+  auto item = FindItem(profileId, itemId);
+  return item ? *item : Json(nullptr);
+}
+
+int64_t UserData::Balance(const std::string& profileId, const std::string& currency) const {
+  const Json wallet = Section(profileId, "wallet");
+  auto it = wallet.find(currency);
+  if (it == wallet.end() || !it->is_object()) return 0;
+  return it->value("balance", int64_t{0});
+}
+
+int64_t UserData::AddBalance(const std::string& profileId, const std::string& currency,
+                             int64_t amount) {
+  if (!IsCurrency(currency)) throw Malformed("unknown currency " + currency);
+  Json wallet = Section(profileId, "wallet");
+  int64_t balance = 0;
+  if (wallet.contains(currency) && wallet[currency].is_object()) {
+    balance = wallet[currency].value("balance", int64_t{0});
+  }
+  balance = std::max<int64_t>(0, balance + amount);
+  wallet[currency]["balance"] = balance;
+  SetSection(profileId, "wallet", wallet);
+  return balance;
+}
+
+void UserData::Debit(const std::string& profileId, const std::string& currency, int64_t amount) {
+  if (amount < 0) throw Malformed("a negative price");
+  if (Balance(profileId, currency) < amount) {
+    throw Failure(400, reason::kInsufficientFunds, "not enough " + currency);
+  }
+  AddBalance(profileId, currency, -amount);
+}
+
+int64_t UserData::AddStat(const std::string& profileId, const std::string& category,
+                          int64_t amount) {
+  const std::string key = StatKey(category);
+  if (key.empty()) throw Malformed("unknown statistic " + category);
+  Json stats = Section(profileId, "stats");
+  int64_t value = stats.value(key, category == "lastTutCompleted" ? int64_t{-1} : int64_t{0});
+  value += amount;
+  if (std::any_of(std::begin(kFlooredStats), std::end(kFlooredStats),
+                  [&](const char* f) { return category == f; })) {
+    value = std::max<int64_t>(0, value);
+  }
+  stats[key] = value;
+  SetSection(profileId, "stats", stats);
+  return value;
+}
+
+void UserData::GrantRewards(const std::string& profileId, const Json& rewards) {
+  if (rewards.is_null()) return;
+  if (!rewards.is_array()) throw Malformed("rewards must be a list");
+  for (const Json& r : rewards) {
+    const std::string type = RequireString(r, "type");
+    const int64_t amount = RequireInt(r, "amount");
+    if (type == "money") {
+      AddBalance(profileId, RequireString(r, "currency"), amount);
+    } else if (type == "stats") {
+      AddStat(profileId, RequireString(r, "statCategory"), amount);
+    } else if (type == "vgood") {
+      const std::string defId = RequireString(r, "itemId");
+      if (!catalog_.FindItem(defId)) throw Malformed("reward of an unknown good " + defId);
+      AddItem(profileId, defId, amount);
+    } else {
+      throw Malformed("unknown reward type " + type);
+    }
+  }
+}
+
+std::optional<int64_t> UserData::DefaultEquip(const std::string& equipKey) const {
+  const Json equips = new_user_->value("equips", Json::object());
+  auto it = equips.find(equipKey);
+  if (it == equips.end() || !it->is_number_integer()) return std::nullopt;
+  return it->get<int64_t>();
+}
+
+}  // namespace devserver::cloud

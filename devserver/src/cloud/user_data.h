@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cloud/accounts.h"
+#include "cloud/json.h"
+
+namespace devserver::store {
+class Database;
+}
+
+namespace devserver::cloud {
+
+class Catalog;
+
+// The sections of a user's data that the client reads under "userData": "main", "equips",
+// "stats", "wallet", "inventory", "miscData" and "socialData". Each is stored as its JSON;
+// the inventory is kept as one row per owned good (its "items").
+class UserData {
+ public:
+  // newUser is the template of a new account's sections (new_user.json of the seed).
+  UserData(store::Database& db, const Catalog& catalog, Json newUser, Clock clock);
+
+  // Creates the sections of a new account from the template.
+  void CreateUser(const std::string& profileId, const std::string& email);
+  bool HasUser(const std::string& profileId) const;
+  void DeleteUser(const std::string& profileId);
+
+  // The whole "userData" object, main fields completed with the id and e-mail.
+  Json Build(const std::string& profileId, const std::string& email) const;
+
+  // A stored section (not "inventory"); an empty object when absent.
+  Json Section(const std::string& profileId, const std::string& section) const;
+  void SetSection(const std::string& profileId, const std::string& section, const Json& value);
+  // Sets one member of the "main" section (name, level, profilePicUrl, ...).
+  void SetMain(const std::string& profileId, const std::string& key, const Json& value);
+
+  // Owned goods, each {"itemId", "defId", "quantity", "itemData", "giftedFrom", "createdAt",
+  // "updatedAt"}, oldest first.
+  Json Items(const std::string& profileId) const;
+  std::optional<Json> FindItem(const std::string& profileId, const std::string& itemId) const;
+  std::optional<Json> FindItemByDef(const std::string& profileId, const std::string& defId) const;
+  // Adds to the quantity of the owned good, or makes a new item; an item whose quantity ends
+  // at 0 or below is removed (then the answer is null).
+  Json AddItem(const std::string& profileId, const std::string& defId, int64_t quantity,
+               const std::string& giftedFrom = {});
+  Json SetItemQuantity(const std::string& profileId, const std::string& itemId, int64_t quantity);
+
+  // Balances by currency member name ("coins", "gems", ...).
+  int64_t Balance(const std::string& profileId, const std::string& currency) const;
+  // Adds (or, negative, takes) an amount; the balance never goes below 0. Returns it.
+  int64_t AddBalance(const std::string& profileId, const std::string& currency, int64_t amount);
+  // Takes the amount or throws the insufficient-funds failure, changing nothing.
+  void Debit(const std::string& profileId, const std::string& currency, int64_t amount);
+
+  // Adds to a statistic by its category name ("expPoints", "rankPoints", ...), with the floor
+  // at 0 of the rank and cup points.
+  int64_t AddStat(const std::string& profileId, const std::string& category, int64_t amount);
+
+  // Grants a list of rewards in the client's JSON form ({"type": "money", "currency": ...,
+  // "amount": ...}, "stats" with "statCategory", "vgood" with "itemId"). Throws Malformed
+  // on an entry that is none of these.
+  void GrantRewards(const std::string& profileId, const Json& rewards);
+
+  // The new-account template's equipped index of a category ("avatar" → "avatarIndex").
+  std::optional<int64_t> DefaultEquip(const std::string& equipKey) const;
+
+ private:
+  store::Database& db_;
+  const Catalog& catalog_;
+  std::unique_ptr<Json> new_user_;
+  Clock clock_;
+};
+
+// The JSON key of a statistic named by its category ("expPoints" → "experiencePoints"), or
+// empty when the name is not a statistic.
+std::string StatKey(const std::string& category);
+// The "equips" key of an equippable category ("avatar" → "avatarIndex"), or empty.
+std::string EquipKey(const std::string& category);
+
+}  // namespace devserver::cloud
