@@ -21,6 +21,8 @@ def read_table(root):
                 layers.append(words[1])
                 for folder in words[3:]:
                     owner[folder.rstrip("/")] = words[1]
+            elif words[0] == "build":
+                continue  # the build's own business
             elif words[0] == "except" and len(words) == 3:
                 exceptions.add((words[1], words[2]))
             elif words[0] == "support" and len(words) >= 2:
