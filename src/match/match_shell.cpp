@@ -22,11 +22,11 @@ void Note(std::string_view what) {
   engine::Debug::Log(std::string("Match shell: ") + std::string(what));
 }
 
-// Each hook in the registry of all hooks; `hasFallback` where the call reaches the manager
+// Each hook in the registry of all hooks; `optional` where the call reaches the manager
 // that does the work when nothing is installed.
 template <class F>
-void Register(const char* name, F Hooks::*member, bool hasFallback) {
-  services::HookRegistry::Add({&Storage(), std::string("MatchShell::") + name, hasFallback,
+void Register(const char* name, F Hooks::*member, bool optional) {
+  services::HookRegistry::Add({&Storage(), std::string("MatchShell::") + name, optional,
                                [member] { return static_cast<bool>(Storage().*member); },
                                [member] { Storage().*member = nullptr; }});
 }

@@ -17,9 +17,10 @@ class HookRegistry {
   struct Entry {
     const void* owner = nullptr;  // what added the entry; removes it again
     std::string name;
-    // The call still does its work when nothing is installed (the manager behind it, when
-    // present); without a fallback the call only writes a log line.
-    bool hasFallback = false;
+    // The call does its work when nothing is installed (the manager behind it, when
+    // present), so the program need not install it; a required hook's call without an
+    // installed function only logs (and fails, where it has a failure to give).
+    bool optional = false;
     std::function<bool()> isInstalled;
     std::function<void()> reset;
   };
@@ -38,7 +39,7 @@ void LogHookNotInstalled(std::string_view name);
 // One way for a subsystem to call out of itself: a named function slot that the program
 // installs (or the manager that does the work, while it lives). A call with nothing
 // installed writes a log line and runs the fallback, if the hook has one, else returns a
-// default value.
+// default value. A hook is required unless made optional: the program must install it.
 template <class Signature>
 class Hook;
 
@@ -47,10 +48,12 @@ class Hook<R(Args...)> {
  public:
   using Function = std::function<R(Args...)>;
 
-  explicit Hook(std::string name, Function fallback = {})
+  // `fallback` answers a call while nothing is installed; `optional` when that answer is
+  // the work itself rather than a failure.
+  explicit Hook(std::string name, Function fallback = {}, bool optional = false)
       : name_(std::move(name)), fallback_(std::move(fallback)) {
-    HookRegistry::Add({this, name_, static_cast<bool>(fallback_), [this] { return IsInstalled(); },
-                       [this] { Reset(); }});
+    HookRegistry::Add(
+        {this, name_, optional, [this] { return IsInstalled(); }, [this] { Reset(); }});
   }
   ~Hook() { HookRegistry::Remove(this); }
   Hook(const Hook&) = delete;

@@ -34,10 +34,11 @@ TEST_F(HookTest, CallsTheInstalledFunctionElseLogsAndFallsBack) {
 
 TEST_F(HookTest, TheRegistryListsResetsAndForgetsItsHooks) {
   {
-    Hook<void()> hook("HookTest::listed", [] {});
+    Hook<void()> hook(
+        "HookTest::listed", [] {}, /*optional=*/true);
     const HookRegistry::Entry* entry = HookRegistry::Find("HookTest::listed");
     ASSERT_NE(entry, nullptr);
-    EXPECT_TRUE(entry->hasFallback);
+    EXPECT_TRUE(entry->optional);
     EXPECT_FALSE(entry->isInstalled());
     hook.Install([] {});
     EXPECT_TRUE(entry->isInstalled());
