@@ -73,6 +73,14 @@ void RateUsPopup::Close() {
   engine::PlayerPrefs::SetInt(kDontAskAgainKey, _dontAskAgain ? 1 : 0);
 }
 
+services::Hook<void(int32_t reportType, const std::string& reportContent,
+                    CustomDelegates::DefaultErrorDelegate del)>
+    RatingFeedbackPopup::SubmitUserReport{
+        "RatingFeedbackPopup::SubmitUserReport",
+        [](int32_t, const std::string&, CustomDelegates::DefaultErrorDelegate del) {
+          if (del) del(Error(ErrorType::VantrelError, "ERR_000"));
+        }};
+
 void RatingFeedbackPopup::Start() {
   if (b_sendFeedBack)
     b_sendFeedBack->onClick->Add(
@@ -98,10 +106,6 @@ void RatingFeedbackPopup::SendFeedBack() {
     popup->ClearInputs();
     popup->Close();
   };
-  if (!SubmitUserReport) {
-    answered(Error(ErrorType::VantrelError, "ERR_000"));
-    return;
-  }
   SubmitUserReport(kReportTypeOther, std::string(kReportPrefix) + text, answered);
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/custom_delegates.h"
 #include "foundation/menu.h"
 #include "foundation/ui_popup.h"
+#include "services/hook.h"
 
 namespace ui {
 class InputField;
@@ -50,8 +51,8 @@ class RatingFeedbackPopup : public Menu {
 
   // Sends a user report to the back end; installed by the reports manager. Without one a
   // report fails.
-  static inline std::function<void(int32_t reportType, const std::string& reportContent,
-                                   CustomDelegates::DefaultErrorDelegate del)>
+  static services::Hook<void(int32_t reportType, const std::string& reportContent,
+                             CustomDelegates::DefaultErrorDelegate del)>
       SubmitUserReport;
 
   void Start() override;

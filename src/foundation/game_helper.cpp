@@ -281,13 +281,14 @@ std::string GameHelper::GetTimeSpanInFormat_OnlySeconds(const TimeSpan& span) {
 
 // ---- other helpers
 
+services::Hook<void(const std::string& msgKey, int32_t contentLines, float delay)>
+    GameHelper::ShowMessagePopup{"GameHelper::ShowMessagePopup"};
+
 bool GameHelper::CheckForEmptyText(const std::optional<std::string>& inputText,
                                    const std::string& failiureDisplayMsg) {
   if (inputText && !inputText->empty()) return true;
-  if (ShowMessagePopup)
-    ShowMessagePopup(failiureDisplayMsg, -1, 0.0f);
-  else
-    engine::Debug::LogWarning("An empty text was refused: " + failiureDisplayMsg);
+  engine::Debug::LogWarning("An empty text was refused: " + failiureDisplayMsg);
+  ShowMessagePopup(failiureDisplayMsg, -1, 0.0f);
   return false;
 }
 

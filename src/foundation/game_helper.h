@@ -19,6 +19,7 @@
 #include "data/time_span.h"
 #include "engine/event.h"
 #include "foundation/singleton.h"
+#include "services/hook.h"
 #include "store/vgood_item_legacy.h"
 
 class Player;
@@ -106,7 +107,7 @@ class GameHelper {
                                 const std::string& failiureDisplayMsg);
   // The popup manager installs its message popup here (key, content lines, delay); until
   // then a refused text is only logged.
-  static inline std::function<void(const std::string& msgKey, int32_t contentLines, float delay)>
+  static services::Hook<void(const std::string& msgKey, int32_t contentLines, float delay)>
       ShowMessagePopup;
 
   // The member with that numeric value; a value without a member is still returned as

@@ -23,13 +23,13 @@ bool HasNonWhiteSpace(const std::string& text) {
 
 }  // namespace
 
+services::Hook<void(const Error&)> InputValidator::ShowErrorPopup{"InputValidator::ShowErrorPopup"};
+
 bool InputValidator::Fail(int32_t errorCode) {
   if (errorCode < 0) return false;
   Error error(ErrorType::VantrelError, errorCode);
-  if (ShowErrorPopup)
-    ShowErrorPopup(error);
-  else
-    engine::Debug::LogWarning("InputValidator: no error popup to show " + error.Content);
+  engine::Debug::LogWarning("InputValidator: refused: " + error.Content);
+  ShowErrorPopup(error);
   return false;
 }
 

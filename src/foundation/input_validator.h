@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/error.h"
+#include "services/hook.h"
 
 namespace ui {
 class InputField;
@@ -35,7 +36,7 @@ class InputValidator {
 
   // Shows an error at once with the default confirm text and no confirm action. The popup
   // manager installs its error popup here; until then failures are only logged.
-  static inline std::function<void(const Error&)> ShowErrorPopup;
+  static services::Hook<void(const Error&)> ShowErrorPopup;
 
  private:
   static bool Fail(int32_t errorCode);

@@ -129,7 +129,7 @@ void GameCongratsPopup::FillSlots() {
     }
     if (!slot) continue;
     slot->SetActive(true);
-    if (RewardsPopup::ItemUpdater) RewardsPopup::ItemUpdater(*slot, reward);
+    if (RewardsPopup::ItemUpdater.IsInstalled()) RewardsPopup::ItemUpdater(*slot, reward);
   }
   if (g_rewards)
     Invoke("Reposition", 0.1f, [this] {

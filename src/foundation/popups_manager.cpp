@@ -63,12 +63,12 @@ void PopupsManager::PopupUIData::LoadPopup(PopupDelegate del) {
 void PopupsManager::Awake() {
   Singleton::Awake();
   if (!IsInstance()) return;
-  GameHelper::ShowMessagePopup = [](const std::string& key, int32_t lines, float delay) {
+  GameHelper::ShowMessagePopup.Install([](const std::string& key, int32_t lines, float delay) {
     if (PopupsManager* popups = Instance()) popups->ShowMessage(key, lines, delay);
-  };
-  Utilities::UI::Validation::InputValidator::ShowErrorPopup = [](const Error& error) {
+  });
+  Utilities::UI::Validation::InputValidator::ShowErrorPopup.Install([](const Error& error) {
     if (PopupsManager* popups = Instance()) popups->ShowError(error);
-  };
+  });
   dict_popupsUIData.clear();
   for (PopupUIData& data : _popupsUIData) {
     if (!dict_popupsUIData.try_emplace(data.Type, &data))
@@ -79,8 +79,8 @@ void PopupsManager::Awake() {
 
 void PopupsManager::OnDestroy() {
   if (!IsInstance()) return;
-  GameHelper::ShowMessagePopup = nullptr;
-  Utilities::UI::Validation::InputValidator::ShowErrorPopup = nullptr;
+  GameHelper::ShowMessagePopup.Reset();
+  Utilities::UI::Validation::InputValidator::ShowErrorPopup.Reset();
 }
 
 PopupsManager::PopupUIData* PopupsManager::DataOf(PopupType type) {

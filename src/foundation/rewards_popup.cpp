@@ -57,6 +57,9 @@ engine::Prefab RewardsPopup::GetRewardPrefab(const Reward& reward) const {
   return {};
 }
 
+services::Hook<void(engine::GameObject& item, const std::shared_ptr<Reward>&)>
+    RewardsPopup::ItemUpdater{"RewardsPopup::ItemUpdater"};
+
 void RewardsPopup::UpdateUI() {
   if (!g_rewards) return;
   for (size_t i = 0; i < _rewards.size(); ++i) {
@@ -69,7 +72,7 @@ void RewardsPopup::UpdateUI() {
     char index[24];
     std::snprintf(index, sizeof index, "%02zu", i);
     item->SetName(std::string(RWD_PREFAB_NAME_PREFIX) + index);
-    if (ItemUpdater) ItemUpdater(*item, reward);
+    ItemUpdater(*item, reward);
   }
   Invoke("RepositionGrid", 0.1f, [this] {
     if (g_rewards) g_rewards->Reposition();

@@ -8,6 +8,7 @@
 #include "foundation/typed_events.h"
 #include "foundation/ui_popup.h"
 #include "foundation/ui_prefab_data_map.h"
+#include "services/hook.h"
 
 namespace ui {
 class Grid;
@@ -28,8 +29,7 @@ class RewardsPopup : public UIPopup {
 
   // Fills a created item from its reward; installed by the owner of the item views (the
   // store's entity view). Without one, items show their templates as they are.
-  static inline std::function<void(engine::GameObject& item, const std::shared_ptr<Reward>&)>
-      ItemUpdater;
+  static services::Hook<void(engine::GameObject& item, const std::shared_ptr<Reward>&)> ItemUpdater;
 
   void Awake() override;
   void ResetUIContent() override;

@@ -36,6 +36,14 @@ std::string VsTitleOf(GameType type) {
 
 }  // namespace
 
+services::Hook<std::shared_ptr<Lobby>(std::shared_ptr<LobbyData>)>
+    LobbyLogic::RoomBasedLobbyFactory{
+        "LobbyLogic::RoomBasedLobbyFactory",
+        [](std::shared_ptr<LobbyData>) -> std::shared_ptr<Lobby> {
+          engine::Debug::LogError("VANTREL_LOG: private rooms are not available");
+          return nullptr;
+        }};
+
 std::shared_ptr<BrainCloud::Client> LobbyLogic::BCClient() {
   return services::Locator::Find<BrainCloud::Client>();
 }
@@ -86,10 +94,7 @@ void LobbyLogic::CreateLobbyByGameType(std::shared_ptr<LobbyData> lobbyData) {
       LobbyInstance = std::make_shared<CupLobby>(lobbyData);
       break;
     case GameType::roomBased:
-      if (RoomBasedLobbyFactory)
-        LobbyInstance = RoomBasedLobbyFactory(lobbyData);
-      else
-        engine::Debug::LogError("VANTREL_LOG: private rooms are not available");
+      LobbyInstance = RoomBasedLobbyFactory(lobbyData);
       break;
     default:
       engine::Debug::LogWarning("VANTREL_LOG: no lobby for " +

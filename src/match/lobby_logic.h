@@ -13,6 +13,7 @@
 #include "foundation/custom_delegates.h"
 #include "foundation/singleton.h"
 #include "match/lobby.h"
+#include "services/hook.h"
 #include "table/cheating_data.h"
 
 class RoomInfo;
@@ -39,8 +40,7 @@ class LobbyLogic : public Singleton<LobbyLogic> {
   std::optional<int64_t> outOfFocusTime;
   // Makes the private-room lobby; set by the private rooms. Without it no such lobby is
   // made (logged).
-  static inline std::function<std::shared_ptr<Lobby>(std::shared_ptr<LobbyData>)>
-      RoomBasedLobbyFactory;
+  static services::Hook<std::shared_ptr<Lobby>(std::shared_ptr<LobbyData>)> RoomBasedLobbyFactory;
 
   void Start() override;
   void OnDestroy() override;

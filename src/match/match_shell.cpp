@@ -9,6 +9,7 @@
 #include "foundation/logo_loading_menu.h"
 #include "foundation/popups_manager.h"
 #include "match/vs_menu.h"
+#include "services/hook.h"
 #include "tutorial/onboarding_home_menu.h"
 
 namespace MatchShell {
@@ -22,6 +23,35 @@ Hooks& Storage() {
 void Note(std::string_view what) {
   engine::Debug::Log(std::string("Match shell: ") + std::string(what));
 }
+
+// Each hook in the registry of all hooks; `optional` where the call reaches the manager
+// that does the work when nothing is installed.
+template <class F>
+void Register(const char* name, F Hooks::*member, bool optional) {
+  services::HookRegistry::Add({&Storage(), std::string("MatchShell::") + name, optional,
+                               [member] { return static_cast<bool>(Storage().*member); },
+                               [member] { Storage().*member = nullptr; }});
+}
+
+[[maybe_unused]] const bool registered = [] {
+  Register("showError", &Hooks::showError, true);
+  Register("showMessage", &Hooks::showMessage, true);
+  Register("showForcedMessage", &Hooks::showForcedMessage, true);
+  Register("showLoading", &Hooks::showLoading, true);
+  Register("updateVsScreen", &Hooks::updateVsScreen, false);
+  Register("setEnablePlayButtons", &Hooks::setEnablePlayButtons, false);
+  Register("resetLeaguesMatchmaking", &Hooks::resetLeaguesMatchmaking, false);
+  Register("setLeaguesData", &Hooks::setLeaguesData, false);
+  Register("setAIUsersJson", &Hooks::setAIUsersJson, false);
+  Register("endHomeOnboarding", &Hooks::endHomeOnboarding, true);
+  Register("devFastForcePlay", &Hooks::devFastForcePlay, true);
+  Register("devOptionsObject", &Hooks::devOptionsObject, true);
+  Register("endLogoLoadingScreen", &Hooks::endLogoLoadingScreen, true);
+  Register("showLoadingScreen", &Hooks::showLoadingScreen, true);
+  // The log line is written either way; an installed hook also shows it on screen.
+  Register("onScreenDebugLog", &Hooks::onScreenDebugLog, true);
+  return true;
+}();
 
 }  // namespace
 

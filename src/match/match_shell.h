@@ -19,7 +19,8 @@ class RoomInfo;
 // (the popups manager, the onboarding, the developer options, the loading screens) when
 // that manager is present, and writes a log line either way; an installed hook takes the
 // call's place (the screens that have no manager yet, headless runs, tests). Every call
-// is made on the main thread.
+// is made on the main thread. Each hook is in services::HookRegistry as
+// "MatchShell::<member>".
 namespace MatchShell {
 
 struct Hooks {

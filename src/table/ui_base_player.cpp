@@ -44,6 +44,10 @@ void SetSprite(const engine::Ref<ui::Sprite>& sprite, std::string_view name) {
 }
 }  // namespace
 
+services::Hook<engine::Task<UI_AnimatedAvatar*>(engine::Ref<engine::Transform> parent,
+                                                int32_t avatarIndex)>
+    UI_BasePlayer::CreateAnimatedAvatar{"UI_BasePlayer::CreateAnimatedAvatar"};
+
 void UI_BasePlayer::Start() {
   if (ui::Button* button = b_tEmojiSend.get())
     button->onClick->Add(
@@ -95,7 +99,9 @@ engine::Routine UI_BasePlayer::AvatarRoutine(int32_t avatarIndex) {
     engine::Object::Destroy(&existing->gameObject());
     cmp_animatedAvatar.reset();
   }
-  if (!cmp_animatedAvatar && CreateAnimatedAvatar) {
+  if (!cmp_animatedAvatar && !CreateAnimatedAvatar.IsInstalled())
+    services::LogHookNotInstalled(CreateAnimatedAvatar.Name());
+  if (!cmp_animatedAvatar && CreateAnimatedAvatar.IsInstalled()) {
     UI_AnimatedAvatar* made = nullptr;
     try {
       auto task = CreateAnimatedAvatar(tAnimAvatarParent, avatarIndex);

@@ -9,6 +9,7 @@
 #include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/routine.h"
+#include "services/hook.h"
 
 class Player;
 class ChatBubble;
@@ -27,9 +28,9 @@ class UI_BasePlayer : public engine::Component {
  public:
   // Makes the animated avatar of an index under a parent (the avatars loader installs
   // it); without it an animated seat shows no avatar.
-  using AnimatedAvatarFactory = std::function<engine::Task<UI_AnimatedAvatar*>(
-      engine::Ref<engine::Transform> parent, int32_t avatarIndex)>;
-  static inline AnimatedAvatarFactory CreateAnimatedAvatar;
+  static services::Hook<engine::Task<UI_AnimatedAvatar*>(engine::Ref<engine::Transform> parent,
+                                                         int32_t avatarIndex)>
+      CreateAnimatedAvatar;
   // A seat's thrown-emoji button was pressed: the thrown-emoji menu opens for that seat.
   static inline engine::Event<UI_BasePlayer*> OnTEmojiSendRequested;
 

@@ -65,8 +65,8 @@ class AvatarsTest : public testing_support::EngineTest {
     Frames(1);
   }
   void TearDown() override {
-    UI_Avatar::LoadAvatarAtlas = nullptr;
-    UI_BasePlayer::CreateAnimatedAvatar = nullptr;
+    UI_Avatar::LoadAvatarAtlas.Reset();
+    UI_BasePlayer::CreateAnimatedAvatar.Reset();
     services::Locator::Clear();
   }
 
@@ -77,8 +77,8 @@ class AvatarsTest : public testing_support::EngineTest {
 
 TEST_F(AvatarsTest, TheProgramLoadsStillAndAnimatedAvatarsFromItsContent) {
   ASSERT_TRUE(listed) << "the local content lists no avatar atlas";
-  ASSERT_TRUE(UI_Avatar::LoadAvatarAtlas);
-  ASSERT_TRUE(UI_BasePlayer::CreateAnimatedAvatar);
+  ASSERT_TRUE(UI_Avatar::LoadAvatarAtlas.IsInstalled());
+  ASSERT_TRUE(UI_BasePlayer::CreateAnimatedAvatar.IsInstalled());
   auto atlas = UI_Avatar::LoadAvatarAtlas("avatar_07");
   Advance(0.5);
   ASSERT_TRUE(atlas.IsDone());

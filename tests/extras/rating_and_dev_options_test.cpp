@@ -52,7 +52,6 @@ class ExtrasTest : public testing_support::EngineTest {
     feedback = MenusRefCache::GetMenu<RatingFeedbackPopup>();
     Frames(1);
   }
-  void TearDown() override { RatingFeedbackPopup::SubmitUserReport = nullptr; }
   std::vector<bool> Stars() const {
     std::vector<bool> on;
     for (auto& s : rateUs->tog_stars) on.push_back(s->value());
@@ -102,14 +101,14 @@ TEST_F(ExtrasTest, LaterAsksAgainUnlessToldNotTo) {
 TEST_F(ExtrasTest, FeedbackIsSentAsAReportAndKeptWhenItFails) {
   std::vector<std::pair<int32_t, std::string>> reports;
   bool fail = true;
-  RatingFeedbackPopup::SubmitUserReport = [&](int32_t type, const std::string& content,
-                                              CustomDelegates::DefaultErrorDelegate del) {
-    reports.emplace_back(type, content);
-    if (fail)
-      del(Error(ErrorType::BrainCloud, "ERR_40001"));
-    else
-      del(std::nullopt);
-  };
+  RatingFeedbackPopup::SubmitUserReport.Install(
+      [&](int32_t type, const std::string& content, CustomDelegates::DefaultErrorDelegate del) {
+        reports.emplace_back(type, content);
+        if (fail)
+          del(Error(ErrorType::BrainCloud, "ERR_40001"));
+        else
+          del(std::nullopt);
+      });
   feedback->Open();
   feedback->SendFeedBack();  // nothing typed
   Frames(3);

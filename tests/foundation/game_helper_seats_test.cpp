@@ -138,16 +138,16 @@ TEST(GameHelperSeatsTest, LegacyItemCurrencyIsNoneForEveryCategory) {
 
 TEST(GameHelperSeatsTest, EmptyTextsShowTheMessage) {
   std::vector<std::pair<std::string, int32_t>> shown;
-  GameHelper::ShowMessagePopup = [&](const std::string& key, int32_t lines, float delay) {
+  GameHelper::ShowMessagePopup.Install([&](const std::string& key, int32_t lines, float delay) {
     EXPECT_EQ(delay, 0.0f);
     shown.emplace_back(key, lines);
-  };
+  });
   EXPECT_TRUE(GameHelper::CheckForEmptyText(std::string("name"), "MSG_EMPTY"));
   EXPECT_FALSE(GameHelper::CheckForEmptyText(std::string(), "MSG_EMPTY"));
   EXPECT_FALSE(GameHelper::CheckForEmptyText(std::nullopt, "MSG_NONE"));
   EXPECT_EQ(shown,
             (std::vector<std::pair<std::string, int32_t>>{{"MSG_EMPTY", -1}, {"MSG_NONE", -1}}));
-  GameHelper::ShowMessagePopup = nullptr;
+  GameHelper::ShowMessagePopup.Reset();
   EXPECT_FALSE(GameHelper::CheckForEmptyText(std::string(), "MSG_EMPTY"));
 }
 

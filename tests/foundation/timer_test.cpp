@@ -140,11 +140,9 @@ TEST_F(TimerTest, LeaderboardHeaderCountsOnlyRenewableBoards) {
 class InputValidatorTest : public EngineTest {
  protected:
   InputValidatorTest() {
-    Utilities::UI::Validation::InputValidator::ShowErrorPopup = [this](const Error& e) {
-      shown.push_back(e.Content);
-    };
+    Utilities::UI::Validation::InputValidator::ShowErrorPopup.Install(
+        [this](const Error& e) { shown.push_back(e.Content); });
   }
-  ~InputValidatorTest() override { Utilities::UI::Validation::InputValidator::ShowErrorPopup = {}; }
   ui::InputField* Field(const std::string& value) {
     auto* field = engine::GameObject::Create("field")->AddComponent<ui::InputField>();
     field->SetValue(value, false);

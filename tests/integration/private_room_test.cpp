@@ -14,6 +14,7 @@
 #include "account/local_user_loader.h"
 #include "account/rtt_service_handler.h"
 #include "account/user.h"
+#include "app/scenes/scenes.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"
@@ -59,7 +60,7 @@ class PrivateRoomTest : public ClientTest {
         std::cerr << "log: " << entry.message << "\n";
     if (auto* logic = Gameplay::LobbyLogic::Instance()) logic->CloseSocket();
     MatchShell::Reset();
-    Gameplay::LobbyLogic::RoomBasedLobbyFactory = nullptr;
+    Gameplay::LobbyLogic::RoomBasedLobbyFactory.Reset();
     LocalUserLoader::User.reset();
     peer_.reset();
     ClientTest::TearDown();
@@ -95,10 +96,8 @@ class PrivateRoomTest : public ClientTest {
                                {"MaintenanceScene", 11}})
       engine::SceneManager::RegisterScene(name, index, [] {});
     engine::SceneManager::LoadScene("MenuScene");
-    // What the menu scene installs: the lobby logic makes its private rooms so.
-    Gameplay::LobbyLogic::RoomBasedLobbyFactory = [](std::shared_ptr<LobbyData> data) {
-      return std::make_shared<RoomBasedLobby>(std::move(data));
-    };
+    // The private rooms' lobbies, as the menu scene installs them.
+    app::scenes::InstallRoomBasedLobbies();
     const std::string reachability = server_->url() + "/reachability";
     Build([&] {
       auto* managers = engine::GameObject::Create("Managers");

@@ -31,14 +31,10 @@ class ProfileManagerTest : public testing_support::EngineTest {
       manager = engine::GameObject::Create("Profiles")->AddComponent<Social::ProfileManager>();
     });
     manager->OnNameChanged.AddListener([this] { ++nameChanges; }, "test");
-    GameHelper::ShowMessagePopup = [this](const std::string& key, int32_t, float) {
-      shown.push_back(key);
-    };
+    GameHelper::ShowMessagePopup.Install(
+        [this](const std::string& key, int32_t, float) { shown.push_back(key); });
   }
-  ~ProfileManagerTest() override {
-    GameHelper::ShowMessagePopup = nullptr;
-    LocalUserLoader::User.reset();
-  }
+  ~ProfileManagerTest() override { LocalUserLoader::User.reset(); }
 
   std::shared_ptr<FakeBrainCloud> fake;
   std::shared_ptr<BrainCloud::Client> client;

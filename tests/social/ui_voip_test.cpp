@@ -42,14 +42,10 @@ class VoipWidgetTest : public testing_support::EngineTest {
     });
     Frames(1);
     LocalUserLoader::User = std::make_shared<User>("me", "Me", "ME01", nullptr);
-    GameHelper::ShowMessagePopup = [this](const std::string& key, int32_t, float) {
-      messages.push_back(key);
-    };
+    GameHelper::ShowMessagePopup.Install(
+        [this](const std::string& key, int32_t, float) { messages.push_back(key); });
   }
-  void TearDown() override {
-    LocalUserLoader::User.reset();
-    GameHelper::ShowMessagePopup = nullptr;
-  }
+  void TearDown() override { LocalUserLoader::User.reset(); }
 
   // The match's voice channel, joined, with `remote` in it.
   std::shared_ptr<services::RecordingVoiceChannelSession> Join(const std::string& remote) {

@@ -1,6 +1,6 @@
 #include "support/engine_fixture.h"
 
-#include "services/locator.h"
+#include <cstdlib>
 
 namespace testing_support {
 
@@ -14,13 +14,11 @@ engine::Engine::Options EngineTest::DefaultOptions() {
 
 EngineTest::EngineTest() {
   engine::Logger::Instance().Capture(true, std::getenv("BALOOT_TEST_ECHO_LOG") != nullptr);
-  services::Locator::Clear();
   engine_ = std::make_unique<engine::Engine>(DefaultOptions());
 }
 
 EngineTest::~EngineTest() {
   engine_.reset();
-  services::Locator::Clear();
   engine::Logger::Instance().Capture(false);
 }
 

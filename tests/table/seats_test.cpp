@@ -288,13 +288,14 @@ TEST_F(SeatsTest, AnimatedSeatsPlayFacesAndSleep) {
     controller->parameters.push_back({flag, ui::AnimatorParameterType::Bool});
   controller->parameters.push_back({"03", ui::AnimatorParameterType::Trigger});
   std::vector<int32_t> made;
-  UI_BasePlayer::CreateAnimatedAvatar = [&](engine::Ref<engine::Transform> parent,
-                                            int32_t index) -> engine::Task<UI_AnimatedAvatar*> {
-    made.push_back(index);
-    auto* object = engine::GameObject::Create("AnimatedAvatar", parent.get());
-    object->AddComponent<ui::Animator>()->SetController(controller);
-    co_return object->AddComponent<UI_AnimatedAvatar>();
-  };
+  UI_BasePlayer::CreateAnimatedAvatar.Install(
+      [&](engine::Ref<engine::Transform> parent,
+          int32_t index) -> engine::Task<UI_AnimatedAvatar*> {
+        made.push_back(index);
+        auto* object = engine::GameObject::Create("AnimatedAvatar", parent.get());
+        object->AddComponent<ui::Animator>()->SetController(controller);
+        co_return object->AddComponent<UI_AnimatedAvatar>();
+      });
   UI_Player* south = Seat(PlayerPos::SOUTH);
   south->_animated = true;
   south->showAvatarOnlyOnAction = true;
@@ -334,7 +335,6 @@ TEST_F(SeatsTest, AnimatedSeatsPlayFacesAndSleep) {
   Frames(2);
   EXPECT_EQ(made, (std::vector<int32_t>{3, 9}));
   EXPECT_EQ(south->cmp_animatedAvatar->AvatarIndex, 9);
-  UI_BasePlayer::CreateAnimatedAvatar = nullptr;
 }
 
 }  // namespace

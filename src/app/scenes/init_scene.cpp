@@ -133,18 +133,18 @@ void InstallAvatars(AvatarsLoader& avatars) {
   avatars.AvatarsAtlasesData->atlasesRef = {
       {"avatars_00", services::AssetReference(std::string(kAvatarsAtlasGuid))}};
   // The avatar widgets and the seats ask whichever loader is there when they draw.
-  UI_Avatar::LoadAvatarAtlas = [](const std::string& spriteName) {
+  UI_Avatar::LoadAvatarAtlas.Install([](const std::string& spriteName) {
     auto* loader = AvatarsLoader::Instance();
     if (!loader) return engine::Future<std::shared_ptr<ui::Atlas>>::Failed("no avatars loader");
     return engine::Spawn(loader->LoadNGUIAtlas(spriteName));
-  };
-  UI_BasePlayer::CreateAnimatedAvatar =
+  });
+  UI_BasePlayer::CreateAnimatedAvatar.Install(
       [](engine::Ref<engine::Transform> parent,
          int32_t avatarIndex) -> engine::Task<UI_AnimatedAvatar*> {
-    auto* loader = AvatarsLoader::Instance();
-    if (!loader) throw std::runtime_error("no avatars loader");
-    co_return co_await loader->CreateAnimatedAvatar(parent, avatarIndex);
-  };
+        auto* loader = AvatarsLoader::Instance();
+        if (!loader) throw std::runtime_error("no avatars loader");
+        co_return co_await loader->CreateAnimatedAvatar(parent, avatarIndex);
+      });
 }
 
 // The first scene: the persistent managers, the first popups and the logo screen.

@@ -1,9 +1,9 @@
 #include <string>
 
-#include "app/scenes/scenes.h"
-#include "app/templates/templates.h"
 #include "account/account_menus.h"
 #include "account/account_popups.h"
+#include "app/scenes/scenes.h"
+#include "app/templates/templates.h"
 #include "chat/topics/chat_topics_menu.h"
 #include "engine/game_object.h"
 #include "foundation/arabic_helper.h"
@@ -447,12 +447,16 @@ void AddShellScreens(Transform& uiRoot, HomeMenu* home) {
 
 }  // namespace
 
+void InstallRoomBasedLobbies() {
+  Gameplay::LobbyLogic::RoomBasedLobbyFactory.Install([](std::shared_ptr<LobbyData> data) {
+    return std::make_shared<RoomBasedLobby>(std::move(data));
+  });
+}
+
 // The menu scene: the home screen under its persistent top layer, the sections' menus,
 // the room tiers and the private rooms.
 void BuildMenuScene() {
-  Gameplay::LobbyLogic::RoomBasedLobbyFactory = [](std::shared_ptr<LobbyData> data) {
-    return std::make_shared<RoomBasedLobby>(std::move(data));
-  };
+  InstallRoomBasedLobbies();
   engine::Transform& uiRoot = AddUIRoot();
   AddSharedMenus(uiRoot);
   GameObject::Create("RoomsManager")->AddComponent<RoomsManager>();

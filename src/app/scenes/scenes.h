@@ -51,6 +51,9 @@ void BuildConnectionScene();
 // The versus screen, one for the whole app (the first scene adds it).
 void AddVsScreen();
 
+// Lets the lobby logic make private rooms' lobbies (the menu scene installs it).
+void InstallRoomBasedLobbies();
+
 // The first scene's managers of the back end, the sign-in road and the store.
 void AddSignInManagers();
 

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "app/scenes/scenes.h"
-#include "app/templates/templates.h"
 #include "account/account_menus.h"
 #include "account/account_popups.h"
+#include "app/scenes/scenes.h"
+#include "app/templates/templates.h"
 #include "engine/game_object.h"
 #include "extras/rate_us_popup.h"
 #include "foundation/arabic_helper.h"
@@ -98,13 +98,14 @@ void AddShellManagers() {
   arena->_audioClipAssetRef = services::AssetReference("arenaMenu");
   audio->AdditionalSoundTracks.push_back(arena);
   GameObject::Create("ReportsManager")->AddComponent<Social::ReportsManager>();
-  RatingFeedbackPopup::SubmitUserReport = [](int32_t type, const std::string& content,
-                                             CustomDelegates::DefaultErrorDelegate del) {
-    if (auto* reports = Social::ReportsManager::Instance())
-      reports->Req_SubmitUserReport(type, content, std::move(del));
-    else if (del)
-      del(Error(ErrorType::OtherError, "no reports manager"));
-  };
+  RatingFeedbackPopup::SubmitUserReport.Install(
+      [](int32_t type, const std::string& content, CustomDelegates::DefaultErrorDelegate del) {
+        if (auto* reports = Social::ReportsManager::Instance())
+          reports->Req_SubmitUserReport(type, content, std::move(del));
+        else if (del)
+          del(Error(ErrorType::OtherError, "no reports manager"));
+      });
+  ;
 }
 
 BackButtonManager* AddBackButton(std::vector<std::function<void()>> actions) {

@@ -94,10 +94,9 @@ void UI_Voip::OnMuteValueChanged() {
       if (voip) voip->MuteLocalUser(true);
     } else if (voip && voip->HasUserPermitedMic()) {
       voip->MuteLocalUser(false);
-    } else if (GameHelper::ShowMessagePopup) {
-      GameHelper::ShowMessagePopup(std::string(kMicPermissionMessage), -1, 0);
     } else {
       engine::Debug::LogWarning("The microphone may not be used; the voice stays muted");
+      GameHelper::ShowMessagePopup(std::string(kMicPermissionMessage), -1, 0);
     }
     return;
   }

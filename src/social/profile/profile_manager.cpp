@@ -50,10 +50,8 @@ void ProfileManager::Req_Equip(VGoodCategory equipCategory, int32_t equipIndex,
   if (user && user->Equips &&
       user->Equips->GetEquippedIndexByCategory(equipCategory) == equipIndex) {
     if (!alreadyEquippedErrorMsg.empty()) {
-      if (GameHelper::ShowMessagePopup)
-        GameHelper::ShowMessagePopup(alreadyEquippedErrorMsg, -1, 0.0f);
-      else
-        engine::Debug::LogWarning("Already equipped: " + alreadyEquippedErrorMsg);
+      engine::Debug::LogWarning("Already equipped: " + alreadyEquippedErrorMsg);
+      GameHelper::ShowMessagePopup(alreadyEquippedErrorMsg, -1, 0.0f);
     }
     return;
   }

@@ -4,6 +4,9 @@
 #include "ui/atlas.h"
 #include "ui/widget.h"
 
+services::Hook<engine::Future<std::shared_ptr<ui::Atlas>>(const std::string&)>
+    UI_Avatar::LoadAvatarAtlas{"UI_Avatar::LoadAvatarAtlas"};
+
 void UI_Avatar::Init() {
   if (inited_) return;
   inited_ = true;
@@ -37,7 +40,11 @@ void UI_Avatar::UpdateSprite(const std::string& spriteName) {
   sprite->spriteName = spriteName;
   const float native = float(originalAvatarHight);
   Resize(native, native);
-  if (none || !LoadAvatarAtlas || !gameObject().activeInHierarchy()) return;
+  if (none || !gameObject().activeInHierarchy()) return;
+  if (!LoadAvatarAtlas.IsInstalled()) {
+    services::LogHookNotInstalled(LoadAvatarAtlas.Name());
+    return;
+  }
   StopCoroutine("LoadAtlas");
   StartCoroutine(LoadAtlas(spriteName), "LoadAtlas");
 }

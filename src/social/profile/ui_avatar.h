@@ -8,6 +8,7 @@
 
 #include "engine/game_object.h"
 #include "engine/routine.h"
+#include "services/hook.h"
 
 namespace ui {
 class Atlas;
@@ -32,7 +33,7 @@ class UI_Avatar : public engine::Component {
 
   // Loads the avatar atlas that holds a sprite (the avatars loader installs it). Without
   // it the sprite keeps its atlas and is sized as square art of the native height.
-  static inline std::function<engine::Future<std::shared_ptr<ui::Atlas>>(const std::string&)>
+  static services::Hook<engine::Future<std::shared_ptr<ui::Atlas>>(const std::string&)>
       LoadAvatarAtlas;
 
   void OnEnable() override;
