@@ -5,15 +5,22 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "data/bcgs_data.h"
+#include "foundation/error.h"
 #include "progression/reward.h"
 #include "services/json.h"
 
 class AdminMessage;
+class GSData;
+namespace GS {
+class RequestData;
+class Response;
+}  // namespace GS
 class ArenaInfo;
 class Inventory;
 class OnlinePlayerRTMessage;
@@ -29,6 +36,10 @@ class Album;
 class AlbumPhoto;
 }  // namespace Social::Photos
 
+// A value of a request-data object: a text, a 32-bit integer or a list of either.
+using GSRequestValue =
+    std::variant<std::string, int32_t, std::vector<std::string>, std::vector<int32_t>>;
+
 // Converters from the back ends' data objects to the model: rooms, players, users, photos,
 // rewards, messages, arena, quests, offers and match records. Both back ends' data reach
 // them as data bags (the newer back end's JSON through the bag's reader). They read what
@@ -37,6 +48,18 @@ class AlbumPhoto;
 // (and logs it) rather than the whole answer.
 class JSONDataFetcher {
  public:
+  // ---- the older back end's requests (json_data_fetcher_gs.cpp)
+  // The error of an answer's errors object; none when there is none (success). The server's
+  // own {"VANTREL_ERROR": {"code": n}} gives VantrelError "ERR_" + n (at least three
+  // digits); any other object gives OtherError with an error key, never the object itself:
+  // "ERR_146" for the client's time-out, "ERR_000" otherwise (the object is logged).
+  static std::optional<Error> GetErrorMsgCode(const GSData* error);
+  static std::optional<Error> GetErrorMsgCode(const GS::Response& response);
+  // An object holding keys[i] -> values[i] in index order; the lists are as long as each
+  // other (extra entries of the longer one are left out, logged).
+  static GS::RequestData CreateRequestData(const std::vector<std::string>& keys,
+                                           const std::vector<GSRequestValue>& values);
+
   // ---- rooms
   // {"gameType" (member name), "roomName", "password", "playSpeed", "isFreePlay",
   // "backgroundIndex"}: a room to create.

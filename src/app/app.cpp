@@ -16,6 +16,8 @@
 #include "services/braincloud/client_settings.h"
 #include "services/braincloud/install.h"
 #include "services/device/device_services.h"
+#include "services/gs/client_settings.h"
+#include "services/gs/install.h"
 #include "services/localization.h"
 #include "services/network_services.h"
 #include "ui/dump_tree.h"
@@ -120,6 +122,10 @@ void InstallServices(engine::Engine& engine, const std::string& serverUrl,
   BrainCloud::ClientSettings backEnd = BrainCloud::ClientSettings::Load(sourceDir);
   if (!server.empty()) backEnd.serverUrl = server;
   BrainCloud::InstallClient(engine, std::move(backEnd));
+  // The older back end: its own games (training, arena, welcome), its script messages.
+  GS::ClientSettings older = GS::ClientSettings::Load(sourceDir);
+  if (!server.empty()) older.serverUrl = server;
+  GS::InstallClient(engine, std::move(older));
 
   services::DeviceServicesOptions device;
   if (dataRoot) device.audioContentPath = *dataRoot + "/audio/clips.json";

@@ -1,5 +1,6 @@
 #include "match/base_challenge_processor.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "match/challenge.h"
+#include "match/challenge_gs_requests.h"
 #include "match/challenge_manager.h"
 #include "match/connection_manager.h"
 #include "match/game_data.h"
@@ -79,15 +81,52 @@ void BaseChallengeProcessor::Start() {
       if (self) self->OnPlayerJoinedChallenge(m);
     });
   }
+  if (auto gs = services::Locator::Find<GS::Client>()) {
+    engine::Ref<BaseChallengeProcessor> self(this);
+    // The match messages of the older back end's own games.
+    for (const char* code :
+         {"GameGeneralUpdate", "GameInited", "RoomInfoUpdated", "TEST_CONNECTION_RESPONSE"})
+      gsMatchListeners_.push_back(gs->AddScriptMessageListener(code, [self](const GS::Message& m) {
+        if (self) self->OnOlderBackEndMatchMessage(m);
+      }));
+  }
   if (auto* cm = ConnectionManager::Instance())
     cm->OnBCConnectionTestFailed.AddListener(this, &BaseChallengeProcessor::ResetMsgsQueue,
                                              "ResetMsgsQueue");
 }
 
+namespace {
+// The game type a processor's InitChallenge gives, before its challenge exists.
+GameType ProcessorGameTypeOf(const BaseChallengeProcessor* p) {
+  if (dynamic_cast<const TrainingChallengeProcessor*>(p)) return GameType::training;
+  if (dynamic_cast<const WelcomeChallengeProcessor*>(p)) return GameType::prologue;
+  if (dynamic_cast<const ArenaChallengeProcessor*>(p)) return GameType::arena;
+  return GameType::playNow;
+}
+}  // namespace
+
+void BaseChallengeProcessor::OnOlderBackEndMatchMessage(const GS::Message& message) {
+  if (!_challenge || !PlaysOnOlderBackEnd()) {
+    // Before its challenge exists only a processor of one of those games takes them.
+    if (_challenge || !ChallengeManager::IsOlderBackEndGame(ProcessorGameTypeOf(this))) return;
+  }
+  BCGSData data(message.dataJson.empty() ? std::string_view("{}")
+                                         : std::string_view(message.dataJson));
+  const std::string id = data.GetString("challengeID").value_or("");
+  if (!ChallengeID().empty() && id != ChallengeID()) {
+    engine::Debug::Log("A match message of another challenge ignored");
+    return;
+  }
+  OnScriptMessageBC(data);
+}
+
 void BaseChallengeProcessor::OnDestroy() {
-  if (gsJoinedListener_)
-    if (auto gs = services::Locator::Find<GS::Client>()) gs->RemoveListener(gsJoinedListener_);
+  if (auto gs = services::Locator::Find<GS::Client>()) {
+    if (gsJoinedListener_) gs->RemoveListener(gsJoinedListener_);
+    for (int id : gsMatchListeners_) gs->RemoveListener(id);
+  }
   gsJoinedListener_ = 0;
+  gsMatchListeners_.clear();
 }
 
 void BaseChallengeProcessor::Update() {
@@ -418,4 +457,82 @@ void BaseChallengeProcessor::CleanUp() {
   if (auto* manager = ChallengeManager::Instance())
     manager->OnGameResyncCalled.Invoke(ResyncReason::QueueOverflow);
   if (auto* table = BaseGameplayManager::Instance()) table->SyncOutOfFocus();
+}
+
+// ---- the older back end's own games
+
+void BaseChallengeProcessor::Req_LostMsgGetRequest(const std::vector<int32_t>& lostPriorityNumS,
+                                                   LostMsgsProcessedDel del) {
+  engine::Ref<BaseChallengeProcessor> self(this);
+  const std::vector<int32_t> asked = lostPriorityNumS;
+  ChallengeGSRequests::GSReq_LostMsgGetRequest(
+      ChallengeID(), asked,
+      [self, del, asked](std::vector<std::shared_ptr<Challenge>> chalObjs,
+                         std::vector<std::vector<GSUnityEvent*>> events,
+                         std::vector<std::vector<std::shared_ptr<GameData>>> records,
+                         std::shared_ptr<ChallengeGSRequests::GSDataList> lost) {
+        if (!self) return;
+        if (lost) {
+          for (size_t i = 0; i < lost->size() && i < asked.size(); ++i) {
+            const GSData& message = *(*lost)[i];
+            const std::optional<int32_t> priority = message.GetInt("msgPriority");
+            if (!priority || std::find(asked.begin(), asked.end(), *priority) == asked.end())
+              continue;
+            engine::Debug::Log("<color=green>Gonna enqueue lost msg -- " +
+                               std::to_string(*priority));
+            const int64_t arrival = message.GetLong("date")
+                                        ? engine::Clock::ToLocalMs(*message.GetLong("date"))
+                                        : engine::Clock::LocalNowMs();
+            std::vector<std::shared_ptr<GameData>> out;
+            auto split = self->OnMsgGameGeneralUpdate(out, arrival, message, *priority, true);
+            if (!split) continue;
+            events[i] = std::move(*split);
+            records[i] = std::move(out);
+            chalObjs[i] = self->_challenge;
+          }
+        }
+        if (del) del(std::move(chalObjs), std::move(events), std::move(records));
+      });
+}
+
+void BaseChallengeProcessor::OnPriorityGap(int32_t first, int32_t last) {
+  if (!PlaysOnOlderBackEnd() || first > last) return;
+  std::vector<int32_t> missing;
+  for (int64_t p = first; p <= last && missing.size() < size_t(kMaxLostRefetch); ++p)
+    if (refetched_.insert(int32_t(p)).second) missing.push_back(int32_t(p));
+  if (missing.empty()) return;
+  engine::Ref<BaseChallengeProcessor> self(this);
+  Req_LostMsgGetRequest(missing, [self, missing](auto chalObjs, auto events, auto records) {
+    if (!self || !self->_gameplayMsgsQueue) return;
+    for (size_t i = 0; i < missing.size(); ++i) {
+      if (!chalObjs[i] || events[i].empty()) continue;
+      self->_gameplayMsgsQueue->Enqueue(missing[i], chalObjs[i], std::move(events[i]),
+                                        std::move(records[i]));
+    }
+  });
+}
+
+void BaseChallengeProcessor::Req_ChangeSeat(const std::string& challengeId, int32_t newSeatIndex,
+                                            CustomDelegates::ChallengeRoomErrorDelegate del) {
+  engine::Ref<BaseChallengeProcessor> self(this);
+  ChallengeGSRequests::GSReq_ChangeSeat(
+      challengeId, newSeatIndex, LocalPlayerSeatIndex(),
+      [self, del](const CustomDelegates::ErrorResult& error, std::shared_ptr<RoomInfo> roomInfo,
+                  ChallengeStatus status) {
+        if (self && !error && roomInfo && self->_challenge) self->_challenge->SetRoomInfo(roomInfo);
+        if (del) del(error, roomInfo, status);
+      });
+}
+
+void BaseChallengeProcessor::Req_ChangeRoomProps(const RoomInfo& changedRoomInfo,
+                                                 CustomDelegates::DefaultErrorDelegate del) {
+  engine::Ref<BaseChallengeProcessor> self(this);
+  ChallengeGSRequests::GSReq_ChangeRoomProps(
+      changedRoomInfo,
+      [self, del](const CustomDelegates::ErrorResult& error, std::shared_ptr<RoomInfo> roomInfo) {
+        if (self && !error && roomInfo)
+          if (auto* manager = ChallengeManager::Instance())
+            manager->RoomInfoUpdated.Invoke(self->GameType(), roomInfo);
+        if (del) del(error);
+      });
 }

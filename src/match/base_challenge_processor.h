@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,28 @@ class BaseChallengeProcessor : public engine::Component {
   virtual void InitChallenge(std::shared_ptr<RoomInfo> roomInfo, ChallengeStatus status);
   void InitChallengeRoomInfo(std::shared_ptr<RoomInfo> roomInfo);
 
+  // ---- the older back end's own games
+  using LostMsgsProcessedDel =
+      std::function<void(std::vector<std::shared_ptr<Challenge>> chalObjs,
+                         std::vector<std::vector<GSUnityEvent*>> lostMsgsEvents,
+                         std::vector<std::vector<std::shared_ptr<GameData>>> lostGameDataObjs)>;
+  static constexpr int32_t kMaxLostRefetch = 20;
+  // The challenge is a game the older back end runs (its match messages come as script
+  // messages, its actions go as named events).
+  bool PlaysOnOlderBackEnd() const;
+  // Asks the older back end for the messages of the given priorities of the current
+  // challenge; position i of the results holds the answer's message of priority
+  // lostPriorityNumS[i] when it came (split as a replayed message), else stays empty.
+  void Req_LostMsgGetRequest(const std::vector<int32_t>& lostPriorityNumS,
+                             LostMsgsProcessedDel del);
+  // The queue saw numbers first..last missing: for the older back end's games they are
+  // fetched again and queued (each number asked once; at most kMaxLostRefetch at a time).
+  void OnPriorityGap(int32_t first, int32_t last);
+  void Req_ChangeSeat(const std::string& challengeId, int32_t newSeatIndex,
+                      CustomDelegates::ChallengeRoomErrorDelegate del);
+  void Req_ChangeRoomProps(const RoomInfo& changedRoomInfo,
+                           CustomDelegates::DefaultErrorDelegate del);
+
   // ---- queue control
   void ResetMsgsQueue();
   void DisabledMsgsQueue();
@@ -164,7 +188,10 @@ class BaseChallengeProcessor : public engine::Component {
 
  private:
   void RunWatchdog();
+  void OnOlderBackEndMatchMessage(const GS::Message& message);
   int gsJoinedListener_ = 0;
+  std::vector<int> gsMatchListeners_;
+  std::set<int32_t> refetched_;
 };
 
 // The processors of the other game types differ only in the game type of their challenge.

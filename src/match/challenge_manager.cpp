@@ -15,6 +15,7 @@
 #include "foundation/general_events_holder.h"
 #include "match/base_challenge_processor.h"
 #include "match/challenge.h"
+#include "match/challenge_gs_requests.h"
 #include "match/connection_manager.h"
 #include "match/lobby_logic.h"
 #include "match/match_shell.h"
@@ -46,6 +47,10 @@ int32_t RequiredInt(const BCGSData& data, std::string_view key) {
   auto n = v ? v->ToInt32() : std::nullopt;
   if (!v || v->IsNull() || !n) throw DataError("game state: \"" + std::string(key) + "\" missing");
   return *n;
+}
+
+std::string VsTitleOf(GameType type) {
+  return "VS_TITLE_" + std::string(EnumToString(type));
 }
 
 std::string SceneName(Scenes scene) {
@@ -221,6 +226,185 @@ void ChallengeManager::Req_RemoveUser(const std::string&,
   if (del) del(std::nullopt);
 }
 
+// ---- games of the older back end
+
+bool ChallengeManager::IsOlderBackEndGame(GameType type) {
+  return type == GameType::training || type == GameType::arena || type == GameType::prologue;
+}
+
+void ChallengeManager::OnOlderGameCreated(GameType type, const CustomDelegates::ErrorResult& error,
+                                          std::shared_ptr<RoomInfo> roomInfo,
+                                          ChallengeStatus status) {
+  if (error || !roomInfo) return;
+  OnGameStart.Invoke(type);
+  OnGameStartByRoomTier.Invoke(type, RoomTier::none, false);
+  auto* processor = ChallengeProcessor.get();
+  if (!processor) {
+    engine::Debug::LogError("A game was created without a challenge");
+    return;
+  }
+  processor->InitializeForGamePlay(std::move(roomInfo), status, true);
+  if (status != ChallengeStatus::Initing) SyncingStateFlag = true;
+}
+
+void ChallengeManager::Req_CreateTrainingGame(const RoomInfo& miniInfo,
+                                              CustomDelegates::DefaultErrorDelegate del) {
+  CreateChallengeInstance(GameType::training);
+  engine::Ref<ChallengeManager> self(this);
+  ChallengeGSRequests::GSReq_CreateTrainingGame(
+      miniInfo, [self, del](const CustomDelegates::ErrorResult& error,
+                            std::shared_ptr<RoomInfo> roomInfo, ChallengeStatus status) {
+        if (!self) return;
+        if (error) {
+          MatchShell::ShowError(*error);
+          self->CleanUpChallnenge();
+        } else {
+          MatchShell::UpdateVsScreen(VsTransitions::DummyPlayersInited, roomInfo,
+                                     VsTitleOf(GameType::training));
+          self->OnOlderGameCreated(GameType::training, error, roomInfo, status);
+        }
+        if (del) del(error);
+      });
+}
+
+void ChallengeManager::Req_PlayArenaGame(CustomDelegates::DefaultErrorDelegate del) {
+  MatchShell::UpdateVsScreen(VsTransitions::DummyPlayersInited, nullptr,
+                             VsTitleOf(GameType::arena));
+  CreateChallengeInstance(GameType::arena);
+  engine::Ref<ChallengeManager> self(this);
+  ChallengeGSRequests::GSReq_PlayArenaGame([self, del](const CustomDelegates::ErrorResult& error,
+                                                       std::shared_ptr<RoomInfo> roomInfo,
+                                                       ChallengeStatus status) {
+    if (!self) return;
+    if (error) {
+      MatchShell::ShowError(*error);
+      self->CleanUpChallnenge();
+      MatchShell::UpdateVsScreen(VsTransitions::ReadyToClose);
+    } else {
+      self->OnOlderGameCreated(GameType::arena, error, roomInfo, status);
+    }
+    if (del) del(error);
+  });
+}
+
+void ChallengeManager::Req_CreateWelcomeGame(CustomDelegates::EmptyDelegate del) {
+  CreateChallengeInstance(GameType::prologue);
+  engine::Ref<ChallengeManager> self(this);
+  ChallengeGSRequests::GSReq_CreateWelcomeGame(
+      [self, del](const CustomDelegates::ErrorResult& error, std::shared_ptr<RoomInfo> roomInfo,
+                  ChallengeStatus status) {
+        if (!self) return;
+        if (error) {
+          self->CleanUpChallnenge();
+          if (error->Content != "ERR_205") MatchShell::ShowError(*error);
+        } else {
+          self->OnOlderGameCreated(GameType::prologue, error, roomInfo, status);
+        }
+        if (del) del();
+      });
+}
+
+void ChallengeManager::Req_StartGame(const RoomInfo& roomInfo,
+                                     CustomDelegates::DefaultErrorDelegate del) {
+  if (!IsPlayerInsideChallenge()) return;
+  engine::Ref<ChallengeManager> self(this);
+  ChallengeGSRequests::GSReq_StartGameAction(
+      roomInfo, ChallengeProcessor->ChallengeID(),
+      [self, del](const CustomDelegates::ErrorResult& error) {
+        if (self && !error) {
+          self->OnGameStart.Invoke(GameType::roomBased);
+          self->OnGameStartByRoomTier.Invoke(GameType::roomBased, RoomTier::none, false);
+        }
+        if (del) del(error);
+      });
+}
+
+void ChallengeManager::Req_GetRoomsListAction(int32_t maxItemsCount, int32_t pageOffset,
+                                              CustomDelegates::RoomsListErrorDelegate del) {
+  ChallengeGSRequests::GSReq_GetRoomsList(maxItemsCount, pageOffset, std::move(del));
+}
+
+void ChallengeManager::Req_GameInvitationReply(const std::string& challengeID, int32_t seatIndex,
+                                               bool isAccepted, const std::string& invitorID,
+                                               CustomDelegates::RoomInfoErrorDelegate del) {
+  engine::Ref<ChallengeManager> self(this);
+  ChallengeGSRequests::GSReq_GameInvitationReply(
+      challengeID, seatIndex, isAccepted, invitorID,
+      [self, del](const CustomDelegates::ErrorResult& error, std::shared_ptr<RoomInfo> roomInfo,
+                  ChallengeStatus status) {
+        if (self && !error && status != ChallengeStatus::None && roomInfo) {
+          self->CreateChallengeInstance(GameType::roomBased);
+          if (auto* processor = self->ChallengeProcessor.get())
+            processor->Initialize(roomInfo, status);
+        }
+        if (del) del(error, roomInfo);
+      });
+}
+
+void ChallengeManager::Req_ForceRemoveUser(const std::string& kickedPlayerID,
+                                           CustomDelegates::DefaultErrorDelegate del) {
+  const std::string id = IsPlayerInsideChallenge() ? ChallengeProcessor->ChallengeID() : "";
+  ChallengeGSRequests::GSReq_ForceRemovePlayer(kickedPlayerID, id, std::move(del));
+}
+
+void ChallengeManager::Req_GetCurrentChallenge(CustomDelegates::ChallengeRoomDelegate del) {
+  _challengeTypeCursor = -1;
+  StepCurrentChallengeWalk(std::move(del));
+}
+
+void ChallengeManager::StepCurrentChallengeWalk(CustomDelegates::ChallengeRoomDelegate del) {
+  const auto entries = EnumEntries(GameType{});
+  ++_challengeTypeCursor;
+  if (_challengeTypeCursor < 0 || size_t(_challengeTypeCursor) >= entries.size()) {
+    if (del) del(nullptr, ChallengeStatus::None, GameType::playNow);
+    return;
+  }
+  const GameType type = entries[size_t(_challengeTypeCursor)].value;
+  CreateChallengeInstance(type);
+  engine::Ref<ChallengeManager> self(this);
+  ChallengeGSRequests::GSReq_ListChallenge(
+      type, [self, del, type](const CustomDelegates::ErrorResult& error,
+                              std::shared_ptr<Challenge> challenge, int32_t lastMsgPriority) {
+        if (!self) return;
+        if (error) {
+          self->CleanUpChallnenge();
+          MatchShell::ShowError(*error);
+          return;
+        }
+        if (!challenge) {
+          self->CleanUpChallnenge();
+          self->StepCurrentChallengeWalk(del);
+          return;
+        }
+        engine::Debug::Log("Got the running challenge!!, starting to sync");
+        if (!self->ChallengeProcessor) self->CreateChallengeInstance(type);
+        auto* processor = self->ChallengeProcessor.get();
+        auto room = challenge->RoomInfo();
+        const ChallengeStatus status = challenge->Status;
+        auto takeOver = [&] {
+          if (!processor) return;
+          processor->PlayNowFlag = false;
+          self->SyncingStateFlag = true;
+          processor->InitPriorityOfMsgsQueue(lastMsgPriority);
+          processor->Initialize(challenge);
+        };
+        if (type == GameType::prologue) {
+          if (status != ChallengeStatus::Initing) {
+            if (processor) processor->Initialize(room, ChallengeStatus::Finished);
+            if (del) del(room, ChallengeStatus::Finished, type);
+            return;
+          }
+          takeOver();
+        } else if (status == ChallengeStatus::Initing || status == ChallengeStatus::Bidding ||
+                   status == ChallengeStatus::Playing) {
+          takeOver();
+        } else if (processor) {
+          processor->Initialize(room, status);
+        }
+        if (del) del(room, status, type);
+      });
+}
+
 // ---- matchmaking and socket hooks
 
 void ChallengeManager::OnMatchMakingInited(std::shared_ptr<RoomInfo> roomInfo, GameType gameType,
@@ -315,50 +499,8 @@ std::shared_ptr<Challenge> ChallengeManager::FetchResyncedChallenge(const GSData
 }
 
 void ChallengeManager::FillSyncedChallangeData(Challenge& challenge, const GSData& gameState) {
-  auto roomBag = gameState.GetBCGSData("roomInfo");
-  challenge.SetRoomInfo(JSONDataFetcher::JSONToRoomProp(
-      *roomBag, gameState.GetString("challengeID").value_or(""), std::array<int32_t, 2>{0, 0}));
-  if (challenge.Status == ChallengeStatus::Initing) return;
-  // A finished game's state carries no turn or hands.
-  const bool running =
-      challenge.Status == ChallengeStatus::Bidding || challenge.Status == ChallengeStatus::Playing;
-  if (running || gameState.ContainsKey("nextTurnTakerIndex"))
-    challenge.CountingPlayerIndexes = {RequiredInt(gameState, "nextTurnTakerIndex")};
-  if (auto hands = gameState.GetObjectList("currentHands"))
-    challenge.PlayersHands = GameHelper::CreatePlayerHandsFromChallenge(*hands);
-  if (challenge.Status == ChallengeStatus::Playing) {
-    challenge.RoundStarted = true;
-    auto trump = EnumParse<CardColor>(gameState.GetString("gameTrump").value_or("None"));
-    if (!trump) throw DataError("game state: unknown \"gameTrump\"");
-    std::vector<std::shared_ptr<Player>> players(challenge.Players.begin(),
-                                                 challenge.Players.end());
-    auto table =
-        JSONDataFetcher::CreateTableFromGround(players, gameState.GetObjectList("ground").get());
-    challenge.GameplayData->Init(RequiredInt(gameState, "gameMainBidderIndex"),
-                                 RequiredInt(gameState, "bidCardTakerIndex"), *trump,
-                                 RequiredInt(gameState, "doubleFactor"), table);
-    if (auto teams = gameState.GetBCGSData("teams")) {
-      if (auto t1 = teams->GetBCGSData("team_1"))
-        challenge.Teams[0].Score = t1->GetInt("score").value_or(0);
-      if (auto t2 = teams->GetBCGSData("team_2"))
-        challenge.Teams[1].Score = t2->GetInt("score").value_or(0);
-    }
-    challenge.InCheatingPhase = gameState.GetInt("cheatingFlag").value_or(0) == 1;
-  } else if (challenge.Status == ChallengeStatus::Bidding) {
-    challenge.BiddingData->Init(RequiredInt(gameState, "biddingCardIndex"),
-                                RequiredInt(gameState, "dealerIndex"),
-                                RequiredInt(gameState, "nextTurnTakerIndex"));
-    if (gameState.ContainsKey("bidData")) {
-      const int32_t stage = RequiredInt(gameState, "biddingStageNum");
-      auto bid = gameState.GetBCGSData("bidData");
-      if (bid && bid->BaseData() && !bid->BaseData()->empty())
-        challenge.BiddingData->UpdateBidAct(stage, RequiredInt(*bid, "playerIndex"),
-                                            BiddingType::None, "");
-      else
-        challenge.BiddingData->UpdateStage(stage);
-    }
-    challenge.CountingPlayerIndexes = {RequiredInt(gameState, "nextBidTakerIndex")};
-  }
+  ChallengeGSRequests::FillSyncedChallangeData(challenge, gameState,
+                                               gameState.GetString("challengeID").value_or(""));
 }
 
 // ---- older back end messages

@@ -100,6 +100,24 @@ class ChallengeManager : public Singleton<ChallengeManager> {
   void InvokeOnLocalPlayerProjectsTaken(const ProjectsList& projects);
   void ReportLeaveFinishedGame(bool isWon);
 
+  // ---- games of the older back end (each delegate runs on the main thread)
+  void Req_CreateTrainingGame(const RoomInfo& miniInfo, CustomDelegates::DefaultErrorDelegate del);
+  void Req_PlayArenaGame(CustomDelegates::DefaultErrorDelegate del);
+  void Req_CreateWelcomeGame(CustomDelegates::EmptyDelegate del);
+  void Req_StartGame(const RoomInfo& roomInfo, CustomDelegates::DefaultErrorDelegate del);
+  void Req_GetRoomsListAction(int32_t maxItemsCount, int32_t pageOffset,
+                              CustomDelegates::RoomsListErrorDelegate del);
+  void Req_GameInvitationReply(const std::string& challengeID, int32_t seatIndex, bool isAccepted,
+                               const std::string& invitorID,
+                               CustomDelegates::RoomInfoErrorDelegate del);
+  void Req_ForceRemoveUser(const std::string& kickedPlayerID,
+                           CustomDelegates::DefaultErrorDelegate del);
+  // Walks the game types for a running challenge of the user: del(room, status, type), or
+  // (none, None, playNow) after the last type; an error shows its popup and ends the walk.
+  void Req_GetCurrentChallenge(CustomDelegates::ChallengeRoomDelegate del);
+  // Whether the game type is played through the older back end's own games.
+  static bool IsOlderBackEndGame(GameType type);
+
   // ---- game requests of the newer back end's flow
   void Req_RemoveUser(const std::string& kickedPlayerID, CustomDelegates::DefaultErrorDelegate del);
   void Req_PlayNow_LEGACY(int32_t, CustomDelegates::EmptyDelegate) {}
@@ -137,6 +155,9 @@ class ChallengeManager : public Singleton<ChallengeManager> {
 
  private:
   void FillSyncedChallangeData(Challenge& challenge, const GSData& gameState);
+  void OnOlderGameCreated(GameType type, const CustomDelegates::ErrorResult& error,
+                          std::shared_ptr<RoomInfo> roomInfo, ChallengeStatus status);
+  void StepCurrentChallengeWalk(CustomDelegates::ChallengeRoomDelegate del);
   void RunJobs();
   void SubscribeOlderBackEnd();
 

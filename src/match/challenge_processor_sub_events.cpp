@@ -10,11 +10,13 @@
 #include "foundation/game_helper.h"
 #include "match/base_challenge_processor.h"
 #include "match/challenge.h"
+#include "match/challenge_gs_requests.h"
 #include "match/challenge_manager.h"
 #include "match/game_data.h"
 #include "match/lobby_logic.h"
 #include "match/player.h"
 #include "match/room_info.h"
+#include "services/gs/request_data.h"
 #include "table/hand.h"
 #include "table/trick_record.h"
 #include "table/ui_game_play_manager.h"
@@ -407,6 +409,31 @@ std::shared_ptr<UpForTurnData> BaseChallengeProcessor::UpForTurnProcess(
 
 // ---- outgoing actions
 
+namespace {
+// An action the older back end refused is only logged: the match goes on with the server's
+// next prompt.
+CustomDelegates::DefaultErrorDelegate LogRefusal(std::string what) {
+  return [what](const CustomDelegates::ErrorResult& error) {
+    if (error) engine::Debug::LogWarning("The " + what + " was refused: " + error->Content);
+  };
+}
+
+GS::EventRequest CheatingAttributes(const CheatingData& c) {
+  GS::EventRequest r("");
+  r.Set("cheatCallerIndex", c.CheatCallerIndex)
+      .Set("cheaterIndex", c.CheaterIndex)
+      .Set("cheatingType", static_cast<int32_t>(c.CheatingType))
+      .Set("cheatTrickIndex", c.CheatTrickIndex)
+      .Set("cheatCardIndex", c.CheatCardIndex)
+      .Set("proofCardIndex", c.ProofCardIndex);
+  return r;
+}
+}  // namespace
+
+bool BaseChallengeProcessor::PlaysOnOlderBackEnd() const {
+  return _challenge && ChallengeManager::IsOlderBackEndGame(_challenge->Type);
+}
+
 void BaseChallengeProcessor::Req_Bid(BiddingType bidType, CardColor hukumColor,
                                      CustomDelegates::EmptyDelegate del) {
   if (bidType == BiddingType::Pass && _challenge && _challenge->BiddingData &&
@@ -416,25 +443,41 @@ void BaseChallengeProcessor::Req_Bid(BiddingType bidType, CardColor hukumColor,
                   ? BiddingType::Wala
                   : BiddingType::Waraq;
   }
-  if (auto* logic = Gameplay::LobbyLogic::Instance()) logic->SendBidSubmit(bidType, hukumColor);
+  if (PlaysOnOlderBackEnd())
+    ChallengeGSRequests::GSReq_Bid(ChallengeID(), bidType, hukumColor, LogRefusal("bid"));
+  else if (auto* logic = Gameplay::LobbyLogic::Instance())
+    logic->SendBidSubmit(bidType, hukumColor);
   if (del) del();
 }
 
 void BaseChallengeProcessor::Req_PlayCard(int32_t cardHandIndex,
                                           const std::vector<int32_t>& selectedProjects,
                                           CustomDelegates::EmptyDelegate del) {
-  if (auto* logic = Gameplay::LobbyLogic::Instance())
+  if (PlaysOnOlderBackEnd())
+    ChallengeGSRequests::GSReq_PlayCard(ChallengeID(), cardHandIndex, selectedProjects,
+                                        LogRefusal("card"));
+  else if (auto* logic = Gameplay::LobbyLogic::Instance())
     logic->SendCardPlaySubmit(cardHandIndex, selectedProjects);
   if (del) del();
 }
 
 void BaseChallengeProcessor::Req_Sawa(CustomDelegates::EmptyDelegate del) {
-  if (auto* logic = Gameplay::LobbyLogic::Instance()) logic->SendSawaSubmit(LocalPlayerSeatIndex());
+  if (PlaysOnOlderBackEnd())
+    ChallengeGSRequests::GSReq_MatchAction(
+        "action_sawa", ChallengeID(), GS::EventRequest("").Set("sawaTaker", LocalPlayerSeatIndex()),
+        LogRefusal("Sawa"));
+  else if (auto* logic = Gameplay::LobbyLogic::Instance())
+    logic->SendSawaSubmit(LocalPlayerSeatIndex());
   if (del) del();
 }
 
 void BaseChallengeProcessor::Req_CheatCall(CustomDelegates::EmptyDelegate del) {
-  if (auto* logic = Gameplay::LobbyLogic::Instance())
+  if (PlaysOnOlderBackEnd())
+    ChallengeGSRequests::GSReq_MatchAction(
+        "action_cheatCall", ChallengeID(),
+        GS::EventRequest("").Set("cheatCallerIndex", LocalPlayerSeatIndex()),
+        LogRefusal("cheat call"));
+  else if (auto* logic = Gameplay::LobbyLogic::Instance())
     logic->SendCheatCalled(LocalPlayerSeatIndex());
   if (del) del();
 }
@@ -442,13 +485,21 @@ void BaseChallengeProcessor::Req_CheatCall(CustomDelegates::EmptyDelegate del) {
 void BaseChallengeProcessor::Req_CheatUpdate(const CheatingData& cheatingData,
                                              CustomDelegates::EmptyDelegate del) {
   const CheatingData copy = cheatingData;
-  if (auto* logic = Gameplay::LobbyLogic::Instance()) logic->SendCheatUpdate(copy);
+  if (PlaysOnOlderBackEnd())
+    ChallengeGSRequests::GSReq_MatchAction("action_cheatUpdate", ChallengeID(),
+                                           CheatingAttributes(copy), LogRefusal("cheat update"));
+  else if (auto* logic = Gameplay::LobbyLogic::Instance())
+    logic->SendCheatUpdate(copy);
   if (del) del();
 }
 
 void BaseChallengeProcessor::Req_Kaydha(const CheatingData& cheatingData,
                                         CustomDelegates::EmptyDelegate del) {
   const CheatingData copy = cheatingData;
-  if (auto* logic = Gameplay::LobbyLogic::Instance()) logic->SendKaydhaSubmit(copy);
+  if (PlaysOnOlderBackEnd())
+    ChallengeGSRequests::GSReq_MatchAction("action_kaydha", ChallengeID(), CheatingAttributes(copy),
+                                           LogRefusal("Kaydha"));
+  else if (auto* logic = Gameplay::LobbyLogic::Instance())
+    logic->SendKaydhaSubmit(copy);
   if (del) del();
 }

@@ -66,7 +66,11 @@ engine::Routine PriorityMsgsQueue::WaitAndEnqueue(PriorityMsg msg) {
   if (last == -1) {
     lastEnquedPriority = p;
   } else if (!(p < last || p == last + 1)) {
-    // A gap or a repeat: give the missing or the earlier message time to arrive first.
+    // A gap or a repeat: give the missing or the earlier message time to arrive first (the
+    // processor may fetch the missing ones again).
+    if (p > last + 1)
+      if (auto* processor = GetComponent<BaseChallengeProcessor>())
+        processor->OnPriorityGap(last + 1, p - 1);
     co_await engine::WaitForSeconds(kGapExtraDelay);
   }
   if (admitting_ > 0) --admitting_;

@@ -36,6 +36,11 @@
 #include "match/lobby_logic.h"
 #include "match/match_shell.h"
 #include "match/player.h"
+#include "match/room_info.h"
+#include "services/braincloud/client.h"
+#include "services/gs/client.h"
+#include "services/gs/client_settings.h"
+#include "services/gs/http_transport.h"
 #include "services/json.h"
 #include "services/locator.h"
 #include "support/tap_websocket.h"
@@ -417,6 +422,41 @@ class OnlineMatchTest : public ClientTest {
                        << " events, " << run.player.played.size() << " cards";
   }
 
+  // A player signs in to both back ends, asks the older one for a training game and plays
+  // it to its end on the program's table.
+  void PlayTrainingMatch(MatchRun& run) {
+    run_ = &run;
+    StartClient();
+    ASSERT_FALSE(HasFatalFailure());
+    GS::ClientSettings settings = GS::ClientSettings::Load(BALOOT_TEST_SOURCE_DIR);
+    auto gs = std::make_shared<GS::Client>(
+        engine(), std::make_shared<GS::HttpTransport>(http_, sockets_), settings);
+    gs->Initialize(server_->url(), settings.secretKey);
+    services::Locator::Set<GS::Client>(gs);
+    bool signedIn = false;
+    gs->DeviceAuthenticate(bc_->StoredAnonymousId(), "ANDROID",
+                           [&](const GS::Response& r) { signedIn = !r.HasErrors(); });
+    ASSERT_TRUE(Pump([&] { return signedIn && gs->MessagesConnected(); }, 30));
+    ASSERT_EQ(gs->UserId(), LocalUserLoader::User->ID);
+
+    std::optional<std::optional<Error>> created;
+    RoomInfo mini("", GameType::training, "training", "", 10, 0, 0);
+    ChallengeManager::Instance()->Req_CreateTrainingGame(
+        mini, [&](const std::optional<Error>& e) { created = e; });
+    ASSERT_TRUE(Pump([&] { return created.has_value(); }, 30));
+    ASSERT_FALSE(created->has_value()) << (*created)->Content;
+    const bool ended = Pump(
+        [&] {
+          run.endScreen = app::autoplay::TableAutoPlayer::AtEndScreen();
+          return run.player.ended && run.endScreen;
+        },
+        kMatchLimitSeconds, [&] { run.driver.Step(); });
+    for (const auto& entry : engine::Logger::Instance().Entries())
+      if (entry.level == engine::LogLevel::Error) run.errors.push_back(entry.message);
+    ASSERT_TRUE(ended) << "the training game did not end in time; shown " << run.player.shown.size()
+                       << " events, " << run.player.played.size() << " cards";
+  }
+
   // The next run starts from scratch: a new engine (and so a new device), the server
   // started again on its seed.
   void Restart() {
@@ -616,6 +656,20 @@ TEST_F(OnlineMatchTest, APlayNowMatchIsPlayedToItsEndAndItsSeedReplaysIt) {
   EXPECT_EQ(second.player.rounds, first.player.rounds);
   EXPECT_EQ(second.driver.bidsMade, first.driver.bidsMade);
   EXPECT_EQ(second.player.winner, first.player.winner);
+}
+
+TEST_F(OnlineMatchTest, ATrainingGameOfTheOlderBackEndIsPlayedToItsEnd) {
+  MatchRun run;
+  ASSERT_NO_FATAL_FAILURE(PlayTrainingMatch(run));
+  const TablePlayer& p = run.player;
+  EXPECT_TRUE(run.shellErrors.empty()) << ::testing::PrintToString(run.shellErrors);
+  EXPECT_TRUE(p.ended);
+  EXPECT_FALSE(p.rounds.empty());
+  EXPECT_TRUE(p.winner == "team_1" || p.winner == "team_2") << p.winner;
+  EXPECT_EQ(p.seat, 0);
+  EXPECT_GT(run.driver.cardsPlayed, 0);
+  EXPECT_GT(run.driver.bidsMade, 0);
+  EXPECT_EQ(ChallengeManager::Instance()->CurrentChallenge()->Type, GameType::training);
 }
 
 TEST_F(OnlineMatchTest, ARoomSocketLostMidMatchIsResyncedAndTheMatchGoesOn) {

@@ -150,6 +150,10 @@ void Backend::RegisterGsEvent(std::string eventKey, GsEventHandler handler) {
   older_->RegisterEvent(std::move(eventKey), std::move(handler));
 }
 
+void Backend::RegisterGsRequest(std::string type, GsEventHandler handler) {
+  older_->RegisterRequest(std::move(type), std::move(handler));
+}
+
 bool Backend::HasScript(std::string_view path) const {
   return scripts_.find(NormalizeScriptPath(path)) != scripts_.end();
 }

@@ -93,6 +93,8 @@ class Backend {
   OperationHandler FindOperation(const std::string& service, const std::string& operation) const;
   void RegisterScript(std::string path, ScriptHandler handler);
   void RegisterGsEvent(std::string eventKey, GsEventHandler handler);
+  // A request type of the older back end's own (its whole body in, its fields out).
+  void RegisterGsRequest(std::string type, GsEventHandler handler);
   bool HasScript(std::string_view path) const;
 
   // Pushes {"service", "operation", "data"} to the profile's real-time channels; returns

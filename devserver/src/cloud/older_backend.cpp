@@ -98,6 +98,11 @@ void OlderBackend::RegisterEvent(std::string eventKey,
   events_[std::move(eventKey)] = std::move(handler);
 }
 
+void OlderBackend::RegisterRequest(std::string type,
+                                   std::function<Json(CallContext&, const Json&)> handler) {
+  requests_[std::move(type)] = std::move(handler);
+}
+
 int OlderBackend::SendScriptMessage(const std::string& profileId, const std::string& extCode,
                                     const Json& data) {
   auto it = sockets_.find(profileId);
@@ -201,6 +206,15 @@ http::Response OlderBackend::Handle(const http::Request& request) {
       answer = Json::object();
       if (!requestId.empty()) answer["requestId"] = requestId;
       answer["registrationId"] = NewGuid();
+    } else if (auto r = requests_.find(type); r != requests_.end()) {
+      auto profile = backend_.accounts().SessionProfile(request.Header("x-session"), kOlderApp);
+      if (!profile) return Answer(ErrorAnswer(requestId, {{"authentication", "NOTAUTHORIZED"}}));
+      CallContext ctx{backend_, *profile, kOlderApp,
+                      Accounts::SessionKey(request.Header("x-session"))};
+      answer = r->second(ctx, *body);
+      if (!answer.is_object()) answer = Json::object();
+      if (!requestId.empty()) answer["requestId"] = requestId;
+      backend_.Log("older " + type + " -> ok");
     } else {
       return Answer(ErrorAnswer(requestId, {{"type", "INVALID"}}));
     }

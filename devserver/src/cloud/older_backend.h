@@ -27,6 +27,8 @@ struct CallContext;
 //   {"type": "event", "eventKey", "attributes"} with the header X-Session: <authToken>
 //     answers {"requestId", "scriptData"} or {"requestId", "error": {...}}
 //   {"type": "pushRegistration", "deviceOS", "pushId"} answers {"registrationId"}
+//   other types registered with RegisterRequest (X-Session as for events), such as
+//   {"type": "listChallenge", "shortCode", "state"} answering {"challengeInstances": [...]}
 // A refusal by an event's handler comes as {"error": {"VANTREL_ERROR": {"code": n}}}.
 // The socket takes the session in the X-Session header of the upgrade, answers
 // {"type": "connected"} and then carries {"type": "scriptMessage", "extCode", "messageId",
@@ -39,6 +41,9 @@ class OlderBackend {
 
   void Attach(http::HttpServer& server);
   void RegisterEvent(std::string eventKey, std::function<Json(CallContext&, const Json&)> handler);
+  // A request of a signed-in user of another type (for example "listChallenge"): the whole
+  // request in, the answer's fields out (requestId is added).
+  void RegisterRequest(std::string type, std::function<Json(CallContext&, const Json&)> handler);
   int SendScriptMessage(const std::string& profileId, const std::string& extCode, const Json& data);
 
  private:
@@ -48,6 +53,7 @@ class OlderBackend {
 
   Backend& backend_;
   std::map<std::string, std::function<Json(CallContext&, const Json&)>> events_;
+  std::map<std::string, std::function<Json(CallContext&, const Json&)>> requests_;
   std::map<std::string, std::set<std::shared_ptr<GsSocket>>> sockets_;
   std::shared_ptr<bool> alive_;
 };

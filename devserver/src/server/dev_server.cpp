@@ -25,6 +25,8 @@ DevServer::DevServer(DevServerOptions options)
   if (!options_.rooms.rooms.log) options_.rooms.rooms.log = options_.backend.log;
   rooms_ = std::make_unique<room::RoomService>(loop_, options_.rooms);
   lobbies_ = std::make_unique<lobby::LobbyService>(*backend_, *rooms_, options_.lobbies);
+  olderGames_ = std::make_unique<lobby::OlderGames>(
+      *backend_, *rooms_, loop_, options_.rooms.rooms.timings, options_.rooms.rooms.seed);
   backend_->Attach(server_);
 }
 

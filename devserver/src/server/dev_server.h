@@ -12,6 +12,7 @@
 #include "http/event_loop.h"
 #include "http/http_server.h"
 #include "lobby/lobby_service.h"
+#include "lobby/older_games.h"
 #include "room/room_service.h"
 
 namespace devserver::server {
@@ -51,6 +52,7 @@ class DevServer {
   http::HttpServer& http() { return server_; }
   room::RoomService& rooms() { return *rooms_; }
   lobby::LobbyService& lobbies() { return *lobbies_; }
+  lobby::OlderGames& olderGames() { return *olderGames_; }
   http::EventLoop& loop() { return loop_; }
 
   // Runs fn on the loop and waits for its result: how other threads touch the back end.
@@ -73,6 +75,7 @@ class DevServer {
   std::unique_ptr<cloud::Backend> backend_;
   std::unique_ptr<room::RoomService> rooms_;
   std::unique_ptr<lobby::LobbyService> lobbies_;
+  std::unique_ptr<lobby::OlderGames> olderGames_;
   uint16_t port_ = 0;
   std::atomic<bool> running_{false};  // read by other threads (Call)
 };

@@ -1,7 +1,9 @@
 #include "account/bc_config.h"
+#include "account/general_gs_requests.h"
 #include "account/local_user_loader.h"
 #include "account/rtt_events_listener.h"
 #include "account/rtt_service_handler.h"
+#include "account/script_msgs_gs_listener.h"
 #include "app/scenes/scenes.h"
 #include "engine/game_object.h"
 #include "match/connection_manager.h"
@@ -26,6 +28,10 @@ void AddSignInManagers() {
   Manager<BrainCloud::BCConfig>("BCConfig");
   Manager<BrainCloud::RTTServiceHandler>("RTTServiceHandler");
   Manager<RTTEventsListener>("RTTEventsListener");
+  Manager<GSSession>("GSSession");
+  Manager<ScriptMsgsGSListener>("ScriptMsgsGSListener");
+  // Accounts are not carried over from the older back end in this build.
+  Manager<BCMigration::UserDataMigrator>("UserDataMigrator")->enableAccountMigration = false;
   Manager<ScheduledNotificationsManager>("ScheduledNotificationsManager");
   Manager<Social::ProfileManager>("ProfileManager");
   Manager<Leagues::LeaguesManager>("LeaguesManager");
