@@ -76,8 +76,7 @@ void RegisterPasswordReset(cloud::Backend& b) {
   b.RegisterOperation(
       "authentication", "RESET_EMAIL_PASSWORD", [wrongCodes](CallContext& ctx, const Json& data) {
         cloud::Backend& be = ctx.backend;
-        const std::string email =
-            cloud::NormalizeEmail(cloud::RequireString(data, "externalId"));
+        const std::string email = cloud::NormalizeEmail(cloud::RequireString(data, "externalId"));
         if (email.empty()) throw cloud::Malformed("an e-mail address is needed");
         store::Database& db = be.database();
         const int64_t now = be.Now();
@@ -106,8 +105,7 @@ void RegisterPasswordReset(cloud::Backend& b) {
       "authentication", "RESET_EMAIL_PASSWORD_WITH_TOKEN",
       [wrongCodes](CallContext& ctx, const Json& data) {
         cloud::Backend& be = ctx.backend;
-        const std::string email =
-            cloud::NormalizeEmail(cloud::RequireString(data, "externalId"));
+        const std::string email = cloud::NormalizeEmail(cloud::RequireString(data, "externalId"));
         const std::string code = NormalizeCode(cloud::RequireString(data, "token"));
         const std::string password = cloud::RequireString(data, "newPassword");
         if (password.empty()) throw cloud::Malformed("a password is needed");

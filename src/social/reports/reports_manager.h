@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "foundation/custom_delegates.h"
 #include "data/enum_names.h"
+#include "foundation/custom_delegates.h"
 #include "foundation/singleton.h"
 
 // The kind of a user's report; it travels as its member name.
