@@ -45,20 +45,20 @@ void GeneralGSRequests::GSReq_TutorialComplete(int32_t tutorialIndex,
 void GSSession::Start() {
   if (!IsInstance()) return;
   engine::Ref<GSSession> self(this);
-  authToken_ = LocalUserLoader::OnAuthenticated.AddListener(
+  _authToken = LocalUserLoader::OnAuthenticated.AddListener(
       [self] {
         if (self) self->SignIn();
       },
       "GSSession.SignIn");
-  logoutToken_ = LocalUserLoader::OnLogOut.AddListener(
+  _logoutToken = LocalUserLoader::OnLogOut.AddListener(
       [] { GeneralGSRequests::ResetCurrentGSObject(); }, "GSSession.SignOut");
 }
 
 void GSSession::OnDestroy() {
-  if (authToken_) LocalUserLoader::OnAuthenticated.RemoveListener(authToken_);
-  if (logoutToken_) LocalUserLoader::OnLogOut.RemoveListener(logoutToken_);
-  authToken_ = {};
-  logoutToken_ = {};
+  if (_authToken) LocalUserLoader::OnAuthenticated.RemoveListener(_authToken);
+  if (_logoutToken) LocalUserLoader::OnLogOut.RemoveListener(_logoutToken);
+  _authToken = {};
+  _logoutToken = {};
 }
 
 void GSSession::SignIn() {
@@ -83,12 +83,12 @@ namespace BCMigration {
 void UserDataMigrator::Start() {
   if (!IsInstance() || !enableAccountMigration) return;
   engine::Ref<UserDataMigrator> self(this);
-  detailsToken_ = GeneralGSRequests::AccountDetailsJsonRetreived.AddListener(
+  _detailsToken = GeneralGSRequests::AccountDetailsJsonRetreived.AddListener(
       [self](const std::string& details) {
         if (self) self->MigrateAccountDetails(details);
       },
       "MigrateAccountDetails");
-  logoutToken_ = LocalUserLoader::OnLogOut.AddListener(
+  _logoutToken = LocalUserLoader::OnLogOut.AddListener(
       [self] {
         if (self) self->ResetProfile();
       },
@@ -96,10 +96,10 @@ void UserDataMigrator::Start() {
 }
 
 void UserDataMigrator::OnDestroy() {
-  if (detailsToken_) GeneralGSRequests::AccountDetailsJsonRetreived.RemoveListener(detailsToken_);
-  if (logoutToken_) LocalUserLoader::OnLogOut.RemoveListener(logoutToken_);
-  detailsToken_ = {};
-  logoutToken_ = {};
+  if (_detailsToken) GeneralGSRequests::AccountDetailsJsonRetreived.RemoveListener(_detailsToken);
+  if (_logoutToken) LocalUserLoader::OnLogOut.RemoveListener(_logoutToken);
+  _detailsToken = {};
+  _logoutToken = {};
 }
 
 void UserDataMigrator::MigrateAccountDetails(const std::string& accountDetailsString) {

@@ -33,7 +33,7 @@ class GSSession : public Singleton<GSSession> {
   void SignIn();
 
  private:
-  engine::ListenerToken authToken_, logoutToken_;
+  engine::ListenerToken _authToken, _logoutToken;
 };
 
 namespace BCMigration {
@@ -52,7 +52,7 @@ class UserDataMigrator : public Singleton<UserDataMigrator> {
   void ResetProfile();
 
  private:
-  engine::ListenerToken detailsToken_, logoutToken_;
+  engine::ListenerToken _detailsToken, _logoutToken;
 };
 
 }  // namespace BCMigration

@@ -18,15 +18,15 @@ void ScriptMsgsGSListener::Start() {
   auto gs = services::Locator::Find<GS::Client>();
   if (!gs) return;
   engine::Ref<ScriptMsgsGSListener> self(this);
-  listener_ = gs->AddScriptMessageListener([self](const GS::Message& m) {
+  _listener = gs->AddScriptMessageListener([self](const GS::Message& m) {
     if (self) self->OnScriptMessage(m);
   });
 }
 
 void ScriptMsgsGSListener::OnDestroy() {
-  if (listener_)
-    if (auto gs = services::Locator::Find<GS::Client>()) gs->RemoveListener(listener_);
-  listener_ = 0;
+  if (_listener)
+    if (auto gs = services::Locator::Find<GS::Client>()) gs->RemoveListener(_listener);
+  _listener = 0;
 }
 
 void ScriptMsgsGSListener::OnScriptMessage(const GS::Message& message) {

@@ -27,5 +27,5 @@ class ScriptMsgsGSListener : public Singleton<ScriptMsgsGSListener> {
   void OnScriptMessage(const GS::Message& message);
 
  private:
-  int listener_ = 0;
+  int _listener = 0;
 };

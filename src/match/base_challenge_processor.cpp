@@ -77,7 +77,7 @@ void BaseChallengeProcessor::Awake() {
 void BaseChallengeProcessor::Start() {
   if (auto gs = services::Locator::Find<GS::Client>()) {
     engine::Ref<BaseChallengeProcessor> self(this);
-    gsJoinedListener_ = gs->AddMessageListener("challengeJoined", [self](const GS::Message& m) {
+    _gsJoinedListener = gs->AddMessageListener("challengeJoined", [self](const GS::Message& m) {
       if (self) self->OnPlayerJoinedChallenge(m);
     });
   }
@@ -86,7 +86,7 @@ void BaseChallengeProcessor::Start() {
     // The match messages of the older back end's own games.
     for (const char* code :
          {"GameGeneralUpdate", "GameInited", "RoomInfoUpdated", "TEST_CONNECTION_RESPONSE"})
-      gsMatchListeners_.push_back(gs->AddScriptMessageListener(code, [self](const GS::Message& m) {
+      _gsMatchListeners.push_back(gs->AddScriptMessageListener(code, [self](const GS::Message& m) {
         if (self) self->OnOlderBackEndMatchMessage(m);
       }));
   }
@@ -122,11 +122,11 @@ void BaseChallengeProcessor::OnOlderBackEndMatchMessage(const GS::Message& messa
 
 void BaseChallengeProcessor::OnDestroy() {
   if (auto gs = services::Locator::Find<GS::Client>()) {
-    if (gsJoinedListener_) gs->RemoveListener(gsJoinedListener_);
-    for (int id : gsMatchListeners_) gs->RemoveListener(id);
+    if (_gsJoinedListener) gs->RemoveListener(_gsJoinedListener);
+    for (int id : _gsMatchListeners) gs->RemoveListener(id);
   }
-  gsJoinedListener_ = 0;
-  gsMatchListeners_.clear();
+  _gsJoinedListener = 0;
+  _gsMatchListeners.clear();
 }
 
 void BaseChallengeProcessor::Update() {
@@ -499,7 +499,7 @@ void BaseChallengeProcessor::OnPriorityGap(int32_t first, int32_t last) {
   if (!PlaysOnOlderBackEnd() || first > last) return;
   std::vector<int32_t> missing;
   for (int64_t p = first; p <= last && missing.size() < size_t(kMaxLostRefetch); ++p)
-    if (refetched_.insert(int32_t(p)).second) missing.push_back(int32_t(p));
+    if (_refetched.insert(int32_t(p)).second) missing.push_back(int32_t(p));
   if (missing.empty()) return;
   engine::Ref<BaseChallengeProcessor> self(this);
   Req_LostMsgGetRequest(missing, [self, missing](auto chalObjs, auto events, auto records) {

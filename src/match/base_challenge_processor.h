@@ -189,9 +189,9 @@ class BaseChallengeProcessor : public engine::Component {
  private:
   void RunWatchdog();
   void OnOlderBackEndMatchMessage(const GS::Message& message);
-  int gsJoinedListener_ = 0;
-  std::vector<int> gsMatchListeners_;
-  std::set<int32_t> refetched_;
+  int _gsJoinedListener = 0;
+  std::vector<int> _gsMatchListeners;
+  std::set<int32_t> _refetched;
 };
 
 // The processors of the other game types differ only in the game type of their challenge.
