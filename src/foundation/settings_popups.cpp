@@ -79,7 +79,7 @@ void SettingsPopup::UpdateSoundsButtonsStates() {
 }
 
 void SettingsPopup::Open() {
-  shown_ = true;
+  _shown = true;
   gameObject().SetActive(true);
   // The slide moves it into sight; the menu's start left it faded out, which would keep
   // it unseen and its buttons out of reach of touches.
@@ -103,7 +103,7 @@ void SettingsPopup::Open() {
 }
 
 void SettingsPopup::Close() {
-  shown_ = false;
+  _shown = false;
   if (cmp_RightAnim) cmp_RightAnim->PlayReverse();
   if (b_exit) b_exit->gameObject().SetActive(false);
 }
