@@ -182,7 +182,7 @@ TEST_F(UserDataTest, CataloguePagesAndSalesInventory) {
         R"({"pagination":{"pageNumber":1},"searchCriteria":{},"sortCriteria":{"defId":1}})"}});
   ASSERT_EQ(first["status"], 200) << first.dump();
   const Json& items = first["data"]["results"]["items"];
-  ASSERT_EQ(items.size(), 15u);
+  ASSERT_EQ(items.size(), 16u);
   for (size_t i = 1; i < items.size(); ++i) {
     EXPECT_LT(items[i - 1]["defId"].get<std::string>(), items[i]["defId"].get<std::string>());
   }

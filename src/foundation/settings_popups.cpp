@@ -81,6 +81,9 @@ void SettingsPopup::UpdateSoundsButtonsStates() {
 void SettingsPopup::Open() {
   _shown = true;
   gameObject().SetActive(true);
+  // The slide moves it into sight; the menu's start left it faded out, which would keep
+  // it unseen and its buttons out of reach of touches.
+  SetOwnAlpha(1);
   if (b_exit) b_exit->gameObject().SetActive(true);
   if (cmp_RightAnim) cmp_RightAnim->PlayForward();
   UpdateSoundsButtonsStates();

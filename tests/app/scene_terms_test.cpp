@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "app/scenes/scenes.h"
 #include "engine/engine.h"
+#include "engine/prefs.h"
 #include "engine/scene_manager.h"
 #include "services/localization.h"
 #include "services/localization_term.h"
@@ -75,6 +76,36 @@ TEST_F(SceneTermsTest, EveryTermTheScenesShowHasATextInEveryLanguage) {
   for (const auto& [term, languages] : missing)
     ADD_FAILURE() << term << " (" << used[term] << ") has no text in "
                   << ::testing::PrintToString(languages);
+}
+
+TEST_F(SceneTermsTest, TheFirstSceneSetsTheLanguageItIsGivenAndTheChoiceIsRemembered) {
+  auto localization = services::Locator::Find<services::ILocalization>();
+  for (bool english : {true, false}) {
+    SCOPED_TRACE(english);
+    app::scenes::Settings().isEnglishDefault = english;
+    engine::SceneManager::LoadScene("InitScene");
+    Frames(3);
+    const std::string code = english ? "en" : "ar";
+    EXPECT_EQ(localization->CurrentLanguage().code, code);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("localization_language", ""), code);
+    // The labels show the language's text.
+    engine::SceneManager::LoadScene("LoadingScene");
+    Frames(3);
+    bool found = false;
+    for (auto* term : engine::FindObjectsOfType<services::LocalizationTerm>(true))
+      if (term->Term() == "LGN_TITLE") {
+        found = true;
+        if (english)
+          EXPECT_EQ(term->DisplayText(), "Log in");
+        else
+          EXPECT_NE(term->DisplayText().find_first_not_of("Log in"), std::string::npos);
+      }
+    EXPECT_TRUE(found);
+    // The next start finds the language it was left in.
+    services::LocalizationSettings settings;
+    settings.dataRoot = std::string(BALOOT_TEST_SOURCE_DIR) + "/data";
+    EXPECT_EQ(services::Localization::Create(settings)->CurrentLanguage().code, code);
+  }
 }
 
 }  // namespace

@@ -8,14 +8,20 @@
 #include "engine/game_object.h"
 #include "engine/prefs.h"
 #include "foundation/back_button_manager.h"
+#include "foundation/force_i2_localize_label.h"
 #include "foundation/menu.h"
 #include "foundation/one_time_popups.h"
 #include "foundation/priority_menus_displayer.h"
 #include "foundation/settings_manager.h"
+#include "foundation/ui_helper.h"
+#include "services/localization.h"
+#include "services/localization_term.h"
 #include "services/locator.h"
 #include "support/engine_fixture.h"
 #include "support/fake_device_services.h"
 #include "ui/input.h"
+#include "ui/tweener.h"
+#include "ui/widget.h"
 
 namespace {
 
@@ -212,6 +218,72 @@ TEST_F(ShellTest, TheOneTimeMessageAnswersOnceAcceptedAndCountsACloseWhenSoSet) 
   message->Close();
   ask();
   EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+}
+
+TEST_F(ShellTest, ForcingALabelPutsItsTermBackAfterItsTextWasOverwritten) {
+  services::LocalizationTables tables;
+  tables.languages = {{"english", "en", false}};
+  tables.terms["en"] = {{"CMN_CLOSE", "Close"}};
+  auto localization = std::make_shared<services::Localization>(std::move(tables));
+  ASSERT_TRUE(localization->SetCurrentLanguage("english", "en", false));
+  services::Locator::Set<services::ILocalization>(localization);
+  ui::Label* label = nullptr;
+  ForceI2LocalizeLabel* force = nullptr;
+  Build([&] {
+    GameObject* g = GameObject::Create("Label");
+    label = g->AddComponent<ui::Label>();
+    g->AddComponent<services::LocalizationTerm>()->SetTerm("CMN_CLOSE");
+    force = g->AddComponent<ForceI2LocalizeLabel>();
+  });
+  Frames(1);
+  EXPECT_EQ(label->text, "Close");
+  label->text = "something else";
+  force->ForceUPdate();
+  EXPECT_EQ(label->text, "Close");
+  // Without a term on its object it changes nothing.
+  GameObject* bare = GameObject::Create("Bare");
+  ui::Label* plain = bare->AddComponent<ui::Label>();
+  plain->text = "as it is";
+  bare->AddComponent<ForceI2LocalizeLabel>()->ForceUPdate();
+  EXPECT_EQ(plain->text, "as it is");
+}
+
+TEST_F(ShellTest, TweensOfATaggedObjectPlayForward) {
+  ui::TweenPosition* tween = nullptr;
+  Build([&] {
+    GameObject* g = GameObject::Create("Panel");
+    g->SetTag("tag_slide");
+    tween = g->AddComponent<ui::TweenPosition>();
+    tween->from = {0, 0, 0};
+    tween->to = {10, 0, 0};
+    tween->duration = 0.5f;
+    tween->SetEnabled(false);
+  });
+  Frames(1);
+  UIHelper::PlayTweensForward("tag_slide");
+  UIHelper::PlayTweensForward("tag_nothing");  // logged, nothing else
+  Advance(1);
+  EXPECT_FLOAT_EQ(tween->transform().localPosition().x, 10);
+}
+
+TEST_F(ShellTest, ASpritesPixelsAreCopiedOutOfItsPicture) {
+  // A 4 x 3 picture whose pixel (x, y) is {x, y, 7, 255}.
+  ui::Texture2D atlas{"atlas", 4, 3, {}};
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x)
+      atlas.rgba.insert(atlas.rgba.end(), {uint8_t(x), uint8_t(y), 7, 255});
+  auto icon = UIHelper::ConvertSpriteToTexture2D(atlas, {1.9f, 1.2f, 2.7f, 2});
+  ASSERT_EQ(icon->width, 2);
+  ASSERT_EQ(icon->height, 2);
+  EXPECT_EQ(icon->rgba, (std::vector<uint8_t>{1, 1, 7, 255, 2, 1, 7, 255,  //
+                                              1, 2, 7, 255, 2, 2, 7, 255}));
+  // A rectangle reaching past the picture is transparent there; huge sizes are bounded.
+  auto edge = UIHelper::ConvertSpriteToTexture2D(atlas, {3, 2, 2, 2});
+  EXPECT_EQ(edge->rgba, (std::vector<uint8_t>{3, 2, 7, 255, 0, 0, 0, 0,  //
+                                              0, 0, 0, 0, 0, 0, 0, 0}));
+  auto huge = UIHelper::ConvertSpriteToTexture2D(ui::Texture2D{}, {0, 0, 1e30f, -5});
+  EXPECT_EQ(huge->height, 0);
+  EXPECT_TRUE(huge->rgba.empty());
 }
 
 }  // namespace

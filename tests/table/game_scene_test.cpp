@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "table/base_gameplay_manager.h"
@@ -9,6 +11,7 @@
 #include "table_scene_fixture.h"
 #include "ui/atlas.h"
 #include "ui/dump_tree.h"
+#include "ui/input.h"
 
 namespace {
 
@@ -39,6 +42,31 @@ TEST_F(GameSceneTest, HoldsTheTableObjects) {
   EXPECT_FALSE(popup->IsOpen());
   EXPECT_TRUE(engine::FindObjectOfType<UI_TrumpDisplayer>());
   EXPECT_NE(ui::DumpTreeString().find("Player_SOUTH"), std::string::npos);
+}
+
+TEST_F(GameSceneTest, TheBackKeyAsksWhetherToLeaveOncePerPress) {
+  std::vector<std::string> asked;
+  std::function<void(bool)> answer;
+  BaseGameplayManager::AskQuestion = [&](const std::string& key, int32_t,
+                                         std::function<void(bool)> a) {
+    asked.push_back(key);
+    answer = std::move(a);
+  };
+  SeatPlayers(0);
+  ui::PressBack();
+  Frames(6);  // a press held over several frames asks once
+  ASSERT_EQ(asked, std::vector<std::string>{"MSG_LEAVE_THE_ROOM_SURE"});
+  answer(false);
+  Advance(1);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "GameScene");
+  EXPECT_FALSE(BaseGameplayManager::Instance()->IsInvoking("Req_RemoveUserAction"));
+
+  ui::PressBack();
+  Frames(2);
+  ASSERT_EQ(asked.size(), 2u);
+  answer(true);
+  EXPECT_TRUE(BaseGameplayManager::Instance()->IsInvoking("Req_RemoveUserAction"));
+  BaseGameplayManager::AskQuestion = nullptr;
 }
 
 }  // namespace

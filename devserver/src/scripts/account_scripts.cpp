@@ -160,6 +160,14 @@ void RegisterAccountScripts(cloud::Backend& b) {
           "SELECT body FROM mail_outbox WHERE to_address = ? ORDER BY mail_id DESC LIMIT 1", {to});
       return Json{{"body", body ? AsText(*body) : std::string()}};
     });
+    b.RegisterScript("root/testing/lastReport", [](CallContext& ctx, const Json&) {
+      auto rows = ctx.backend.database().Query(
+          "SELECT report_type, content FROM user_reports WHERE profile_id = ? "
+          "ORDER BY report_id DESC LIMIT 1",
+          {ctx.profile_id});
+      if (rows.empty()) return Json::object();
+      return Json{{"reportType", AsText(rows[0][0])}, {"reportContent", AsText(rows[0][1])}};
+    });
   }
 }
 

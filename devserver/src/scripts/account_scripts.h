@@ -20,7 +20,8 @@ namespace devserver::scripts {
 //   "root/events/reports/report_user" {"reportType", "reportContent"}: keeps a user's
 //       report (types "other", "suggestion", "issue", "profile", "chatTopic").
 // Mails go to the "mail_outbox" table; with --testing, "root/testing/lastMail" {"to"}
-// answers {"body"} of the latest mail to an address.
+// answers {"body"} of the latest mail to an address, and "root/testing/lastReport" {}
+// answers {"reportType", "reportContent"} of the caller's latest report ({} when none).
 void RegisterAccountScripts(cloud::Backend& backend);
 
 inline constexpr int kInvalidResetToken = 40215;

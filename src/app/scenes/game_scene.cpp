@@ -9,6 +9,7 @@
 #include "chat/voice/ui_voip.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "foundation/back_button_manager.h"
 #include "foundation/scenes.h"
 #include "services/localization_term.h"
 #include "social/profile/ui_avatar.h"
@@ -650,8 +651,8 @@ void BuildCheatingMenu(UIGamePlayManager& hud, Transform* root) {
 // The table of an online match: camera, card manager with the table's atlas and stock,
 // the cards parent (the deck) and the bidding anchor, the gameplay and HUD managers, the
 // four seats under "tag_Players" (SOUTH, EAST, NORTH, WEST) with their hands, the bidding
-// popup and the trump announcement. The south hand lies around y -1.3 of a camera that
-// shows y -1 to 1.
+// popup and the trump announcement; the back key asks to leave. The south hand lies around y -1.3
+// of a camera that shows y -1 to 1.
 namespace {
 
 template <class Manager>
@@ -678,7 +679,12 @@ void BuildTable() {
   Make("BiddingPosition", nullptr, {0, 0.1f, 1.5f})
       ->SetTag(std::string(SceneGeneralManager::kBiddingPositionTag));
 
-  Make("GameplayManager", nullptr)->AddComponent<Manager>();
+  auto* gameplay = Make("GameplayManager", nullptr)->AddComponent<Manager>();
+  // The back key on the table asks whether to leave the match.
+  engine::Ref<BaseGameplayManager> table(gameplay);
+  AddBackButton({[table] {
+    if (BaseGameplayManager* manager = table.get()) manager->LeaveGame();
+  }});
   GameObject* background = Make("Background", nullptr, {0, 0, 5});
   background->SetTag("tag_gameBg");
   background->AddComponent<ui::Texture>()->SetDimensions(1920, 1080);

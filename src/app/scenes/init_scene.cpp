@@ -13,6 +13,7 @@
 #include "foundation/default_loading_screen.h"
 #include "foundation/first_loading_popups.h"
 #include "foundation/general_events_holder.h"
+#include "foundation/languages_manager.h"
 #include "foundation/logo_loading_menu.h"
 #include "foundation/menus_ref_cache.h"
 #include "foundation/popups_manager.h"
@@ -150,6 +151,7 @@ void InstallAvatars(AvatarsLoader& avatars) {
 // The first scene: the persistent managers, the first popups and the logo screen.
 void BuildInitScene() {
   const InitSceneSettings& settings = Settings();
+  Manager<LanguagesManager>("LanguagesManager")->IsEnglishDefault = settings.isEnglishDefault;
   Manager<GeneralEventsHolder>("GeneralEventsHolder");
   Manager<SplashEventsHolder>("SplashEventsHolder");
 

@@ -29,6 +29,8 @@ struct InitSceneSettings {
   std::string remoteConfigEnvId;
   float remoteConfigTimeOutSeconds = 15;
   bool addressablesLogs = true;
+  // The language the user interface starts in: English, else Arabic.
+  bool isEnglishDefault = false;
 };
 // The settings the first scene is built with; the program sets them before loading it.
 InitSceneSettings& Settings();
