@@ -28,7 +28,7 @@ class GameObject final : public Object {
   const std::string& name() const override { return name_; }
   void SetName(std::string name) override { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
@@ -92,7 +92,8 @@ class GameObject final : public Object {
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-  // Active objects only, as scripts expect. A name may be a path "Parent/Child".
+  // Active objects only, as scripts expect. A name may be a path "Parent/Child". A search
+  // for a tag that no object has returns at once.
   static GameObject* Find(std::string_view name);
   static GameObject* FindWithTag(std::string_view tag);
   static GameObject* FindGameObjectWithTag(std::string_view tag) { return FindWithTag(tag); }
