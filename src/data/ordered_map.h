@@ -1,16 +1,20 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 // A map that iterates in the order keys were first inserted. Assigning to a present key
-// keeps its place; erasing shifts the later entries up. Lookups are hashed.
+// keeps its place; erasing shifts the later entries up. Each key is stored once, in the
+// entries; a small map is searched in order, a larger one through a hashed table of entry
+// positions. Maps with text keys are also searched by std::string_view, without a copy.
 template <class K, class V, class Hash = std::hash<K>, class Eq = std::equal_to<K>>
 class OrderedMap {
  public:
@@ -27,13 +31,10 @@ class OrderedMap {
 
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
-  void reserve(size_t n) {
-    entries_.reserve(n);
-    index_.reserve(n);
-  }
+  void reserve(size_t n) { entries_.reserve(n); }
   void clear() {
     entries_.clear();
-    index_.clear();
+    slots_.clear();
   }
 
   iterator begin() { return entries_.begin(); }
@@ -41,16 +42,24 @@ class OrderedMap {
   const_iterator begin() const { return entries_.begin(); }
   const_iterator end() const { return entries_.end(); }
 
-  bool contains(const K& key) const { return index_.count(key) != 0; }
-  size_t count(const K& key) const { return index_.count(key); }
+  bool contains(const K& key) const { return Position(key) != kNone; }
+  size_t count(const K& key) const { return contains(key) ? 1 : 0; }
 
-  iterator find(const K& key) {
-    auto it = index_.find(key);
-    return it == index_.end() ? entries_.end() : entries_.begin() + it->second;
+  iterator find(const K& key) { return At(Position(key)); }
+  const_iterator find(const K& key) const { return At(Position(key)); }
+
+  // Text keys by view.
+  template <class Q = K, class = std::enable_if_t<std::is_same_v<Q, std::string>>>
+  bool contains(std::string_view key) const {
+    return Position(key) != kNone;
   }
-  const_iterator find(const K& key) const {
-    auto it = index_.find(key);
-    return it == index_.end() ? entries_.end() : entries_.begin() + it->second;
+  template <class Q = K, class = std::enable_if_t<std::is_same_v<Q, std::string>>>
+  iterator find(std::string_view key) {
+    return At(Position(key));
+  }
+  template <class Q = K, class = std::enable_if_t<std::is_same_v<Q, std::string>>>
+  const_iterator find(std::string_view key) const {
+    return At(Position(key));
   }
 
   // Throws std::out_of_range for an absent key, as a dictionary lookup fails.
@@ -66,47 +75,112 @@ class OrderedMap {
   }
 
   V& operator[](const K& key) {
-    auto it = index_.find(key);
-    if (it != index_.end()) return entries_[it->second].second;
-    index_.emplace(key, entries_.size());
-    entries_.emplace_back(key, V{});
+    size_t pos = Position(key);
+    if (pos != kNone) return entries_[pos].second;
+    Append(key, V{});
     return entries_.back().second;
   }
 
   // Adds the pair, or replaces the value of a present key in place. True when added.
-  template <class M>
-  bool insert_or_assign(const K& key, M&& value) {
-    auto it = index_.find(key);
-    if (it != index_.end()) {
-      entries_[it->second].second = std::forward<M>(value);
+  template <class KK, class M>
+  bool insert_or_assign(KK&& key, M&& value) {
+    size_t pos = Position(key);
+    if (pos != kNone) {
+      entries_[pos].second = std::forward<M>(value);
       return false;
     }
-    index_.emplace(key, entries_.size());
-    entries_.emplace_back(key, std::forward<M>(value));
+    Append(std::forward<KK>(key), std::forward<M>(value));
     return true;
   }
   // Adds the pair only when the key is absent. True when added.
-  template <class M>
-  bool try_emplace(const K& key, M&& value) {
-    if (contains(key)) return false;
-    index_.emplace(key, entries_.size());
-    entries_.emplace_back(key, std::forward<M>(value));
+  template <class KK, class M>
+  bool try_emplace(KK&& key, M&& value) {
+    if (Position(key) != kNone) return false;
+    Append(std::forward<KK>(key), std::forward<M>(value));
     return true;
   }
 
   bool erase(const K& key) {
-    auto it = index_.find(key);
-    if (it == index_.end()) return false;
-    size_t pos = it->second;
-    index_.erase(it);
+    size_t pos = Position(key);
+    if (pos == kNone) return false;
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(pos));
-    for (size_t i = pos; i < entries_.size(); ++i) index_[entries_[i].first] = i;
+    Reindex();
     return true;
   }
 
   bool operator==(const OrderedMap& other) const { return entries_ == other.entries_; }
 
  private:
+  static constexpr size_t kNone = size_t(-1);
+  // Up to this many entries a search goes through them in order.
+  static constexpr size_t kLinear = 8;
+
+  template <class Q>
+  static size_t HashOf(const Q& key) {
+    if constexpr (std::is_same_v<K, std::string>)
+      return std::hash<std::string_view>{}(std::string_view(key));  // equal to hash<string>
+    else
+      return Hash{}(key);
+  }
+  template <class Q>
+  static bool Same(const K& stored, const Q& key) {
+    if constexpr (std::is_same_v<K, std::string>)
+      return std::string_view(stored) == std::string_view(key);
+    else
+      return Eq{}(stored, key);
+  }
+
+  iterator At(size_t pos) {
+    return pos == kNone ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(pos);
+  }
+  const_iterator At(size_t pos) const {
+    return pos == kNone ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(pos);
+  }
+
+  template <class Q>
+  size_t Position(const Q& key) const {
+    if (slots_.empty()) {
+      for (size_t i = 0; i < entries_.size(); ++i)
+        if (Same(entries_[i].first, key)) return i;
+      return kNone;
+    }
+    const size_t mask = slots_.size() - 1;
+    for (size_t s = HashOf(key) & mask;; s = (s + 1) & mask) {
+      const uint32_t slot = slots_[s];
+      if (slot == 0) return kNone;
+      if (Same(entries_[slot - 1].first, key)) return slot - 1;
+    }
+  }
+
+  template <class KK, class M>
+  void Append(KK&& key, M&& value) {
+    entries_.emplace_back(std::forward<KK>(key), std::forward<M>(value));
+    if (entries_.size() <= kLinear) return;
+    if (slots_.size() < entries_.size() * 2) {
+      Reindex();
+    } else {
+      Place(entries_.size() - 1);
+    }
+  }
+
+  void Place(size_t pos) {
+    const size_t mask = slots_.size() - 1;
+    size_t s = HashOf(entries_[pos].first) & mask;
+    while (slots_[s] != 0) s = (s + 1) & mask;
+    slots_[s] = static_cast<uint32_t>(pos + 1);
+  }
+
+  // Rebuilds the table for the entries (none for a small map), at most half full.
+  void Reindex() {
+    slots_.clear();
+    if (entries_.size() <= kLinear) return;
+    size_t capacity = 16;
+    while (capacity < entries_.size() * 4) capacity *= 2;
+    slots_.assign(capacity, 0);
+    for (size_t i = 0; i < entries_.size(); ++i) Place(i);
+  }
+
   std::vector<value_type> entries_;
-  std::unordered_map<K, size_t, Hash, Eq> index_;
+  // 0: empty; otherwise an entry's position + 1.
+  std::vector<uint32_t> slots_;
 };
