@@ -379,14 +379,30 @@ struct CurlHttpClient::Impl {
   std::vector<std::pair<std::shared_ptr<HttpOperation>, HttpResponse>> finished;
   uint64_t nextId = 1;
   bool polling = false;
-  // Set by a post to the main-thread queue while the frame loop waits in WaitUntil.
-  std::atomic<bool> wakeRequested{false};
+  // What a post to the main-thread queue reaches from another thread to end the frame
+  // loop's wait: never the client itself, so that the client never goes on that thread.
+  struct Waker {
+    std::mutex mutex;
+    CURLM* multi = nullptr;  // null once the client went
+    std::atomic<bool> requested{false};
+    void Wake() {
+      requested = true;
+      std::lock_guard<std::mutex> lock(mutex);
+      if (multi) curl_multi_wakeup(multi);
+    }
+  };
+  std::shared_ptr<Waker> waker = std::make_shared<Waker>();
 
   Impl() {
     EnsureCurlInitialised();
     multi = curl_multi_init();
+    waker->multi = multi;
   }
   ~Impl() {
+    {
+      std::lock_guard<std::mutex> lock(waker->mutex);
+      waker->multi = nullptr;
+    }
     for (auto& [id, t] : active) curl_multi_remove_handle(multi, t->easy);
     active.clear();
     if (multi) curl_multi_cleanup(multi);
@@ -443,7 +459,7 @@ struct CurlHttpClient::Impl {
   bool WaitUntil(std::chrono::steady_clock::time_point deadline) {
     using namespace std::chrono;
     for (;;) {
-      if (wakeRequested.exchange(false) || !finished.empty()) return true;
+      if (waker->requested.exchange(false) || !finished.empty()) return true;
       const auto left = duration_cast<milliseconds>(deadline - steady_clock::now());
       if (left.count() <= 0) {
         std::this_thread::sleep_until(deadline);
@@ -512,12 +528,7 @@ CurlHttpClient::CurlHttpClient(engine::Engine& engine, Options options)
     std::this_thread::sleep_until(deadline);
     return false;
   });
-  engine.mainThreadQueue()->SetWakeHandler([weak] {
-    if (auto impl = weak.lock()) {
-      impl->wakeRequested = true;
-      curl_multi_wakeup(impl->multi);
-    }
-  });
+  engine.mainThreadQueue()->SetWakeHandler([waker = impl_->waker] { waker->Wake(); });
 }
 
 CurlHttpClient::~CurlHttpClient() = default;
