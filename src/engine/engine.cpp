@@ -141,6 +141,7 @@ int64_t Engine::Run(const RunOptions& options) {
     const auto frameStart = now;
     Step(dt);
     ++frames;
+    if (quitRequested_) break;
     next += frameLength;
     if (next <= clock::now()) {
       next = clock::now();
