@@ -28,8 +28,8 @@ class ChildProcess {
   ChildProcess(const std::string& program, const std::vector<std::string>& args) {
     int fds[2];
     if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
+    _pid = fork();
+    if (_pid == 0) {
       dup2(fds[1], 1);
       dup2(fds[1], 2);
       close(fds[0]);
@@ -42,7 +42,7 @@ class ChildProcess {
       _exit(127);
     }
     close(fds[1]);
-    out_ = fds[0];
+    _out = fds[0];
   }
   ~ChildProcess() { Stop(); }
   ChildProcess(const ChildProcess&) = delete;
@@ -51,50 +51,50 @@ class ChildProcess {
   // Reads lines until `match` accepts one (true) or `seconds` pass or the output ends.
   bool WaitForLine(const std::function<bool(const std::string&)>& match, double seconds) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (out_ >= 0) {
-      for (size_t nl; (nl = buffer_.find('\n')) != std::string::npos;) {
-        std::string line = buffer_.substr(0, nl);
-        buffer_.erase(0, nl + 1);
+    while (_out >= 0) {
+      for (size_t nl; (nl = _buffer.find('\n')) != std::string::npos;) {
+        std::string line = _buffer.substr(0, nl);
+        _buffer.erase(0, nl + 1);
         if (match(line)) return true;
       }
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           limit - std::chrono::steady_clock::now());
       if (left.count() <= 0) return false;
-      pollfd p{out_, POLLIN, 0};
+      pollfd p{_out, POLLIN, 0};
       if (poll(&p, 1, int(left.count())) <= 0) return false;
       char chunk[65536];
-      ssize_t n = read(out_, chunk, sizeof chunk);
+      ssize_t n = read(_out, chunk, sizeof chunk);
       if (n <= 0) return false;
-      buffer_.append(chunk, size_t(n));
+      _buffer.append(chunk, size_t(n));
     }
     return false;
   }
 
   // Asks the program to stop, and kills it when it does not within two seconds.
   void Stop() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
+    if (_pid > 0) {
+      kill(_pid, SIGTERM);
       for (int i = 0; i < 200; ++i) {
-        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-          pid_ = -1;
+        if (waitpid(_pid, nullptr, WNOHANG) == _pid) {
+          _pid = -1;
           break;
         }
         usleep(10000);
       }
-      if (pid_ > 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
+      if (_pid > 0) {
+        kill(_pid, SIGKILL);
+        waitpid(_pid, nullptr, 0);
+        _pid = -1;
       }
     }
-    if (out_ >= 0) close(out_);
-    out_ = -1;
+    if (_out >= 0) close(_out);
+    _out = -1;
   }
 
  private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-  std::string buffer_;
+  pid_t _pid = -1;
+  int _out = -1;
+  std::string _buffer;
 };
 
 }  // namespace bench

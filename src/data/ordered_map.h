@@ -29,18 +29,18 @@ class OrderedMap {
     for (const auto& kv : init) insert_or_assign(kv.first, kv.second);
   }
 
-  size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
-  void reserve(size_t n) { entries_.reserve(n); }
+  size_t size() const { return _entries.size(); }
+  bool empty() const { return _entries.empty(); }
+  void reserve(size_t n) { _entries.reserve(n); }
   void clear() {
-    entries_.clear();
+    _entries.clear();
     slots_.clear();
   }
 
-  iterator begin() { return entries_.begin(); }
-  iterator end() { return entries_.end(); }
-  const_iterator begin() const { return entries_.begin(); }
-  const_iterator end() const { return entries_.end(); }
+  iterator begin() { return _entries.begin(); }
+  iterator end() { return _entries.end(); }
+  const_iterator begin() const { return _entries.begin(); }
+  const_iterator end() const { return _entries.end(); }
 
   bool contains(const K& key) const { return Position(key) != kNone; }
   size_t count(const K& key) const { return contains(key) ? 1 : 0; }
@@ -76,9 +76,9 @@ class OrderedMap {
 
   V& operator[](const K& key) {
     size_t pos = Position(key);
-    if (pos != kNone) return entries_[pos].second;
+    if (pos != kNone) return _entries[pos].second;
     Append(key, V{});
-    return entries_.back().second;
+    return _entries.back().second;
   }
 
   // Adds the pair, or replaces the value of a present key in place. True when added.
@@ -86,7 +86,7 @@ class OrderedMap {
   bool insert_or_assign(KK&& key, M&& value) {
     size_t pos = Position(key);
     if (pos != kNone) {
-      entries_[pos].second = std::forward<M>(value);
+      _entries[pos].second = std::forward<M>(value);
       return false;
     }
     Append(std::forward<KK>(key), std::forward<M>(value));
@@ -103,12 +103,12 @@ class OrderedMap {
   bool erase(const K& key) {
     size_t pos = Position(key);
     if (pos == kNone) return false;
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(pos));
+    _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(pos));
     Reindex();
     return true;
   }
 
-  bool operator==(const OrderedMap& other) const { return entries_ == other.entries_; }
+  bool operator==(const OrderedMap& other) const { return _entries == other._entries; }
 
  private:
   static constexpr size_t kNone = size_t(-1);
@@ -131,41 +131,41 @@ class OrderedMap {
   }
 
   iterator At(size_t pos) {
-    return pos == kNone ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(pos);
+    return pos == kNone ? _entries.end() : _entries.begin() + static_cast<std::ptrdiff_t>(pos);
   }
   const_iterator At(size_t pos) const {
-    return pos == kNone ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(pos);
+    return pos == kNone ? _entries.end() : _entries.begin() + static_cast<std::ptrdiff_t>(pos);
   }
 
   template <class Q>
   size_t Position(const Q& key) const {
     if (slots_.empty()) {
-      for (size_t i = 0; i < entries_.size(); ++i)
-        if (Same(entries_[i].first, key)) return i;
+      for (size_t i = 0; i < _entries.size(); ++i)
+        if (Same(_entries[i].first, key)) return i;
       return kNone;
     }
     const size_t mask = slots_.size() - 1;
     for (size_t s = HashOf(key) & mask;; s = (s + 1) & mask) {
       const uint32_t slot = slots_[s];
       if (slot == 0) return kNone;
-      if (Same(entries_[slot - 1].first, key)) return slot - 1;
+      if (Same(_entries[slot - 1].first, key)) return slot - 1;
     }
   }
 
   template <class KK, class M>
   void Append(KK&& key, M&& value) {
-    entries_.emplace_back(std::forward<KK>(key), std::forward<M>(value));
-    if (entries_.size() <= kLinear) return;
-    if (slots_.size() < entries_.size() * 2) {
+    _entries.emplace_back(std::forward<KK>(key), std::forward<M>(value));
+    if (_entries.size() <= kLinear) return;
+    if (slots_.size() < _entries.size() * 2) {
       Reindex();
     } else {
-      Place(entries_.size() - 1);
+      Place(_entries.size() - 1);
     }
   }
 
   void Place(size_t pos) {
     const size_t mask = slots_.size() - 1;
-    size_t s = HashOf(entries_[pos].first) & mask;
+    size_t s = HashOf(_entries[pos].first) & mask;
     while (slots_[s] != 0) s = (s + 1) & mask;
     slots_[s] = static_cast<uint32_t>(pos + 1);
   }
@@ -173,14 +173,14 @@ class OrderedMap {
   // Rebuilds the table for the entries (none for a small map), at most half full.
   void Reindex() {
     slots_.clear();
-    if (entries_.size() <= kLinear) return;
+    if (_entries.size() <= kLinear) return;
     size_t capacity = 16;
-    while (capacity < entries_.size() * 4) capacity *= 2;
+    while (capacity < _entries.size() * 4) capacity *= 2;
     slots_.assign(capacity, 0);
-    for (size_t i = 0; i < entries_.size(); ++i) Place(i);
+    for (size_t i = 0; i < _entries.size(); ++i) Place(i);
   }
 
-  std::vector<value_type> entries_;
+  std::vector<value_type> _entries;
   // 0: empty; otherwise an entry's position + 1.
   std::vector<uint32_t> slots_;
 };

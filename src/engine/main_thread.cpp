@@ -12,8 +12,8 @@ std::weak_ptr<MainThreadQueue> g_queue;
 void MainThreadQueue::Post(std::function<void()> job) {
   std::function<void()> wake;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    jobs_.push_back(std::move(job));
+    std::lock_guard<std::mutex> lock(_mutex);
+    _jobs.push_back(std::move(job));
     wake = wake_;
     posted_.notify_all();
   }
@@ -21,28 +21,28 @@ void MainThreadQueue::Post(std::function<void()> job) {
 }
 
 bool MainThreadQueue::WaitUntil(std::chrono::steady_clock::time_point deadline) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  return posted_.wait_until(lock, deadline, [&] { return !jobs_.empty(); });
+  std::unique_lock<std::mutex> lock(_mutex);
+  return posted_.wait_until(lock, deadline, [&] { return !_jobs.empty(); });
 }
 
 void MainThreadQueue::SetWakeHandler(std::function<void()> wake) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::mutex> lock(_mutex);
   wake_ = std::move(wake);
 }
 
 int MainThreadQueue::Drain() {
   std::vector<std::function<void()>> jobs;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    jobs.swap(jobs_);
+    std::lock_guard<std::mutex> lock(_mutex);
+    jobs.swap(_jobs);
   }
   for (auto& j : jobs) j();
   return static_cast<int>(jobs.size());
 }
 
 size_t MainThreadQueue::Pending() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return jobs_.size();
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _jobs.size();
 }
 
 namespace detail {

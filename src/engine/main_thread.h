@@ -27,9 +27,9 @@ class MainThreadQueue {
   void SetWakeHandler(std::function<void()> wake);
 
  private:
-  mutable std::mutex mutex_;
+  mutable std::mutex _mutex;
   std::condition_variable posted_;
-  std::vector<std::function<void()>> jobs_;
+  std::vector<std::function<void()>> _jobs;
   std::function<void()> wake_;
 };
 

@@ -97,9 +97,9 @@ class BeastWebSocketFactory final : public IWebSocketFactory {
   struct TrustedContext;
 
  private:
-  Options options_;
-  std::shared_ptr<TrustedContext> tls_;
-  std::shared_ptr<RetiredThreads> retired_;
+  Options _options;
+  std::shared_ptr<TrustedContext> _tls;
+  std::shared_ptr<RetiredThreads> _retired;
 };
 
 }  // namespace services
