@@ -81,11 +81,21 @@ void BCConfig::Update() {
 }
 
 void BCConfig::UpdateDevInfo() {
-  engine::GameObject* devInfo = engine::GameObject::FindWithTag(kDevInfoTag);
-  if (!devInfo) return;
-  auto* label = devInfo->GetComponent<ui::Label>();
-  if (!label) label = devInfo->GetComponentInChildren<ui::Label>();
-  if (!label) return;
+  // The label found last, while its tagged object lives, is active and keeps its tag;
+  // searched for again otherwise (a search for a tag no object has costs nothing).
+  engine::GameObject* devInfo = _devInfo.get();
+  ui::Label* label = _devInfoLabel.get();
+  if (!devInfo || !label || !devInfo->activeInHierarchy() || !devInfo->CompareTag(kDevInfoTag)) {
+    devInfo = engine::GameObject::FindWithTag(kDevInfoTag);
+    label = nullptr;
+    if (devInfo) {
+      label = devInfo->GetComponent<ui::Label>();
+      if (!label) label = devInfo->GetComponentInChildren<ui::Label>();
+    }
+    _devInfo = label ? devInfo : nullptr;
+    _devInfoLabel = label;
+    if (!label) return;
+  }
   // Hidden by its alpha, not by deactivating it: a deactivated object is no longer found.
   const AppStatus status = CurrentAppStatus();
   if (status == AppStatus::Live || (_bc && UsesApp(*_bc, kLiveApp))) {

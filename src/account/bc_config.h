@@ -5,7 +5,15 @@
 
 #include "data/app_status.h"
 #include "engine/event.h"
+#include "engine/object.h"
 #include "foundation/singleton.h"
+
+namespace engine {
+class GameObject;
+}
+namespace ui {
+class Label;
+}
 
 namespace BrainCloud {
 
@@ -49,6 +57,8 @@ class BCConfig : public Singleton<BCConfig> {
  private:
   void UpdateDevInfo();
   std::shared_ptr<Client> _bc;
+  engine::Ref<engine::GameObject> _devInfo;
+  engine::Ref<ui::Label> _devInfoLabel;
 };
 
 }  // namespace BrainCloud

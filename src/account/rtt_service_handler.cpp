@@ -163,10 +163,16 @@ void RTTServiceHandler::OnRTTFailure(int, int reasonCode, const std::string& jso
 }
 
 void RTTServiceHandler::Update() {
-  auto* indicator = engine::GameObject::FindWithTag(kConnectingIndicatorTag);
-  if (!indicator) return;
-  auto* widget = indicator->GetComponent<ui::Widget>();
-  if (!widget) return;
+  // The indicator found last, while it lives, is active and keeps its tag; searched for
+  // again otherwise (a search for a tag no object has costs nothing).
+  ui::Widget* widget = _indicator.get();
+  if (!widget || !widget->gameObject().activeInHierarchy() ||
+      !widget->CompareTag(kConnectingIndicatorTag)) {
+    auto* indicator = engine::GameObject::FindWithTag(kConnectingIndicatorTag);
+    widget = indicator ? indicator->GetComponent<ui::Widget>() : nullptr;
+    _indicator = widget;
+    if (!widget) return;
+  }
   auto* bc = Bc();
   const bool connected = bc && bc->realTime().ConnectionState() == 0;
   // An account log-in replaces the session, so the channel is down on purpose meanwhile.

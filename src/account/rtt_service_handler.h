@@ -5,8 +5,13 @@
 #include <string_view>
 
 #include "engine/event.h"
+#include "engine/object.h"
 #include "foundation/singleton.h"
 #include "foundation/typed_events.h"
+
+namespace ui {
+class Widget;
+}
 
 namespace BrainCloud {
 
@@ -59,6 +64,7 @@ class RTTServiceHandler : public Singleton<RTTServiceHandler> {
   void Connected();
 
   std::shared_ptr<BrainCloud::Client> _bc;
+  engine::Ref<ui::Widget> _indicator;
 };
 
 }  // namespace BrainCloud

@@ -56,8 +56,22 @@ size_t DecodeUtf8(std::string_view s, size_t pos, char32_t& cp) {
   return len;
 }
 
-bool IsIn(std::string_view set, char c) {
-  return set.find(c) != std::string_view::npos;
+// The reader's character classes, one table lookup a character.
+struct CharClasses {
+  bool whiteSpace[256] = {};
+  bool wordBreak[256] = {};
+  constexpr CharClasses() {
+    for (char c : BCGSJson::Parser::WHITE_SPACE) whiteSpace[static_cast<unsigned char>(c)] = true;
+    for (char c : BCGSJson::Parser::WORD_BREAK) wordBreak[static_cast<unsigned char>(c)] = true;
+  }
+};
+constexpr CharClasses kClasses;
+
+bool IsWhiteSpace(char c) {
+  return kClasses.whiteSpace[static_cast<unsigned char>(c)];
+}
+bool IsWordBreak(char c) {
+  return kClasses.wordBreak[static_cast<unsigned char>(c)];
 }
 
 // Half to the even neighbour: 2.5 gives 2, 3.5 gives 4, -2.5 gives -2.
@@ -429,12 +443,12 @@ std::optional<BCGSData> BCGSData::TryParse(std::string_view jsonString, std::str
 }
 
 bool BCGSData::ContainsKey(std::string_view key) const {
-  return _data && _data->contains(std::string(key));
+  return _data && _data->contains(key);
 }
 
 const BCGSValue* BCGSData::Find(std::string_view key) const {
   if (!_data) return nullptr;
-  auto it = _data->find(std::string(key));
+  auto it = _data->find(key);
   return it == _data->end() ? nullptr : &it->second;
 }
 
@@ -572,7 +586,7 @@ char BCGSJson::Parser::PeekChar() const {
 }
 
 void BCGSJson::Parser::EatWhitespace() {
-  while (IsIn(WHITE_SPACE, PeekChar())) {
+  while (IsWhiteSpace(PeekChar())) {
     ++pos;
     if (AtEnd()) break;
   }
@@ -580,7 +594,7 @@ void BCGSJson::Parser::EatWhitespace() {
 
 std::string_view BCGSJson::Parser::NextWord() {
   size_t start = pos;
-  while (!IsIn(WORD_BREAK, PeekChar())) {
+  while (!IsWordBreak(PeekChar())) {
     ++pos;
     if (AtEnd()) break;
   }
@@ -685,7 +699,7 @@ BCGSValue BCGSJson::Parser::ParseObject() {
         if (NextToken() != TOKEN::COLON) return {};
         ++pos;  // the colon
         // A repeated name keeps its first place and takes the last value.
-        table->insert_or_assign(name, ParseValue());
+        table->insert_or_assign(std::move(name), ParseValue());
       }
     }
   }
@@ -725,6 +739,19 @@ std::string BCGSJson::Parser::ParseString() {
     pendingHigh = 0;
   };
   while (!AtEnd()) {
+    // A run of plain characters goes in at once.
+    size_t run = pos;
+    while (run < json.size()) {
+      const char r = json[run];
+      if (r == '"' || r == '\\' || static_cast<unsigned char>(r) >= 0x80) break;
+      ++run;
+    }
+    if (run > pos) {
+      flushPending();
+      s.append(json.data() + pos, run - pos);
+      pos = run;
+      if (AtEnd()) break;
+    }
     char c = json[pos++];
     if (c == '"') break;
     if (c == '\\') {

@@ -119,7 +119,11 @@ void Engine::Step(double dt) {
 int64_t Engine::Run(const RunOptions& options) {
   using clock = std::chrono::steady_clock;
   const int fps = options.targetFps > 0 ? options.targetFps : 60;
-  const auto frameLength = std::chrono::duration<double>(1.0 / fps);
+  const auto frameLength =
+      std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+  // Frames that start early for work that came in are still this far apart, so that a
+  // stream of messages cannot spin the loop.
+  const auto shortestFrame = frameLength / 8;
   auto start = clock::now();
   auto last = start;
   auto next = start;
@@ -134,16 +138,41 @@ int64_t Engine::Run(const RunOptions& options) {
         _options.manualClock ? 1.0 / fps : std::chrono::duration<double>(now - last).count();
     dt = std::min(dt, 1.0 / 3.0);  // a stalled frame does not fast-forward the world
     last = now;
+    const auto frameStart = now;
     Step(dt);
     ++frames;
-    next += std::chrono::duration_cast<clock::duration>(frameLength);
-    if (next > clock::now())
-      std::this_thread::sleep_until(next);
-    else
+    if (_quitRequested) break;
+    next += frameLength;
+    if (next <= clock::now()) {
       next = clock::now();
+      continue;
+    }
+    if (_options.manualClock) {
+      // Frames of a fixed length: an early frame would run the clocks ahead.
+      std::this_thread::sleep_until(next);
+      continue;
+    }
+    const bool early = idleWaiter_ ? idleWaiter_(next) : _mainQueue->WaitUntil(next);
+    if (early && !_quitRequested) {
+      if (clock::now() < frameStart + shortestFrame)
+        std::this_thread::sleep_until(frameStart + shortestFrame);
+      next = clock::now();  // the frames go on from this one
+    }
   }
   if (_quitRequested) ForEachEnabledComponent(*this, [](Component& c) { c.OnApplicationQuit(); });
   return frames;
+}
+
+int Engine::SetIdleWaiter(IdleWaiter waiter) {
+  idleWaiter_ = std::move(waiter);
+  idleWaiterId_ = _nextHookId++;
+  return idleWaiterId_;
+}
+
+void Engine::ClearIdleWaiter(int id) {
+  if (id != idleWaiterId_) return;
+  idleWaiter_ = nullptr;
+  idleWaiterId_ = 0;
 }
 
 int Engine::AddUpdateHook(std::function<void()> hook) {

@@ -64,6 +64,15 @@ class Engine {
   };
   int64_t Run(const RunOptions& options);
   bool inFrame() const { return _inFrame; }
+
+  // How Run waits between frames: a service that can block on its own activity (the HTTP
+  // client) waits until `deadline`, returning true when it ended early because an answer
+  // or a post to the main-thread queue came in; the next frame then starts at once, so the
+  // answer reaches its callback without waiting for the frame after. Without a waiter the
+  // loop waits on the main-thread queue. The last one set is used; an id clears its own.
+  using IdleWaiter = std::function<bool(std::chrono::steady_clock::time_point deadline)>;
+  int SetIdleWaiter(IdleWaiter waiter);
+  void ClearIdleWaiter(int id);
   double fixedStep() const { return _options.fixedStep; }
   void SetFixedStep(double step) { _options.fixedStep = step; }
 
@@ -164,6 +173,8 @@ class Engine {
 
   int _nextHookId = 1;
   std::vector<std::pair<int, std::function<void()>>> _updateHooks, _lateHooks;
+  IdleWaiter idleWaiter_;
+  int idleWaiterId_ = 0;
 };
 
 // Runs a task that belongs to no component (the engine's own async work); its result

@@ -1,6 +1,7 @@
 #include "engine/game_object.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -20,7 +21,40 @@ GameObject::GameObject(std::string name) : _name(std::move(name)) {
   _components.push_back(std::move(t));
 }
 
-GameObject::~GameObject() = default;
+namespace {
+constexpr std::string_view kUntagged = "Untagged";
+
+// How many objects have each tag but the default one, so that a search for a tag nobody
+// has (what managers that look for an optional object do every frame) skips the walk.
+// Never freed: objects may go after static destruction began.
+std::map<std::string, int, std::less<>>& TagCounts() {
+  static auto* counts = new std::map<std::string, int, std::less<>>();
+  return *counts;
+}
+void CountTag(std::string_view tag, int delta) {
+  if (tag == kUntagged) return;
+  auto& counts = TagCounts();
+  auto it = counts.find(tag);
+  if (it == counts.end()) it = counts.emplace(std::string(tag), 0).first;
+  it->second += delta;
+  if (it->second <= 0) counts.erase(it);
+}
+bool TagInUse(std::string_view tag) {
+  if (tag == kUntagged) return true;
+  return TagCounts().contains(tag);
+}
+}  // namespace
+
+GameObject::~GameObject() {
+  CountTag(_tag, -1);
+}
+
+void GameObject::SetTag(std::string tag) {
+  if (tag == _tag) return;
+  CountTag(_tag, -1);
+  _tag = std::move(tag);
+  CountTag(_tag, +1);
+}
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
   std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
@@ -175,6 +209,7 @@ GameObject* GameObject::Find(std::string_view name) {
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
+  if (!TagInUse(tag)) return nullptr;
   GameObject* found = nullptr;
   Engine::Current().ForEachObject(false, [&](GameObject& g) {
     if (!found && g.CompareTag(tag)) found = &g;
@@ -184,6 +219,7 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
   std::vector<GameObject*> out;
+  if (!TagInUse(tag)) return out;
   Engine::Current().ForEachObject(false, [&](GameObject& g) {
     if (g.CompareTag(tag)) out.push_back(&g);
   });

@@ -28,7 +28,7 @@ class GameObject final : public Object {
   const std::string& name() const override { return _name; }
   void SetName(std::string name) override { _name = std::move(name); }
   const std::string& tag() const { return _tag; }
-  void SetTag(std::string tag) { _tag = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return _tag == tag; }
   int layer() const { return _layer; }
   void SetLayer(int layer) { _layer = layer; }
@@ -92,7 +92,8 @@ class GameObject final : public Object {
 
   const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
-  // Active objects only, as scripts expect. A name may be a path "Parent/Child".
+  // Active objects only, as scripts expect. A name may be a path "Parent/Child". A search
+  // for a tag that no object has returns at once.
   static GameObject* Find(std::string_view name);
   static GameObject* FindWithTag(std::string_view tag);
   static GameObject* FindGameObjectWithTag(std::string_view tag) { return FindWithTag(tag); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -10,6 +12,7 @@ namespace engine {
 
 // Work handed to the main thread from other threads; the frame loop drains it once per
 // frame, in the order posted. Posting to a queue whose engine has gone is harmless.
+// A post wakes the frame loop when it waits for the next frame.
 class MainThreadQueue {
  public:
   void Post(std::function<void()> job);
@@ -17,9 +20,17 @@ class MainThreadQueue {
   int Drain();
   size_t Pending() const;
 
+  // Waits until `deadline` or until something is pending; whether something is.
+  bool WaitUntil(std::chrono::steady_clock::time_point deadline);
+  // Called (on the posting thread) after every post, for a frame loop that waits on
+  // something else than this queue; empty: none.
+  void SetWakeHandler(std::function<void()> wake);
+
  private:
   mutable std::mutex _mutex;
+  std::condition_variable posted_;
   std::vector<std::function<void()>> _jobs;
+  std::function<void()> wake_;
 };
 
 namespace MainThread {

@@ -10,12 +10,9 @@
 #include "match/match_shell.h"
 
 PriorityMsg::PriorityMsg(std::optional<int32_t> priority, uint64_t content,
-                         const std::shared_ptr<Challenge>& chal, std::vector<GSUnityEvent*> events,
+                         const std::shared_ptr<Challenge>&, std::vector<GSUnityEvent*> events,
                          std::vector<std::shared_ptr<GameData>> gameDataObjects)
-    : Priority(priority.value_or(0)),
-      Numbered(priority.has_value()),
-      Content(content),
-      ChalCopy(chal ? chal->DeepCopy() : nullptr) {
+    : Priority(priority.value_or(0)), Numbered(priority.has_value()), Content(content) {
   if (events.size() == 1) {
     Event = events.front();
     GameDataObject = gameDataObjects.empty() ? nullptr : gameDataObjects.front();

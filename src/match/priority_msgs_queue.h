@@ -26,12 +26,11 @@ struct PriorityMsg {
   // The only event, when the message yielded exactly one.
   GSUnityEvent* Event = nullptr;
   std::shared_ptr<GameData> GameDataObject;
-  // A snapshot of the challenge when the message was queued.
-  std::shared_ptr<Challenge> ChalCopy;
   // The events, when the message yielded any other number of them.
   std::optional<std::vector<GSUnityEvent*>> ChainedEvents;
   std::optional<std::vector<std::shared_ptr<GameData>>> GameDataObjects;
 
+  // The challenge the message is for is not kept: the replay reads the live one.
   PriorityMsg(std::optional<int32_t> priority, uint64_t content,
               const std::shared_ptr<Challenge>& chal, std::vector<GSUnityEvent*> events,
               std::vector<std::shared_ptr<GameData>> gameDataObjects);

@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -378,12 +379,30 @@ struct CurlHttpClient::Impl {
   std::vector<std::pair<std::shared_ptr<HttpOperation>, HttpResponse>> finished;
   uint64_t nextId = 1;
   bool polling = false;
+  // What a post to the main-thread queue reaches from another thread to end the frame
+  // loop's wait: never the client itself, so that the client never goes on that thread.
+  struct Waker {
+    std::mutex mutex;
+    CURLM* multi = nullptr;  // null once the client went
+    std::atomic<bool> requested{false};
+    void Wake() {
+      requested = true;
+      std::lock_guard<std::mutex> lock(mutex);
+      if (multi) curl_multi_wakeup(multi);
+    }
+  };
+  std::shared_ptr<Waker> waker = std::make_shared<Waker>();
 
   Impl() {
     EnsureCurlInitialised();
     multi = curl_multi_init();
+    waker->multi = multi;
   }
   ~Impl() {
+    {
+      std::lock_guard<std::mutex> lock(waker->mutex);
+      waker->multi = nullptr;
+    }
     for (auto& [id, t] : active) curl_multi_remove_handle(multi, t->easy);
     active.clear();
     if (multi) curl_multi_cleanup(multi);
@@ -421,6 +440,36 @@ struct CurlHttpClient::Impl {
     finished.emplace_back(std::move(op), std::move(r));
   }
 
+  // Moves the transfers on; the finished ones wait in `finished` for Poll.
+  void Perform() {
+    if (active.empty()) return;
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      Transfer* t = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+      if (t) Conclude(t->op->id(), msg->data.result);
+    }
+  }
+
+  // The frame loop's wait between frames: until `deadline`, or until a transfer finished
+  // or something was posted to the main thread (true then).
+  bool WaitUntil(std::chrono::steady_clock::time_point deadline) {
+    using namespace std::chrono;
+    for (;;) {
+      if (waker->requested.exchange(false) || !finished.empty()) return true;
+      const auto left = duration_cast<milliseconds>(deadline - steady_clock::now());
+      if (left.count() <= 0) {
+        std::this_thread::sleep_until(deadline);
+        return false;
+      }
+      curl_multi_poll(multi, nullptr, 0, int(left.count()), nullptr);
+      Perform();
+    }
+  }
+
   void Poll() {
     if (polling || !multi) return;
     polling = true;
@@ -444,17 +493,7 @@ struct CurlHttpClient::Impl {
       finished.emplace_back(std::move(op), std::move(r));
     }
 
-    if (!active.empty()) {
-      int running = 0;
-      curl_multi_perform(multi, &running);
-      int left = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
-        if (msg->msg != CURLMSG_DONE) continue;
-        Transfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
-        if (t) Conclude(t->op->id(), msg->data.result);
-      }
-    }
+    Perform();
 
     std::vector<std::pair<std::shared_ptr<HttpOperation>, HttpProgress>> progress;
     for (auto& [id, t] : active) {
@@ -480,6 +519,16 @@ CurlHttpClient::CurlHttpClient(engine::Engine& engine, Options options)
   engine.AddUpdateHook([weak] {
     if (auto impl = weak.lock()) impl->Poll();
   });
+  // Between frames the loop waits on the transfers' sockets, and a post to the main
+  // thread interrupts that wait.
+  std::weak_ptr<engine::MainThreadQueue> queue = engine.mainThreadQueue();
+  engine.SetIdleWaiter([weak, queue](std::chrono::steady_clock::time_point deadline) {
+    if (auto impl = weak.lock()) return impl->WaitUntil(deadline);
+    if (auto q = queue.lock()) return q->WaitUntil(deadline);
+    std::this_thread::sleep_until(deadline);
+    return false;
+  });
+  engine.mainThreadQueue()->SetWakeHandler([waker = _impl->waker] { waker->Wake(); });
 }
 
 CurlHttpClient::~CurlHttpClient() = default;

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -156,26 +157,61 @@ struct BeastWebSocketFactory::RetiredThreads {
   }
 };
 
+// The TLS client context of one set of trusted authorities, shared by every secure socket
+// of the process that trusts them. Loading a certificate bundle takes tens of
+// milliseconds, so it happens once, on the thread of the first secure socket that needs
+// it, never in the call that makes a socket.
+struct BeastWebSocketFactory::TrustedContext {
+  std::once_flag loaded;
+  std::unique_ptr<ssl::context> context;
+  std::string error;  // set when the authorities could not be loaded
+
+  // The context, loaded on first use; null (and `error` set) when loading failed.
+  ssl::context* Get(const BeastWebSocketFactory::Options& trust) {
+    std::call_once(loaded, [&] {
+      try {
+        auto tls = std::make_unique<ssl::context>(ssl::context::tls_client);
+        tls->set_verify_mode(ssl::verify_peer);
+        if (!trust.caFile.empty()) tls->load_verify_file(trust.caFile);
+        if (!trust.caPath.empty()) tls->add_verify_path(trust.caPath);
+        if (trust.caFile.empty() && trust.caPath.empty()) tls->set_default_verify_paths();
+        context = std::move(tls);
+      } catch (const std::exception& e) {
+        error = std::string("Unable to load trusted certificates: ") + e.what();
+      }
+    });
+    return context.get();
+  }
+};
+
 namespace {
 
 using RetiredThreads = BeastWebSocketFactory::RetiredThreads;
+using TrustedContext = BeastWebSocketFactory::TrustedContext;
+
+// The process's contexts by their trusted authorities. They are never freed: a context
+// freed by a static destructor could outlive the TLS library's own clean-up at exit.
+std::shared_ptr<TrustedContext> TrustedContextFor(const BeastWebSocketFactory::Options& trust) {
+  static std::mutex mutex;
+  static auto* contexts =
+      new std::map<std::pair<std::string, std::string>, std::shared_ptr<TrustedContext>>();
+  std::lock_guard<std::mutex> lock(mutex);
+  auto& entry = (*contexts)[{trust.caFile, trust.caPath}];
+  if (!entry) entry = std::make_shared<TrustedContext>();
+  return entry;
+}
 
 // The connection and its thread. The thread keeps the core alive while it runs; posted
 // handlers refer to it by plain pointer, since they only run on that thread.
 class Core : public std::enable_shared_from_this<Core> {
  public:
   Core(std::string url, WebSocketOptions options, const BeastWebSocketFactory::Options& trust,
-       std::weak_ptr<RetiredThreads> retired)
-      : _url(std::move(url)), _options(std::move(options)), _retired(std::move(retired)) {
-    try {
-      _tls.set_verify_mode(ssl::verify_peer);
-      if (!trust.caFile.empty()) _tls.load_verify_file(trust.caFile);
-      if (!trust.caPath.empty()) _tls.add_verify_path(trust.caPath);
-      if (trust.caFile.empty() && trust.caPath.empty()) _tls.set_default_verify_paths();
-    } catch (const std::exception& e) {
-      _trustError = std::string("Unable to load trusted certificates: ") + e.what();
-    }
-  }
+       std::shared_ptr<TrustedContext> tls, std::weak_ptr<RetiredThreads> retired)
+      : _url(std::move(url)),
+        _options(std::move(options)),
+        trust_(trust),
+        _tls(std::move(tls)),
+        _retired(std::move(retired)) {}
 
   const std::string& url() const { return _url; }
   WebSocketState state() const { return _state.load(); }
@@ -300,7 +336,7 @@ class Core : public std::enable_shared_from_this<Core> {
     _threadStarted = true;
     _thread = std::thread([self = shared_from_this(), done = _threadDone]() mutable {
       self->_io.run();
-      // The core (and its TLS context) goes on this thread, before it counts as done.
+      // The core (and its TLS streams) goes on this thread, before it counts as done.
       self.reset();
       done->store(true);
     });
@@ -372,8 +408,9 @@ class Core : public std::enable_shared_from_this<Core> {
     _endpoint = ParseUrl(_url);
     if (!_endpoint.error.empty()) return Fail(id, _endpoint.error);
     if (_endpoint.secure) {
-      if (!_trustError.empty()) return Fail(id, _trustError);
-      _secure = std::make_unique<TlsStream>(_io, _tls);
+      ssl::context* tls = _tls->Get(trust_);
+      if (!tls) return Fail(id, _tls->error);
+      _secure = std::make_unique<TlsStream>(_io, *tls);
       SSL* ssl = _secure->next_layer().native_handle();
       if (IsAddress(_endpoint.host)) {
         X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), _endpoint.host.c_str());
@@ -558,11 +595,11 @@ class Core : public std::enable_shared_from_this<Core> {
 
   const std::string _url;
   const WebSocketOptions _options;
-  std::string _trustError;
+  const BeastWebSocketFactory::Options trust_;
+  const std::shared_ptr<TrustedContext> _tls;
 
   net::io_context _io;
   net::executor_work_guard<net::io_context::executor_type> _work{_io.get_executor()};
-  ssl::context _tls{ssl::context::tls_client};
   std::thread _thread;
   std::thread::id _threadId;
   bool _threadStarted = false;
@@ -619,10 +656,12 @@ class BeastWebSocket final : public IWebSocket {
 
 }  // namespace
 
-BeastWebSocketFactory::BeastWebSocketFactory() : _retired(std::make_shared<RetiredThreads>()) {}
+BeastWebSocketFactory::BeastWebSocketFactory() : BeastWebSocketFactory(Options{}) {}
 
 BeastWebSocketFactory::BeastWebSocketFactory(Options options)
-    : _options(std::move(options)), _retired(std::make_shared<RetiredThreads>()) {}
+    : _options(std::move(options)),
+      _tls(TrustedContextFor(_options)),
+      _retired(std::make_shared<RetiredThreads>()) {}
 
 BeastWebSocketFactory::~BeastWebSocketFactory() {
   _retired->Join(true);
@@ -632,7 +671,7 @@ std::shared_ptr<IWebSocket> BeastWebSocketFactory::Create(std::string url,
                                                           WebSocketOptions options) {
   _retired->Join(false);
   return std::make_shared<BeastWebSocket>(
-      std::make_shared<Core>(std::move(url), std::move(options), _options, _retired));
+      std::make_shared<Core>(std::move(url), std::move(options), _options, _tls, _retired));
 }
 
 }  // namespace services

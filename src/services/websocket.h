@@ -73,7 +73,9 @@ class IWebSocketFactory {
 };
 
 // Web sockets over Boost.Beast, one thread per socket. wss:// verifies the server's
-// certificate chain and host name, always.
+// certificate chain and host name, always. The trusted authorities are loaded once per
+// process (per set of them), by the first secure socket's thread; ws:// sockets build no
+// TLS state at all.
 class BeastWebSocketFactory final : public IWebSocketFactory {
  public:
   struct Options {
@@ -91,9 +93,12 @@ class BeastWebSocketFactory final : public IWebSocketFactory {
 
   // The threads of sockets destroyed from their own callbacks, kept until they end.
   struct RetiredThreads;
+  // The shared TLS context of `Options`' authorities.
+  struct TrustedContext;
 
  private:
   Options _options;
+  std::shared_ptr<TrustedContext> _tls;
   std::shared_ptr<RetiredThreads> _retired;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "engine/engine.h"
@@ -54,6 +55,32 @@ TEST_F(ClockTest, PostedWorkRunsOnTheMainThreadInOrder) {
   ASSERT_EQ(order.size(), 100u);
   for (int i = 0; i < 100; ++i) EXPECT_EQ(order[i], i);
   EXPECT_TRUE(onMain);
+}
+
+// Between frames of the real-time loop a post to the main thread starts the next frame at
+// once: work from another thread waits for no frame boundary.
+TEST_F(ClockTest, APostWakesTheRealTimeLoopBeforeTheNextFrameIsDue) {
+  Engine::Options options = DefaultOptions();
+  options.manualClock = false;
+  RestartEngine(options);
+  std::thread worker;
+  bool started = false;
+  engine().AddUpdateHook([&] {
+    if (started) return;
+    started = true;
+    auto queue = MainThread::Queue();
+    worker = std::thread([queue] { queue->Post([] { Engine::Current().RequestQuit(); }); });
+  });
+  const auto begin = std::chrono::steady_clock::now();
+  Engine::RunOptions run;
+  run.targetFps = 1;  // the next frame is due a whole second later
+  run.maxSeconds = 10;
+  const int64_t frames = engine().Run(run);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  worker.join();
+  EXPECT_EQ(frames, 2);
+  EXPECT_LT(seconds, 0.9);
 }
 
 TEST_F(ClockTest, RandomNumbersRepeatForASeed) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/asio/ip/tcp.hpp>
+#include <chrono>
 
 #include "engine/main_thread.h"
 #include "services/http_test_support.h"
@@ -89,6 +90,34 @@ TEST_F(HttpClientTest, GetSendsHeadersAndDeliversTheAnswerOnTheMainThreadInALate
   ASSERT_EQ(recorded.size(), 1u);
   EXPECT_EQ(recorded[0].method, "GET");
   EXPECT_EQ(recorded[0].target, "/hello?x=1");
+}
+
+// In the real-time loop an answer reaches its callback as it arrives, not in the frame
+// after the loop's wait: the loop waits on the transfers.
+TEST_F(HttpClientTest, AnAnswerWakesTheRealTimeLoop) {
+  server.Handle("/fast", [](const TestHttpRequest&) { return TestHttpResponse::Text("ok"); });
+  engine::Engine::Options options = DefaultOptions();
+  options.manualClock = false;
+  RestartEngine(options);
+  auto client = MakeClient();
+  std::shared_ptr<HttpOperation> op;
+  engine().AddUpdateHook([&] {
+    if (op) return;
+    services::HttpCallbacks callbacks;
+    callbacks.onComplete = [](const HttpResponse&) { engine::Engine::Current().RequestQuit(); };
+    op = client->Send(HttpRequest::Get(server.Url("/fast")), callbacks);
+  });
+  const auto begin = std::chrono::steady_clock::now();
+  engine::Engine::RunOptions run;
+  run.targetFps = 1;  // the next frame is due a whole second later
+  run.maxSeconds = 10;
+  const int64_t frames = engine().Run(run);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  ASSERT_TRUE(op && op->isDone());
+  EXPECT_EQ(op->response().body, "ok");
+  EXPECT_LE(frames, 3);
+  EXPECT_LT(seconds, 0.9);
 }
 
 TEST_F(HttpClientTest, PostCarriesBodyAndContentTypeAndReportsTheStatus) {

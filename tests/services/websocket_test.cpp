@@ -228,6 +228,27 @@ TEST_F(WebSocketTest, SecureSocketsCheckTheHostName) {
   }
 }
 
+// The trusted authorities load on a socket's thread, once: a factory whose authorities
+// cannot be loaded still makes plain sockets, and its secure ones fail with the reason.
+TEST_F(WebSocketTest, UnloadableAuthoritiesFailOnlySecureSockets) {
+  WsTestServer plain(WsTestServer::Options{.tls = false, .echo = true, .neverHandshake = false});
+  WsTestServer secure(WsTestServer::Options{.tls = true, .echo = true, .neverHandshake = false});
+  BeastWebSocketFactory broken(BeastWebSocketFactory::Options{"/nonexistent/ca.pem", ""});
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Events local;
+    auto socket = broken.Create(secure.Url("/", "localhost"));
+    socket->SetCallbacks(local.Callbacks());
+    EXPECT_FALSE(socket->ConnectBlocking(10));
+    auto errors = local.Read([&] { return local.errors; });
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Unable to load trusted certificates"), std::string::npos);
+  }
+  Events local;
+  auto socket = broken.Create(plain.Url("/"));
+  socket->SetCallbacks(local.Callbacks());
+  EXPECT_TRUE(socket->ConnectBlocking(10));
+}
+
 TEST_F(WebSocketTest, ConnectsAsynchronouslyAndAgainAfterAClose) {
   WsTestServer server;
   auto socket = factory.Create(server.Url());
