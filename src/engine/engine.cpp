@@ -133,6 +133,7 @@ int64_t Engine::Run(const RunOptions& options) {
     double dt =
         options_.manualClock ? 1.0 / fps : std::chrono::duration<double>(now - last).count();
     dt = std::min(dt, 1.0 / 3.0);  // a stalled frame does not fast-forward the world
+    if (options.clockSpeed > 0) dt *= options.clockSpeed;
     last = now;
     Step(dt);
     ++frames;

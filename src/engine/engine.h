@@ -61,6 +61,9 @@ class Engine {
     int targetFps = 60;
     double maxSeconds = -1;
     int64_t maxFrames = -1;
+    // The frame clock runs this many times as fast as the wall clock (automated runs that
+    // nobody watches); the UTC clock stays the wall clock.
+    double clockSpeed = 1;
   };
   int64_t Run(const RunOptions& options);
   bool inFrame() const { return inFrame_; }

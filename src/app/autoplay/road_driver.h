@@ -1,0 +1,118 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/autoplay/table_autoplayer.h"
+#include "app/player_driver.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace app::autoplay {
+
+// The whole road of a player, from the logo screen to the home screen after a match,
+// driven through what the screen shows: it reads the UI tree once per frame, prints what
+// changed, and acts through injected taps only. On its own (--autoplay) it presses "play
+// now", takes the cheapest tier it can afford, waits through the search and the versus
+// screen, lets the table player play the match and leaves through the end-of-game
+// screen's exit. With a person (--play) every screen's choices are printed numbered and
+// the chosen one is tapped; a choice may also be typed as its label.
+class RoadDriver {
+ public:
+  // The lines a person typed, read on their own thread so that the frames go on.
+  class InputLines {
+   public:
+    void Push(std::string line);
+    void Close();
+    bool Pop(std::string& line);
+    bool Ended();
+
+   private:
+    std::mutex mutex_;
+    std::deque<std::string> lines_;
+    bool closed_ = false;
+  };
+
+  RoadDriver(const PlayerDriverRun& run, std::shared_ptr<InputLines> input);
+
+  // One look at the screen; called once per frame.
+  void Frame();
+  bool finished() const { return finished_; }
+
+  // A choice of the screen: what it says and the tap it makes.
+  struct Choice {
+    std::string label;
+    std::string key;  // identifies the choice across frames
+    std::function<void()> act;
+  };
+
+ private:
+  enum class Phase { ToHome, Home, Tiers, Search, Table, Leaving, Done };
+
+  void Print(const std::string& line);
+  void End(int status, const std::string& reason);
+
+  void WatchScreen();
+  void WatchTable();
+  void WatchVersus();
+  std::string HomeLine();
+
+  void Autoplay();
+  void AutoHome();
+  void AutoTiers();
+  void AutoTable();
+
+  void Interactive();
+  std::vector<Choice> Choices();
+  void PrintChoices(const std::vector<Choice>& choices);
+
+  bool AtHome() const;
+  bool TiersOpen() const;
+  bool OnTable() const;
+  double Now() const;
+
+  PlayerDriverRun run_;
+  std::shared_ptr<InputLines> input_;
+  TableAutoPlayer table_;
+  Phase phase_ = Phase::ToHome;
+  bool finished_ = false;
+  double startedAt_ = -1;
+  bool matchPlayed_ = false;
+  int32_t homeTaps_ = 0;
+  double tappedAt_ = -1;
+  double searchSeenAt_ = -1;
+  int32_t searches_ = 0;
+
+  // What was printed last, so that only changes are printed.
+  std::string lastScene_;
+  std::string lastHome_;
+  std::string lastVersus_;
+  std::string lastTrick_;
+  std::string lastScores_;
+  bool roundShown_ = false;
+  bool endShown_ = false;
+  double endShownAt_ = -1;
+  int32_t tricks_ = 0;
+  int32_t rounds_ = 0;
+  std::string finalScore_;
+  double sinceHomeSeen_ = -1;
+
+  // Interactive: the choices printed and not answered yet.
+  std::string shownKeys_;
+  std::string stableKeys_;
+  double stableSince_ = -1;
+  std::vector<Choice> prompted_;
+  engine::GameObject* playingCard_ = nullptr;
+};
+
+// The driver the program runs with --autoplay and --play.
+void InstallRoadDriver();
+
+}  // namespace app::autoplay
