@@ -35,6 +35,7 @@ using engine::GameObject;
 // end-of-game screen is looked at before leaving it.
 constexpr double kSettleSeconds = 0.3;
 constexpr double kEndScreenSeconds = 1.0;
+constexpr double kRepeatSeconds = 3.0;
 
 // Popups that stand between the start and the home screen, and their way out.
 const std::vector<std::string>& DismissButtons() {
@@ -404,33 +405,46 @@ void RoadDriver::AutoTable() {
 
 std::vector<RoadDriver::Choice> RoadDriver::Choices() {
   std::vector<Choice> out;
-  if (OnTable() && !TableAutoPlayer::AtEndScreen()) {
-    // At the table only what asks for an answer: the bids, the projects, the cheat call
-    // and the cards of the local player's turn.
-    auto* hud = UIGamePlayManager::Instance();
-    const bool bidding = hud->_cmpBiddingPopup && hud->_cmpBiddingPopup->IsOpen();
-    const bool projects = hud->projectSelectMenu && hud->projectSelectMenu->IsShown();
-    const bool cheat = hud->kaydhaPopup && hud->kaydhaPopup->InChoicePhase();
-    const std::vector<GameObject*> cards = TableAutoPlayer::PlayableCards();
-    if (!bidding && !projects && !cheat && cards.empty()) return out;
-    for (GameObject* card : cards) {
-      const std::string face = TableAutoPlayer::FaceOf(card);
-      out.push_back({"card " + face, "card:" + face, [this, card] { playingCard_ = card; }});
-    }
-    if (projects) {
-      UI_ProjectsSelect* panel = hud->projectSelectMenu.get();
-      for (size_t i = 0; i < panel->typeButtons.size(); ++i) {
-        GameObject* b = panel->typeButtons[i].get();
-        if (!b || !screen::Reachable(b)) continue;
-        const std::string label = "project " + std::string(EnumToString(ProjectType(int32_t(i))));
-        out.push_back({label, label, [b] { ui::Tap(b); }});
-      }
-    }
-  }
-  for (const screen::ScreenButton& b : screen::TappableButtons()) {
+  auto add = [&out](const screen::ScreenButton& b) {
     GameObject* object = b.object;
     out.push_back({b.label, b.name + ":" + b.label, [object] { ui::Tap(object); }});
+  };
+  if (!OnTable() || TableAutoPlayer::AtEndScreen()) {
+    for (const screen::ScreenButton& b : screen::TappableButtons()) add(b);
+    return out;
   }
+  // At the table only what asks for an answer: the bids, the projects, the cheat call's
+  // menu and the cards of the local player's turn; with them the table's own buttons
+  // (Sawa, the cheat call, leaving).
+  auto* hud = UIGamePlayManager::Instance();
+  std::vector<GameObject*> answering;
+  if (hud->_cmpBiddingPopup && hud->_cmpBiddingPopup->IsOpen())
+    answering.push_back(&hud->_cmpBiddingPopup->gameObject());
+  if (hud->kaydhaPopup && hud->kaydhaPopup->InChoicePhase())
+    answering.push_back(&hud->kaydhaPopup->gameObject());
+  const std::vector<screen::ScreenButton> buttons = screen::TappableButtons();
+  for (GameObject* card : TableAutoPlayer::PlayableCards()) {
+    const std::string face = TableAutoPlayer::FaceOf(card);
+    out.push_back({"card " + face, "card:" + face, [this, card] { playingCard_ = card; }});
+  }
+  for (const screen::ScreenButton& b : buttons)
+    for (GameObject* root : answering)
+      if (screen::IsUnder(b.object, root)) add(b);
+  if (hud->projectSelectMenu && hud->projectSelectMenu->IsShown()) {
+    UI_ProjectsSelect* panel = hud->projectSelectMenu.get();
+    for (size_t i = 0; i < panel->typeButtons.size(); ++i) {
+      // The projects the hand holds are the lit ones.
+      GameObject* b = panel->typeButtons[i].get();
+      if (!b || !screen::Reachable(b) || !screen::Shown(panel->projectsGlowEffects[i].get()))
+        continue;
+      const std::string label = "project " + std::string(EnumToString(ProjectType(int32_t(i))));
+      out.push_back({label, label, [b] { ui::Tap(b); }});
+    }
+  }
+  if (out.empty()) return out;
+  for (const screen::ScreenButton& b : buttons)
+    for (const auto* own : {hud->b_sawa.get(), hud->b_kaydha.get(), hud->b_leave.get()})
+      if (own && b.object == &own->gameObject()) add(b);
   return out;
 }
 
@@ -438,6 +452,7 @@ void RoadDriver::PrintChoices(const std::vector<Choice>& choices) {
   std::string header = "[choose] " + screen::SceneName();
   if (AtHome()) header += " home";
   if (TiersOpen()) header += " tiers";
+  if (OnTable() && TableAutoPlayer::AtEndScreen()) header += " end of the game";
   if (OnTable() && !TableAutoPlayer::PlayableCards().empty()) {
     std::string hand;
     if (auto* south = GameObject::FindWithTag(Hand::kSouthHandTag))
@@ -482,7 +497,8 @@ void RoadDriver::Interactive() {
   if (choices.empty()) {
     shownKeys_.clear();
     prompted_.clear();
-  } else if (keys != shownKeys_ && Now() - stableSince_ >= kSettleSeconds) {
+  } else if (keys != shownKeys_ && Now() - stableSince_ >= kSettleSeconds &&
+             (keys != answeredKeys_ || Now() - answeredAt_ >= kRepeatSeconds)) {
     shownKeys_ = keys;
     prompted_ = choices;
     PrintChoices(choices);
@@ -520,7 +536,10 @@ void RoadDriver::Interactive() {
   }
   Print("[tap] " + chosen->label);
   const auto act = chosen->act;
-  // The next screen is printed once it has settled, even when it looks the same.
+  // The next screen is printed once it has settled; the same choices again only when the
+  // tap changed nothing for a while.
+  answeredKeys_ = shownKeys_;
+  answeredAt_ = Now();
   shownKeys_.clear();
   prompted_.clear();
   stableSince_ = Now();

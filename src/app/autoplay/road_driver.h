@@ -109,6 +109,8 @@ class RoadDriver {
   std::string stableKeys_;
   double stableSince_ = -1;
   std::vector<Choice> prompted_;
+  std::string answeredKeys_;
+  double answeredAt_ = -1;
   engine::GameObject* playingCard_ = nullptr;
 };
 

@@ -50,6 +50,13 @@ std::string LabelOf(const engine::GameObject& object) {
   return object.name();
 }
 
+bool IsUnder(const engine::GameObject* object, const engine::GameObject* root) {
+  if (!object || !root) return false;
+  for (const engine::Transform* t = &object->transform(); t; t = t->parent())
+    if (&t->gameObject() == root) return true;
+  return false;
+}
+
 namespace {
 engine::GameObject* FindUnder(engine::GameObject* root, const std::string& name, bool shownOnly) {
   if (!root || (shownOnly && !Shown(root))) return nullptr;

@@ -25,6 +25,8 @@ bool Reachable(engine::GameObject* object);
 std::string TextOf(const ui::Label* label);
 // The text of the first shown label under the object, else the object's name.
 std::string LabelOf(const engine::GameObject& object);
+// `object` is `root` or lies under it.
+bool IsUnder(const engine::GameObject* object, const engine::GameObject* root);
 // The shown object of that name under `root` (depth first), or null.
 engine::GameObject* FindShown(engine::GameObject* root, const std::string& name);
 // The first object of that name anywhere in the loaded scenes, shown or not.
