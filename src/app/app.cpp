@@ -67,8 +67,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.play = true;
     } else if (a == "--speed") {
       o.speedGiven = true;
-      if (auto* v = value("--speed"); v && (!ParseNumber(*v, o.speed) || o.speed < 0.1 ||
-                                            o.speed > kMaxSpeed))
+      if (auto* v = value("--speed");
+          v && (!ParseNumber(*v, o.speed) || o.speed < 0.1 || o.speed > kMaxSpeed))
         o.error = "--speed takes a number from 0.1 to " + std::to_string(int(kMaxSpeed));
     } else if (a == "--time-limit") {
       if (auto* v = value("--time-limit"); v && !ParseNumber(*v, o.timeLimit))

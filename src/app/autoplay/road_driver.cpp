@@ -264,8 +264,8 @@ void RoadDriver::WatchTable() {
     for (const auto& label : end->team2_scores)
       if (label && screen::Shown(&label->gameObject())) team2 = label->text;
     const bool won = end->goYouWon && screen::Shown(end->goYouWon.get());
-    finalScore_ = "final score: team 1 " + team1 + ", team 2 " + team2 +
-                  (won ? " (you won)" : " (you lost)");
+    finalScore_ =
+        "final score: team 1 " + team1 + ", team 2 " + team2 + (won ? " (you won)" : " (you lost)");
     Print(std::string("[end] ") + (won ? "You won" : "You lost") + ": team 1 " + team1 +
           ", team 2 " + team2);
     matchPlayed_ = true;

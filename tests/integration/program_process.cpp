@@ -1,0 +1,145 @@
+#include "integration/program_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace integration {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int MillisLeft(Clock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+Clock::time_point After(double seconds) {
+  return Clock::now() +
+         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+}  // namespace
+
+ProgramProcess::~ProgramProcess() {
+  CloseInput();
+  if (pid_ > 0) Wait(0);
+  if (out_ >= 0) close(out_);
+}
+
+std::string ProgramProcess::ClientPath() {
+#ifdef BALOOT_CLIENT_PATH
+  return BALOOT_CLIENT_PATH;
+#else
+  return {};
+#endif
+}
+
+bool ProgramProcess::Start(const std::vector<std::string>& args, const std::string& stderrPath,
+                           std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why + ": " + std::strerror(errno);
+    return false;
+  };
+  std::vector<std::string> all = args;
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int inFds[2], outFds[2];
+  if (pipe2(inFds, O_CLOEXEC) != 0) return fail("pipe");
+  if (pipe2(outFds, O_CLOEXEC) != 0) {
+    close(inFds[0]);
+    close(inFds[1]);
+    return fail("pipe");
+  }
+  const int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (err < 0) return fail("open " + stderrPath);
+  const pid_t pid = fork();
+  if (pid < 0) return fail("fork");
+  if (pid == 0) {
+    dup2(inFds[0], STDIN_FILENO);
+    dup2(outFds[1], STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(inFds[0]);
+  close(outFds[1]);
+  close(err);
+  // A program that ends first must not end the test with SIGPIPE.
+  signal(SIGPIPE, SIG_IGN);
+  pid_ = pid;
+  in_ = inFds[1];
+  out_ = outFds[0];
+  return true;
+}
+
+std::optional<std::string> ProgramProcess::ReadLine(double seconds) {
+  const auto deadline = After(seconds);
+  while (true) {
+    const size_t end = buffer_.find('\n');
+    if (end != std::string::npos) {
+      std::string line = buffer_.substr(0, end);
+      buffer_.erase(0, end + 1);
+      return line;
+    }
+    if (eof_ || out_ < 0) return std::nullopt;
+    pollfd p{out_, POLLIN, 0};
+    if (poll(&p, 1, MillisLeft(deadline)) <= 0) return std::nullopt;
+    char buf[4096];
+    const ssize_t n = read(out_, buf, sizeof buf);
+    if (n <= 0) {
+      eof_ = true;
+      if (!buffer_.empty()) {
+        std::string rest = std::move(buffer_);
+        buffer_.clear();
+        return rest;
+      }
+      return std::nullopt;
+    }
+    buffer_.append(buf, static_cast<size_t>(n));
+  }
+}
+
+bool ProgramProcess::WriteLine(const std::string& line) {
+  if (in_ < 0) return false;
+  const std::string text = line + "\n";
+  return write(in_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
+void ProgramProcess::CloseInput() {
+  if (in_ >= 0) close(in_);
+  in_ = -1;
+}
+
+int ProgramProcess::Wait(double seconds) {
+  if (pid_ <= 0) return -1;
+  const auto deadline = After(seconds);
+  int status = 0;
+  while (true) {
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) break;
+    if (Clock::now() >= deadline) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      pid_ = -1;
+      return -1;
+    }
+    // Drain what it still writes, so that it never blocks on a full pipe.
+    while (ReadLine(0.05)) {
+    }
+    if (eof_) poll(nullptr, 0, 20);
+  }
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace integration
