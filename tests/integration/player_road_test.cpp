@@ -74,10 +74,10 @@ class PlayerRoadTest : public ClientTest {
                  bool closeInput = false) {
     Road road;
     ProgramProcess client;
-    const std::string errors = dataDir_ + "/client-stderr.txt";
+    const std::string errors = _dataDir + "/client-stderr.txt";
     std::string error;
-    EXPECT_TRUE(client.Start({ProgramProcess::ClientPath(), mode, "--server", server_->url(),
-                              "--data-dir", dataDir_ + "/client", "--speed", kClientSpeed},
+    EXPECT_TRUE(client.Start({ProgramProcess::ClientPath(), mode, "--server", _server->url(),
+                              "--data-dir", _dataDir + "/client", "--speed", kClientSpeed},
                              errors, &error))
         << error;
     if (closeInput) client.CloseInput();
@@ -103,7 +103,7 @@ class PlayerRoadTest : public ClientTest {
     StopServer();
     ServerResult r;
     sqlite3* db = nullptr;
-    const std::string path = dataDir_ + "/devserver.sqlite3";
+    const std::string path = _dataDir + "/devserver.sqlite3";
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
       ADD_FAILURE() << "cannot open " << path;
       sqlite3_close(db);

@@ -31,8 +31,8 @@ Clock::time_point After(double seconds) {
 
 ProgramProcess::~ProgramProcess() {
   CloseInput();
-  if (pid_ > 0) Wait(0);
-  if (out_ >= 0) close(out_);
+  if (_pid > 0) Wait(0);
+  if (_out >= 0) close(_out);
 }
 
 std::string ProgramProcess::ClientPath() {
@@ -76,36 +76,36 @@ bool ProgramProcess::Start(const std::vector<std::string>& args, const std::stri
   close(err);
   // A program that ends first must not end the test with SIGPIPE.
   signal(SIGPIPE, SIG_IGN);
-  pid_ = pid;
+  _pid = pid;
   in_ = inFds[1];
-  out_ = outFds[0];
+  _out = outFds[0];
   return true;
 }
 
 std::optional<std::string> ProgramProcess::ReadLine(double seconds) {
   const auto deadline = After(seconds);
   while (true) {
-    const size_t end = buffer_.find('\n');
+    const size_t end = _buffer.find('\n');
     if (end != std::string::npos) {
-      std::string line = buffer_.substr(0, end);
-      buffer_.erase(0, end + 1);
+      std::string line = _buffer.substr(0, end);
+      _buffer.erase(0, end + 1);
       return line;
     }
-    if (eof_ || out_ < 0) return std::nullopt;
-    pollfd p{out_, POLLIN, 0};
+    if (eof_ || _out < 0) return std::nullopt;
+    pollfd p{_out, POLLIN, 0};
     if (poll(&p, 1, MillisLeft(deadline)) <= 0) return std::nullopt;
     char buf[4096];
-    const ssize_t n = read(out_, buf, sizeof buf);
+    const ssize_t n = read(_out, buf, sizeof buf);
     if (n <= 0) {
       eof_ = true;
-      if (!buffer_.empty()) {
-        std::string rest = std::move(buffer_);
-        buffer_.clear();
+      if (!_buffer.empty()) {
+        std::string rest = std::move(_buffer);
+        _buffer.clear();
         return rest;
       }
       return std::nullopt;
     }
-    buffer_.append(buf, static_cast<size_t>(n));
+    _buffer.append(buf, static_cast<size_t>(n));
   }
 }
 
@@ -121,16 +121,16 @@ void ProgramProcess::CloseInput() {
 }
 
 int ProgramProcess::Wait(double seconds) {
-  if (pid_ <= 0) return -1;
+  if (_pid <= 0) return -1;
   const auto deadline = After(seconds);
   int status = 0;
   while (true) {
-    const pid_t done = waitpid(pid_, &status, WNOHANG);
-    if (done == pid_) break;
+    const pid_t done = waitpid(_pid, &status, WNOHANG);
+    if (done == _pid) break;
     if (Clock::now() >= deadline) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, &status, 0);
-      pid_ = -1;
+      kill(_pid, SIGKILL);
+      waitpid(_pid, &status, 0);
+      _pid = -1;
       return -1;
     }
     // Drain what it still writes, so that it never blocks on a full pipe.
@@ -138,7 +138,7 @@ int ProgramProcess::Wait(double seconds) {
     }
     if (eof_) poll(nullptr, 0, 20);
   }
-  pid_ = -1;
+  _pid = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -32,10 +32,10 @@ class ProgramProcess {
   bool ended() const { return eof_; }
 
  private:
-  pid_t pid_ = -1;
+  pid_t _pid = -1;
   int in_ = -1;   // its standard input
-  int out_ = -1;  // its standard output
-  std::string buffer_;
+  int _out = -1;  // its standard output
+  std::string _buffer;
   bool eof_ = false;
 };
 

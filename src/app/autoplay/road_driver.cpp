@@ -70,29 +70,29 @@ double WallSeconds() {
 // ---- InputLines
 
 void RoadDriver::InputLines::Push(std::string line) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(_mutex);
   lines_.push_back(std::move(line));
 }
 void RoadDriver::InputLines::Close() {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(_mutex);
   closed_ = true;
 }
 bool RoadDriver::InputLines::Pop(std::string& line) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(_mutex);
   if (lines_.empty()) return false;
   line = std::move(lines_.front());
   lines_.pop_front();
   return true;
 }
 bool RoadDriver::InputLines::Ended() {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(_mutex);
   return closed_ && lines_.empty();
 }
 
 // ---- the driver
 
 RoadDriver::RoadDriver(const PlayerDriverRun& run, std::shared_ptr<InputLines> input)
-    : run_(run), input_(std::move(input)) {
+    : _run(run), input_(std::move(input)) {
   TableAutoPlayer::Plan plan;
   // A match of its own: no claims that the server may turn down.
   plan.claimSawa = false;
@@ -105,8 +105,8 @@ double RoadDriver::Now() const {
 }
 
 void RoadDriver::Print(const std::string& line) {
-  if (!run_.out) return;
-  *run_.out << line << std::endl;
+  if (!_run.out) return;
+  *_run.out << line << std::endl;
 }
 
 void RoadDriver::End(int status, const std::string& reason) {
@@ -133,16 +133,16 @@ bool RoadDriver::OnTable() const {
 
 void RoadDriver::Frame() {
   if (finished_) return;
-  if (startedAt_ < 0) startedAt_ = WallSeconds();
-  if (!run_.interactive && run_.timeLimitSeconds > 0 &&
-      WallSeconds() - startedAt_ > run_.timeLimitSeconds) {
-    End(1, "time limit of " + std::to_string(int(run_.timeLimitSeconds)) + " s passed in " +
+  if (_startedAt < 0) _startedAt = WallSeconds();
+  if (!_run.interactive && _run.timeLimitSeconds > 0 &&
+      WallSeconds() - _startedAt > _run.timeLimitSeconds) {
+    End(1, "time limit of " + std::to_string(int(_run.timeLimitSeconds)) + " s passed in " +
                screen::SceneName());
     return;
   }
   WatchScreen();
   if (finished_) return;
-  if (run_.interactive)
+  if (_run.interactive)
     Interactive();
   else
     Autoplay();

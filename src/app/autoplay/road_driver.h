@@ -35,7 +35,7 @@ class RoadDriver {
     bool Ended();
 
    private:
-    std::mutex mutex_;
+    std::mutex _mutex;
     std::deque<std::string> lines_;
     bool closed_ = false;
   };
@@ -78,12 +78,12 @@ class RoadDriver {
   bool OnTable() const;
   double Now() const;
 
-  PlayerDriverRun run_;
+  PlayerDriverRun _run;
   std::shared_ptr<InputLines> input_;
   TableAutoPlayer table_;
   Phase phase_ = Phase::ToHome;
   bool finished_ = false;
-  double startedAt_ = -1;
+  double _startedAt = -1;
   bool matchPlayed_ = false;
   int32_t homeTaps_ = 0;
   double tappedAt_ = -1;
