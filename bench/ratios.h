@@ -19,28 +19,28 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::string subject;  // benchmark name (the part before any '/' arguments included)
     std::string peer;
   };
-  explicit RatioReporter(std::vector<Pair> pairs) : pairs_(std::move(pairs)) {}
+  explicit RatioReporter(std::vector<Pair> pairs) : _pairs(std::move(pairs)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
       if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-        times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        _times[r.benchmark_name()] = r.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
 
   void PrintRatios() const {
     std::printf("\n%-40s %14s %14s %8s\n", "ratio", "subject", "peer", "x");
-    for (const Pair& p : pairs_) {
-      auto s = times_.find(p.subject), q = times_.find(p.peer);
-      if (s == times_.end() || q == times_.end() || q->second <= 0) continue;
+    for (const Pair& p : _pairs) {
+      auto s = _times.find(p.subject), q = _times.find(p.peer);
+      if (s == _times.end() || q == _times.end() || q->second <= 0) continue;
       std::printf("%-40s %14.3f %14.3f %8.3f\n", p.label.c_str(), s->second, q->second,
                   s->second / q->second);
     }
   }
 
  private:
-  std::vector<Pair> pairs_;
-  std::map<std::string, double> times_;
+  std::vector<Pair> _pairs;
+  std::map<std::string, double> _times;
 };
 
 // Runs every registered benchmark with `reporter` and prints its ratios.

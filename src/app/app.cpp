@@ -1,10 +1,12 @@
 #include "app/app.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
 
+#include "app/autoplay/road_driver.h"
 #include "app/player_driver.h"
 #include "app/scenes/scenes.h"
 #include "app/templates/templates.h"
@@ -29,6 +31,9 @@ engine::Task<void> QuitAfter(double seconds) {
   co_await engine::WaitForSecondsRealtime(seconds);
   engine::Application::Quit();
 }
+
+// Faster than this and the frames grow too long for the table's animations.
+constexpr double kMaxSpeed = 8;
 
 bool ParseNumber(const std::string& text, double& out) {
   const char* end = text.data() + text.size();
@@ -62,6 +67,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.autoplay = true;
     } else if (a == "--play") {
       o.play = true;
+    } else if (a == "--speed") {
+      o.speedGiven = true;
+      if (auto* v = value("--speed");
+          v && (!ParseNumber(*v, o.speed) || o.speed < 0.1 || o.speed > kMaxSpeed))
+        o.error = "--speed takes a number from 0.1 to " + std::to_string(int(kMaxSpeed));
+    } else if (a == "--time-limit") {
+      if (auto* v = value("--time-limit"); v && !ParseNumber(*v, o.timeLimit))
+        o.error = "--time-limit takes a number of seconds";
     } else if (a == "--dump-ui") {
       o.dumpUi = true;
     } else if (a == "--data-dir") {
@@ -94,6 +107,10 @@ void PrintHelp(std::ostream& out) {
          "  --autoplay     play one match from the home screen and come back home; the\n"
          "                 exit status is 0 when the match ended normally\n"
          "  --play         the same, choosing from numbered options on standard input\n"
+         "                 (a number or the choice's label; end of input quits)\n"
+         "  --time-limit N --autoplay gives up after N seconds (default 600; 0: never)\n"
+         "  --speed F      run the frame clock F times as fast as the wall clock (0.1 to 8;\n"
+         "                 default 1, or $BALOOT_SPEED), for automated runs\n"
          "  --help         show this text\n";
 }
 
@@ -145,6 +162,20 @@ int Main(int argc, char** argv) {
     PrintHelp(std::cout);
     return 0;
   }
+  if (options.autoplay && options.play) {
+    std::cerr << "baloot: --autoplay and --play cannot be used together\n";
+    return 2;
+  }
+  if (!options.speedGiven) {
+    if (const char* env = std::getenv("BALOOT_SPEED")) {
+      double speed = 0;
+      if (ParseNumber(env, speed) && speed >= 0.1 && speed <= kMaxSpeed)
+        options.speed = speed;
+      else
+        std::cerr << "baloot: BALOOT_SPEED is not a number from 0.1 to 8; ignored\n";
+    }
+  }
+  if (!HasPlayerDriver()) autoplay::InstallRoadDriver();
   if ((options.autoplay || options.play) && !HasPlayerDriver()) {
     std::cerr << "baloot: this build has no player driver for --autoplay and --play\n";
     return 2;
@@ -179,12 +210,17 @@ int Main(int argc, char** argv) {
 
   RegisterScenesAndTemplates();
   engine::SceneManager::LoadScene("InitScene");
-  if (options.autoplay || options.play) StartPlayerDriver({options.play, &std::cin, &std::cout});
+  if (options.autoplay || options.play) {
+    PlayerDriverRun driverRun{options.play, &std::cin, &std::cout};
+    if (options.autoplay) driverRun.timeLimitSeconds = options.timeLimit;
+    StartPlayerDriver(driverRun);
+  }
 
   engine::Engine::RunOptions run;
   run.targetFps = engine::Application::targetFrameRate();
   if (options.frames >= 0) run.maxFrames = options.frames;
   if (options.seconds >= 0) run.maxSeconds = options.seconds;
+  run.clockSpeed = options.speed;
   world.Run(run);
 
   if (options.dumpUi) ui::DumpTree(std::cout);

@@ -20,6 +20,9 @@ struct Options {
   std::string untilScene;  // stop once this scene has been loaded
   bool autoplay = false;   // play a match from the logo screen back home, by itself
   bool play = false;       // the same road, asking the person at the terminal
+  double speed = 1;        // the frame clock's speed against the wall clock
+  bool speedGiven = false;
+  double timeLimit = 600;  // --autoplay gives up after this many seconds
   bool help = false;
   std::string error;  // set when the command line was not understood
 };

@@ -14,6 +14,8 @@ struct PlayerDriverRun {
   bool interactive = false;
   std::istream* in = nullptr;
   std::ostream* out = nullptr;
+  // A run on its own gives up after this many seconds of wall-clock time (0: never).
+  double timeLimitSeconds = 0;
 };
 
 // Started once the first scene is loading; it reports its end with EndPlayerDriverRun.

@@ -34,7 +34,7 @@ class OrderedMap {
   void reserve(size_t n) { _entries.reserve(n); }
   void clear() {
     _entries.clear();
-    slots_.clear();
+    _slots.clear();
   }
 
   iterator begin() { return _entries.begin(); }
@@ -139,14 +139,14 @@ class OrderedMap {
 
   template <class Q>
   size_t Position(const Q& key) const {
-    if (slots_.empty()) {
+    if (_slots.empty()) {
       for (size_t i = 0; i < _entries.size(); ++i)
         if (Same(_entries[i].first, key)) return i;
       return kNone;
     }
-    const size_t mask = slots_.size() - 1;
+    const size_t mask = _slots.size() - 1;
     for (size_t s = HashOf(key) & mask;; s = (s + 1) & mask) {
-      const uint32_t slot = slots_[s];
+      const uint32_t slot = _slots[s];
       if (slot == 0) return kNone;
       if (Same(_entries[slot - 1].first, key)) return slot - 1;
     }
@@ -156,7 +156,7 @@ class OrderedMap {
   void Append(KK&& key, M&& value) {
     _entries.emplace_back(std::forward<KK>(key), std::forward<M>(value));
     if (_entries.size() <= kLinear) return;
-    if (slots_.size() < _entries.size() * 2) {
+    if (_slots.size() < _entries.size() * 2) {
       Reindex();
     } else {
       Place(_entries.size() - 1);
@@ -164,23 +164,23 @@ class OrderedMap {
   }
 
   void Place(size_t pos) {
-    const size_t mask = slots_.size() - 1;
+    const size_t mask = _slots.size() - 1;
     size_t s = HashOf(_entries[pos].first) & mask;
-    while (slots_[s] != 0) s = (s + 1) & mask;
-    slots_[s] = static_cast<uint32_t>(pos + 1);
+    while (_slots[s] != 0) s = (s + 1) & mask;
+    _slots[s] = static_cast<uint32_t>(pos + 1);
   }
 
   // Rebuilds the table for the entries (none for a small map), at most half full.
   void Reindex() {
-    slots_.clear();
+    _slots.clear();
     if (_entries.size() <= kLinear) return;
     size_t capacity = 16;
     while (capacity < _entries.size() * 4) capacity *= 2;
-    slots_.assign(capacity, 0);
+    _slots.assign(capacity, 0);
     for (size_t i = 0; i < _entries.size(); ++i) Place(i);
   }
 
   std::vector<value_type> _entries;
   // 0: empty; otherwise an entry's position + 1.
-  std::vector<uint32_t> slots_;
+  std::vector<uint32_t> _slots;
 };

@@ -137,6 +137,7 @@ int64_t Engine::Run(const RunOptions& options) {
     double dt =
         _options.manualClock ? 1.0 / fps : std::chrono::duration<double>(now - last).count();
     dt = std::min(dt, 1.0 / 3.0);  // a stalled frame does not fast-forward the world
+    if (options.clockSpeed > 0) dt *= options.clockSpeed;
     last = now;
     const auto frameStart = now;
     Step(dt);
@@ -152,7 +153,7 @@ int64_t Engine::Run(const RunOptions& options) {
       std::this_thread::sleep_until(next);
       continue;
     }
-    const bool early = idleWaiter_ ? idleWaiter_(next) : _mainQueue->WaitUntil(next);
+    const bool early = _idleWaiter ? _idleWaiter(next) : _mainQueue->WaitUntil(next);
     if (early && !_quitRequested) {
       if (clock::now() < frameStart + shortestFrame)
         std::this_thread::sleep_until(frameStart + shortestFrame);
@@ -164,15 +165,15 @@ int64_t Engine::Run(const RunOptions& options) {
 }
 
 int Engine::SetIdleWaiter(IdleWaiter waiter) {
-  idleWaiter_ = std::move(waiter);
-  idleWaiterId_ = _nextHookId++;
-  return idleWaiterId_;
+  _idleWaiter = std::move(waiter);
+  _idleWaiterId = _nextHookId++;
+  return _idleWaiterId;
 }
 
 void Engine::ClearIdleWaiter(int id) {
-  if (id != idleWaiterId_) return;
-  idleWaiter_ = nullptr;
-  idleWaiterId_ = 0;
+  if (id != _idleWaiterId) return;
+  _idleWaiter = nullptr;
+  _idleWaiterId = 0;
 }
 
 int Engine::AddUpdateHook(std::function<void()> hook) {

@@ -61,6 +61,9 @@ class Engine {
     int targetFps = 60;
     double maxSeconds = -1;
     int64_t maxFrames = -1;
+    // The frame clock runs this many times as fast as the wall clock (automated runs that
+    // nobody watches); the UTC clock stays the wall clock.
+    double clockSpeed = 1;
   };
   int64_t Run(const RunOptions& options);
   bool inFrame() const { return _inFrame; }
@@ -173,8 +176,8 @@ class Engine {
 
   int _nextHookId = 1;
   std::vector<std::pair<int, std::function<void()>>> _updateHooks, _lateHooks;
-  IdleWaiter idleWaiter_;
-  int idleWaiterId_ = 0;
+  IdleWaiter _idleWaiter;
+  int _idleWaiterId = 0;
 };
 
 // Runs a task that belongs to no component (the engine's own async work); its result

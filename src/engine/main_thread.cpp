@@ -14,20 +14,20 @@ void MainThreadQueue::Post(std::function<void()> job) {
   {
     std::lock_guard<std::mutex> lock(_mutex);
     _jobs.push_back(std::move(job));
-    wake = wake_;
-    posted_.notify_all();
+    wake = _wake;
+    _posted.notify_all();
   }
   if (wake) wake();
 }
 
 bool MainThreadQueue::WaitUntil(std::chrono::steady_clock::time_point deadline) {
   std::unique_lock<std::mutex> lock(_mutex);
-  return posted_.wait_until(lock, deadline, [&] { return !_jobs.empty(); });
+  return _posted.wait_until(lock, deadline, [&] { return !_jobs.empty(); });
 }
 
 void MainThreadQueue::SetWakeHandler(std::function<void()> wake) {
   std::lock_guard<std::mutex> lock(_mutex);
-  wake_ = std::move(wake);
+  _wake = std::move(wake);
 }
 
 int MainThreadQueue::Drain() {

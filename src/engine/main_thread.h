@@ -28,9 +28,9 @@ class MainThreadQueue {
 
  private:
   mutable std::mutex _mutex;
-  std::condition_variable posted_;
+  std::condition_variable _posted;
   std::vector<std::function<void()>> _jobs;
-  std::function<void()> wake_;
+  std::function<void()> _wake;
 };
 
 namespace MainThread {

@@ -209,7 +209,7 @@ class Core : public std::enable_shared_from_this<Core> {
        std::shared_ptr<TrustedContext> tls, std::weak_ptr<RetiredThreads> retired)
       : _url(std::move(url)),
         _options(std::move(options)),
-        trust_(trust),
+        _trust(trust),
         _tls(std::move(tls)),
         _retired(std::move(retired)) {}
 
@@ -408,7 +408,7 @@ class Core : public std::enable_shared_from_this<Core> {
     _endpoint = ParseUrl(_url);
     if (!_endpoint.error.empty()) return Fail(id, _endpoint.error);
     if (_endpoint.secure) {
-      ssl::context* tls = _tls->Get(trust_);
+      ssl::context* tls = _tls->Get(_trust);
       if (!tls) return Fail(id, _tls->error);
       _secure = std::make_unique<TlsStream>(_io, *tls);
       SSL* ssl = _secure->next_layer().native_handle();
@@ -595,7 +595,7 @@ class Core : public std::enable_shared_from_this<Core> {
 
   const std::string _url;
   const WebSocketOptions _options;
-  const BeastWebSocketFactory::Options trust_;
+  const BeastWebSocketFactory::Options _trust;
   const std::shared_ptr<TrustedContext> _tls;
 
   net::io_context _io;

@@ -11,6 +11,7 @@
 
 #include "cloud/failure.h"
 #include "room/computer_players.h"
+#include "store/database.h"
 
 namespace devserver::lobby {
 
@@ -430,7 +431,46 @@ struct LobbyService::Impl {
     be.Log("lobby " + l.id + ": room ready for " + std::to_string(l.members.size()) + " members");
   }
 
-  void MatchEnded(const room::RoomOutcome& outcome) { Remove(outcome.room_id); }
+  // Every match that ended is kept in "match_results" with its members, so that the
+  // outcome can be looked up after the room is gone (tests and the developers read it).
+  void MatchEnded(const room::RoomOutcome& outcome) {
+    try {
+      RecordOutcome(outcome);
+    } catch (const std::exception& e) {
+      be.Log(std::string("match result not recorded: ") + e.what());
+    }
+    Remove(outcome.room_id);
+  }
+
+  void RecordOutcome(const room::RoomOutcome& outcome) {
+    store::Database& db = be.database();
+    db.Exec(R"sql(CREATE TABLE IF NOT EXISTS match_results (
+  result_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  room_id TEXT NOT NULL,
+  lobby_type TEXT NOT NULL,
+  members TEXT NOT NULL,
+  finished INTEGER NOT NULL,
+  winner_team INTEGER NOT NULL,
+  team1_score INTEGER NOT NULL,
+  team2_score INTEGER NOT NULL,
+  ended_at INTEGER NOT NULL
+))sql");
+    Json members = Json::array();
+    std::string type;
+    if (const auto it = lobbies.find(outcome.room_id); it != lobbies.end()) {
+      type = it->second.type;
+      for (const Member& m : it->second.members) members.push_back(m.profile_id);
+    }
+    db.Run(
+        "INSERT INTO match_results (room_id, lobby_type, members, finished, winner_team, "
+        "team1_score, team2_score, ended_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        {outcome.room_id, type, members.dump(), int64_t(outcome.finished ? 1 : 0),
+         int64_t(outcome.winner_team), int64_t(outcome.scores[0]), int64_t(outcome.scores[1]),
+         be.Now()});
+    be.Log("room " + outcome.room_id + ": result " + std::to_string(outcome.scores[0]) + "-" +
+           std::to_string(outcome.scores[1]) + ", winner team " +
+           std::to_string(outcome.winner_team + 1));
+  }
 
   // ---- Operations ----
 

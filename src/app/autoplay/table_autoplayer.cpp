@@ -5,7 +5,9 @@
 
 #include "data/enum_names.h"
 #include "engine/game_object.h"
+#include "match/card_ref.h"
 #include "table/bidding_popup.h"
+#include "table/card.h"
 #include "table/cheating_menu.h"
 #include "table/hand.h"
 #include "table/player_card_controller.h"
@@ -118,17 +120,54 @@ std::string TableAutoPlayer::Projects() {
 
 // The first playable card of the south hand: a tap raises it, a second tap plays it. On a
 // late turn the Sawa button is taken once instead.
+std::vector<engine::GameObject*> TableAutoPlayer::PlayableCards() {
+  std::vector<engine::GameObject*> out;
+  Hand* hand = SouthHand();
+  if (!hand) return out;
+  for (const auto& card : hand->goCardS) {
+    auto* input = card ? card->GetComponent<PlayerCardController>() : nullptr;
+    if (input && input->canPlayCard && Shown(card.get())) out.push_back(card.get());
+  }
+  return out;
+}
+
+std::string TableAutoPlayer::FaceOf(const engine::GameObject* card) {
+  const auto* face = card ? card->GetComponent<::Card>() : nullptr;
+  return face && face->Def ? face->Def->GetSpriteName() : std::string();
+}
+
+bool TableAutoPlayer::Settling() {
+  if (ui::InputPending()) return true;
+  if (_coolDown > 0) {
+    --_coolDown;
+    return true;
+  }
+  return false;
+}
+
+std::string TableAutoPlayer::PlayCard(engine::GameObject* card) {
+  auto* camera = ui::Camera::main();
+  if (!camera || !card) return {};
+  // A point of the card that the cards laid over it leave visible.
+  const engine::Vector3 world = card->transform().TransformPoint({-0.1f, 0.2f, 0});
+  const engine::Vector3 screen = camera->WorldToScreenPoint(world);
+  const bool second = _raised == card && card->CompareTag(PlayerCardController::kHighlightedTag);
+  ui::TapAt({screen.x, screen.y});
+  _coolDown = kFramesBetweenTaps;
+  if (second) {
+    _raised = nullptr;
+    ++cardsPlayed;
+    return "play card";
+  }
+  _raised = card;
+  return "raise card";
+}
+
 std::string TableAutoPlayer::Card() {
   Hand* hand = SouthHand();
   if (!hand) return {};
-  engine::GameObject* playable = nullptr;
-  for (const auto& card : hand->goCardS) {
-    auto* input = card ? card->GetComponent<PlayerCardController>() : nullptr;
-    if (input && input->canPlayCard) {
-      playable = card.get();
-      break;
-    }
-  }
+  const std::vector<engine::GameObject*> cards = PlayableCards();
+  engine::GameObject* playable = cards.empty() ? nullptr : cards.front();
   if (!playable) {
     _raised = nullptr;
     _claimedThisTurn = false;
@@ -148,22 +187,7 @@ std::string TableAutoPlayer::Card() {
     _cheatStep = 0;
     return TapObject(&hud->b_kaydha->gameObject(), "cheat call");
   }
-  auto* camera = ui::Camera::main();
-  if (!camera) return {};
-  // A point of the card that the cards laid over it leave visible.
-  const engine::Vector3 world = playable->transform().TransformPoint({-0.1f, 0.2f, 0});
-  const engine::Vector3 screen = camera->WorldToScreenPoint(world);
-  const bool second =
-      _raised == playable && playable->CompareTag(PlayerCardController::kHighlightedTag);
-  ui::TapAt({screen.x, screen.y});
-  _coolDown = kFramesBetweenTaps;
-  if (second) {
-    _raised = nullptr;
-    ++cardsPlayed;
-    return "play card";
-  }
-  _raised = playable;
-  return "raise card";
+  return PlayCard(playable);
 }
 
 // The caller's choice in the cheat-call menu: a card in the first trick shown, a proof in

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -34,6 +35,15 @@ class TableAutoPlayer {
   std::string Step();
   // The end-of-game screen is shown.
   static bool AtEndScreen();
+  // The cards of the south hand that the table lets the local player play now.
+  static std::vector<engine::GameObject*> PlayableCards();
+  // The face a card shows ("Heart-A"), or "" when it is no card.
+  static std::string FaceOf(const engine::GameObject* card);
+  // One tap towards playing `card`: the first raises it, the next plays it. Returns
+  // "raise card" or "play card" ("" when no tap could be made).
+  std::string PlayCard(engine::GameObject* card);
+  // Whether the last tap is still settling; each call counts one frame of the wait.
+  bool Settling();
 
   int32_t bidsMade = 0;
   int32_t cardsPlayed = 0;
