@@ -1,5 +1,7 @@
 #include "match/challenge_manager.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "account/json_data_fetcher.h"
@@ -301,6 +303,8 @@ std::shared_ptr<Challenge> ChallengeManager::FetchResyncedChallenge(const GSData
         SyncingStateFlag = true;
         processor->InitPriorityOfMsgsQueue(0);
         processor->Initialize(challenge);
+        if (*status == ChallengeStatus::Bidding || *status == ChallengeStatus::Playing)
+          processor->QueueMissedRounds(gameState, LastRoundShown(challengeID));
         break;
       default:
         processor->Initialize(roomInfo, *status);
@@ -312,6 +316,19 @@ std::shared_ptr<Challenge> ChallengeManager::FetchResyncedChallenge(const GSData
     CleanUpChallnenge();
     return nullptr;
   }
+}
+
+void ChallengeManager::NoteRoundShown(const std::string& challengeID, int32_t roundNumber) {
+  if (roundNumber <= 0) return;
+  if (challengeID != shownRoundsChallenge_) {
+    shownRoundsChallenge_ = challengeID;
+    lastShownRound_ = 0;
+  }
+  lastShownRound_ = std::max(lastShownRound_, roundNumber);
+}
+
+int32_t ChallengeManager::LastRoundShown(const std::string& challengeID) const {
+  return challengeID == shownRoundsChallenge_ ? lastShownRound_ : 0;
 }
 
 void ChallengeManager::FillSyncedChallangeData(Challenge& challenge, const GSData& gameState) {

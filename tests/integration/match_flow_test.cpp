@@ -41,6 +41,7 @@
 #include "support/tap_websocket.h"
 #include "table/card.h"
 #include "table/hand.h"
+#include "table/ui_end_round_results_menu.h"
 #include "table/ui_game_play_manager.h"
 #include "table/ui_mini_score_table.h"
 #include "table/ui_player.h"
@@ -159,6 +160,8 @@ struct RoundResult {
   std::array<int32_t, 2> totals{};
   CardColor trump = CardColor::None;
   std::array<int32_t, 2> lastStack{};  // the last trick's stack scores
+  int32_t number = 0;                  // the round's number in the match
+  bool missed = false;                 // ended while the table was away
   bool operator==(const RoundResult&) const = default;
 };
 
@@ -182,6 +185,8 @@ class TablePlayer {
   std::vector<std::string> problems;
   // The texts the room sockets received so far (the server's view of the match).
   std::function<std::vector<std::string>()> serverTexts;
+  // Told of each event right after the table was shown it, before anything else runs.
+  std::function<void(const Shown&)> onShown;
 
   void OnShown(const Shown& s) {
     const int priority = s.record ? s.record->priority : -1;
@@ -210,8 +215,13 @@ class TablePlayer {
       ++cheatsCalled;
     } else if (s.event == "RoundFinished" || s.event == "GameEnded") {
       auto r = std::dynamic_pointer_cast<RoundFinishedData>(s.record);
-      rounds.push_back(
-          {r->roundScoreData, {r->teams[0].Score, r->teams[1].Score}, r->trump, lastStack_});
+      rounds.push_back({r->roundScoreData,
+                        {r->teams[0].Score, r->teams[1].Score},
+                        r->trump,
+                        lastStack_,
+                        r->roundNumber,
+                        r->missedRound});
+      if (s.event == "RoundFinished") CheckRoundBoard(*r);
       partialPlays += int(trickCards_.size());
       trickCards_.clear();
       if (s.event == "GameEnded") {
@@ -219,6 +229,7 @@ class TablePlayer {
         winner = r->endGameData ? r->endGameData->WinnerTeamID : "";
       }
     }
+    if (onShown) onShown(s);
   }
 
   // The table has been handed back after a resynchronisation.
@@ -291,6 +302,32 @@ class TablePlayer {
         problems.push_back("message " + std::to_string(priority) + ": seat " + std::to_string(s) +
                            " shows card " + std::to_string(table) + " on the table");
     }
+  }
+
+  // The round's board shows its rounded points and the mini score board the totals after
+  // it, the local team first.
+  void CheckRoundBoard(const RoundFinishedData& r) {
+    auto* hud = UIGamePlayManager::Instance();
+    if (!hud || !hud->miniScoresTable || !hud->cmp_EndRoundResultsMenu) {
+      problems.push_back("no round board");
+      return;
+    }
+    const size_t ours = GameHelper::GetTeamIndexOfPlayerIndex(seat, r.teams) == 1 ? 1 : 0;
+    auto* board = hud->cmp_EndRoundResultsMenu.get();
+    const std::string round = "round " + std::to_string(r.roundNumber) + ": ";
+    if (!board->IsShown()) problems.push_back(round + "its board is not shown");
+    const std::string rounded = (board->ourRoundedLabel ? board->ourRoundedLabel->text : "") + "/" +
+                                (board->theirRoundedLabel ? board->theirRoundedLabel->text : "");
+    const std::string wantRounded = std::to_string(r.roundScoreData.RoundedSums[ours]) + "/" +
+                                    std::to_string(r.roundScoreData.RoundedSums[1 - ours]);
+    if (rounded != wantRounded)
+      problems.push_back(round + "the board shows " + rounded + ", not " + wantRounded);
+    const std::string totals = hud->miniScoresTable->l_ourTotalScore->text + "/" +
+                               hud->miniScoresTable->l_theirTotalScore->text;
+    const std::string wantTotals =
+        std::to_string(r.teams[ours].Score) + "/" + std::to_string(r.teams[1 - ours].Score);
+    if (totals != wantTotals)
+      problems.push_back(round + "the totals show " + totals + ", not " + wantTotals);
   }
 
   // The mini score board shows the trick piles, the local team first.
@@ -663,6 +700,82 @@ TEST_F(OnlineMatchTest, ARoomSocketLostMidMatchIsResyncedAndTheMatchGoesOn) {
   };
   EXPECT_EQ(withoutRepeatedTurn({shown.begin() + long(cut), shown.end()}),
             withoutRepeatedTurn(after.Replay()));
+}
+
+TEST_F(OnlineMatchTest, ARoundThatEndsWhileTheSocketIsDownIsShownAfterTheResync) {
+  MatchRun run;
+  enum class Phase { Hearing, Deaf, Broken } phase = Phase::Hearing;
+  size_t shownRounds = 0;
+  // On the local player's last card of a round after the first, the way in goes: the card
+  // still leaves, the server ends the round and deals again, the client hears none of it;
+  // then the connection goes and the client resyncs.
+  // The counter of that turn comes just before its prompt, which plays the last card.
+  run.player.onShown = [&](const Shown& s) {
+    auto& p = run.player;
+    if (phase != Phase::Hearing || s.event != "CounterOnPlayer" || p.rounds.empty()) return;
+    const auto& last = p.rounds.back().totals;
+    if (last[0] >= 100 || last[1] >= 100) return;  // this round must not end the match
+    auto counter = std::dynamic_pointer_cast<CounterOnPlayerData>(s.record);
+    if (!counter || counter->playersWithCounter != std::vector<int32_t>{p.seat}) return;
+    auto challenge = ChallengeManager::Instance()->CurrentChallenge();
+    Hand* hand =
+        challenge && challenge->LocalPlayer ? challenge->LocalPlayer->HandComp.get() : nullptr;
+    if (!hand || hand->CardRefsS.size() != 1 || !rooms_->Deafen(0)) return;
+    shownRounds = p.rounds.size();
+    phase = Phase::Deaf;
+  };
+  ASSERT_NO_FATAL_FAILURE(PlayMatch(run, GameType::playNow, [&] {
+    auto& p = run.player;
+    if (phase == Phase::Deaf) {
+      bool roundOver = false, dealtAgain = false;
+      for (const auto& text : rooms_->Unheard(0)) {
+        roundOver = roundOver || text.find("\"RoundFinished\"") != std::string::npos;
+        dealtAgain = dealtAgain || text.find("\"NewDeckCreated\"") != std::string::npos;
+      }
+      if (!roundOver || !dealtAgain) return;
+      phase = Phase::Broken;
+      run.pauseDriver = true;
+      ASSERT_TRUE(rooms_->Break(0));
+      return;
+    }
+    if (run.pauseDriver && p.syncs > 0) run.pauseDriver = false;
+  }));
+  ASSERT_EQ(phase, Phase::Broken);
+  const TablePlayer& p = run.player;
+  EXPECT_TRUE(p.problems.empty()) << ::testing::PrintToString(p.problems);
+  EXPECT_TRUE(run.errors.empty()) << ::testing::PrintToString(run.errors);
+  EXPECT_TRUE(run.shellErrors.empty()) << ::testing::PrintToString(run.shellErrors);
+  EXPECT_EQ(p.syncs, 1);
+  ASSERT_EQ(run.socketTexts.size(), 2u);
+  const Json state = Json::parse(run.socketTexts[1].front());
+  ASSERT_EQ(state["event"], "GAME_STATE_RECEIVED");
+  EXPECT_EQ(state["roundsHistory"].size(), shownRounds + 1);
+
+  // Every round of the match was shown once, in order, the one that ended unheard among
+  // them; each adds what its result says, and the last totals are the winner's.
+  int serverRounds = 0;
+  for (const auto& texts : {run.socketTexts[0], rooms_->Unheard(0), run.socketTexts[1]})
+    for (const auto& text : texts) {
+      const Json m = Json::parse(text, nullptr, false);
+      if (m.is_object() && m.value("event", "") == "GameGeneralUpdate" &&
+          m.contains("RoundFinished"))
+        ++serverRounds;
+    }
+  ASSERT_EQ(int(p.rounds.size()), serverRounds);
+  std::array<int32_t, 2> before{0, 0};
+  for (size_t i = 0; i < p.rounds.size(); ++i) {
+    SCOPED_TRACE("round " + std::to_string(i + 1));
+    const RoundResult& r = p.rounds[i];
+    EXPECT_EQ(r.number, int(i) + 1);
+    EXPECT_EQ(r.missed, i == shownRounds);
+    for (size_t t = 0; t < 2; ++t) EXPECT_EQ(r.totals[t], before[t] + r.sheet.RoundedSums[t]);
+    before = r.totals;
+  }
+  ASSERT_TRUE(p.ended);
+  const int w = p.winner == "team_1" ? 0 : 1;
+  EXPECT_GE(before[size_t(w)], 152);
+  EXPECT_GT(before[size_t(w)], before[size_t(1 - w)]);
+  EXPECT_TRUE(run.endScreen);
 }
 
 }  // namespace

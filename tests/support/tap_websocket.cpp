@@ -31,6 +31,11 @@ class TapSockets::Tapped : public services::IWebSocket {
     };
     wrapped.onMessage = [state](const std::string& text) {
       state->Raise([&](auto& u) {
+        if (state->deaf) {
+          std::lock_guard<std::mutex> lock(state->log->mutex);
+          state->log->unheard[state->index].push_back(text);
+          return;
+        }
         {
           std::lock_guard<std::mutex> lock(state->log->mutex);
           state->log->perSocket[state->index].push_back(text);
@@ -74,6 +79,11 @@ class TapSockets::Tapped : public services::IWebSocket {
     inner_->Close(code, std::move(reason));
   }
 
+  void Deafen() {
+    std::lock_guard<std::recursive_mutex> lock(state_->mutex);
+    state_->deaf = true;
+  }
+
   void Break() {
     services::WebSocketCallbacks user;
     {
@@ -96,6 +106,7 @@ class TapSockets::Tapped : public services::IWebSocket {
     std::recursive_mutex mutex;
     services::WebSocketCallbacks user;
     bool broken = false;
+    bool deaf = false;
     std::shared_ptr<Log> log;
     size_t index = 0;
 
@@ -125,6 +136,7 @@ std::shared_ptr<services::IWebSocket> TapSockets::Create(std::string url,
     std::lock_guard<std::mutex> logLock(log_->mutex);
     index = log_->perSocket.size();
     log_->perSocket.emplace_back();
+    log_->unheard.emplace_back();
   }
   auto socket =
       std::make_shared<Tapped>(inner_->Create(std::move(url), std::move(options)), log_, index);
@@ -156,6 +168,22 @@ bool TapSockets::Break(size_t index) {
   }
   socket->Break();
   return true;
+}
+
+bool TapSockets::Deafen(size_t index) {
+  std::shared_ptr<Tapped> socket;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (index >= sockets_.size()) return false;
+    socket = sockets_[index];
+  }
+  socket->Deafen();
+  return true;
+}
+
+std::vector<std::string> TapSockets::Unheard(size_t index) const {
+  std::lock_guard<std::mutex> lock(log_->mutex);
+  return index < log_->unheard.size() ? log_->unheard[index] : std::vector<std::string>{};
 }
 
 }  // namespace testing_support
