@@ -36,10 +36,14 @@
 #include "match/lobby_logic.h"
 #include "match/match_shell.h"
 #include "match/player.h"
+#include "match/room_based_lobby.h"
+#include "match/room_info.h"
+#include "match/rooms_menus.h"
 #include "services/json.h"
 #include "services/locator.h"
 #include "support/tap_websocket.h"
 #include "table/card.h"
+#include "table/cheating_menu.h"
 #include "table/hand.h"
 #include "table/ui_end_round_results_menu.h"
 #include "table/ui_game_play_manager.h"
@@ -162,6 +166,7 @@ struct RoundResult {
   std::array<int32_t, 2> lastStack{};  // the last trick's stack scores
   int32_t number = 0;                  // the round's number in the match
   bool missed = false;                 // ended while the table was away
+  bool cheatJudged = false;            // ended by the judgement of a cheat call
   bool operator==(const RoundResult&) const = default;
 };
 
@@ -181,6 +186,7 @@ class TablePlayer {
   int partialPlays = 0;
   int sawaTaken = 0;
   int cheatsCalled = 0;
+  int cheatResults = 0;
   size_t shownBeforeSync = 0;  // events shown before the last resync
   std::vector<std::string> problems;
   // The texts the room sockets received so far (the server's view of the match).
@@ -213,6 +219,9 @@ class TablePlayer {
       trickCards_.clear();
     } else if (s.event == "CheatCalled") {
       ++cheatsCalled;
+    } else if (s.event == "CheatResult") {
+      ++cheatResults;
+      cheatJudged_ = true;
     } else if (s.event == "RoundFinished" || s.event == "GameEnded") {
       auto r = std::dynamic_pointer_cast<RoundFinishedData>(s.record);
       rounds.push_back({r->roundScoreData,
@@ -220,7 +229,9 @@ class TablePlayer {
                         r->trump,
                         lastStack_,
                         r->roundNumber,
-                        r->missedRound});
+                        r->missedRound,
+                        cheatJudged_});
+      cheatJudged_ = false;
       if (s.event == "RoundFinished") CheckRoundBoard(*r);
       partialPlays += int(trickCards_.size());
       trickCards_.clear();
@@ -348,6 +359,7 @@ class TablePlayer {
   PlayersHandsArray hands_{};
   std::map<int, int> trickCards_;
   std::array<int32_t, 2> lastStack_{};
+  bool cheatJudged_ = false;
 };
 
 // Listens to the processor's match events after the table does, for the test's records.
@@ -415,17 +427,23 @@ class OnlineMatchTest : public ClientTest {
     ClientTest::TearDown();
   }
 
-  // A player signs in, asks for a match of the type and plays it to its end. `eachFrame`
-  // runs between frames.
-  void PlayMatch(MatchRun& run, GameType type, const std::function<void()>& eachFrame = {}) {
+  // A player signs in, asks for a match of the type (or, with `begin`, starts one its own
+  // way) and plays it to its end. `eachFrame` runs between frames.
+  void PlayMatch(MatchRun& run, GameType type, const std::function<void()>& eachFrame = {},
+                 const std::function<void()>& begin = {}) {
     run_ = &run;
     StartClient();
     ASSERT_FALSE(HasFatalFailure());
 
-    auto lobbyData = std::make_shared<LobbyData>();
-    lobbyData->GameType = type;
-    lobbyData->VsTitle = "VS_TITLE_" + std::string(EnumToString(type));
-    Gameplay::LobbyLogic::Instance()->Play(lobbyData);
+    if (begin) {
+      begin();
+      ASSERT_FALSE(HasFatalFailure());
+    } else {
+      auto lobbyData = std::make_shared<LobbyData>();
+      lobbyData->GameType = type;
+      lobbyData->VsTitle = "VS_TITLE_" + std::string(EnumToString(type));
+      Gameplay::LobbyLogic::Instance()->Play(lobbyData);
+    }
     run.player.serverTexts = [this] {
       std::vector<std::string> all;
       for (size_t i = 0; i < rooms_->Count(); ++i)
@@ -563,7 +581,10 @@ class OnlineMatchTest : public ClientTest {
       managers->AddComponent<BrainCloud::RTTServiceHandler>();
       managers->AddComponent<ChallengeManager>();
       managers->AddComponent<Gameplay::LobbyLogic>();
+      managers->AddComponent<RoomsManager>();
     });
+    // The private rooms' lobbies, as the menu scene installs them.
+    app::scenes::InstallRoomBasedLobbies();
     Frames(1);
     // What sign-in does once the user is known.
     BrainCloud::RTTServiceHandler::Instance()->EnableOrConnectRTT();
@@ -573,6 +594,7 @@ class OnlineMatchTest : public ClientTest {
   void EndClient() {
     if (auto* logic = Gameplay::LobbyLogic::Instance()) logic->CloseSocket();
     MatchShell::Reset();
+    Gameplay::LobbyLogic::RoomBasedLobbyFactory.Reset();
     LocalUserLoader::User.reset();
   }
 
@@ -603,13 +625,14 @@ void CheckMatch(const MatchRun& run) {
   for (size_t i = 0; i < p.rounds.size(); ++i) {
     SCOPED_TRACE("round " + std::to_string(i + 1));
     const RoundResult& r = p.rounds[i];
-    for (size_t t = 0; t < 2; ++t) {
-      EXPECT_EQ(r.totals[t], before[t] + r.sheet.RoundedSums[t]);
+    for (size_t t = 0; t < 2; ++t) EXPECT_EQ(r.totals[t], before[t] + r.sheet.RoundedSums[t]);
+    before = r.totals;
+    // A round a cheat call's judgement ended has no last trick to hold its points against.
+    if (r.cheatJudged) continue;
+    for (size_t t = 0; t < 2; ++t)
       EXPECT_EQ(r.lastStack[t], r.sheet.Points[t] + r.sheet.Grounds[t]);
-    }
     EXPECT_EQ(r.sheet.Points[0] + r.sheet.Points[1] + r.sheet.Grounds[0] + r.sheet.Grounds[1],
               r.trump == CardColor::None ? 130 : 162);
-    before = r.totals;
   }
 
   // Each card on the table is the one at the position its seat played, and the local
@@ -700,6 +723,76 @@ TEST_F(OnlineMatchTest, ARoomSocketLostMidMatchIsResyncedAndTheMatchGoesOn) {
   };
   EXPECT_EQ(withoutRepeatedTurn({shown.begin() + long(cut), shown.end()}),
             withoutRepeatedTurn(after.Replay()));
+}
+
+TEST_F(OnlineMatchTest, ACheatCallInAFreePlayPrivateRoomIsMadeAndJudgedOnTheTable) {
+  MatchRun run;
+  // This player calls a cheat once, where the table offers it.
+  auto plan = MatchRun::NoClaims();
+  plan.callCheat = true;
+  run.driver = app::autoplay::TableAutoPlayer(plan);
+  // The player opens a private room alone, makes it a free-play room and starts it: the
+  // server seats computer players on the other three seats.
+  auto begin = [&] {
+    RoomsManager::Instance()->RequestCreateNewRoom();
+    ASSERT_TRUE(Pump(
+        [] {
+          auto lobby = RoomBasedLobby::Current();
+          return lobby && lobby->RoomInfo() && !lobby->RoomInfo()->ID.empty();
+        },
+        30));
+    auto lobby = RoomBasedLobby::Current();
+    // The inside-room menu's play style (its answer is not reported); the start sends the
+    // room's settings again before the owner's ready.
+    lobby->SendUpdatedRoomProperties(std::nullopt, std::nullopt, -1, -1, 1, {});
+    EXPECT_EQ(lobby->RoomInfo()->IsFreePlay, 1);
+    std::optional<CustomDelegates::ErrorResult> started;
+    lobby->Req_StartGame([&](const CustomDelegates::ErrorResult& e) { started = e; });
+    ASSERT_TRUE(Pump([&] { return started.has_value(); }, 30));
+    ASSERT_FALSE(*started);
+  };
+  ASSERT_NO_FATAL_FAILURE(PlayMatch(run, GameType::roomBased, {}, begin));
+  // The private room asks for the menu scene's rooms menu, which this test's empty menu
+  // scene does not hold.
+  std::erase(run.errors, std::string("No menu with name: RoomsMenu"));
+  ASSERT_NO_FATAL_FAILURE(CheckMatch(run));
+
+  // The call was made from the table's own button and menu, went to the server, and its
+  // judgement came back and was shown before the round's result.
+  EXPECT_EQ(run.driver.cheatCalls, 1);
+  EXPECT_EQ(run.driver.accusations, 1);
+  EXPECT_EQ(run.player.cheatsCalled, 1);
+  EXPECT_EQ(run.player.cheatResults, 1);
+  const auto& shown = run.player.shown;
+  const auto called = std::find_if(shown.begin(), shown.end(),
+                                   [](const Step& s) { return s.event == "CheatCalled"; });
+  ASSERT_NE(called, shown.end());
+  const auto result =
+      std::find_if(called, shown.end(), [](const Step& s) { return s.event == "CheatResult"; });
+  ASSERT_NE(result, shown.end());
+  EXPECT_NE(std::find_if(
+                result, shown.end(),
+                [](const Step& s) { return s.event == "RoundFinished" || s.event == "GameEnded"; }),
+            shown.end());
+  EXPECT_EQ(std::count_if(run.player.rounds.begin(), run.player.rounds.end(),
+                          [](const RoundResult& r) { return r.cheatJudged; }),
+            1);
+  // The room the server played was a free-play room, and it judged the local seat's call.
+  ASSERT_EQ(run.socketTexts.size(), 1u);
+  int judged = 0;
+  for (const auto& text : run.socketTexts[0]) {
+    const Json m = Json::parse(text, nullptr, false);
+    if (m.is_object() && m.contains("GameStarted"))
+      EXPECT_EQ(m["GameStarted"]["roomInfo"]["isFreePlay"], 1);
+    if (!m.is_object() || !m.contains("CheatResult")) continue;
+    ++judged;
+    EXPECT_EQ(m["CheatResult"]["cheatCallerIndex"], run.player.seat);
+    EXPECT_TRUE(m["CheatResult"].contains("cheatingResult"));
+  }
+  EXPECT_EQ(judged, 1);
+  auto* hud = UIGamePlayManager::Instance();
+  ASSERT_TRUE(hud && hud->kaydhaPopup);
+  EXPECT_FALSE(hud->kaydhaPopup->IsWaitingForCheatEnd());
 }
 
 TEST_F(OnlineMatchTest, ARoundThatEndsWhileTheSocketIsDownIsShownAfterTheResync) {

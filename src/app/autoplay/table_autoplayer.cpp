@@ -146,6 +146,9 @@ std::string TableAutoPlayer::Card() {
   if (plan_.callCheat && cheatCalls == 0 && Tappable(hud->b_kaydha.get())) {
     ++cheatCalls;
     cheatStep_ = 0;
+    // So is a cheat call: the server's answer opens the call's menu, and a card played
+    // meanwhile would be refused.
+    claimedThisTurn_ = true;
     return TapObject(&hud->b_kaydha->gameObject(), "cheat call");
   }
   auto* camera = ui::Camera::main();

@@ -58,7 +58,7 @@ class TableAutoPlayer {
   // The card raised by the first tap of a play.
   engine::GameObject* raised_ = nullptr;
   int32_t cheatStep_ = 0;
-  // Sawa was claimed on the turn now shown.
+  // Sawa was claimed, or a cheat called, on the turn now shown.
   bool claimedThisTurn_ = false;
 };
 
