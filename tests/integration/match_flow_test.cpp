@@ -840,8 +840,16 @@ TEST_F(OnlineMatchTest, ARoundThatEndsWhileTheSocketIsDownIsShownAfterTheResync)
   EXPECT_TRUE(run.shellErrors.empty()) << ::testing::PrintToString(run.shellErrors);
   EXPECT_EQ(p.syncs, 1);
   ASSERT_EQ(run.socketTexts.size(), 2u);
-  const Json state = Json::parse(run.socketTexts[1].front());
-  ASSERT_EQ(state["event"], "GAME_STATE_RECEIVED");
+  // The state (updates may come before it: the new socket is bound before it asks).
+  Json state;
+  for (const auto& text : run.socketTexts[1]) {
+    Json m = Json::parse(text, nullptr, false);
+    if (m.is_object() && m.value("event", "") == "GAME_STATE_RECEIVED") {
+      state = std::move(m);
+      break;
+    }
+  }
+  ASSERT_TRUE(state.is_object());
   EXPECT_EQ(state["roundsHistory"].size(), shownRounds + 1);
 
   // Every round of the match was shown once, in order, the one that ended unheard among
