@@ -150,6 +150,6 @@ class ChallengeManager : public Singleton<ChallengeManager> {
   std::shared_ptr<BrainCloud::Client> _bc;
   std::string shownRoundsChallenge_;
   int32_t lastShownRound_ = 0;
-  std::vector<int> gsListeners_;
-  engine::ListenerToken kickedMsgToken_;
+  std::vector<int> _gsListeners;
+  engine::ListenerToken _kickedMsgToken;
 };

@@ -125,7 +125,7 @@ class BaseGameplayManager : public SceneSingleton<BaseGameplayManager> {
   void DealRestOfRound(std::shared_ptr<GameData> data, GSCompletionCallback done);
   // Tells the challenge manager which round's result the table has shown.
   static void NoteRoundShown(const RoundFinishedData& record);
-  engine::Ref<BaseChallengeProcessor> subscribed_;
-  std::vector<engine::ListenerToken> managerTokens_;
-  std::vector<engine::ListenerToken> handTokens_;
+  engine::Ref<BaseChallengeProcessor> _subscribed;
+  std::vector<engine::ListenerToken> _managerTokens;
+  std::vector<engine::ListenerToken> _handTokens;
 };
