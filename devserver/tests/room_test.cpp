@@ -395,6 +395,42 @@ TEST(RoomMatch, AReconnectingMemberGetsTheStateAndItsPromptAndTheMatchGoesOn) {
   }
 }
 
+TEST(RoomMatch, TheStateListsEveryFinishedRoundAsTheMatchMessagesCarriedIt) {
+  Table table;
+  table.Open(RoomSetupOf("room-h", 1, Settings(), 52));
+  table.Connect(0);
+  // Away across the end of the first round: the state lists it, numbered 1.
+  ASSERT_TRUE(table.RunUntil([&] { return table.P(0).SubCount("GameRoundStarted") >= 1; }));
+  table.Send(0, table.P(0).Op("GET_STATE"));
+  table.Pump();
+  EXPECT_EQ(table.P(0).last_state().at("roundsHistory"), Json::array());
+  ASSERT_TRUE(table.PlayToEnd());
+  table.Send(0, table.P(0).Op("GET_STATE"));
+  table.Pump();
+  const Json& state = table.P(0).last_state();
+  EXPECT_EQ(state.at("chalStatus"), 4);
+  std::vector<Json> finished, started;
+  for (const Json& u : table.P(0).updates()) {
+    if (u.contains("RoundFinished")) finished.push_back(u["RoundFinished"]);
+    if (u.contains("GameRoundStarted")) started.push_back(u["GameRoundStarted"]);
+  }
+  const Json& history = state.at("roundsHistory");
+  ASSERT_GT(finished.size(), 1u);
+  ASSERT_EQ(history.size(), finished.size());
+  for (size_t i = 0; i < history.size(); ++i) {
+    SCOPED_TRACE("round " + std::to_string(i + 1));
+    EXPECT_EQ(history[i].at("roundNumber"), int(i) + 1);
+    EXPECT_EQ(finished[i].at("roundNumber"), int(i) + 1);
+    EXPECT_EQ(history[i].at("RoundFinished"), finished[i]);
+    // The contract the round was played under (a deal that everyone passes is dealt again
+    // and neither starts play nor finishes, so the rounds and the play starts pair up).
+    ASSERT_LT(i, started.size());
+    EXPECT_EQ(history[i].at("bidCardTakerIndex"), started[i].at("bidCardTakerIndex"));
+    EXPECT_EQ(history[i].at("gameTrump"), started[i].at("trump"));
+    EXPECT_EQ(history[i].at("doubleFactor"), started[i].at("doubleFactor"));
+  }
+}
+
 TEST(RoomMatch, ComputerPlayersThinkBeforeTheyActAndAnswerDoubles) {
   RoomTimings t;
   Table table(t);

@@ -164,6 +164,18 @@ class BaseChallengeProcessor : public engine::Component {
   std::shared_ptr<CardPlayedData> CardTurnPlayedProcess(const GSData& data, bool isLastTableCard);
   std::shared_ptr<TrickEndedData> TrickEndedProcess(const GSData& data);
   std::shared_ptr<RoundFinishedData> RoundFinishedProcess(const GSData& data);
+  // The rounds of a game state's "roundsHistory" newer than `lastShownRound`, oldest first,
+  // as round-finished records built from the snapshot's players and seats; the snapshot's
+  // own scores and contract are left as they are. Entries that cannot be read are logged
+  // and left out.
+  std::vector<std::shared_ptr<RoundFinishedData>> MissedRoundsProcess(const GSData& gameState,
+                                                                      int32_t lastShownRound);
+  // After a resynchronisation's snapshot: queues the round-finished event of every round
+  // newer than `lastShownRound` ahead of the match messages, so that the table shows the
+  // results it missed once it is handed back. Returns how many were queued.
+  size_t QueueMissedRounds(const GSData& gameState, int32_t lastShownRound);
+  // Seconds the board of a missed round stays before the next missed one.
+  static constexpr float kMissedRoundHold = 2.0f;
   std::shared_ptr<DeckCreatedData> DeckCreatedProcess(const GSData& data);
   std::shared_ptr<CounterOnPlayerData> CounterOnPlayerProcess(const GSData& data,
                                                               int64_t arrivalDateInTicks);

@@ -1,5 +1,7 @@
 #include "match/challenge_manager.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "account/json_data_fetcher.h"
@@ -485,6 +487,8 @@ std::shared_ptr<Challenge> ChallengeManager::FetchResyncedChallenge(const GSData
         SyncingStateFlag = true;
         processor->InitPriorityOfMsgsQueue(0);
         processor->Initialize(challenge);
+        if (*status == ChallengeStatus::Bidding || *status == ChallengeStatus::Playing)
+          processor->QueueMissedRounds(gameState, LastRoundShown(challengeID));
         break;
       default:
         processor->Initialize(roomInfo, *status);
@@ -496,6 +500,19 @@ std::shared_ptr<Challenge> ChallengeManager::FetchResyncedChallenge(const GSData
     CleanUpChallnenge();
     return nullptr;
   }
+}
+
+void ChallengeManager::NoteRoundShown(const std::string& challengeID, int32_t roundNumber) {
+  if (roundNumber <= 0) return;
+  if (challengeID != _shownRoundsChallenge) {
+    _shownRoundsChallenge = challengeID;
+    _lastShownRound = 0;
+  }
+  _lastShownRound = std::max(_lastShownRound, roundNumber);
+}
+
+int32_t ChallengeManager::LastRoundShown(const std::string& challengeID) const {
+  return challengeID == _shownRoundsChallenge ? _lastShownRound : 0;
 }
 
 void ChallengeManager::FillSyncedChallangeData(Challenge& challenge, const GSData& gameState) {

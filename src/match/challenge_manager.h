@@ -132,8 +132,15 @@ class ChallengeManager : public Singleton<ChallengeManager> {
   // Shows the kicked message once, the next time the menu scene starts.
   void SubscribeKickedMsg();
   void ForceLeaveFromVs();
-  // The challenge of a GET_STATE answer; null when the answer cannot be read (logged).
+  // The challenge of a GET_STATE answer; null when the answer cannot be read (logged). For
+  // a match in its bidding or playing, the results of the rounds that ended after the last
+  // one the table showed are queued for the table too.
   std::shared_ptr<Challenge> FetchResyncedChallenge(const GSData& gameState);
+  // The table showed the result of that round of that match (numbers from 1; 0 says
+  // nothing). It outlives the table and the processor, which a resync both replaces.
+  void NoteRoundShown(const std::string& challengeID, int32_t roundNumber);
+  // The number of the newest round of that match the table showed; 0 for none.
+  int32_t LastRoundShown(const std::string& challengeID) const;
   // Any thread.
   void AddJob(std::function<void()> newJob);
 
@@ -162,6 +169,8 @@ class ChallengeManager : public Singleton<ChallengeManager> {
   void SubscribeOlderBackEnd();
 
   std::shared_ptr<BrainCloud::Client> _bc;
+  std::string _shownRoundsChallenge;
+  int32_t _lastShownRound = 0;
   std::vector<int> _gsListeners;
   engine::ListenerToken _kickedMsgToken;
 };

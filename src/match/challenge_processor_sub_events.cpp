@@ -15,6 +15,7 @@
 #include "match/game_data.h"
 #include "match/lobby_logic.h"
 #include "match/player.h"
+#include "match/priority_msgs_queue.h"
 #include "match/room_info.h"
 #include "services/gs/request_data.h"
 #include "table/hand.h"
@@ -282,10 +283,10 @@ std::shared_ptr<TrickEndedData> BaseChallengeProcessor::TrickEndedProcess(const 
   return record;
 }
 
-std::shared_ptr<RoundFinishedData> BaseChallengeProcessor::RoundFinishedProcess(
-    const GSData& data) {
-  Challenge& c = RequireChallenge(_challenge);
-  auto scores = ReqObject(data, "RoundScores");
+namespace {
+
+RoundScoreData ReadRoundSheet(const GSData& roundFinished) {
+  auto scores = ReqObject(roundFinished, "RoundScores");
   RoundScoreData sheet;
   sheet.Points = {ReqInt(*scores, "team1_Points"), ReqInt(*scores, "team2_Points")};
   sheet.Grounds = {ReqInt(*scores, "team1_Ground"), ReqInt(*scores, "team2_Ground")};
@@ -294,6 +295,30 @@ std::shared_ptr<RoundFinishedData> BaseChallengeProcessor::RoundFinishedProcess(
   sheet.RoundedSums = {ReqInt(*scores, "team1_RoundedSum"), ReqInt(*scores, "team2_RoundedSum")};
   sheet.TeamProjects = {Projects(*scores, "team1_Projects"), Projects(*scores, "team2_Projects")};
   sheet.ContractResultWon = ReqFlag(*scores, "contractResultIsWon");
+  return sheet;
+}
+
+// A match has far fewer rounds than this; a larger number is not a round's.
+constexpr int32_t kMaxRoundNumber = 10000;
+
+// The round's number, 0 when the message carries none (or none that can be a round's).
+int32_t RoundNumberOf(const GSData& data) {
+  const BCGSValue* v = data.Find("roundNumber");
+  if (!v || v->IsNull()) return 0;
+  const auto n = v->ToInt32();
+  if (!n || *n < 1 || *n > kMaxRoundNumber) {
+    engine::Debug::LogWarning("A round's number out of range, ignored");
+    return 0;
+  }
+  return *n;
+}
+
+}  // namespace
+
+std::shared_ptr<RoundFinishedData> BaseChallengeProcessor::RoundFinishedProcess(
+    const GSData& data) {
+  Challenge& c = RequireChallenge(_challenge);
+  const RoundScoreData sheet = ReadRoundSheet(data);
   if (!c.GameplayData) c.GameplayData = std::make_shared<GameplayData>();
   c.GameplayData->UpdateRoundEnd(sheet);
   ReadTeams(c, *ReqObject(data, "teams"), true);
@@ -325,7 +350,65 @@ std::shared_ptr<RoundFinishedData> BaseChallengeProcessor::RoundFinishedProcess(
   record->doubleFactor = c.GameplayData->DoubleFactor;
   record->players = PlayersOf(c);
   record->playersMap = c.PlayersMap;
+  record->roundNumber = RoundNumberOf(data);
   return record;
+}
+
+std::vector<std::shared_ptr<RoundFinishedData>> BaseChallengeProcessor::MissedRoundsProcess(
+    const GSData& gameState, int32_t lastShownRound) {
+  std::vector<std::shared_ptr<RoundFinishedData>> out;
+  if (!_challenge) return out;
+  const Challenge& c = *_challenge;
+  auto history = gameState.GetGSDataList("roundsHistory");
+  if (!history) return out;
+  int32_t newest = lastShownRound;
+  for (const auto& entry : *history) {
+    if (!entry) continue;
+    try {
+      const int32_t number = RoundNumberOf(*entry);
+      // Only rounds newer than every one shown, each once, oldest first.
+      if (number <= newest) continue;
+      auto finished = ReqObject(*entry, "RoundFinished");
+      auto record = std::make_shared<RoundFinishedData>();
+      record->roundScoreData = ReadRoundSheet(*finished);
+      // The totals after that round, on the snapshot's teams (their seats and ids).
+      record->teams = c.Teams;
+      auto teams = ReqObject(*finished, "teams");
+      const char* keys[2] = {"team_1", "team_2"};
+      for (size_t i = 0; i < 2; ++i)
+        record->teams[i].Score = ReqInt(*ReqObject(*teams, keys[i]), "score");
+      const int32_t taker = ReqInt(*entry, "bidCardTakerIndex");
+      if (taker < -1 || taker > 3) throw DataError("a missed round's taker is not a seat");
+      record->bidCardTaker = taker;
+      record->trump = ReqColor(*entry, "gameTrump");
+      const int32_t factor = ReqInt(*entry, "doubleFactor");
+      if (factor < 1 || factor > 5)
+        throw DataError("a missed round's double factor is out of range");
+      record->doubleFactor = factor;
+      record->players = PlayersOf(c);
+      record->playersMap = c.PlayersMap;
+      record->roundNumber = number;
+      record->missedRound = true;
+      newest = number;
+      out.push_back(std::move(record));
+    } catch (const DataError& e) {
+      engine::Debug::LogError(std::string("A finished round of the game state cannot be read: ") +
+                              e.what());
+    }
+  }
+  for (size_t i = 0; i + 1 < out.size(); ++i) out[i]->holdSeconds = kMissedRoundHold;
+  return out;
+}
+
+size_t BaseChallengeProcessor::QueueMissedRounds(const GSData& gameState, int32_t lastShownRound) {
+  auto rounds = MissedRoundsProcess(gameState, lastShownRound);
+  if (rounds.empty() || !_gameplayMsgsQueue) return 0;
+  engine::Debug::Log("Showing the results of " + std::to_string(rounds.size()) +
+                     " rounds that ended while away");
+  std::vector<GSUnityEvent*> events(rounds.size(), &ueRoundFinished);
+  std::vector<std::shared_ptr<GameData>> records(rounds.begin(), rounds.end());
+  _gameplayMsgsQueue->EnqueueAhead(_challenge, std::move(events), std::move(records));
+  return rounds.size();
 }
 
 std::shared_ptr<DeckCreatedData> BaseChallengeProcessor::DeckCreatedProcess(const GSData& data) {

@@ -146,6 +146,13 @@ class RoundFinishedData : public GameData {
   int32_t doubleFactor = 1;
   PlayersArray players{};
   PlayersPosMap playersMap;
+  // The round's number in the match, from 1; 0 when the message did not say.
+  int32_t roundNumber = 0;
+  // A round that ended while the table was away, shown after a resynchronisation.
+  bool missedRound = false;
+  // Seconds the table keeps its board before the next event: a missed round that a newer
+  // missed round follows is held so that each is seen; 0 otherwise.
+  float holdSeconds = 0;
 };
 
 class SawaTakenData : public GameData {

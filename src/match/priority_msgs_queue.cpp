@@ -47,6 +47,19 @@ void PriorityMsgsQueue::Enqueue(std::optional<int32_t> priority,
   StartCoroutine(WaitAndEnqueue(std::move(msg)), "WaitAndEnqueue");
 }
 
+void PriorityMsgsQueue::EnqueueAhead(const std::shared_ptr<Challenge>& chal,
+                                     std::vector<GSUnityEvent*> eventItems,
+                                     std::vector<std::shared_ptr<GameData>> gameDataObjects) {
+  if (eventItems.empty()) return;
+  PriorityMsg msg(std::nullopt, 0, chal, std::move(eventItems), std::move(gameDataObjects));
+  // Priority 0 sorts before every numbered message; one being replayed (also 0) stays first.
+  msg.Priority = 0;
+  const bool headReplaying = _isInvoking && !IsInvoking("DequeueAndInvoke") && !_msgsQueue.empty();
+  const size_t at = headReplaying ? 1 : 0;
+  _msgsQueue.insert(_msgsQueue.begin() + long(at), std::move(msg));
+  CheckAndDequeue();
+}
+
 engine::Routine PriorityMsgsQueue::WaitAndEnqueue(PriorityMsg msg) {
   co_await engine::WaitForSeconds(kAdmitDelay);
   if (!msg.Numbered) {

@@ -65,6 +65,10 @@ class PriorityMsgsQueue : public engine::Component {
   void Enqueue(std::optional<int32_t> priority, const std::shared_ptr<Challenge>& chal,
                std::vector<GSUnityEvent*> eventItems,
                std::vector<std::shared_ptr<GameData>> gameDataObjects, uint64_t content = 0);
+  // Events the client raises itself (the results of rounds missed during a resync): queued
+  // at once, ahead of every message not yet being replayed, outside the numbering.
+  void EnqueueAhead(const std::shared_ptr<Challenge>& chal, std::vector<GSUnityEvent*> eventItems,
+                    std::vector<std::shared_ptr<GameData>> gameDataObjects);
   // The messages held: in the list and still waiting for admission.
   size_t HeldCount() const { return _msgsQueue.size() + _admitting; }
   void DisableDequeue() { _dequeueEnabled = false; }

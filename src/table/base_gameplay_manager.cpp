@@ -463,7 +463,15 @@ void BaseGameplayManager::OnRoundFinished(GSCompletionCallback done,
     hud->ShowRoundResultsBoard(record->roundScoreData, ours, localTeam == takerTeam,
                                record->trump == CardColor::None, record->doubleFactor, won,
                                scores[0], scores[1]);
-  done(0);
+  NoteRoundShown(*record);
+  // A round missed while away that a newer missed one follows stays a moment to be seen.
+  done(record->missedRound ? std::max(0.0f, record->holdSeconds) : 0.0f);
+}
+
+void BaseGameplayManager::NoteRoundShown(const RoundFinishedData& record) {
+  auto* manager = ChallengeManager::Instance();
+  auto* processor = BaseChallengeProcessor::Instance();
+  if (manager && processor) manager->NoteRoundShown(processor->ChallengeID(), record.roundNumber);
 }
 
 void BaseGameplayManager::OnGameEnded(GSCompletionCallback done, std::shared_ptr<GameData> data) {
@@ -479,6 +487,7 @@ void BaseGameplayManager::OnGameEnded(GSCompletionCallback done, std::shared_ptr
     done(0);
     return;
   }
+  NoteRoundShown(*record);
   const auto scores = Team::GetScores(LocalIndex(), record->teams);
   const bool won = record->endGameData && LocalPlayer &&
                    record->endGameData->WinnerTeamID == LocalPlayer->TeamID;

@@ -17,6 +17,7 @@ class Challenge;
 class GameData;
 class Player;
 class RoomInfo;
+class RoundFinishedData;
 namespace engine {
 class GameObject;
 }
@@ -122,6 +123,8 @@ class BaseGameplayManager : public SceneSingleton<BaseGameplayManager> {
   void Subscribe(BaseChallengeProcessor& processor);
   void Unsubscribe();
   void DealRestOfRound(std::shared_ptr<GameData> data, GSCompletionCallback done);
+  // Tells the challenge manager which round's result the table has shown.
+  static void NoteRoundShown(const RoundFinishedData& record);
   engine::Ref<BaseChallengeProcessor> _subscribed;
   std::vector<engine::ListenerToken> _managerTokens;
   std::vector<engine::ListenerToken> _handTokens;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -36,7 +37,9 @@
 #include "match/lobby_logic.h"
 #include "match/match_shell.h"
 #include "match/player.h"
+#include "match/room_based_lobby.h"
 #include "match/room_info.h"
+#include "match/rooms_menus.h"
 #include "services/braincloud/client.h"
 #include "services/gs/client.h"
 #include "services/gs/client_settings.h"
@@ -45,7 +48,9 @@
 #include "services/locator.h"
 #include "support/tap_websocket.h"
 #include "table/card.h"
+#include "table/cheating_menu.h"
 #include "table/hand.h"
+#include "table/ui_end_round_results_menu.h"
 #include "table/ui_game_play_manager.h"
 #include "table/ui_mini_score_table.h"
 #include "table/ui_player.h"
@@ -69,7 +74,14 @@ constexpr const char* kRoomTimeScale = "0.05";
 constexpr double kFrameSeconds = 1.0 / 500.0;
 constexpr double kClockSpeed = 4;
 // Generous: a match takes about eleven seconds.
-constexpr double kMatchLimitSeconds = 120;
+// How long a whole match may take on the wall clock; BALOOT_TEST_TIME_SCALE stretches it
+// for slower builds (the sanitizer run).
+double MatchLimitSeconds() {
+  const char* scale = std::getenv("BALOOT_TEST_TIME_SCALE");
+  const double factor = scale ? std::atof(scale) : 1.0;
+  return 120 * (factor >= 1 ? factor : 1.0);
+}
+const double kMatchLimitSeconds = MatchLimitSeconds();
 
 int64_t WallClockMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -164,6 +176,9 @@ struct RoundResult {
   std::array<int32_t, 2> totals{};
   CardColor trump = CardColor::None;
   std::array<int32_t, 2> lastStack{};  // the last trick's stack scores
+  int32_t number = 0;                  // the round's number in the match
+  bool missed = false;                 // ended while the table was away
+  bool cheatJudged = false;            // ended by the judgement of a cheat call
   bool operator==(const RoundResult&) const = default;
 };
 
@@ -183,10 +198,13 @@ class TablePlayer {
   int partialPlays = 0;
   int sawaTaken = 0;
   int cheatsCalled = 0;
+  int cheatResults = 0;
   size_t shownBeforeSync = 0;  // events shown before the last resync
   std::vector<std::string> problems;
   // The texts the room sockets received so far (the server's view of the match).
   std::function<std::vector<std::string>()> serverTexts;
+  // Told of each event right after the table was shown it, before anything else runs.
+  std::function<void(const Shown&)> onShown;
 
   void OnShown(const Shown& s) {
     const int priority = s.record ? s.record->priority : -1;
@@ -213,10 +231,20 @@ class TablePlayer {
       _trickCards.clear();
     } else if (s.event == "CheatCalled") {
       ++cheatsCalled;
+    } else if (s.event == "CheatResult") {
+      ++cheatResults;
+      _cheatJudged = true;
     } else if (s.event == "RoundFinished" || s.event == "GameEnded") {
       auto r = std::dynamic_pointer_cast<RoundFinishedData>(s.record);
-      rounds.push_back(
-          {r->roundScoreData, {r->teams[0].Score, r->teams[1].Score}, r->trump, _lastStack});
+      rounds.push_back({r->roundScoreData,
+                        {r->teams[0].Score, r->teams[1].Score},
+                        r->trump,
+                        _lastStack,
+                        r->roundNumber,
+                        r->missedRound,
+                        _cheatJudged});
+      _cheatJudged = false;
+      if (s.event == "RoundFinished") CheckRoundBoard(*r);
       partialPlays += int(_trickCards.size());
       _trickCards.clear();
       if (s.event == "GameEnded") {
@@ -224,6 +252,7 @@ class TablePlayer {
         winner = r->endGameData ? r->endGameData->WinnerTeamID : "";
       }
     }
+    if (onShown) onShown(s);
   }
 
   // The table has been handed back after a resynchronisation.
@@ -298,6 +327,32 @@ class TablePlayer {
     }
   }
 
+  // The round's board shows its rounded points and the mini score board the totals after
+  // it, the local team first.
+  void CheckRoundBoard(const RoundFinishedData& r) {
+    auto* hud = UIGamePlayManager::Instance();
+    if (!hud || !hud->miniScoresTable || !hud->cmp_EndRoundResultsMenu) {
+      problems.push_back("no round board");
+      return;
+    }
+    const size_t ours = GameHelper::GetTeamIndexOfPlayerIndex(seat, r.teams) == 1 ? 1 : 0;
+    auto* board = hud->cmp_EndRoundResultsMenu.get();
+    const std::string round = "round " + std::to_string(r.roundNumber) + ": ";
+    if (!board->IsShown()) problems.push_back(round + "its board is not shown");
+    const std::string rounded = (board->ourRoundedLabel ? board->ourRoundedLabel->text : "") + "/" +
+                                (board->theirRoundedLabel ? board->theirRoundedLabel->text : "");
+    const std::string wantRounded = std::to_string(r.roundScoreData.RoundedSums[ours]) + "/" +
+                                    std::to_string(r.roundScoreData.RoundedSums[1 - ours]);
+    if (rounded != wantRounded)
+      problems.push_back(round + "the board shows " + rounded + ", not " + wantRounded);
+    const std::string totals = hud->miniScoresTable->l_ourTotalScore->text + "/" +
+                               hud->miniScoresTable->l_theirTotalScore->text;
+    const std::string wantTotals =
+        std::to_string(r.teams[ours].Score) + "/" + std::to_string(r.teams[1 - ours].Score);
+    if (totals != wantTotals)
+      problems.push_back(round + "the totals show " + totals + ", not " + wantTotals);
+  }
+
   // The mini score board shows the trick piles, the local team first.
   void CheckScores(std::array<int32_t, 2> stack, const TeamsArray& teams) {
     auto* hud = UIGamePlayManager::Instance();
@@ -316,6 +371,7 @@ class TablePlayer {
   PlayersHandsArray _hands{};
   std::map<int, int> _trickCards;
   std::array<int32_t, 2> _lastStack{};
+  bool _cheatJudged = false;
 };
 
 // Listens to the processor's match events after the table does, for the test's records.
@@ -383,17 +439,23 @@ class OnlineMatchTest : public ClientTest {
     ClientTest::TearDown();
   }
 
-  // A player signs in, asks for a match of the type and plays it to its end. `eachFrame`
-  // runs between frames.
-  void PlayMatch(MatchRun& run, GameType type, const std::function<void()>& eachFrame = {}) {
+  // A player signs in, asks for a match of the type (or, with `begin`, starts one its own
+  // way) and plays it to its end. `eachFrame` runs between frames.
+  void PlayMatch(MatchRun& run, GameType type, const std::function<void()>& eachFrame = {},
+                 const std::function<void()>& begin = {}) {
     _run = &run;
     StartClient();
     ASSERT_FALSE(HasFatalFailure());
 
-    auto lobbyData = std::make_shared<LobbyData>();
-    lobbyData->GameType = type;
-    lobbyData->VsTitle = "VS_TITLE_" + std::string(EnumToString(type));
-    Gameplay::LobbyLogic::Instance()->Play(lobbyData);
+    if (begin) {
+      begin();
+      ASSERT_FALSE(HasFatalFailure());
+    } else {
+      auto lobbyData = std::make_shared<LobbyData>();
+      lobbyData->GameType = type;
+      lobbyData->VsTitle = "VS_TITLE_" + std::string(EnumToString(type));
+      Gameplay::LobbyLogic::Instance()->Play(lobbyData);
+    }
     run.player.serverTexts = [this] {
       std::vector<std::string> all;
       for (size_t i = 0; i < _rooms->Count(); ++i)
@@ -566,7 +628,10 @@ class OnlineMatchTest : public ClientTest {
       managers->AddComponent<BrainCloud::RTTServiceHandler>();
       managers->AddComponent<ChallengeManager>();
       managers->AddComponent<Gameplay::LobbyLogic>();
+      managers->AddComponent<RoomsManager>();
     });
+    // The private rooms' lobbies, as the menu scene installs them.
+    app::scenes::InstallRoomBasedLobbies();
     Frames(1);
     // What sign-in does once the user is known.
     BrainCloud::RTTServiceHandler::Instance()->EnableOrConnectRTT();
@@ -576,6 +641,7 @@ class OnlineMatchTest : public ClientTest {
   void EndClient() {
     if (auto* logic = Gameplay::LobbyLogic::Instance()) logic->CloseSocket();
     MatchShell::Reset();
+    Gameplay::LobbyLogic::RoomBasedLobbyFactory.Reset();
     LocalUserLoader::User.reset();
   }
 
@@ -606,13 +672,14 @@ void CheckMatch(const MatchRun& run) {
   for (size_t i = 0; i < p.rounds.size(); ++i) {
     SCOPED_TRACE("round " + std::to_string(i + 1));
     const RoundResult& r = p.rounds[i];
-    for (size_t t = 0; t < 2; ++t) {
-      EXPECT_EQ(r.totals[t], before[t] + r.sheet.RoundedSums[t]);
+    for (size_t t = 0; t < 2; ++t) EXPECT_EQ(r.totals[t], before[t] + r.sheet.RoundedSums[t]);
+    before = r.totals;
+    // A round a cheat call's judgement ended has no last trick to hold its points against.
+    if (r.cheatJudged) continue;
+    for (size_t t = 0; t < 2; ++t)
       EXPECT_EQ(r.lastStack[t], r.sheet.Points[t] + r.sheet.Grounds[t]);
-    }
     EXPECT_EQ(r.sheet.Points[0] + r.sheet.Points[1] + r.sheet.Grounds[0] + r.sheet.Grounds[1],
               r.trump == CardColor::None ? 130 : 162);
-    before = r.totals;
   }
 
   // Each card on the table is the one at the position its seat played, and the local
@@ -717,6 +784,160 @@ TEST_F(OnlineMatchTest, ARoomSocketLostMidMatchIsResyncedAndTheMatchGoesOn) {
   };
   EXPECT_EQ(withoutRepeatedTurn({shown.begin() + long(cut), shown.end()}),
             withoutRepeatedTurn(after.Replay()));
+}
+
+TEST_F(OnlineMatchTest, ACheatCallInAFreePlayPrivateRoomIsMadeAndJudgedOnTheTable) {
+  MatchRun run;
+  // This player calls a cheat once, where the table offers it.
+  auto plan = MatchRun::NoClaims();
+  plan.callCheat = true;
+  run.driver = app::autoplay::TableAutoPlayer(plan);
+  // The player opens a private room alone, makes it a free-play room and starts it: the
+  // server seats computer players on the other three seats.
+  auto begin = [&] {
+    RoomsManager::Instance()->RequestCreateNewRoom();
+    ASSERT_TRUE(Pump(
+        [] {
+          auto lobby = RoomBasedLobby::Current();
+          return lobby && lobby->RoomInfo() && !lobby->RoomInfo()->ID.empty();
+        },
+        30));
+    auto lobby = RoomBasedLobby::Current();
+    // The inside-room menu's play style (its answer is not reported); the start sends the
+    // room's settings again before the owner's ready.
+    lobby->SendUpdatedRoomProperties(std::nullopt, std::nullopt, -1, -1, 1, {});
+    EXPECT_EQ(lobby->RoomInfo()->IsFreePlay, 1);
+    std::optional<CustomDelegates::ErrorResult> started;
+    lobby->Req_StartGame([&](const CustomDelegates::ErrorResult& e) { started = e; });
+    ASSERT_TRUE(Pump([&] { return started.has_value(); }, 30));
+    ASSERT_FALSE(*started);
+  };
+  ASSERT_NO_FATAL_FAILURE(PlayMatch(run, GameType::roomBased, {}, begin));
+  // The private room asks for the menu scene's rooms menu, which this test's empty menu
+  // scene does not hold.
+  std::erase(run.errors, std::string("No menu with name: RoomsMenu"));
+  ASSERT_NO_FATAL_FAILURE(CheckMatch(run));
+
+  // The call was made from the table's own button and menu, went to the server, and its
+  // judgement came back and was shown before the round's result.
+  EXPECT_EQ(run.driver.cheatCalls, 1);
+  EXPECT_EQ(run.driver.accusations, 1);
+  EXPECT_EQ(run.player.cheatsCalled, 1);
+  EXPECT_EQ(run.player.cheatResults, 1);
+  const auto& shown = run.player.shown;
+  const auto called = std::find_if(shown.begin(), shown.end(),
+                                   [](const Step& s) { return s.event == "CheatCalled"; });
+  ASSERT_NE(called, shown.end());
+  const auto result =
+      std::find_if(called, shown.end(), [](const Step& s) { return s.event == "CheatResult"; });
+  ASSERT_NE(result, shown.end());
+  EXPECT_NE(std::find_if(
+                result, shown.end(),
+                [](const Step& s) { return s.event == "RoundFinished" || s.event == "GameEnded"; }),
+            shown.end());
+  EXPECT_EQ(std::count_if(run.player.rounds.begin(), run.player.rounds.end(),
+                          [](const RoundResult& r) { return r.cheatJudged; }),
+            1);
+  // The room the server played was a free-play room, and it judged the local seat's call.
+  ASSERT_EQ(run.socketTexts.size(), 1u);
+  int judged = 0;
+  for (const auto& text : run.socketTexts[0]) {
+    const Json m = Json::parse(text, nullptr, false);
+    if (m.is_object() && m.contains("GameStarted"))
+      EXPECT_EQ(m["GameStarted"]["roomInfo"]["isFreePlay"], 1);
+    if (!m.is_object() || !m.contains("CheatResult")) continue;
+    ++judged;
+    EXPECT_EQ(m["CheatResult"]["cheatCallerIndex"], run.player.seat);
+    EXPECT_TRUE(m["CheatResult"].contains("cheatingResult"));
+  }
+  EXPECT_EQ(judged, 1);
+  auto* hud = UIGamePlayManager::Instance();
+  ASSERT_TRUE(hud && hud->kaydhaPopup);
+  EXPECT_FALSE(hud->kaydhaPopup->IsWaitingForCheatEnd());
+}
+
+TEST_F(OnlineMatchTest, ARoundThatEndsWhileTheSocketIsDownIsShownAfterTheResync) {
+  MatchRun run;
+  enum class Phase { Hearing, Deaf, Broken } phase = Phase::Hearing;
+  size_t shownRounds = 0;
+  // On the local player's last card of a round after the first, the way in goes: the card
+  // still leaves, the server ends the round and deals again, the client hears none of it;
+  // then the connection goes and the client resyncs.
+  // The counter of that turn comes just before its prompt, which plays the last card.
+  run.player.onShown = [&](const Shown& s) {
+    auto& p = run.player;
+    if (phase != Phase::Hearing || s.event != "CounterOnPlayer" || p.rounds.empty()) return;
+    const auto& last = p.rounds.back().totals;
+    if (last[0] >= 100 || last[1] >= 100) return;  // this round must not end the match
+    auto counter = std::dynamic_pointer_cast<CounterOnPlayerData>(s.record);
+    if (!counter || counter->playersWithCounter != std::vector<int32_t>{p.seat}) return;
+    auto challenge = ChallengeManager::Instance()->CurrentChallenge();
+    Hand* hand =
+        challenge && challenge->LocalPlayer ? challenge->LocalPlayer->HandComp.get() : nullptr;
+    if (!hand || hand->CardRefsS.size() != 1 || !_rooms->Deafen(0)) return;
+    shownRounds = p.rounds.size();
+    phase = Phase::Deaf;
+  };
+  ASSERT_NO_FATAL_FAILURE(PlayMatch(run, GameType::playNow, [&] {
+    auto& p = run.player;
+    if (phase == Phase::Deaf) {
+      bool roundOver = false, dealtAgain = false;
+      for (const auto& text : _rooms->Unheard(0)) {
+        roundOver = roundOver || text.find("\"RoundFinished\"") != std::string::npos;
+        dealtAgain = dealtAgain || text.find("\"NewDeckCreated\"") != std::string::npos;
+      }
+      if (!roundOver || !dealtAgain) return;
+      phase = Phase::Broken;
+      run.pauseDriver = true;
+      ASSERT_TRUE(_rooms->Break(0));
+      return;
+    }
+    if (run.pauseDriver && p.syncs > 0) run.pauseDriver = false;
+  }));
+  ASSERT_EQ(phase, Phase::Broken);
+  const TablePlayer& p = run.player;
+  EXPECT_TRUE(p.problems.empty()) << ::testing::PrintToString(p.problems);
+  EXPECT_TRUE(run.errors.empty()) << ::testing::PrintToString(run.errors);
+  EXPECT_TRUE(run.shellErrors.empty()) << ::testing::PrintToString(run.shellErrors);
+  EXPECT_EQ(p.syncs, 1);
+  ASSERT_EQ(run.socketTexts.size(), 2u);
+  // The state (updates may come before it: the new socket is bound before it asks).
+  Json state;
+  for (const auto& text : run.socketTexts[1]) {
+    Json m = Json::parse(text, nullptr, false);
+    if (m.is_object() && m.value("event", "") == "GAME_STATE_RECEIVED") {
+      state = std::move(m);
+      break;
+    }
+  }
+  ASSERT_TRUE(state.is_object());
+  EXPECT_EQ(state["roundsHistory"].size(), shownRounds + 1);
+
+  // Every round of the match was shown once, in order, the one that ended unheard among
+  // them; each adds what its result says, and the last totals are the winner's.
+  int serverRounds = 0;
+  for (const auto& texts : {run.socketTexts[0], _rooms->Unheard(0), run.socketTexts[1]})
+    for (const auto& text : texts) {
+      const Json m = Json::parse(text, nullptr, false);
+      if (m.is_object() && m.value("event", "") == "GameGeneralUpdate" &&
+          m.contains("RoundFinished"))
+        ++serverRounds;
+    }
+  ASSERT_EQ(int(p.rounds.size()), serverRounds);
+  std::array<int32_t, 2> before{0, 0};
+  for (size_t i = 0; i < p.rounds.size(); ++i) {
+    SCOPED_TRACE("round " + std::to_string(i + 1));
+    const RoundResult& r = p.rounds[i];
+    EXPECT_EQ(r.number, int(i) + 1);
+    EXPECT_EQ(r.missed, i == shownRounds);
+    for (size_t t = 0; t < 2; ++t) EXPECT_EQ(r.totals[t], before[t] + r.sheet.RoundedSums[t]);
+    before = r.totals;
+  }
+  ASSERT_TRUE(p.ended);
+  const int w = p.winner == "team_1" ? 0 : 1;
+  EXPECT_GE(before[size_t(w)], 152);
+  EXPECT_GT(before[size_t(w)], before[size_t(1 - w)]);
+  EXPECT_TRUE(run.endScreen);
 }
 
 }  // namespace

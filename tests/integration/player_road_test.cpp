@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -20,7 +21,13 @@ namespace integration {
 namespace {
 
 // Generous: a match takes about a minute at the speed below.
-constexpr double kRoadLimitSeconds = 300;
+// The whole road's wall-clock limit; BALOOT_TEST_TIME_SCALE stretches it for slower builds.
+double RoadLimitSeconds() {
+  const char* scale = std::getenv("BALOOT_TEST_TIME_SCALE");
+  const double factor = scale ? std::atof(scale) : 1.0;
+  return 300 * (factor >= 1 ? factor : 1.0);
+}
+const double kRoadLimitSeconds = RoadLimitSeconds();
 // The client's frame clock at four times the wall clock, the rooms' waits for the table
 // scaled down: nobody watches these tables.
 constexpr const char* kClientSpeed = "4";

@@ -329,6 +329,99 @@ TEST_F(MatchSocketTest, DroppedSocketLeadsToResyncAndTheStateRebuildsTheChalleng
   EXPECT_TRUE(ShellCalled("vs GameLoaded VS_TITLE_playNow"));
 }
 
+TEST_F(MatchSocketTest, RoundsThatEndedWhileAwayAreShownOnceAfterTheResync) {
+  StartGame();
+  // The table showed the first round; the second and third ended while the socket was down.
+  manager().NoteRoundShown("room-1", 1);
+  auto entry = [&](int number, int team1Total, int team2Total, const char* trump) {
+    Json finished = TestSubEvent("RoundFinished", localId);
+    finished["roundNumber"] = number;
+    finished["teams"]["team_1"]["score"] = team1Total;
+    finished["teams"]["team_2"]["score"] = team2Total;
+    finished["RoundScores"]["team1_RoundedSum"] = number * 10;
+    return Json{{"roundNumber", number},
+                {"bidCardTakerIndex", number % 4},
+                {"gameTrump", trump},
+                {"doubleFactor", number},
+                {"RoundFinished", finished}};
+  };
+  Json unreadable = entry(4, 0, 0, "Heart");
+  unreadable["RoundFinished"].erase("RoundScores");
+  Json state = {
+      {"event", "GAME_STATE_RECEIVED"},
+      {"challengeID", "room-1"},
+      {"roomInfo", TestRoomInfo(localId)},
+      {"chalStatus", 3},
+      {"nextTurnTakerIndex", 2},
+      {"currentHands",
+       Json::array({Json::array({0, 1}), Json::array({8}), Json::array({16}), Json::array({24})})},
+      {"teams", {{"team_1", {{"score", 52}}}, {"team_2", {{"score", 71}}}}},
+      {"gameMainBidderIndex", 1},
+      {"bidCardTakerIndex", 1},
+      {"gameTrump", "Club"},
+      {"doubleFactor", 2},
+      {"ground", Json::array()},
+      {"cheatingFlag", 0},
+      {"roundsHistory",
+       Json::array({entry(1, 16, 0, "Spade"), entry(2, 30, 20, "None"), entry(3, 52, 71, "Diamond"),
+                    unreadable, entry(99999, 1, 1, "Heart")})}};
+  server.AnswerGetState(state);
+
+  auto resync = [&] {
+    const int syncs = LogCount("starting to sync");
+    server.Drop(client);
+    ASSERT_TRUE(Pump([&] { return server.Clients().size() >= 2; }));
+    client = server.LastClient();
+    Advance(1.1);
+    ASSERT_TRUE(server.WaitForOp(client, "GET_STATE"));
+    ASSERT_TRUE(Pump([&] {
+      return LogCount("starting to sync") == syncs + 1 && !manager().SyncingStateFlag && table() &&
+             table()->syncGameStateCalls >= 1 && !processor()->MsgsQueue()->_isInvoking;
+    }));
+    Advance(3);
+  };
+  ASSERT_NO_FATAL_FAILURE(resync());
+  std::vector<std::shared_ptr<RoundFinishedData>> rounds;
+  for (const auto& s : table()->shown)
+    if (s.event == "RoundFinished")
+      rounds.push_back(std::dynamic_pointer_cast<RoundFinishedData>(s.record));
+  ASSERT_EQ(rounds.size(), 2u);
+  EXPECT_EQ(rounds[0]->roundNumber, 2);
+  EXPECT_EQ(rounds[1]->roundNumber, 3);
+  for (const auto& r : rounds) EXPECT_TRUE(r->missedRound);
+  // Each round with its own totals, contract and sheet; the older one held to be seen.
+  EXPECT_EQ(rounds[0]->teams[0].Score, 30);
+  EXPECT_EQ(rounds[0]->teams[1].Score, 20);
+  EXPECT_EQ(rounds[0]->trump, CardColor::None);
+  EXPECT_EQ(rounds[0]->doubleFactor, 2);
+  EXPECT_EQ(rounds[0]->bidCardTaker, 2);
+  EXPECT_EQ(rounds[0]->roundScoreData.RoundedSums[0], 20);
+  EXPECT_EQ(rounds[1]->trump, CardColor::Diamond);
+  EXPECT_EQ(rounds[1]->roundScoreData.RoundedSums[0], 30);
+  EXPECT_FLOAT_EQ(rounds[0]->holdSeconds, BaseChallengeProcessor::kMissedRoundHold);
+  EXPECT_FLOAT_EQ(rounds[1]->holdSeconds, 0);
+  EXPECT_EQ(rounds[1]->teams[0].ID, "team_1");
+  EXPECT_TRUE(LogContains("A finished round of the game state cannot be read"));
+  // The snapshot keeps its own scores and contract.
+  auto challenge = manager().CurrentChallenge();
+  ASSERT_TRUE(challenge);
+  EXPECT_EQ(challenge->Teams[0].Score, 52);
+  EXPECT_EQ(challenge->Teams[1].Score, 71);
+  EXPECT_EQ(challenge->GameplayData->Trump, CardColor::Club);
+  EXPECT_EQ(challenge->GameplayData->DoubleFactor, 2);
+
+  // Once the table has shown them, the same state again replays nothing.
+  manager().NoteRoundShown("room-1", 3);
+  const TableDouble* tableBefore = table();
+  const size_t shownBefore = table()->shown.size();
+  ASSERT_NO_FATAL_FAILURE(resync());
+  for (size_t i = table() == tableBefore ? shownBefore : 0; i < table()->shown.size(); ++i)
+    EXPECT_NE(table()->shown[i].event, "RoundFinished");
+  // Another match's record says nothing about this one.
+  EXPECT_EQ(manager().LastRoundShown("room-2"), 0);
+  EXPECT_EQ(manager().LastRoundShown("room-1"), 3);
+}
+
 TEST_F(MatchSocketTest, FinishedStateLeavesTheGameInsteadOfLoadingIt) {
   ConnectToRoom();
   Json state = {{"event", "GAME_STATE_RECEIVED"},

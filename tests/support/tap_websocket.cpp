@@ -31,6 +31,11 @@ class TapSockets::Tapped : public services::IWebSocket {
     };
     wrapped.onMessage = [state](const std::string& text) {
       state->Raise([&](auto& u) {
+        if (state->deaf) {
+          std::lock_guard<std::mutex> lock(state->log->mutex);
+          state->log->unheard[state->index].push_back(text);
+          return;
+        }
         {
           std::lock_guard<std::mutex> lock(state->log->mutex);
           state->log->perSocket[state->index].push_back(text);
@@ -74,6 +79,11 @@ class TapSockets::Tapped : public services::IWebSocket {
     _inner->Close(code, std::move(reason));
   }
 
+  void Deafen() {
+    std::lock_guard<std::recursive_mutex> lock(_state->mutex);
+    _state->deaf = true;
+  }
+
   void Break() {
     services::WebSocketCallbacks user;
     {
@@ -96,6 +106,7 @@ class TapSockets::Tapped : public services::IWebSocket {
     std::recursive_mutex mutex;
     services::WebSocketCallbacks user;
     bool broken = false;
+    bool deaf = false;
     std::shared_ptr<Log> log;
     size_t index = 0;
 
@@ -125,6 +136,7 @@ std::shared_ptr<services::IWebSocket> TapSockets::Create(std::string url,
     std::lock_guard<std::mutex> logLock(_log->mutex);
     index = _log->perSocket.size();
     _log->perSocket.emplace_back();
+    _log->unheard.emplace_back();
   }
   auto socket =
       std::make_shared<Tapped>(_inner->Create(std::move(url), std::move(options)), _log, index);
@@ -156,6 +168,22 @@ bool TapSockets::Break(size_t index) {
   }
   socket->Break();
   return true;
+}
+
+bool TapSockets::Deafen(size_t index) {
+  std::shared_ptr<Tapped> socket;
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (index >= _sockets.size()) return false;
+    socket = _sockets[index];
+  }
+  socket->Deafen();
+  return true;
+}
+
+std::vector<std::string> TapSockets::Unheard(size_t index) const {
+  std::lock_guard<std::mutex> lock(_log->mutex);
+  return index < _log->unheard.size() ? _log->unheard[index] : std::vector<std::string>{};
 }
 
 }  // namespace testing_support

@@ -30,6 +30,11 @@ class TapSockets : public services::IWebSocketFactory {
   std::vector<std::string> AllReceived() const;
   // Breaks the connection of socket `index` (see above); false for an unknown index.
   bool Break(size_t index);
+  // From now on socket `index` hands nothing it receives to its user, as when the way in
+  // goes first: what the user sends still leaves. The texts it no longer hands on are kept
+  // apart (Unheard), not among Received. False for an unknown index.
+  bool Deafen(size_t index);
+  std::vector<std::string> Unheard(size_t index) const;
 
   class Tapped;
 
@@ -37,6 +42,7 @@ class TapSockets : public services::IWebSocketFactory {
   struct Log {
     mutable std::mutex mutex;
     std::vector<std::vector<std::string>> perSocket;
+    std::vector<std::vector<std::string>> unheard;
     std::vector<std::string> all;
   };
   std::shared_ptr<services::IWebSocketFactory> _inner;

@@ -4,14 +4,29 @@
 #include <string>
 #include <vector>
 
+#include "account/wallet.h"
+#include "data/bcgs_data.h"
 #include "engine/engine.h"
+#include "engine/scene_manager.h"
+#include "foundation/default_loading_screen.h"
+#include "match/base_challenge_processor.h"
+#include "match/bidding_data.h"
+#include "match/challenge.h"
+#include "match/challenge_manager.h"
 #include "match/game_data.h"
+#include "match/gameplay_data.h"
+#include "match/match_shell.h"
 #include "match/player.h"
+#include "match/room_info.h"
+#include "match/room_ticket_dto.h"
+#include "store/cost.h"
+#include "store/money_entity.h"
 #include "table/base_gameplay_manager.h"
 #include "table/cheating_menu.h"
 #include "table/ui_mini_score_table.h"
 #include "table/ui_projects_select.h"
 #include "table_scene_fixture.h"
+#include "ui/controls.h"
 #include "ui/widget.h"
 
 namespace {
@@ -139,6 +154,221 @@ TEST_F(GameplayManagerTest, OnlyALongLossOfFocusLeavesTheTable) {
   Table()->OnApplicationFocus(true);
   Frames(2);
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "GameScene");
+}
+
+// The table with the match flow around it: the challenge manager and its processor, which
+// holds a challenge the test sets up, and the loading screen that takes the player to the
+// menu. The game scene is loaded again once they exist, so that the table finds them.
+class MatchTableTest : public GameplayManagerTest {
+ protected:
+  void SetUp() override {
+    GameplayManagerTest::SetUp();
+    engine::SceneManager::RegisterScene("MenuScene", 3, [] {});
+    auto* managers = engine::GameObject::Create("Managers");
+    engine::DontDestroyOnLoad(managers);
+    managers->AddComponent<DefaultLoadingScreen>();
+    managers->AddComponent<ChallengeManager>();
+    MatchShell::Hooks hooks;
+    hooks.showMessage = [this](const std::string& key) { messages.push_back(key); };
+    MatchShell::Install(std::move(hooks));
+    Frames(1);
+    LoadTable(GameType::playNow);
+  }
+  void TearDown() override {
+    BaseGameplayManager::AskQuestion = nullptr;
+    MatchShell::Reset();
+    GameplayManagerTest::TearDown();
+  }
+
+  ChallengeManager& Manager() { return *ChallengeManager::Instance(); }
+  // A fresh processor for a match of that type, and the game scene loaded beside it.
+  void LoadTable(GameType type) {
+    Manager().CreateChallengeInstance(type);
+    Frames(1);
+    engine::SceneManager::LoadScene("GameScene");
+    Frames(2);
+  }
+  // A challenge of that type and status with the four players seated, the local one at
+  // `seat`, each holding eight cards; the processor holds it.
+  std::shared_ptr<Challenge> Match(GameType type, ChallengeStatus status, int32_t seat = 0) {
+    SeatLocal(seat);
+    auto c = std::make_shared<Challenge>(type, std::make_shared<RoomInfo>("room-1", type), status);
+    for (size_t s = 0; s < 4; ++s) {
+      c->Players[s] = players[s];
+      for (int32_t i = 0; i < 8; ++i) c->PlayersHands[s].push_back(int32_t(s) * 8 + i);
+    }
+    c->LocalPlayer = players[size_t(seat)];
+    c->PlayersMap = map;
+    c->Teams = {Team("team_1", 0, 2), Team("team_2", 1, 3)};
+    BaseChallengeProcessor::Instance()->Initialize(c);
+    return c;
+  }
+  bool AtMenu() const { return engine::SceneManager::GetActiveScene().name == "MenuScene"; }
+
+  std::vector<std::string> messages;
+};
+
+TEST_F(MatchTableTest, AKickOrAForcedLeaveTakesThePlayerToTheMenu) {
+  for (bool kicked : {true, false}) {
+    SCOPED_TRACE(kicked ? "kicked" : "forced to leave");
+    Match(GameType::playNow, ChallengeStatus::Playing);
+    if (kicked)
+      Manager().YouWereKicked.Invoke();
+    else
+      Manager().ForceLeaveGame.Invoke();
+    // The loading screen shows for a second, then the menu loads.
+    Advance(0.8f);
+    EXPECT_FALSE(AtMenu());
+    Advance(0.5f);
+    Frames(2);
+    EXPECT_TRUE(AtMenu());
+    LoadTable(GameType::playNow);
+  }
+}
+
+TEST_F(MatchTableTest, AnIdleTurnIsWarnedWhenItsTimeAndASecondHavePassedAndTheKickFollows) {
+  int warnings = 0;
+  Manager().OnAfkWarning.AddListener([&] { ++warnings; }, "count");
+  auto c = Match(GameType::playNow, ChallengeStatus::Playing, 2);
+  auto turn = [&](float secondsLeft) {
+    auto r = std::make_shared<UpForTurnData>();
+    r->availableCards = {0};
+    r->sawaAvailable = true;
+    r->counterData = std::make_shared<CounterOnPlayerData>();
+    r->counterData->playersWithCounter = {2};
+    r->counterData->timeSecondsLeft = secondsLeft;
+    r->counterData->playersMap = map;
+    return r;
+  };
+  auto* sawa = UIGamePlayManager::Instance()->b_sawa.get();
+  ASSERT_TRUE(sawa);
+
+  // A play in time calls the warning off.
+  Completion first;
+  Table()->OnUpForTurn(first.Callback(), turn(3.9f));
+  Advance(2);
+  Table()->PlayCard(0);
+  Advance(5);
+  EXPECT_EQ(warnings, 0);
+
+  // The whole seconds left (6) and one more: the warning, the Sawa button hidden.
+  Completion second;
+  Table()->OnUpForTurn(second.Callback(), turn(6.7f));
+  EXPECT_TRUE(sawa->gameObject().activeSelf());
+  Advance(6.9f);
+  EXPECT_EQ(warnings, 0);
+  Advance(0.2f);
+  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(messages, (std::vector<std::string>{"MSG_AFK_KICK_WARNING"}));
+  EXPECT_FALSE(sawa->gameObject().activeSelf());
+
+  // Outside trick play the warning is not given.
+  c->Status = ChallengeStatus::Bidding;
+  Table()->WarnAFKPlayer();
+  EXPECT_EQ(warnings, 1);
+
+  // Taking the player off the table is the server's: its kick leads to the menu.
+  Manager().YouWereKicked.Invoke();
+  Advance(1.3f);
+  Frames(2);
+  EXPECT_TRUE(AtMenu());
+}
+
+TEST_F(MatchTableTest, EveryResyncStatusRebuildsTheTableAndHandsItBack) {
+  int handedBack = 0;
+  Manager().OnGameCanStart.AddListener([&] { ++handedBack; }, "count");
+  struct Case {
+    ChallengeStatus status;
+    bool cheating;
+    size_t southCards;  // what the rebuilt local hand holds
+  };
+  const Case cases[] = {
+      {ChallengeStatus::Pending, false, 0}, {ChallengeStatus::Initing, false, 0},
+      {ChallengeStatus::Bidding, false, 5}, {ChallengeStatus::Playing, false, 8},
+      {ChallengeStatus::Playing, true, 0},  {ChallengeStatus::Matching, false, 0},
+      {ChallengeStatus::None, false, 0},    {ChallengeStatus::Finished, false, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(EnumToString(k.status)) + (k.cheating ? " in a cheat call" : ""));
+    auto c = Match(GameType::roomBased, k.status, 1);
+    c->CountingPlayerIndexes = {3};
+    c->InCheatingPhase = k.cheating;
+    c->BiddingData->Init(30, 0, 1);
+    // While bidding every hand holds its first five cards.
+    if (k.status == ChallengeStatus::Bidding)
+      for (auto& hand : c->PlayersHands) hand.resize(5);
+    Manager().SyncingStateFlag = true;
+    const int before = handedBack;
+    Table()->SyncGameState();
+    Advance(3);
+    EXPECT_EQ(handedBack, before + 1);
+    EXPECT_FALSE(Manager().SyncingStateFlag);
+    if (k.status == ChallengeStatus::Finished) {
+      // A finished match takes the player off the table and to the menu.
+      Advance(1.2f);
+      Frames(2);
+      EXPECT_TRUE(AtMenu());
+      EXPECT_FALSE(BaseChallengeProcessor::Instance());
+      continue;
+    }
+    EXPECT_EQ(HandAt(PlayerPos::SOUTH)->CardRefsS.size(), k.southCards);
+    EXPECT_EQ(HandAt(PlayerPos::SOUTH)->goCardS.size(), k.southCards);
+    EXPECT_EQ(Table()->cheatingDetected, k.cheating);
+  }
+}
+
+TEST_F(MatchTableTest, AConfirmedLeaveRemovesThePlayerAfterTheSeatsDelayAndForfeitsAPlayNowTicket) {
+  LocalUserLoader::User->Wallet =
+      std::make_shared<Wallet>(BCGSData(R"({"coins":{"balance":1000}})"));
+  auto ticket = [](GameType type, int32_t tier, double coins) {
+    RoomTicketDTO t(type, tier, BCGSData("{}"));
+    t.Cost = Cost(MoneyEntity(Currency::coins, coins), CostType::original, std::nullopt);
+    return t;
+  };
+  struct Case {
+    GameType type;
+    const char* question;
+    double coinsAfter;
+  };
+  const Case cases[] = {
+      {GameType::playNow, "MSG_LEAVE_PLAYER_NOW_WARNING", 700},  // tier 0's 300 coins
+      {GameType::quickPlayNow, "MSG_LEAVE_THE_ROOM_SURE", 500},  // its own ticket, 200
+      {GameType::roomBased, "MSG_LEAVE_THE_ROOM_SURE", 500},     // a private room costs nothing
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(EnumToString(k.type));
+    LoadTable(k.type);
+    Manager().RoomsTicketsDataCache = {ticket(GameType::playNow, 0, 300),
+                                       ticket(GameType::playNow, 1, 900),
+                                       ticket(GameType::quickPlayNow, 0, 200)};
+    Match(k.type, ChallengeStatus::Playing, 1);
+    std::string asked;
+    BaseGameplayManager::AskQuestion = [&](const std::string& key, int32_t,
+                                           std::function<void(bool)> answer) {
+      asked = key;
+      answer(true);
+    };
+    int left = 0, answered = 0;
+    Manager().OnGameLeft.AddListener([&](GameType type, RoomTier) { left += type == k.type; },
+                                     "count");
+    Table()->endLeaveLoading.AddListener([&] { ++answered; }, "count");
+    Table()->LeaveGame();
+    EXPECT_EQ(asked, k.question);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(LocalUserLoader::User->Wallet->GetOwnedMoneyOfCurrency(Currency::coins),
+              k.coinsAfter);
+    // Seat 1 waits 0.2 s; then the removal is asked for and answered, and the menu loads.
+    Advance(0.15f);
+    EXPECT_EQ(answered, 0);
+    EXPECT_TRUE(BaseChallengeProcessor::Instance());
+    Advance(0.1f);
+    EXPECT_EQ(answered, 1);
+    EXPECT_FALSE(BaseChallengeProcessor::Instance());
+    Advance(1.2f);
+    Frames(2);
+    EXPECT_TRUE(AtMenu());
+    Manager().OnGameLeft.RemoveAllListeners();
+  }
 }
 
 TEST(TableRoundScoreTest, HoldsAtMostAHundredRounds) {

@@ -119,7 +119,11 @@ struct Room::State {
   bool had_members = false;
   int replacements = 0;
   int64_t table_ready_ms = 0;  // when the clients will have shown everything sent so far
-  std::optional<bool> ekka;    // of the card being played, known only before it leaves the hand
+  // Every finished round of the match, as GAME_STATE_RECEIVED lists them for a member who
+  // comes back (kept only in rooms that have members).
+  Json rounds_history = Json::array();
+  int rounds_finished = 0;
+  std::optional<bool> ekka;  // of the card being played, known only before it leaves the hand
   TimerQueue::Id wait_timer = 0, start_timer = 0, linger_timer = 0;
 
   TimerQueue& clock() { return host.Clock(); }
@@ -303,7 +307,22 @@ struct Room::State {
               add(Sub::CheatResult, [&] { return msg::CheatResult(e, t.cheat_result_seconds); });
               pause += t.cheat_result_seconds * int64_t{1000};
             } else if constexpr (std::is_same_v<E, rules::RoundFinishedEvent>) {
-              add(Sub::RoundFinished, [&] { return msg::RoundFinished(e); });
+              const int number = ++rounds_finished;
+              if (had_members) {
+                Json body = msg::RoundFinished(e);
+                body["roundNumber"] = number;
+                rounds_history.push_back(
+                    {{"roundNumber", number},
+                     {"bidCardTakerIndex", e.contract.card_taker},
+                     {"gameTrump", std::string(rules::NameOf(e.contract.trump))},
+                     {"doubleFactor", e.contract.factor},
+                     {"RoundFinished", std::move(body)}});
+              }
+              add(Sub::RoundFinished, [&] {
+                Json body = msg::RoundFinished(e);
+                body["roundNumber"] = number;
+                return body;
+              });
               pause += t.round_pause_ms;
               round_over = true;
             }
@@ -533,6 +552,7 @@ struct Room::State {
     s["roomInfo"] = RoomInfo();
     const rules::ChallengeStatus status = Status();
     s["chalStatus"] = static_cast<int>(status);
+    s["roundsHistory"] = rounds_history;
     if (status != rules::ChallengeStatus::Bidding && status != rules::ChallengeStatus::Playing) {
       return s;
     }

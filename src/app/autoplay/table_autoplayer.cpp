@@ -185,6 +185,9 @@ std::string TableAutoPlayer::Card() {
   if (_plan.callCheat && cheatCalls == 0 && Tappable(hud->b_kaydha.get())) {
     ++cheatCalls;
     _cheatStep = 0;
+    // So is a cheat call: the server's answer opens the call's menu, and a card played
+    // meanwhile would be refused.
+    _claimedThisTurn = true;
     return TapObject(&hud->b_kaydha->gameObject(), "cheat call");
   }
   return PlayCard(playable);

@@ -68,7 +68,7 @@ class TableAutoPlayer {
   // The card raised by the first tap of a play.
   engine::GameObject* _raised = nullptr;
   int32_t _cheatStep = 0;
-  // Sawa was claimed on the turn now shown.
+  // Sawa was claimed, or a cheat called, on the turn now shown.
   bool _claimedThisTurn = false;
 };
 
