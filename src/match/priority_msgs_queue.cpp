@@ -65,7 +65,7 @@ engine::Routine PriorityMsgsQueue::WaitAndEnqueue(PriorityMsg msg) {
   const int32_t last = lastEnquedPriority;
   if (last == -1) {
     lastEnquedPriority = p;
-  } else if (!(p < last || p == last + 1)) {
+  } else if (!(p < last || int64_t{p} == int64_t{last} + 1)) {
     // A gap or a repeat: give the missing or the earlier message time to arrive first.
     co_await engine::WaitForSeconds(kGapExtraDelay);
   }

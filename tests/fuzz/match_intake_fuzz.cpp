@@ -67,8 +67,8 @@ class Harness : public testing_support::MatchFlowTest {
     }
     if (socket && socket->ReadyState() == services::WebSocketState::Open)
       socket->SimulateMessage(text);
-    // Past the queue's longest admission wait and a few replayed steps.
-    engine().Advance(2.5);
+    // Past the queue's longest admission wait (1.2 s) and the first replayed steps.
+    engine().Advance(1.5);
     shell.clear();
     engine::Logger::Instance().Clear();
   }
