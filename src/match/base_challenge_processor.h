@@ -164,7 +164,7 @@ class BaseChallengeProcessor : public engine::Component {
 
  private:
   void RunWatchdog();
-  int gsJoinedListener_ = 0;
+  int _gsJoinedListener = 0;
 };
 
 // The processors of the other game types differ only in the game type of their challenge.

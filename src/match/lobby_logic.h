@@ -95,10 +95,10 @@ class LobbyLogic : public Singleton<LobbyLogic> {
   void SetInsideGameCheckWaiting(bool waiting);
   static Json CheatingDataObject(const CheatingData& cheatingData);
 
-  bool waitingForRttToCheck_ = false;
-  bool waitingForRttToResync_ = false;
+  bool _waitingForRttToCheck = false;
+  bool _waitingForRttToResync = false;
   // Lobbies this client has left: their late events are not for the current lobby.
-  std::set<std::string> leftLobbyIds_;
+  std::set<std::string> _leftLobbyIds;
 };
 
 }  // namespace Gameplay
