@@ -75,10 +75,10 @@ engine::Routine PriorityMsgsQueue::WaitAndEnqueue(PriorityMsg msg) {
   const int32_t last = lastEnquedPriority;
   if (last == -1) {
     lastEnquedPriority = p;
-  } else if (!(p < last || p == last + 1)) {
+  } else if (!(p < last || int64_t{p} == int64_t{last} + 1)) {
     // A gap or a repeat: give the missing or the earlier message time to arrive first (the
     // processor may fetch the missing ones again).
-    if (p > last + 1)
+    if (int64_t{p} > int64_t{last} + 1)
       if (auto* processor = GetComponent<BaseChallengeProcessor>())
         processor->OnPriorityGap(last + 1, p - 1);
     co_await engine::WaitForSeconds(kGapExtraDelay);

@@ -1,6 +1,8 @@
 // The priority message queue on the manual clock.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/time.h"
 #include "match/base_challenge_processor.h"
 #include "match/challenge.h"
@@ -73,9 +75,14 @@ TEST_F(MatchQueueTest, AdmissionWaitsAShortTimeAndLongerOnAGapOrARepeat) {
     int offered;
     double admittedAfter;
   } cases[] = {
-      {"first message, any priority", -1, 57, 0.2}, {"next in line", 57, 58, 0.2},
-      {"older than the last", 57, 40, 0.2},         {"ahead of a gap", 57, 60, 1.2},
+      {"first message, any priority", -1, 57, 0.2},
+      {"next in line", 57, 58, 0.2},
+      {"older than the last", 57, 40, 0.2},
+      {"ahead of a gap", 57, 60, 1.2},
       {"repeat of the last", 57, 57, 1.2},
+      // The highest number a message can carry, after itself: no overflow past it.
+      {"repeat of the highest number", INT32_MAX, INT32_MAX, 1.2},
+      {"the highest number after the lowest", INT32_MIN, INT32_MAX, 1.2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
