@@ -92,6 +92,10 @@ void BaseChallengeProcessor::OnDestroy() {
 
 void BaseChallengeProcessor::Update() {
   RunWatchdog();
+  if (!intakeHeld_.empty()) {
+    intakeHeldFor_ += engine::Time::deltaTime();
+    if (intakeHeldFor_ >= kIntakeGapSeconds) ReleaseHeldUpdates(true);
+  }
 }
 
 void BaseChallengeProcessor::RunWatchdog() {
@@ -186,11 +190,7 @@ void BaseChallengeProcessor::OnScriptMessageBC(const BCGSData& bcgsobj) {
   auto* manager = ChallengeManager::Instance();
   if (event == "GameGeneralUpdate") {
     if (!_challenge) return;
-    std::vector<std::shared_ptr<GameData>> records;
-    auto events = OnMsgGameGeneralUpdate(records, *arrival, data, priority.value_or(0), false);
-    if (events && !events->empty() && _gameplayMsgsQueue)
-      _gameplayMsgsQueue->Enqueue(priority, _challenge, std::move(*events), std::move(records),
-                                  ContentKey(bcgsobj));
+    TakeInUpdate(bcgsobj, priority, *arrival);
   } else if (event == "RoomInfoUpdated") {
     auto roomBag = data.GetBCGSData("roomInfo");
     if (!roomBag) return;
@@ -211,10 +211,12 @@ void BaseChallengeProcessor::OnScriptMessageBC(const BCGSData& bcgsobj) {
     if (!roomBag) return;
     try {
       auto room = JSONDataFetcher::JSONToRoomProp(*roomBag, challengeID);
-      if (_challenge)
+      if (_challenge) {
         _challenge->SetRoomInfo(room);
-      else
+      } else {
+        ResetIntake(0);
         InitChallenge(room, ChallengeStatus::Initing);
+      }
       if (manager) manager->GameInited.Invoke(_challenge->Type, room);
     } catch (const DataError& e) {
       engine::Debug::LogError(std::string("GameInited: ") + e.what());
@@ -222,6 +224,62 @@ void BaseChallengeProcessor::OnScriptMessageBC(const BCGSData& bcgsobj) {
   } else if (event == "TEST_CONNECTION_RESPONSE") {
     engine::Debug::Log("Test Connection response received");
   }
+}
+
+void BaseChallengeProcessor::TakeInUpdate(const BCGSData& message, std::optional<int32_t> priority,
+                                          int64_t arrival) {
+  if (!priority) return ApplyUpdate(message, priority, arrival);
+  const int32_t p = *priority;
+  if (intakeSeen_.contains({p, ContentKey(message)}) ||
+      (intakeHeld_.contains(p) && ContentKey(*intakeHeld_.at(p).message) == ContentKey(message))) {
+    engine::Debug::LogWarning("Dropping a repeat of match update " + std::to_string(p));
+    return;
+  }
+  if (intakeLast_ >= 0 && p > intakeLast_ + 1) {
+    engine::Debug::Log("Match update " + std::to_string(p) + " waits for " +
+                       std::to_string(intakeLast_ + 1));
+    if (intakeHeld_.empty()) intakeHeldFor_ = 0;
+    intakeHeld_.insert_or_assign(p, HeldUpdate{std::make_shared<const BCGSData>(message), arrival});
+    return;
+  }
+  ApplyUpdate(message, priority, arrival);
+  ReleaseHeldUpdates(false);
+}
+
+void BaseChallengeProcessor::ReleaseHeldUpdates(bool all) {
+  while (!intakeHeld_.empty()) {
+    auto first = intakeHeld_.begin();
+    if (!all && intakeLast_ >= 0 && first->first > intakeLast_ + 1) break;
+    HeldUpdate held = std::move(first->second);
+    const int32_t p = first->first;
+    const bool gap = intakeLast_ >= 0 && p > intakeLast_ + 1;
+    intakeHeld_.erase(first);
+    ApplyUpdate(*held.message, p, held.arrival, gap);
+  }
+  intakeHeldFor_ = 0;
+}
+
+void BaseChallengeProcessor::ApplyUpdate(const BCGSData& message, std::optional<int32_t> priority,
+                                         int64_t arrival, bool gapWaited) {
+  if (!_challenge) return;
+  const uint64_t content = ContentKey(message);
+  if (priority) {
+    intakeSeen_.insert({*priority, content});
+    intakeLast_ = std::max(intakeLast_, *priority);
+  }
+  GSData data(message.BaseData());
+  std::vector<std::shared_ptr<GameData>> records;
+  auto events = OnMsgGameGeneralUpdate(records, arrival, data, priority.value_or(0), false);
+  if (events && !events->empty() && _gameplayMsgsQueue)
+    _gameplayMsgsQueue->Enqueue(priority, _challenge, std::move(*events), std::move(records),
+                                content, gapWaited);
+}
+
+void BaseChallengeProcessor::ResetIntake(int32_t last) {
+  intakeHeld_.clear();
+  intakeSeen_.clear();
+  intakeLast_ = last;
+  intakeHeldFor_ = 0;
 }
 
 std::optional<std::vector<GSUnityEvent*>> BaseChallengeProcessor::OnMsgGameGeneralUpdate(
@@ -320,6 +378,8 @@ void BaseChallengeProcessor::InitializeForGamePlay(std::shared_ptr<RoomInfo> roo
                                                    bool disableDequeue) {
   PlayNowFlag = true;
   if (disableDequeue && _gameplayMsgsQueue) _gameplayMsgsQueue->DisableDequeue();
+  // A new match numbers its updates from 1.
+  ResetIntake(0);
   InitChallenge(roomInfo, challengeStatus);
   _challenge->SetRoomInfo(roomInfo);
   engine::Debug::Log("Challenge initialised as " + std::string(EnumToString(challengeStatus)));
@@ -327,12 +387,15 @@ void BaseChallengeProcessor::InitializeForGamePlay(std::shared_ptr<RoomInfo> roo
 
 void BaseChallengeProcessor::Initialize(std::shared_ptr<RoomInfo> roomInfo,
                                         ChallengeStatus challengeStatus) {
+  ResetIntake(0);
   InitChallenge(roomInfo, challengeStatus);
   _challenge->SetRoomInfo(roomInfo);
 }
 
 void BaseChallengeProcessor::Initialize(std::shared_ptr<Challenge> challenge) {
   if (_gameplayMsgsQueue) _gameplayMsgsQueue->DisableDequeue();
+  // A resynced match: its numbering is taken up from the next update.
+  ResetIntake(-1);
   _challenge = std::move(challenge);
 }
 
@@ -388,6 +451,7 @@ bool CupChallengeProcessor::IsKelvorCup() const {
 // ---- queue control and the table
 
 void BaseChallengeProcessor::ResetMsgsQueue() {
+  ResetIntake(-1);
   if (_gameplayMsgsQueue) _gameplayMsgsQueue->Reset();
 }
 
@@ -396,6 +460,7 @@ void BaseChallengeProcessor::DisabledMsgsQueue() {
 }
 
 void BaseChallengeProcessor::InitPriorityOfMsgsQueue(int32_t priority) {
+  ResetIntake(-1);
   if (_gameplayMsgsQueue) _gameplayMsgsQueue->lastEnquedPriority = priority;
 }
 

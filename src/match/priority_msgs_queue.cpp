@@ -34,7 +34,7 @@ void PriorityMsgsQueue::Enqueue(std::optional<int32_t> priority,
                                 const std::shared_ptr<Challenge>& chal,
                                 std::vector<GSUnityEvent*> eventItems,
                                 std::vector<std::shared_ptr<GameData>> gameDataObjects,
-                                uint64_t content) {
+                                uint64_t content, bool gapWaited) {
   const size_t limit = MatchShell::DevFastForcePlay() ? kFastForcePlayLimit : kLimit;
   // A burst inside the admission wait counts as much as the admitted messages.
   if (HeldCount() >= limit) {
@@ -47,10 +47,10 @@ void PriorityMsgsQueue::Enqueue(std::optional<int32_t> priority,
   PriorityMsg msg(priority, content, chal, std::move(eventItems), std::move(gameDataObjects));
   if (!gameObject().activeInHierarchy()) return;
   ++admitting_;
-  StartCoroutine(WaitAndEnqueue(std::move(msg)), "WaitAndEnqueue");
+  StartCoroutine(WaitAndEnqueue(std::move(msg), gapWaited), "WaitAndEnqueue");
 }
 
-engine::Routine PriorityMsgsQueue::WaitAndEnqueue(PriorityMsg msg) {
+engine::Routine PriorityMsgsQueue::WaitAndEnqueue(PriorityMsg msg, bool gapWaited) {
   co_await engine::WaitForSeconds(kAdmitDelay);
   if (!msg.Numbered) {
     // Behind everything admitted so far, without moving the numbering on (the first
@@ -65,7 +65,7 @@ engine::Routine PriorityMsgsQueue::WaitAndEnqueue(PriorityMsg msg) {
   const int32_t last = lastEnquedPriority;
   if (last == -1) {
     lastEnquedPriority = p;
-  } else if (!(p < last || p == last + 1)) {
+  } else if (!(p < last || p == last + 1) && !(gapWaited && p > last)) {
     // A gap or a repeat: give the missing or the earlier message time to arrive first.
     co_await engine::WaitForSeconds(kGapExtraDelay);
   }

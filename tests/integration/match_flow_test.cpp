@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
+#include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -38,6 +40,7 @@
 #include "match/player.h"
 #include "services/json.h"
 #include "services/locator.h"
+#include "support/chaos_proxy.h"
 #include "support/tap_websocket.h"
 #include "table/card.h"
 #include "table/hand.h"
@@ -183,6 +186,9 @@ class TablePlayer {
   // The texts the room sockets received so far (the server's view of the match).
   std::function<std::vector<std::string>()> serverTexts;
 
+  // Every seat's hand as the table was last shown it: dealt, less what was played since.
+  const PlayersHandsArray& hands() const { return hands_; }
+
   void OnShown(const Shown& s) {
     const int priority = s.record ? s.record->priority : -1;
     shown.push_back({priority, s.event});
@@ -255,17 +261,17 @@ class TablePlayer {
     ++tricksChecked;
     std::map<int, int> serverCards;  // seat -> the server's card of this trick
     if (serverTexts) {
-      std::vector<Json> plays;
+      // By number, each once (a message may arrive twice).
+      std::map<int, Json> byPriority;
       for (const auto& text : serverTexts()) {
         Json m = Json::parse(text, nullptr, false);
         if (!m.is_object() || m.value("event", "") != "GameGeneralUpdate" ||
             !m.contains("TurnCardPlayed") || m["msgPriority"].get<int>() > priority)
           continue;
-        plays.push_back(m);
+        byPriority.emplace(m["msgPriority"].get<int>(), std::move(m));
       }
-      std::stable_sort(plays.begin(), plays.end(), [](const Json& a, const Json& b) {
-        return a["msgPriority"].get<int>() < b["msgPriority"].get<int>();
-      });
+      std::vector<Json> plays;
+      for (auto& [number, m] : byPriority) plays.push_back(std::move(m));
       for (size_t i = plays.size() >= 4 ? plays.size() - 4 : 0; i < plays.size(); ++i)
         serverCards[plays[i]["TurnCardPlayed"]["turnPlayerIndex"].get<int>()] =
             plays[i]["TurnCardPlayed"]["cardIndex"].get<int>();
@@ -375,6 +381,9 @@ class OnlineMatchTest : public ClientTest {
 
   void TearDown() override {
     EndClient();
+    rooms_.reset();
+    services::Locator::Clear();
+    proxy_.reset();
     ClientTest::TearDown();
   }
 
@@ -390,6 +399,8 @@ class OnlineMatchTest : public ClientTest {
     lobbyData->VsTitle = "VS_TITLE_" + std::string(EnumToString(type));
     Gameplay::LobbyLogic::Instance()->Play(lobbyData);
     run.player.serverTexts = [this] {
+      // Behind a bad network, what the server sent rather than what arrived.
+      if (proxy_) return proxy_->AllFromServer();
       std::vector<std::string> all;
       for (size_t i = 0; i < rooms_->Count(); ++i)
         for (auto& text : rooms_->Received(i)) all.push_back(std::move(text));
@@ -413,6 +424,12 @@ class OnlineMatchTest : public ClientTest {
     for (size_t i = 0; i < rooms_->Count(); ++i) run.socketTexts.push_back(rooms_->Received(i));
     for (const auto& entry : engine::Logger::Instance().Entries())
       if (entry.level == engine::LogLevel::Error) run.errors.push_back(entry.message);
+    if (!ended) {
+      // The client's last words, to tell where it stopped.
+      const auto& entries = engine::Logger::Instance().Entries();
+      for (size_t i = entries.size() > 60 ? entries.size() - 60 : 0; i < entries.size(); ++i)
+        std::cout << "  log: " << entries[i].message << "\n";
+    }
     ASSERT_TRUE(ended) << "the match did not end in time; shown " << run.player.shown.size()
                        << " events, " << run.player.played.size() << " cards";
   }
@@ -460,13 +477,17 @@ class OnlineMatchTest : public ClientTest {
   }
 
   std::shared_ptr<testing_support::TapSockets> rooms_;
+  // Between the room sockets and the room server, when set before PlayMatch.
+  std::unique_ptr<testing_support::ChaosProxy> proxy_;
 
  private:
   void StartClient() {
     engine::Logger::Instance().Clear();
     engine().SetFixedStep(kFrameSeconds);
     engine().SetUtcNowMs(WallClockMs());
-    rooms_ = std::make_shared<testing_support::TapSockets>(sockets_);
+    // The room sockets go through the bad network when the test has one.
+    rooms_ = std::make_shared<testing_support::TapSockets>(
+        proxy_ ? proxy_->Sockets(sockets_) : std::shared_ptr<services::IWebSocketFactory>(sockets_));
     services::Locator::Set<services::IWebSocketFactory>(rooms_);
     bc_ = NewClient();
     services::Locator::Set<BrainCloud::Client>(bc_);
@@ -545,7 +566,9 @@ class OnlineMatchTest : public ClientTest {
 
 // The checks every played match must pass, from the client's records against the texts
 // that arrived.
-void CheckMatch(const MatchRun& run) {
+// `lossy`: connections were lost, and the cards played meanwhile reached the table
+// through the state of a resync rather than one by one.
+void CheckMatch(const MatchRun& run, bool lossy = false) {
   const TablePlayer& p = run.player;
   EXPECT_TRUE(p.problems.empty()) << ::testing::PrintToString(p.problems);
   EXPECT_TRUE(run.errors.empty()) << ::testing::PrintToString(run.errors);
@@ -586,8 +609,9 @@ void CheckMatch(const MatchRun& run) {
   for (const Played& card : p.played)
     EXPECT_EQ(card.card, cardOfPriority.at(card.priority)) << "message " << card.priority;
   // The table was checked after every trick, and the match ended on the end-of-game screen.
-  EXPECT_EQ(p.tricksChecked * 4 + p.partialPlays, int(p.played.size()))
-      << p.sawaTaken << " Sawa, " << p.syncs << " resyncs";
+  if (!lossy)
+    EXPECT_EQ(p.tricksChecked * 4 + p.partialPlays, int(p.played.size()))
+        << p.sawaTaken << " Sawa, " << p.syncs << " resyncs";
   EXPECT_TRUE(run.endScreen);
   EXPECT_GT(run.driver.cardsPlayed, 0);
   EXPECT_GT(run.driver.bidsMade, 0);
@@ -664,6 +688,105 @@ TEST_F(OnlineMatchTest, ARoomSocketLostMidMatchIsResyncedAndTheMatchGoesOn) {
   EXPECT_EQ(withoutRepeatedTurn({shown.begin() + long(cut), shown.end()}),
             withoutRepeatedTurn(after.Replay()));
 }
+
+// What the room server sent in a match, from its own side of the network: each update
+// once, by number, folded into the scores of each round, the winner and the hands left.
+struct ServerRecord {
+  std::vector<std::array<int32_t, 2>> roundTotals;
+  std::vector<std::array<int32_t, 2>> roundSums;
+  std::string winner;
+  PlayersHandsArray hands{};
+
+  explicit ServerRecord(const std::vector<std::string>& texts) {
+    std::map<int, Json> updates;
+    for (const auto& text : texts) {
+      Json m = Json::parse(text, nullptr, false);
+      if (!m.is_object() || m.value("event", "") != "GameGeneralUpdate" ||
+          !m.contains("msgPriority"))
+        continue;
+      updates.emplace(m["msgPriority"].get<int>(), std::move(m));
+    }
+    auto deal = [&](const Json& hands) {
+      for (size_t s = 0; s < 4 && s < hands.size(); ++s)
+        this->hands[s] = hands[s].get<std::vector<int32_t>>();
+    };
+    for (const auto& [number, m] : updates) {
+      for (const char* key : {"NewDeckCreated", "GameRoundStarted", "SawaTaken"})
+        if (m.contains(key) && m[key].contains("currentHands")) deal(m[key]["currentHands"]);
+      if (m.contains("TurnCardPlayed")) {
+        const Json& play = m["TurnCardPlayed"];
+        auto& hand = hands[size_t(play["turnPlayerIndex"].get<int>() & 3)];
+        std::erase(hand, play["cardIndex"].get<int32_t>());
+      }
+      if (m.contains("RoundFinished")) {
+        const Json& r = m["RoundFinished"];
+        roundTotals.push_back(
+            {r["teams"]["team_1"]["score"].get<int32_t>(), r["teams"]["team_2"]["score"].get<int32_t>()});
+        roundSums.push_back({r["RoundScores"]["team1_RoundedSum"].get<int32_t>(),
+                             r["RoundScores"]["team2_RoundedSum"].get<int32_t>()});
+        if (r.contains("EndGameData")) winner = r["EndGameData"]["gameWinnerTeamKey"];
+      }
+    }
+  }
+};
+
+int EnvNumber(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::atoi(v) : fallback;
+}
+
+// Whole matches through a bad network between the client and the room server: frames
+// late, twice and out of order, connections lost at random frames. Each seed is one
+// match (the server's deals and the network's faults); each must end with the client's
+// scores, winner and hands equal to what the server sent. BALOOT_CHAOS_MATCHES (10) and
+// BALOOT_CHAOS_FIRST_SEED (1) choose the seeds; scripts/soak runs a hundred.
+class ChaosMatchTest : public OnlineMatchTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    ClientTest::SetUp();
+    if (IsSkipped()) return;
+    StartServer({"--seed", std::to_string(GetParam()), "--fill-seconds", "1",
+                 "--room-time-scale", kRoomTimeScale});
+    testing_support::ChaosProxy::Options options;
+    options.seed = uint64_t(GetParam());
+    proxy_ = std::make_unique<testing_support::ChaosProxy>(options);
+  }
+};
+
+TEST_P(ChaosMatchTest, AMatchThroughABadNetworkEndsAsTheServerRecordedIt) {
+  MatchRun run;
+  ASSERT_NO_FATAL_FAILURE(PlayMatch(run, GameType::playNow));
+  const auto figures = proxy_->figures();
+  const ServerRecord server(proxy_->AllFromServer());
+  const TablePlayer& p = run.player;
+
+  std::vector<std::array<int32_t, 2>> totals, sums;
+  for (const auto& r : p.rounds) {
+    totals.push_back(r.totals);
+    sums.push_back({r.sheet.RoundedSums[0], r.sheet.RoundedSums[1]});
+  }
+  const bool same = p.ended && totals == server.roundTotals && sums == server.roundSums &&
+                    p.winner == server.winner && p.hands() == server.hands;
+  // One line per match, which scripts/soak adds up.
+  std::cout << "chaos seed " << GetParam() << ": connections " << figures.connections
+            << ", drops " << figures.drops << ", resyncs " << p.syncs << ", delayed "
+            << figures.delayed << ", duplicated " << figures.duplicated << ", reordered "
+            << figures.reordered << ", mismatches " << (same ? 0 : 1) << std::endl;
+
+  EXPECT_FALSE(server.winner.empty());
+  EXPECT_EQ(totals, server.roundTotals);
+  EXPECT_EQ(sums, server.roundSums);
+  EXPECT_EQ(p.winner, server.winner);
+  EXPECT_EQ(p.hands(), server.hands);
+  // Every lost connection was followed by a resync that put the table right.
+  EXPECT_GE(p.syncs, figures.drops);
+  ASSERT_NO_FATAL_FAILURE(CheckMatch(run, figures.drops > 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ChaosMatchTest,
+                         ::testing::Range(EnvNumber("BALOOT_CHAOS_FIRST_SEED", 1),
+                                          EnvNumber("BALOOT_CHAOS_FIRST_SEED", 1) +
+                                              EnvNumber("BALOOT_CHAOS_MATCHES", 10)));
 
 }  // namespace
 }  // namespace integration

@@ -240,10 +240,35 @@ TEST_F(MatchSocketTest, MessagesReplayByPriorityWaitingOutGaps) {
   for (int priority : {1, 3, 2, 6}) SendUpdate(priority, counter);
   ASSERT_TRUE(Pump([&] { return LogCount("GameGeneralUpdate priority") == 4; }));
   Advance(0.6);
-  // 1 and 2 come in at once; 3 waits for the gap before it; 6 waits for the missing 4 and 5.
-  EXPECT_EQ(ShownPriorities(), (std::vector<int>{1, 2}));
+  // 3 came ahead of 2 and waited for it: 1, 2 and 3 come in at once, in order; 6 waits
+  // for the missing 4 and 5 (once, not again in the queue).
+  EXPECT_EQ(ShownPriorities(), (std::vector<int>{1, 2, 3}));
   Advance(1.0);
   EXPECT_EQ(ShownPriorities(), (std::vector<int>{1, 2, 3, 6}));
+}
+
+// A bad network repeats and reorders frames: each update changes the challenge once and
+// in the server's order, even when the repeat or the earlier number comes while the first
+// copy is still waiting in the queue.
+TEST_F(MatchSocketTest, RepeatedAndReorderedUpdatesChangeTheChallengeOnceInOrder) {
+  StartGame();
+  table()->pause = 0.1f;
+  auto counterOn = [&](int seat) {
+    Json sub = TestSubEvent("CounterOnPlayer", localId);
+    sub["targetPlayerIndexes"] = Json::array({seat});
+    return Json{{"CounterOnPlayer", sub}};
+  };
+  SendUpdate(1, counterOn(0));
+  SendUpdate(3, counterOn(3));
+  SendUpdate(2, counterOn(2));
+  SendUpdate(3, counterOn(3));
+  SendUpdate(2, counterOn(2));
+  ASSERT_TRUE(Pump([&] { return LogCount("GameGeneralUpdate priority") == 5; }));
+  // The last number's state, though 2 came after 3.
+  EXPECT_EQ(processor()->GetChallenge()->CountingPlayerIndexes, std::vector<int32_t>{3});
+  Advance(2.5);
+  EXPECT_EQ(ShownPriorities(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(processor()->GetChallenge()->CountingPlayerIndexes, std::vector<int32_t>{3});
 }
 
 TEST_F(MatchSocketTest, StaleMessagesAreDroppedAndRecentOnesKept) {

@@ -1,0 +1,328 @@
+#include "support/chaos_proxy.h"
+
+#include "support/loopback_listener.h"
+
+#include <boost/beast/websocket.hpp>
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <random>
+
+namespace testing_support {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = net::ip::tcp;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+class Connection;
+}
+
+struct ChaosProxy::Impl : LoopbackListener {
+  Options options;
+  // Io thread only.
+  std::mt19937_64 rng;
+  std::vector<std::weak_ptr<Connection>> live;
+
+  mutable std::mutex mutex;
+  std::string upstreamHost = "127.0.0.1";
+  uint16_t upstreamPort = 0;
+  Figures figures;
+  std::vector<std::vector<std::string>> fromServer;
+  std::vector<std::string> allFromServer;
+
+  bool Chance(double p) { return p > 0 && std::uniform_real_distribution<double>(0, 1)(rng) < p; }
+  int DelayMs() {
+    return options.maxDelayMs > 0 ? std::uniform_int_distribution<int>(0, options.maxDelayMs)(rng)
+                                  : 0;
+  }
+  // Whether the connection goes at this frame (and counts the drop).
+  bool DropHere() {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (figures.drops >= options.maxDrops || !Chance(options.dropChance)) return false;
+    ++figures.drops;
+    return true;
+  }
+  template <class F>
+  void Count(F&& f) {
+    std::lock_guard<std::mutex> lock(mutex);
+    f(figures);
+  }
+
+  void Accept();
+};
+
+namespace {
+
+using Ws = websocket::stream<beast::tcp_stream>;
+
+// One side of a connection: its socket and the frames on their way to it.
+struct Side {
+  explicit Side(Ws ws, net::io_context& io) : ws(std::move(ws)), timer(io) {}
+  Ws ws;
+  beast::flat_buffer buffer;
+  struct Pending {
+    Clock::time_point due;
+    std::string text;
+  };
+  std::deque<Pending> outbox;
+  net::steady_timer timer;
+  bool writing = false;
+  bool timerSet = false;
+  // A close frame to pass on once the outbox is empty.
+  std::optional<websocket::close_reason> closeAfter;
+  bool closing = false;
+};
+
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  Connection(ChaosProxy::Impl& proxy, size_t index, tcp::socket socket)
+      : proxy_(proxy),
+        index_(index),
+        client_(Ws(beast::tcp_stream(std::move(socket))), proxy.io),
+        server_(Ws(beast::tcp_stream(proxy.io)), proxy.io) {}
+
+  // The server's side first, so that nothing the client sends has to wait for it.
+  void Start(std::string host, uint16_t port) {
+    auto self = shared_from_this();
+    beast::error_code ec;
+    const auto address = net::ip::make_address(host, ec);
+    if (ec) return Drop();
+    beast::get_lowest_layer(server_.ws).async_connect(
+        tcp::endpoint(address, port), [self, host, port](beast::error_code ec) {
+          if (ec) return self->Drop();
+          beast::get_lowest_layer(self->server_.ws).socket().set_option(tcp::no_delay(true), ec);
+          self->server_.ws.async_handshake(
+              host + ":" + std::to_string(port), "/", [self](beast::error_code ec) {
+                if (ec) return self->Drop();
+                self->client_.ws.async_accept([self](beast::error_code ec) {
+                  if (ec) return self->Drop();
+                  self->Read(self->client_, self->server_, false);
+                  self->Read(self->server_, self->client_, true);
+                });
+              });
+        });
+  }
+
+  // Both sockets close at once, without a closing handshake; what was on its way is lost.
+  void Drop() {
+    if (dropped_) return;
+    dropped_ = true;
+    for (Side* side : {&client_, &server_}) {
+      side->outbox.clear();
+      side->timer.cancel();
+      CloseSocket(beast::get_lowest_layer(side->ws).socket());
+    }
+  }
+
+ private:
+  void Read(Side& from, Side& to, bool fromServer) {
+    auto self = shared_from_this();
+    from.ws.async_read(from.buffer, [self, &from, &to, fromServer](beast::error_code ec, size_t) {
+      if (self->dropped_) return;
+      if (ec) {
+        // A closing handshake is passed on; anything else takes the other side down too.
+        if (ec == websocket::error::closed) {
+          to.closeAfter = from.ws.reason();
+          self->Flush(to);
+        } else {
+          self->Drop();
+        }
+        return;
+      }
+      std::string text = beast::buffers_to_string(from.buffer.data());
+      from.buffer.consume(from.buffer.size());
+      if (fromServer) {
+        std::lock_guard<std::mutex> lock(self->proxy_.mutex);
+        self->proxy_.fromServer[self->index_].push_back(text);
+        self->proxy_.allFromServer.push_back(text);
+      }
+      if (self->proxy_.DropHere()) return self->Drop();
+      self->Pass(to, std::move(text), fromServer);
+      self->Read(from, to, fromServer);
+    });
+  }
+
+  // Queues a frame for `to`: after a random delay, never before a frame queued earlier,
+  // unless it is reordered; a server frame may come twice.
+  void Pass(Side& to, std::string text, bool fromServer) {
+    auto& p = proxy_;
+    const int delay = p.DelayMs();
+    if (delay > 0) p.Count([](auto& f) { ++f.delayed; });
+    Clock::time_point due = Clock::now() + std::chrono::milliseconds(delay);
+    if (!to.outbox.empty()) due = std::max(due, to.outbox.back().due);
+    // The frame being written is on its way already: only one behind it can be passed.
+    const bool reorder = fromServer && to.outbox.size() > (to.writing ? 1u : 0u) &&
+                         p.Chance(p.options.reorderChance);
+    const bool twice = fromServer && p.Chance(p.options.duplicateChance);
+    if (reorder) {
+      // Ahead of the frame before it, which keeps its due time.
+      to.outbox.insert(to.outbox.end() - 1, {to.outbox.back().due, text});
+      p.Count([](auto& f) { ++f.reordered; });
+    } else {
+      to.outbox.push_back({due, text});
+    }
+    if (twice) {
+      to.outbox.push_back({due + std::chrono::milliseconds(p.DelayMs()), std::move(text)});
+      p.Count([](auto& f) { ++f.duplicated; });
+    }
+    Flush(to);
+  }
+
+  void Flush(Side& to) {
+    if (dropped_ || to.writing || to.closing) return;
+    if (to.outbox.empty()) {
+      if (to.closeAfter) {
+        to.closing = true;
+        auto self = shared_from_this();
+        to.ws.async_close(*to.closeAfter, [self](beast::error_code) {});
+      }
+      return;
+    }
+    const auto now = Clock::now();
+    if (to.outbox.front().due > now) {
+      if (to.timerSet) return;
+      to.timerSet = true;
+      to.timer.expires_at(to.outbox.front().due);
+      auto self = shared_from_this();
+      to.timer.async_wait([self, &to](beast::error_code) {
+        to.timerSet = false;
+        self->Flush(to);
+      });
+      return;
+    }
+    to.writing = true;
+    auto self = shared_from_this();
+    to.ws.text(true);
+    to.ws.async_write(net::buffer(to.outbox.front().text), [self, &to](beast::error_code ec,
+                                                                         size_t) {
+      to.writing = false;
+      if (self->dropped_) return;
+      if (ec) return self->Drop();
+      to.outbox.pop_front();
+      self->Flush(to);
+    });
+  }
+
+  ChaosProxy::Impl& proxy_;
+  size_t index_;
+  Side client_;
+  Side server_;
+  bool dropped_ = false;
+};
+
+}  // namespace
+
+void ChaosProxy::Impl::Accept() {
+  acceptor.async_accept(io, [this](beast::error_code ec, tcp::socket socket) {
+    if (ec) return;
+    socket.set_option(tcp::no_delay(true), ec);
+    std::string host;
+    uint16_t port = 0;
+    size_t index = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      host = upstreamHost;
+      port = upstreamPort;
+      index = fromServer.size();
+      fromServer.emplace_back();
+      ++figures.connections;
+    }
+    auto connection = std::make_shared<Connection>(*this, index, std::move(socket));
+    live.push_back(connection);
+    connection->Start(host, port);
+    Accept();
+  });
+}
+
+ChaosProxy::ChaosProxy(Options options) : impl_(std::make_shared<Impl>()) {
+  Impl& p = *impl_;
+  p.options = options;
+  p.rng.seed(options.seed);
+  p.Listen(false);
+  p.Accept();
+  p.Run();
+}
+
+ChaosProxy::~ChaosProxy() {
+  Impl& p = *impl_;
+  net::post(p.io, [&p] {
+    p.acceptor.close();
+    for (auto& weak : p.live)
+      if (auto c = weak.lock()) c->Drop();
+  });
+  // The drops end every connection's work; the thread is stopped if some is still left.
+  p.work.reset();
+  const auto limit = Clock::now() + std::chrono::seconds(2);
+  while (!p.io.stopped() && Clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  p.io.stop();
+  p.thread.join();
+}
+
+uint16_t ChaosProxy::port() const {
+  return impl_->port;
+}
+
+void ChaosProxy::SetUpstream(std::string host, uint16_t port) {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  impl_->upstreamHost = std::move(host);
+  impl_->upstreamPort = port;
+}
+
+ChaosProxy::Figures ChaosProxy::figures() const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->figures;
+}
+
+std::vector<std::vector<std::string>> ChaosProxy::FromServer() const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->fromServer;
+}
+
+std::vector<std::string> ChaosProxy::AllFromServer() const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->allFromServer;
+}
+
+namespace {
+
+// Sockets whose URLs point at the proxy, the proxy told where they meant to go.
+class RedirectSockets : public services::IWebSocketFactory {
+ public:
+  RedirectSockets(ChaosProxy& proxy, std::shared_ptr<services::IWebSocketFactory> inner)
+      : proxy_(proxy), inner_(std::move(inner)) {}
+
+  std::shared_ptr<services::IWebSocket> Create(std::string url,
+                                               services::WebSocketOptions options) override {
+    // ws://host:port[/path]
+    const size_t scheme = url.find("://");
+    const size_t hostAt = scheme == std::string::npos ? 0 : scheme + 3;
+    const size_t pathAt = std::min(url.find('/', hostAt), url.size());
+    const std::string authority = url.substr(hostAt, pathAt - hostAt);
+    const size_t colon = authority.rfind(':');
+    if (colon != std::string::npos) {
+      const int port = std::atoi(authority.c_str() + colon + 1);
+      if (port > 0 && port < 65536) proxy_.SetUpstream(authority.substr(0, colon), uint16_t(port));
+    }
+    const std::string redirected =
+        "ws://127.0.0.1:" + std::to_string(proxy_.port()) + url.substr(pathAt);
+    return inner_->Create(redirected, std::move(options));
+  }
+
+ private:
+  ChaosProxy& proxy_;
+  std::shared_ptr<services::IWebSocketFactory> inner_;
+};
+
+}  // namespace
+
+std::shared_ptr<services::IWebSocketFactory> ChaosProxy::Sockets(
+    std::shared_ptr<services::IWebSocketFactory> inner) {
+  return std::make_shared<RedirectSockets>(*this, std::move(inner));
+}
+
+}  // namespace testing_support
