@@ -487,7 +487,8 @@ class OnlineMatchTest : public ClientTest {
     engine().SetUtcNowMs(WallClockMs());
     // The room sockets go through the bad network when the test has one.
     rooms_ = std::make_shared<testing_support::TapSockets>(
-        proxy_ ? proxy_->Sockets(sockets_) : std::shared_ptr<services::IWebSocketFactory>(sockets_));
+        proxy_ ? proxy_->Sockets(sockets_)
+               : std::shared_ptr<services::IWebSocketFactory>(sockets_));
     services::Locator::Set<services::IWebSocketFactory>(rooms_);
     bc_ = NewClient();
     services::Locator::Set<BrainCloud::Client>(bc_);
@@ -720,8 +721,8 @@ struct ServerRecord {
       }
       if (m.contains("RoundFinished")) {
         const Json& r = m["RoundFinished"];
-        roundTotals.push_back(
-            {r["teams"]["team_1"]["score"].get<int32_t>(), r["teams"]["team_2"]["score"].get<int32_t>()});
+        roundTotals.push_back({r["teams"]["team_1"]["score"].get<int32_t>(),
+                               r["teams"]["team_2"]["score"].get<int32_t>()});
         roundSums.push_back({r["RoundScores"]["team1_RoundedSum"].get<int32_t>(),
                              r["RoundScores"]["team2_RoundedSum"].get<int32_t>()});
         if (r.contains("EndGameData")) winner = r["EndGameData"]["gameWinnerTeamKey"];
@@ -745,8 +746,8 @@ class ChaosMatchTest : public OnlineMatchTest, public ::testing::WithParamInterf
   void SetUp() override {
     ClientTest::SetUp();
     if (IsSkipped()) return;
-    StartServer({"--seed", std::to_string(GetParam()), "--fill-seconds", "1",
-                 "--room-time-scale", kRoomTimeScale});
+    StartServer({"--seed", std::to_string(GetParam()), "--fill-seconds", "1", "--room-time-scale",
+                 kRoomTimeScale});
     testing_support::ChaosProxy::Options options;
     options.seed = uint64_t(GetParam());
     proxy_ = std::make_unique<testing_support::ChaosProxy>(options);
@@ -768,10 +769,10 @@ TEST_P(ChaosMatchTest, AMatchThroughABadNetworkEndsAsTheServerRecordedIt) {
   const bool same = p.ended && totals == server.roundTotals && sums == server.roundSums &&
                     p.winner == server.winner && p.hands() == server.hands;
   // One line per match, which scripts/soak adds up.
-  std::cout << "chaos seed " << GetParam() << ": connections " << figures.connections
-            << ", drops " << figures.drops << ", resyncs " << p.syncs << ", delayed "
-            << figures.delayed << ", duplicated " << figures.duplicated << ", reordered "
-            << figures.reordered << ", mismatches " << (same ? 0 : 1) << std::endl;
+  std::cout << "chaos seed " << GetParam() << ": connections " << figures.connections << ", drops "
+            << figures.drops << ", resyncs " << p.syncs << ", delayed " << figures.delayed
+            << ", duplicated " << figures.duplicated << ", reordered " << figures.reordered
+            << ", mismatches " << (same ? 0 : 1) << std::endl;
 
   EXPECT_FALSE(server.winner.empty());
   EXPECT_EQ(totals, server.roundTotals);

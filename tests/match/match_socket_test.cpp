@@ -354,6 +354,46 @@ TEST_F(MatchSocketTest, DroppedSocketLeadsToResyncAndTheStateRebuildsTheChalleng
   EXPECT_TRUE(ShellCalled("vs GameLoaded VS_TITLE_playNow"));
 }
 
+// The connection is lost again after the resync asked for the state and before it came:
+// the resync starts over instead of giving the match up.
+TEST_F(MatchSocketTest, ALossWhileTheResyncWaitsForTheStateResyncsAgain) {
+  StartGame();
+  Json state = Json::object();
+  state["event"] = "GAME_STATE_RECEIVED";
+  state["challengeID"] = "room-1";
+  state["roomInfo"] = TestRoomInfo(localId);
+  state["chalStatus"] = 3;  // Playing
+  state["nextTurnTakerIndex"] = 2;
+  state["currentHands"] =
+      Json::array({Json::array({0, 1}), Json::array({8}), Json::array({16}), Json::array({24})});
+  state["teams"] = Json{{"team_1", {{"score", 52}}}, {"team_2", {{"score", 71}}}};
+  state["gameMainBidderIndex"] = 1;
+  state["bidCardTakerIndex"] = 1;
+  state["gameTrump"] = "Club";
+  state["doubleFactor"] = 2;
+  state["ground"] = Json::array();
+  state["cheatingFlag"] = 0;
+  server.AnswerGetState(std::nullopt);  // the first ask goes unanswered
+
+  const size_t clients = server.Clients().size();
+  server.Drop(client);
+  ASSERT_TRUE(Pump([&] { return server.Clients().size() == clients + 1; }));
+  client = server.LastClient();
+  Advance(1.1);
+  ASSERT_TRUE(server.WaitForOp(client, "GET_STATE"));
+  // Lost before the answer: a new socket, a new ask, and this time the state.
+  server.AnswerGetState(state);
+  server.Drop(client);
+  ASSERT_TRUE(Pump([&] { return server.Clients().size() == clients + 2; }));
+  client = server.LastClient();
+  Advance(1.1);
+  ASSERT_TRUE(server.WaitForOp(client, "GET_STATE"));
+  ASSERT_TRUE(Pump([&] { return manager().CurrentChallenge() && !manager().SyncingStateFlag; }));
+  EXPECT_EQ(manager().CurrentChallenge()->Status, ChallengeStatus::Playing);
+  EXPECT_FALSE(LogContains("giving the match up"));
+  EXPECT_FALSE(LogContains("LEAVE_GAME"));
+}
+
 TEST_F(MatchSocketTest, FinishedStateLeavesTheGameInsteadOfLoadingIt) {
   ConnectToRoom();
   Json state = {{"event", "GAME_STATE_RECEIVED"},

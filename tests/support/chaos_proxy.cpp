@@ -91,8 +91,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     beast::error_code ec;
     const auto address = net::ip::make_address(host, ec);
     if (ec) return Drop();
-    beast::get_lowest_layer(server_.ws).async_connect(
-        tcp::endpoint(address, port), [self, host, port](beast::error_code ec) {
+    beast::get_lowest_layer(server_.ws)
+        .async_connect(tcp::endpoint(address, port), [self, host, port](beast::error_code ec) {
           if (ec) return self->Drop();
           beast::get_lowest_layer(self->server_.ws).socket().set_option(tcp::no_delay(true), ec);
           self->server_.ws.async_handshake(
@@ -197,14 +197,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
     to.writing = true;
     auto self = shared_from_this();
     to.ws.text(true);
-    to.ws.async_write(net::buffer(to.outbox.front().text), [self, &to](beast::error_code ec,
-                                                                         size_t) {
-      to.writing = false;
-      if (self->dropped_) return;
-      if (ec) return self->Drop();
-      to.outbox.pop_front();
-      self->Flush(to);
-    });
+    to.ws.async_write(net::buffer(to.outbox.front().text),
+                      [self, &to](beast::error_code ec, size_t) {
+                        to.writing = false;
+                        if (self->dropped_) return;
+                        if (ec) return self->Drop();
+                        to.outbox.pop_front();
+                        self->Flush(to);
+                      });
   }
 
   ChaosProxy::Impl& proxy_;
