@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/app.h"
-#include "app/scenes/scenes.h"
 #include "account/account_menus.h"
 #include "account/bc_config.h"
 #include "account/local_user_loader.h"
 #include "account/user.h"
+#include "app/app.h"
+#include "app/scenes/scenes.h"
 #include "engine/engine.h"
 #include "engine/prefs.h"
 #include "engine/scene_manager.h"

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 namespace integration {
@@ -57,14 +58,24 @@ bool DevServerProcess::Start(std::string* error) {
                                    "--seed-dir",
                                    source + "/devserver/data",
                                    "--settings-dir",
-                                   source + "/data/settings",
-                                   "--quiet"};
+                                   source + "/data/settings"};
+  // With BALOOT_TEST_LOG_DIR set the server's log goes to a file there (for the secrets
+  // scan); otherwise it is quiet.
+  const char* logDir = std::getenv("BALOOT_TEST_LOG_DIR");
+  std::string logFile;
+  if (logDir && *logDir)
+    logFile = std::string(logDir) + "/server-" + std::to_string(getpid()) + "-" +
+              std::to_string(++starts_) + ".log";
+  else
+    args.push_back("--quiet");
   args.insert(args.end(), extraArgs_.begin(), extraArgs_.end());
 
   // Everything the child needs is made before the fork: after it, only exec is safe.
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  const int logFd =
+      logFile.empty() ? -1 : open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) return fail(std::string("pipe: ") + std::strerror(errno));
   const pid_t pid = fork();
@@ -77,10 +88,12 @@ bool DevServerProcess::Start(std::string* error) {
     // The server goes with the test, however the test ends.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     dup2(pipeFds[1], STDOUT_FILENO);
+    if (logFd >= 0) dup2(logFd, STDERR_FILENO);
     execv(argv[0], argv.data());
     _exit(127);
   }
   close(pipeFds[1]);
+  if (logFd >= 0) close(logFd);
   pid_ = pid;
   out_ = pipeFds[0];
 

@@ -35,6 +35,7 @@ class DevServerProcess {
   pid_t pid_ = -1;
   int out_ = -1;  // the program's standard output
   uint16_t port_ = 0;
+  int starts_ = 0;
 };
 
 }  // namespace integration

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -698,20 +699,23 @@ struct ServerRecord {
   std::string winner;
   PlayersHandsArray hands{};
 
+  // `texts` in the order the server sent them (its connections one after the other).
   explicit ServerRecord(const std::vector<std::string>& texts) {
-    std::map<int, Json> updates;
-    for (const auto& text : texts) {
-      Json m = Json::parse(text, nullptr, false);
-      if (!m.is_object() || m.value("event", "") != "GameGeneralUpdate" ||
-          !m.contains("msgPriority"))
-        continue;
-      updates.emplace(m["msgPriority"].get<int>(), std::move(m));
-    }
     auto deal = [&](const Json& hands) {
       for (size_t s = 0; s < 4 && s < hands.size(); ++s)
         this->hands[s] = hands[s].get<std::vector<int32_t>>();
     };
-    for (const auto& [number, m] : updates) {
+    std::set<int> seen;
+    for (const auto& text : texts) {
+      Json m = Json::parse(text, nullptr, false);
+      if (!m.is_object()) continue;
+      // A resync's state: the hands as they are at that point.
+      if (m.value("event", "") == "GAME_STATE_RECEIVED" && m.contains("currentHands") &&
+          m["currentHands"].is_array())
+        deal(m["currentHands"]);
+      if (m.value("event", "") != "GameGeneralUpdate" || !m.contains("msgPriority") ||
+          !seen.insert(m["msgPriority"].get<int>()).second)
+        continue;
       for (const char* key : {"NewDeckCreated", "GameRoundStarted", "SawaTaken"})
         if (m.contains(key) && m[key].contains("currentHands")) deal(m[key]["currentHands"]);
       if (m.contains("TurnCardPlayed")) {
@@ -779,8 +783,10 @@ TEST_P(ChaosMatchTest, AMatchThroughABadNetworkEndsAsTheServerRecordedIt) {
   EXPECT_EQ(sums, server.roundSums);
   EXPECT_EQ(p.winner, server.winner);
   EXPECT_EQ(p.hands(), server.hands);
-  // Every lost connection was followed by a resync that put the table right.
-  EXPECT_GE(p.syncs, figures.drops);
+  // Lost connections were followed by a resync that put the table right (one resync may
+  // cover two losses, when the second came while the first waited for the state).
+  if (figures.drops > 0) EXPECT_GE(p.syncs, 1);
+  EXPECT_LE(p.syncs, figures.drops);
   ASSERT_NO_FATAL_FAILURE(CheckMatch(run, figures.drops > 0));
 }
 

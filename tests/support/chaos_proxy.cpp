@@ -107,22 +107,37 @@ class Connection : public std::enable_shared_from_this<Connection> {
         });
   }
 
-  // Both sockets close at once, without a closing handshake; what was on its way is lost.
+  // The client's socket closes at once, without a closing handshake, and what was on its
+  // way is lost. The server's side is only shut for sending: what the server had already
+  // sent is still read, for the record, until the server closes.
   void Drop() {
     if (dropped_) return;
     dropped_ = true;
     for (Side* side : {&client_, &server_}) {
       side->outbox.clear();
       side->timer.cancel();
-      CloseSocket(beast::get_lowest_layer(side->ws).socket());
     }
+    CloseSocket(beast::get_lowest_layer(client_.ws).socket());
+    beast::error_code ec;
+    beast::get_lowest_layer(server_.ws).socket().shutdown(tcp::socket::shutdown_send, ec);
+    if (!serverReading_) CloseSocket(beast::get_lowest_layer(server_.ws).socket());
+  }
+
+  // Ends everything at once (the proxy is going).
+  void Close() {
+    Drop();
+    CloseSocket(beast::get_lowest_layer(server_.ws).socket());
   }
 
  private:
   void Read(Side& from, Side& to, bool fromServer) {
     auto self = shared_from_this();
+    if (fromServer) serverReading_ = true;
     from.ws.async_read(from.buffer, [self, &from, &to, fromServer](beast::error_code ec, size_t) {
-      if (self->dropped_) return;
+      if (self->dropped_ && (ec || !fromServer)) {
+        if (fromServer) CloseSocket(beast::get_lowest_layer(self->server_.ws).socket());
+        return;
+      }
       if (ec) {
         // A closing handshake is passed on; anything else takes the other side down too.
         if (ec == websocket::error::closed) {
@@ -140,7 +155,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
         self->proxy_.fromServer[self->index_].push_back(text);
         self->proxy_.allFromServer.push_back(text);
       }
-      if (self->proxy_.DropHere()) return self->Drop();
+      if (self->dropped_) return self->Read(from, to, fromServer);  // the record only
+      if (self->proxy_.DropHere()) {
+        self->Drop();
+        if (fromServer) self->Read(from, to, fromServer);
+        return;
+      }
       self->Pass(to, std::move(text), fromServer);
       self->Read(from, to, fromServer);
     });
@@ -212,6 +232,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   Side client_;
   Side server_;
   bool dropped_ = false;
+  bool serverReading_ = false;
 };
 
 }  // namespace
@@ -252,7 +273,7 @@ ChaosProxy::~ChaosProxy() {
   net::post(p.io, [&p] {
     p.acceptor.close();
     for (auto& weak : p.live)
-      if (auto c = weak.lock()) c->Drop();
+      if (auto c = weak.lock()) c->Close();
   });
   // The drops end every connection's work; the thread is stopped if some is still left.
   p.work.reset();
