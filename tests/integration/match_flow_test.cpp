@@ -262,20 +262,35 @@ class TablePlayer {
     ++tricksChecked;
     std::map<int, int> serverCards;  // seat -> the server's card of this trick
     if (serverTexts) {
-      // By number, each once (a message may arrive twice).
-      std::map<int, Json> byPriority;
+      // The plays by number, each once (a message may arrive twice), and the game states
+      // sent after a resync. A play lost with a dropped connection is in the ground of the
+      // state that followed, which holds the trick as it stood after the state's number.
+      std::map<int, Json> plays;
+      std::map<int, Json> grounds;
       for (const auto& text : serverTexts()) {
         Json m = Json::parse(text, nullptr, false);
-        if (!m.is_object() || m.value("event", "") != "GameGeneralUpdate" ||
-            !m.contains("TurnCardPlayed") || m["msgPriority"].get<int>() > priority)
+        if (!m.is_object() || !m.contains("msgPriority") || !m["msgPriority"].is_number() ||
+            m["msgPriority"].get<int>() > priority)
           continue;
-        byPriority.emplace(m["msgPriority"].get<int>(), std::move(m));
+        const int number = m["msgPriority"].get<int>();
+        const std::string event = m.value("event", "");
+        if (event == "GameGeneralUpdate" && m.contains("TurnCardPlayed"))
+          plays.emplace(number, std::move(m));
+        else if (event == "GAME_STATE_RECEIVED" && m.contains("ground"))
+          grounds.insert_or_assign(number, std::move(m["ground"]));
       }
-      std::vector<Json> plays;
-      for (auto& [number, m] : byPriority) plays.push_back(std::move(m));
-      for (size_t i = plays.size() >= 4 ? plays.size() - 4 : 0; i < plays.size(); ++i)
-        serverCards[plays[i]["TurnCardPlayed"]["turnPlayerIndex"].get<int>()] =
-            plays[i]["TurnCardPlayed"]["cardIndex"].get<int>();
+      auto ground = grounds.begin();
+      for (const auto& [number, m] : plays) {
+        for (; ground != grounds.end() && ground->first < number; ++ground) {
+          serverCards.clear();
+          for (const Json& g : ground->second)
+            serverCards[g["playerIndex"].get<int>()] = g["cardIndex"].get<int>();
+        }
+        serverCards[m["TurnCardPlayed"]["turnPlayerIndex"].get<int>()] =
+            m["TurnCardPlayed"]["cardIndex"].get<int>();
+        // An earlier trick's end clears the table for the next.
+        if (number < priority && m.contains("TrickEnded")) serverCards.clear();
+      }
     }
     auto challenge = ChallengeManager::Instance()->CurrentChallenge();
     if (!challenge) return;
