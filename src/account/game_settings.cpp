@@ -70,42 +70,42 @@ engine::Task<void> AnswerNextFrame(std::weak_ptr<RemoteConfigClient::State> stat
 }  // namespace
 
 RemoteConfigClient::RemoteConfigClient(std::string serverUrl)
-    : serverUrl_(std::move(serverUrl)), state_(std::make_shared<State>()) {
-  while (!serverUrl_.empty() && serverUrl_.back() == '/') serverUrl_.pop_back();
+    : _serverUrl(std::move(serverUrl)), _state(std::make_shared<State>()) {
+  while (!_serverUrl.empty() && _serverUrl.back() == '/') _serverUrl.pop_back();
 }
 
 RemoteConfigClient::~RemoteConfigClient() {
-  if (state_->operation) state_->operation->Cancel();
+  if (_state->operation) _state->operation->Cancel();
 }
 
 void RemoteConfigClient::SetEnvironmentID(std::string environmentId) {
-  environmentId_ = std::move(environmentId);
+  _environmentId = std::move(environmentId);
 }
 
 std::string RemoteConfigClient::FetchUrl() const {
-  std::string url = serverUrl_ + "/config?platform=" + Encode(PlatformName()) +
+  std::string url = _serverUrl + "/config?platform=" + Encode(PlatformName()) +
                     "&version=" + Encode(engine::Application::version());
-  if (!environmentId_.empty()) url += "&environment=" + Encode(environmentId_);
+  if (!_environmentId.empty()) url += "&environment=" + Encode(_environmentId);
   return url;
 }
 
 void RemoteConfigClient::FetchConfigs(const std::string& /*userAttributesJson*/,
                                       const std::string& /*appAttributesJson*/) {
-  if (state_->fetching) return;
-  state_->fetching = true;
+  if (_state->fetching) return;
+  _state->fetching = true;
   auto http = services::Locator::Find<services::IHttpClient>();
-  if (serverUrl_.empty() || !http) {
-    engine::Debug::LogWarning(serverUrl_.empty() ? "Remote Config: no configuration server"
+  if (_serverUrl.empty() || !http) {
+    engine::Debug::LogWarning(_serverUrl.empty() ? "Remote Config: no configuration server"
                                                  : "Remote Config: no HTTP client");
     // Still answered in a later frame, as a fetch would be: the app's start-up relies on
     // every first-scene object having woken before the answer.
-    engine::Spawn(AnswerNextFrame(state_, [this] { Complete(false, {}); }));
+    engine::Spawn(AnswerNextFrame(_state, [this] { Complete(false, {}); }));
     return;
   }
   services::HttpRequest request = services::HttpRequest::Get(FetchUrl());
   request.headers.emplace_back("Accept", "application/json");
   request.maxBodyBytes = 1 << 20;
-  std::weak_ptr<State> weak = state_;
+  std::weak_ptr<State> weak = _state;
   services::HttpCallbacks callbacks;
   callbacks.onComplete = [this, weak](const services::HttpResponse& response) {
     auto state = weak.lock();
@@ -114,26 +114,26 @@ void RemoteConfigClient::FetchConfigs(const std::string& /*userAttributesJson*/,
     if (!response.ok()) engine::Debug::LogWarning("Remote Config: " + response.ErrorText());
     Complete(response.ok(), response.body);
   };
-  state_->operation = http->Send(std::move(request), std::move(callbacks));
+  _state->operation = http->Send(std::move(request), std::move(callbacks));
 }
 
 void RemoteConfigClient::Cancel() {
-  if (!state_->fetching) return;
-  auto op = std::move(state_->operation);
+  if (!_state->fetching) return;
+  auto op = std::move(_state->operation);
   if (op) op->Cancel();
   Complete(false, {});
 }
 
 bool RemoteConfigClient::IsFetching() const {
-  return state_->fetching;
+  return _state->fetching;
 }
 
 void RemoteConfigClient::Complete(bool remote, const std::string& body) {
-  state_->fetching = false;
+  _state->fetching = false;
   ConfigResponse response;
   std::optional<Json> values = remote ? ValuesOf(body) : std::nullopt;
   if (values) {
-    state_->values = *values;
+    _state->values = *values;
     engine::PlayerPrefs::SetString(kCacheKey, values->dump());
     response.requestOrigin = ConfigOrigin::Remote;
   } else {
@@ -141,15 +141,15 @@ void RemoteConfigClient::Complete(bool remote, const std::string& body) {
     std::optional<Json> cached;
     if (engine::PlayerPrefs::HasKey(kCacheKey))
       cached = ValuesOf(engine::PlayerPrefs::GetString(kCacheKey));
-    state_->values = cached ? *cached : Json::object();
+    _state->values = cached ? *cached : Json::object();
     response.requestOrigin = cached ? ConfigOrigin::Cached : ConfigOrigin::Default;
   }
   FetchCompleted.Invoke(response);
 }
 
 int32_t RemoteConfigClient::GetInt(const std::string& key, int32_t defaultValue) const {
-  auto it = state_->values.find(key);
-  if (it == state_->values.end()) return defaultValue;
+  auto it = _state->values.find(key);
+  if (it == _state->values.end()) return defaultValue;
   if (it->is_number_integer()) {
     const int64_t v = it->get<int64_t>();
     return v < INT32_MIN || v > INT32_MAX ? defaultValue : int32_t(v);
@@ -166,7 +166,7 @@ int32_t RemoteConfigClient::GetInt(const std::string& key, int32_t defaultValue)
 }
 
 bool RemoteConfigClient::HasKey(const std::string& key) const {
-  return state_->values.contains(key);
+  return _state->values.contains(key);
 }
 
 }  // namespace RemoteConfig

@@ -38,8 +38,8 @@ class RemoteConfigClient {
   engine::Event<ConfigResponse> FetchCompleted;
 
   void SetEnvironmentID(std::string environmentId);
-  const std::string& environmentId() const { return environmentId_; }
-  const std::string& serverUrl() const { return serverUrl_; }
+  const std::string& environmentId() const { return _environmentId; }
+  const std::string& serverUrl() const { return _serverUrl; }
   // Starts a fetch; the two attribute sets are sent as they are (the app sends none).
   void FetchConfigs(const std::string& userAttributesJson = "{}",
                     const std::string& appAttributesJson = "{}");
@@ -58,9 +58,9 @@ class RemoteConfigClient {
 
  private:
   void Complete(bool remote, const std::string& body);
-  std::string serverUrl_;
-  std::string environmentId_;
-  std::shared_ptr<State> state_;
+  std::string _serverUrl;
+  std::string _environmentId;
+  std::shared_ptr<State> _state;
 };
 
 }  // namespace RemoteConfig

@@ -211,7 +211,7 @@ void LocalUserLoader::OpenLoginMenu() {
   if (auto* holder = GeneralEventsHolder::Instance()) {
     holder->OnLoadingSceneStarted.RemoveListener(this, &LocalUserLoader::OpenLoginMenu);
   }
-  loginMenuOnLoadingScene_ = false;
+  _loginMenuOnLoadingScene = false;
   if (!OpenLoginMenuOfScene()) {
     // Without a login screen the user would be left with nothing to do: a fresh anonymous
     // account is better than a dead end, and the e-mail account stays where it is.
@@ -223,8 +223,8 @@ void LocalUserLoader::OpenLoginMenu() {
 void LocalUserLoader::PostAuthLoadMainMenu() {
   VGoodsManager* store = VGoodsManager::Instance();
   if (store && !store->IsStoreFetched) {
-    if (!waitingForStore_) {
-      waitingForStore_ = true;
+    if (!_waitingForStore) {
+      _waitingForStore = true;
       store->OnAllStoreFetched.AddListener(this, &LocalUserLoader::OnStoreFetched,
                                            "PostAuthLoadMainMenu");
       store->OnStoreFetchFailed.AddListener(this, &LocalUserLoader::OnStoreFetchFailed,
@@ -243,7 +243,7 @@ void LocalUserLoader::OnStoreFetched() {
     store->OnAllStoreFetched.RemoveListenersOf(this);
     store->OnStoreFetchFailed.RemoveListenersOf(this);
   }
-  waitingForStore_ = false;
+  _waitingForStore = false;
   PostAuthLoadMainMenu();
 }
 
@@ -269,8 +269,8 @@ void LocalUserLoader::ScheduleLocalNotifs() {
     return;
   }
   if (!notifications->IsReady) {
-    if (!waitingForNotifications_) {
-      waitingForNotifications_ = true;
+    if (!_waitingForNotifications) {
+      _waitingForNotifications = true;
       notifications->OnScheduledNotificationsReady.AddListener(
           this, &LocalUserLoader::OnNotificationsReady, "ScheduleLocalNotifs");
     }
@@ -286,7 +286,7 @@ void LocalUserLoader::ScheduleLocalNotifs() {
 void LocalUserLoader::OnNotificationsReady() {
   if (auto* notifications = ScheduledNotificationsManager::Instance())
     notifications->OnScheduledNotificationsReady.RemoveListenersOf(this);
-  waitingForNotifications_ = false;
+  _waitingForNotifications = false;
   ScheduleLocalNotifs();
 }
 
@@ -598,8 +598,8 @@ void LocalUserLoader::HandlePostLogOut() {
 
 void LocalUserLoader::SubscribeLoginMenuOnLoadingScene() {
   auto* holder = GeneralEventsHolder::Instance();
-  if (!holder || loginMenuOnLoadingScene_) return;
-  loginMenuOnLoadingScene_ = true;
+  if (!holder || _loginMenuOnLoadingScene) return;
+  _loginMenuOnLoadingScene = true;
   holder->OnLoadingSceneStarted.AddListener(this, &LocalUserLoader::OpenLoginMenu, "OpenLoginMenu");
 }
 
@@ -720,14 +720,14 @@ void LocalUserLoader::RaiseRequestTimeOut() {
 void LocalUserLoader::ShowLoadingPopup(const std::string& content) {
   PopupsManager* popups = PopupsManager::Instance();
   if (!popups) return;
-  loadingPopupShown_ = true;
-  popups->ShowLoading(loadingPopupComplete_, content);
+  _loadingPopupShown = true;
+  popups->ShowLoading(_loadingPopupComplete, content);
 }
 
 void LocalUserLoader::CloseLoadingPopup() {
-  if (!loadingPopupShown_) return;
-  loadingPopupShown_ = false;
-  loadingPopupComplete_.Invoke();
+  if (!_loadingPopupShown) return;
+  _loadingPopupShown = false;
+  _loadingPopupComplete.Invoke();
 }
 
 void LocalUserLoader::ShowSignInFailure(const std::optional<Error>& error,

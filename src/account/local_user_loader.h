@@ -145,7 +145,7 @@ class LocalUserLoader : public Singleton<LocalUserLoader> {
   void OnPhotoApproved(const std::string& photoType);
 
   // Whether the sign-in road waits for the store catalogue.
-  bool IsWaitingForStore() const { return waitingForStore_; }
+  bool IsWaitingForStore() const { return _waitingForStore; }
 
  private:
   std::shared_ptr<BrainCloud::Client> Client();
@@ -193,10 +193,10 @@ class LocalUserLoader : public Singleton<LocalUserLoader> {
   bool OpenLoginMenuOfScene();
   void LoadMenuScene();
 
-  bool waitingForStore_ = false;
-  bool waitingForNotifications_ = false;
-  bool loginMenuOnLoadingScene_ = false;
+  bool _waitingForStore = false;
+  bool _waitingForNotifications = false;
+  bool _loginMenuOnLoadingScene = false;
   // The loading popup's completion: raising it closes the popup.
-  engine::Event<> loadingPopupComplete_;
-  bool loadingPopupShown_ = false;
+  engine::Event<> _loadingPopupComplete;
+  bool _loadingPopupShown = false;
 };

@@ -220,31 +220,31 @@ std::optional<double> ParseBCGSNumberWord(std::string_view word) {
 // ---------------------------------------------------------------------------------------
 // BCGSValue
 
-BCGSValue::BCGSValue(BCGSMap m) : storage_(std::make_shared<BCGSMap>(std::move(m))) {}
+BCGSValue::BCGSValue(BCGSMap m) : _storage(std::make_shared<BCGSMap>(std::move(m))) {}
 BCGSValue::BCGSValue(std::shared_ptr<BCGSMap> m) {
-  if (m) storage_ = std::move(m);
+  if (m) _storage = std::move(m);
 }
-BCGSValue::BCGSValue(BCGSList l) : storage_(std::make_shared<BCGSList>(std::move(l))) {}
+BCGSValue::BCGSValue(BCGSList l) : _storage(std::make_shared<BCGSList>(std::move(l))) {}
 BCGSValue::BCGSValue(std::shared_ptr<BCGSList> l) {
-  if (l) storage_ = std::move(l);
+  if (l) _storage = std::move(l);
 }
-BCGSValue::BCGSValue(const BCGSData& bag) : storage_(std::make_shared<BCGSData>(bag)) {}
+BCGSValue::BCGSValue(const BCGSData& bag) : _storage(std::make_shared<BCGSData>(bag)) {}
 BCGSValue::BCGSValue(std::shared_ptr<BCGSData> bag) {
-  if (bag) storage_ = std::move(bag);
+  if (bag) _storage = std::move(bag);
 }
 BCGSValue::BCGSValue(std::vector<int32_t> v)
-    : storage_(std::make_shared<decltype(v)>(std::move(v))) {}
+    : _storage(std::make_shared<decltype(v)>(std::move(v))) {}
 BCGSValue::BCGSValue(std::vector<int64_t> v)
-    : storage_(std::make_shared<decltype(v)>(std::move(v))) {}
+    : _storage(std::make_shared<decltype(v)>(std::move(v))) {}
 BCGSValue::BCGSValue(std::vector<float> v)
-    : storage_(std::make_shared<decltype(v)>(std::move(v))) {}
+    : _storage(std::make_shared<decltype(v)>(std::move(v))) {}
 BCGSValue::BCGSValue(std::vector<double> v)
-    : storage_(std::make_shared<decltype(v)>(std::move(v))) {}
+    : _storage(std::make_shared<decltype(v)>(std::move(v))) {}
 BCGSValue::BCGSValue(std::vector<std::string> v)
-    : storage_(std::make_shared<decltype(v)>(std::move(v))) {}
-BCGSValue::BCGSValue(std::vector<bool> v) : storage_(std::make_shared<decltype(v)>(std::move(v))) {}
+    : _storage(std::make_shared<decltype(v)>(std::move(v))) {}
+BCGSValue::BCGSValue(std::vector<bool> v) : _storage(std::make_shared<decltype(v)>(std::move(v))) {}
 BCGSValue::BCGSValue(std::vector<std::shared_ptr<BCGSData>> v)
-    : storage_(std::make_shared<decltype(v)>(std::move(v))) {}
+    : _storage(std::make_shared<decltype(v)>(std::move(v))) {}
 
 std::optional<bool> BCGSValue::AsBool() const {
   if (auto* b = Get<bool>()) return *b;
@@ -362,7 +362,7 @@ bool BCGSValue::operator==(const BCGSValue& other) const {
   return std::visit(
       [&](const auto& mine) -> bool {
         using T = std::decay_t<decltype(mine)>;
-        const T& theirs = *std::get_if<T>(&other.storage_);
+        const T& theirs = *std::get_if<T>(&other._storage);
         if constexpr (std::is_same_v<T, std::shared_ptr<BCGSData>>) {
           if (mine == theirs) return true;
           if (!mine || !theirs) return false;
@@ -380,40 +380,40 @@ bool BCGSValue::operator==(const BCGSValue& other) const {
           return mine == theirs;
         }
       },
-      storage_);
+      _storage);
 }
 
 // ---------------------------------------------------------------------------------------
 // BCGSData
 
-BCGSData::BCGSData() : data_(std::make_shared<BCGSMap>()) {}
+BCGSData::BCGSData() : _data(std::make_shared<BCGSMap>()) {}
 
 BCGSData::BCGSData(std::string_view jsonString) {
   if (jsonString.empty()) return;
   std::string error;
   auto value = BCGSJson::TryParse(jsonString, &error);
   if (!value) {
-    readError_ = error;
+    _readError = error;
     engine::Debug::LogWarning("BCGSData: unreadable JSON: " + error);
     return;
   }
-  data_ = value->AsMap();
+  _data = value->AsMap();
 }
 
 BCGSData::BCGSData(const BCGSData& wrapper)
-    : data_(wrapper.data_ ? std::make_shared<BCGSMap>(*wrapper.data_)
+    : _data(wrapper._data ? std::make_shared<BCGSMap>(*wrapper._data)
                           : std::make_shared<BCGSMap>()) {}
 
 BCGSData& BCGSData::operator=(const BCGSData& other) {
   if (this != &other) {
-    data_ = other.data_ ? std::make_shared<BCGSMap>(*other.data_) : std::make_shared<BCGSMap>();
-    readError_.reset();
+    _data = other._data ? std::make_shared<BCGSMap>(*other._data) : std::make_shared<BCGSMap>();
+    _readError.reset();
   }
   return *this;
 }
 
-BCGSData::BCGSData(const BCGSMap& data) : data_(std::make_shared<BCGSMap>(data)) {}
-BCGSData::BCGSData(BCGSMap&& data) : data_(std::make_shared<BCGSMap>(std::move(data))) {}
+BCGSData::BCGSData(const BCGSMap& data) : _data(std::make_shared<BCGSMap>(data)) {}
+BCGSData::BCGSData(BCGSMap&& data) : _data(std::make_shared<BCGSMap>(std::move(data))) {}
 
 std::optional<BCGSData> BCGSData::TryParse(std::string_view jsonString, std::string* error) {
   auto value = BCGSJson::TryParse(jsonString, error);
@@ -424,18 +424,18 @@ std::optional<BCGSData> BCGSData::TryParse(std::string_view jsonString, std::str
     return std::nullopt;
   }
   BCGSData bag;
-  bag.data_ = std::move(map);
+  bag._data = std::move(map);
   return bag;
 }
 
 bool BCGSData::ContainsKey(std::string_view key) const {
-  return data_ && data_->contains(std::string(key));
+  return _data && _data->contains(std::string(key));
 }
 
 const BCGSValue* BCGSData::Find(std::string_view key) const {
-  if (!data_) return nullptr;
-  auto it = data_->find(std::string(key));
-  return it == data_->end() ? nullptr : &it->second;
+  if (!_data) return nullptr;
+  auto it = _data->find(std::string(key));
+  return it == _data->end() ? nullptr : &it->second;
 }
 
 const BCGSValue* BCGSData::Lookup(std::string_view name) const {
@@ -444,7 +444,7 @@ const BCGSValue* BCGSData::Lookup(std::string_view name) const {
 }
 
 std::string BCGSData::ToString() const {
-  return BCGSJson::To(BCGSValue(data_));
+  return BCGSJson::To(BCGSValue(_data));
 }
 
 std::optional<std::string> BCGSData::GetString(std::string_view name) const {

@@ -74,34 +74,34 @@ class BCGSValue {
 
   BCGSValue() = default;
   BCGSValue(std::nullptr_t) {}
-  BCGSValue(std::string s) : storage_(std::move(s)) {}
-  BCGSValue(std::string_view s) : storage_(std::string(s)) {}
-  BCGSValue(const char* s) : storage_(std::string(s ? s : "")) {}
-  BCGSValue(double d) : storage_(d) {}
-  BCGSValue(float f) : storage_(f) {}
-  BCGSValue(bool b) : storage_(b) {}
-  BCGSValue(char c) : storage_(BCGSChar{static_cast<unsigned char>(c)}) {}
-  BCGSValue(char16_t c) : storage_(BCGSChar{c}) {}
-  BCGSValue(char32_t c) : storage_(BCGSChar{c}) {}
-  BCGSValue(BCGSChar c) : storage_(c) {}
+  BCGSValue(std::string s) : _storage(std::move(s)) {}
+  BCGSValue(std::string_view s) : _storage(std::string(s)) {}
+  BCGSValue(const char* s) : _storage(std::string(s ? s : "")) {}
+  BCGSValue(double d) : _storage(d) {}
+  BCGSValue(float f) : _storage(f) {}
+  BCGSValue(bool b) : _storage(b) {}
+  BCGSValue(char c) : _storage(BCGSChar{static_cast<unsigned char>(c)}) {}
+  BCGSValue(char16_t c) : _storage(BCGSChar{c}) {}
+  BCGSValue(char32_t c) : _storage(BCGSChar{c}) {}
+  BCGSValue(BCGSChar c) : _storage(c) {}
   template <class I>
   requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char> &&
            !std::is_same_v<I, char16_t> && !std::is_same_v<I, char32_t>) BCGSValue(I v) {
     if constexpr (std::is_signed_v<I> && sizeof(I) <= 4) {
-      storage_ = static_cast<int32_t>(v);
+      _storage = static_cast<int32_t>(v);
     } else if constexpr (sizeof(I) <= 4 || std::is_signed_v<I>) {
-      storage_ = static_cast<int64_t>(v);
+      _storage = static_cast<int64_t>(v);
     } else if (v <= static_cast<I>(INT64_MAX)) {
-      storage_ = static_cast<int64_t>(v);
+      _storage = static_cast<int64_t>(v);
     } else {
-      storage_ = static_cast<double>(v);
+      _storage = static_cast<double>(v);
     }
   }
   template <NamedEnum E>
   BCGSValue(E e)
-      : storage_(BCGSEnumMember{static_cast<int64_t>(e), std::string(EnumToString(e))}) {}
-  BCGSValue(BCGSEnumMember e) : storage_(std::move(e)) {}
-  BCGSValue(DateTime d) : storage_(d) {}
+      : _storage(BCGSEnumMember{static_cast<int64_t>(e), std::string(EnumToString(e))}) {}
+  BCGSValue(BCGSEnumMember e) : _storage(std::move(e)) {}
+  BCGSValue(DateTime d) : _storage(d) {}
   BCGSValue(BCGSMap m);
   BCGSValue(std::shared_ptr<BCGSMap> m);
   BCGSValue(BCGSList l);
@@ -117,15 +117,15 @@ class BCGSValue {
   BCGSValue(std::vector<std::shared_ptr<BCGSData>> v);
   template <class T>
   BCGSValue(std::shared_ptr<std::vector<T>> v) {
-    if (v) storage_ = std::move(v);
+    if (v) _storage = std::move(v);
   }
 
-  Kind kind() const { return static_cast<Kind>(storage_.index()); }
+  Kind kind() const { return static_cast<Kind>(_storage.index()); }
   bool IsNull() const { return kind() == Kind::Null; }
-  const Storage& storage() const { return storage_; }
+  const Storage& storage() const { return _storage; }
   template <class T>
   const T* Get() const {
-    return std::get_if<T>(&storage_);
+    return std::get_if<T>(&_storage);
   }
 
   const std::string* AsString() const { return Get<std::string>(); }
@@ -146,7 +146,7 @@ class BCGSValue {
   bool operator==(const BCGSValue& other) const;
 
  private:
-  Storage storage_;
+  Storage _storage;
 };
 
 // Anything that can present itself as a bag's map; the writer writes it as that map.
@@ -185,10 +185,10 @@ class BCGSData : public IBCGSData {
                                           std::string* error = nullptr);
 
   // The map itself; null when the bag holds none.
-  std::shared_ptr<BCGSMap> BaseData() const override { return data_; }
-  void SetBaseData(std::shared_ptr<BCGSMap> data) { data_ = std::move(data); }
-  bool HasMap() const { return data_ != nullptr; }
-  const std::optional<std::string>& ReadError() const { return readError_; }
+  std::shared_ptr<BCGSMap> BaseData() const override { return _data; }
+  void SetBaseData(std::shared_ptr<BCGSMap> data) { _data = std::move(data); }
+  bool HasMap() const { return _data != nullptr; }
+  const std::optional<std::string>& ReadError() const { return _readError; }
 
   bool ContainsKey(std::string_view key) const;
   // The stored value, or null when the key is missing.
@@ -227,8 +227,8 @@ class BCGSData : public IBCGSData {
  private:
   const BCGSValue* Lookup(std::string_view name) const;  // null for missing or null values
 
-  std::shared_ptr<BCGSMap> data_;
-  std::optional<std::string> readError_;
+  std::shared_ptr<BCGSMap> _data;
+  std::optional<std::string> _readError;
 };
 
 // The bag's JSON reader and writer. The reader is lenient in the ways the bag's callers

@@ -28,13 +28,13 @@ int64_t MsOfDay(int64_t ms) {
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
                    DateTimeKind kind)
-    : kind_(kind) {
+    : _kind(kind) {
   using namespace std::chrono;
   auto days = sys_days(std::chrono::year(year) / std::chrono::month(unsigned(month)) /
                        std::chrono::day(unsigned(day)))
                   .time_since_epoch()
                   .count();
-  ms_ = int64_t(days) * kMsPerDay + int64_t(hour) * 3'600'000 + int64_t(minute) * 60'000 +
+  _ms = int64_t(days) * kMsPerDay + int64_t(hour) * 3'600'000 + int64_t(minute) * 60'000 +
         int64_t(second) * 1000 + millisecond;
 }
 
@@ -46,55 +46,55 @@ DateTime DateTime::Now() {
 }
 
 int DateTime::Year() const {
-  return int(CivilOf(ms_).year());
+  return int(CivilOf(_ms).year());
 }
 int DateTime::Month() const {
-  return int(unsigned(CivilOf(ms_).month()));
+  return int(unsigned(CivilOf(_ms).month()));
 }
 int DateTime::Day() const {
-  return int(unsigned(CivilOf(ms_).day()));
+  return int(unsigned(CivilOf(_ms).day()));
 }
 int DateTime::Hour() const {
-  return int(MsOfDay(ms_) / 3'600'000);
+  return int(MsOfDay(_ms) / 3'600'000);
 }
 int DateTime::Minute() const {
-  return int(MsOfDay(ms_) / 60'000 % 60);
+  return int(MsOfDay(_ms) / 60'000 % 60);
 }
 int DateTime::Second() const {
-  return int(MsOfDay(ms_) / 1000 % 60);
+  return int(MsOfDay(_ms) / 1000 % 60);
 }
 int DateTime::Millisecond() const {
-  return int(MsOfDay(ms_) % 1000);
+  return int(MsOfDay(_ms) % 1000);
 }
 int DateTime::DayOfWeek() const {
   // 1970-01-01 was a Thursday.
-  return int((FloorDiv(ms_, kMsPerDay) % 7 + 7 + 4) % 7);
+  return int((FloorDiv(_ms, kMsPerDay) % 7 + 7 + 4) % 7);
 }
 
 DateTime DateTime::Date() const {
-  return DateTime(ms_ - MsOfDay(ms_), kind_);
+  return DateTime(_ms - MsOfDay(_ms), _kind);
 }
 TimeSpan DateTime::TimeOfDay() const {
-  return TimeSpan::FromMilliseconds(MsOfDay(ms_));
+  return TimeSpan::FromMilliseconds(MsOfDay(_ms));
 }
 
 DateTime DateTime::ToUniversalTime() const {
-  if (kind_ == DateTimeKind::Utc) return *this;
+  if (_kind == DateTimeKind::Utc) return *this;
   // The offset is that of the instant itself; a first guess at it is close enough to pick
   // the right side of a daylight-saving change everywhere but inside the change's hour.
-  int64_t guess = ms_ - int64_t(engine::Clock::LocalOffsetMinutes(ms_)) * 60'000;
-  int64_t utc = ms_ - int64_t(engine::Clock::LocalOffsetMinutes(guess)) * 60'000;
+  int64_t guess = _ms - int64_t(engine::Clock::LocalOffsetMinutes(_ms)) * 60'000;
+  int64_t utc = _ms - int64_t(engine::Clock::LocalOffsetMinutes(guess)) * 60'000;
   return DateTime(utc, DateTimeKind::Utc);
 }
 
 DateTime DateTime::ToLocalTime() const {
-  if (kind_ == DateTimeKind::Local) return *this;
-  return DateTime(engine::Clock::ToLocalMs(ms_), DateTimeKind::Local);
+  if (_kind == DateTimeKind::Local) return *this;
+  return DateTime(engine::Clock::ToLocalMs(_ms), DateTimeKind::Local);
 }
 
 std::string DateTime::ToIsoString() const {
   char buf[48];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%s", Year(), Month(), Day(),
-                Hour(), Minute(), Second(), Millisecond(), kind_ == DateTimeKind::Utc ? "Z" : "");
+                Hour(), Minute(), Second(), Millisecond(), _kind == DateTimeKind::Utc ? "Z" : "");
   return buf;
 }

@@ -14,7 +14,7 @@ enum class DateTimeKind : int32_t { Unspecified = 0, Utc = 1, Local = 2 };
 class DateTime {
  public:
   constexpr DateTime() = default;
-  constexpr DateTime(int64_t msSinceEpoch, DateTimeKind kind) : ms_(msSinceEpoch), kind_(kind) {}
+  constexpr DateTime(int64_t msSinceEpoch, DateTimeKind kind) : _ms(msSinceEpoch), _kind(kind) {}
   DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
            int millisecond = 0, DateTimeKind kind = DateTimeKind::Utc);
 
@@ -22,8 +22,8 @@ class DateTime {
   static DateTime UtcNow();
   static DateTime Now();
 
-  constexpr int64_t MillisecondsSinceEpoch() const { return ms_; }
-  constexpr DateTimeKind Kind() const { return kind_; }
+  constexpr int64_t MillisecondsSinceEpoch() const { return _ms; }
+  constexpr DateTimeKind Kind() const { return _kind; }
 
   int Year() const;
   int Month() const;  // 1-12
@@ -41,21 +41,21 @@ class DateTime {
   DateTime ToUniversalTime() const;
   DateTime ToLocalTime() const;
 
-  DateTime Add(TimeSpan span) const { return DateTime(ms_ + span.WholeMilliseconds(), kind_); }
+  DateTime Add(TimeSpan span) const { return DateTime(_ms + span.WholeMilliseconds(), _kind); }
   DateTime AddDays(double days) const { return Add(TimeSpan::FromDays(days)); }
   DateTime operator+(TimeSpan span) const { return Add(span); }
   DateTime operator-(TimeSpan span) const { return Add(-span); }
   // The clock difference; both sides are taken as read, whatever their kinds.
   TimeSpan operator-(const DateTime& other) const {
-    return TimeSpan::FromMilliseconds(ms_ - other.ms_);
+    return TimeSpan::FromMilliseconds(_ms - other._ms);
   }
-  bool operator==(const DateTime& o) const { return ms_ == o.ms_; }
-  auto operator<=>(const DateTime& o) const { return ms_ <=> o.ms_; }
+  bool operator==(const DateTime& o) const { return _ms == o._ms; }
+  auto operator<=>(const DateTime& o) const { return _ms <=> o._ms; }
 
   // "2026-01-02T03:04:05.006Z" for UTC; without the zone mark otherwise.
   std::string ToIsoString() const;
 
  private:
-  int64_t ms_ = 0;
-  DateTimeKind kind_ = DateTimeKind::Unspecified;
+  int64_t _ms = 0;
+  DateTimeKind _kind = DateTimeKind::Unspecified;
 };

@@ -25,32 +25,32 @@ class OrderedMap {
     for (const auto& kv : init) insert_or_assign(kv.first, kv.second);
   }
 
-  size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
+  size_t size() const { return _entries.size(); }
+  bool empty() const { return _entries.empty(); }
   void reserve(size_t n) {
-    entries_.reserve(n);
-    index_.reserve(n);
+    _entries.reserve(n);
+    _index.reserve(n);
   }
   void clear() {
-    entries_.clear();
-    index_.clear();
+    _entries.clear();
+    _index.clear();
   }
 
-  iterator begin() { return entries_.begin(); }
-  iterator end() { return entries_.end(); }
-  const_iterator begin() const { return entries_.begin(); }
-  const_iterator end() const { return entries_.end(); }
+  iterator begin() { return _entries.begin(); }
+  iterator end() { return _entries.end(); }
+  const_iterator begin() const { return _entries.begin(); }
+  const_iterator end() const { return _entries.end(); }
 
-  bool contains(const K& key) const { return index_.count(key) != 0; }
-  size_t count(const K& key) const { return index_.count(key); }
+  bool contains(const K& key) const { return _index.count(key) != 0; }
+  size_t count(const K& key) const { return _index.count(key); }
 
   iterator find(const K& key) {
-    auto it = index_.find(key);
-    return it == index_.end() ? entries_.end() : entries_.begin() + it->second;
+    auto it = _index.find(key);
+    return it == _index.end() ? _entries.end() : _entries.begin() + it->second;
   }
   const_iterator find(const K& key) const {
-    auto it = index_.find(key);
-    return it == index_.end() ? entries_.end() : entries_.begin() + it->second;
+    auto it = _index.find(key);
+    return it == _index.end() ? _entries.end() : _entries.begin() + it->second;
   }
 
   // Throws std::out_of_range for an absent key, as a dictionary lookup fails.
@@ -66,47 +66,47 @@ class OrderedMap {
   }
 
   V& operator[](const K& key) {
-    auto it = index_.find(key);
-    if (it != index_.end()) return entries_[it->second].second;
-    index_.emplace(key, entries_.size());
-    entries_.emplace_back(key, V{});
-    return entries_.back().second;
+    auto it = _index.find(key);
+    if (it != _index.end()) return _entries[it->second].second;
+    _index.emplace(key, _entries.size());
+    _entries.emplace_back(key, V{});
+    return _entries.back().second;
   }
 
   // Adds the pair, or replaces the value of a present key in place. True when added.
   template <class M>
   bool insert_or_assign(const K& key, M&& value) {
-    auto it = index_.find(key);
-    if (it != index_.end()) {
-      entries_[it->second].second = std::forward<M>(value);
+    auto it = _index.find(key);
+    if (it != _index.end()) {
+      _entries[it->second].second = std::forward<M>(value);
       return false;
     }
-    index_.emplace(key, entries_.size());
-    entries_.emplace_back(key, std::forward<M>(value));
+    _index.emplace(key, _entries.size());
+    _entries.emplace_back(key, std::forward<M>(value));
     return true;
   }
   // Adds the pair only when the key is absent. True when added.
   template <class M>
   bool try_emplace(const K& key, M&& value) {
     if (contains(key)) return false;
-    index_.emplace(key, entries_.size());
-    entries_.emplace_back(key, std::forward<M>(value));
+    _index.emplace(key, _entries.size());
+    _entries.emplace_back(key, std::forward<M>(value));
     return true;
   }
 
   bool erase(const K& key) {
-    auto it = index_.find(key);
-    if (it == index_.end()) return false;
+    auto it = _index.find(key);
+    if (it == _index.end()) return false;
     size_t pos = it->second;
-    index_.erase(it);
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(pos));
-    for (size_t i = pos; i < entries_.size(); ++i) index_[entries_[i].first] = i;
+    _index.erase(it);
+    _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(pos));
+    for (size_t i = pos; i < _entries.size(); ++i) _index[_entries[i].first] = i;
     return true;
   }
 
-  bool operator==(const OrderedMap& other) const { return entries_ == other.entries_; }
+  bool operator==(const OrderedMap& other) const { return _entries == other._entries; }
 
  private:
-  std::vector<value_type> entries_;
-  std::unordered_map<K, size_t, Hash, Eq> index_;
+  std::vector<value_type> _entries;
+  std::unordered_map<K, size_t, Hash, Eq> _index;
 };

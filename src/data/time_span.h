@@ -17,12 +17,12 @@ class TimeSpan {
   static constexpr int64_t TicksPerDay = 24 * TicksPerHour;
 
   constexpr TimeSpan() = default;
-  constexpr explicit TimeSpan(int64_t ticks) : ticks_(ticks) {}
+  constexpr explicit TimeSpan(int64_t ticks) : _ticks(ticks) {}
   constexpr TimeSpan(int64_t hours, int64_t minutes, int64_t seconds)
       : TimeSpan(0, hours, minutes, seconds) {}
   constexpr TimeSpan(int64_t days, int64_t hours, int64_t minutes, int64_t seconds,
                      int64_t milliseconds = 0)
-      : ticks_(days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute +
+      : _ticks(days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute +
                seconds * TicksPerSecond + milliseconds * TicksPerMillisecond) {}
 
   static constexpr TimeSpan Zero() { return TimeSpan(); }
@@ -35,32 +35,32 @@ class TimeSpan {
   static TimeSpan FromHours(double h) { return FromUnits(h, TicksPerHour); }
   static TimeSpan FromDays(double d) { return FromUnits(d, TicksPerDay); }
 
-  constexpr int64_t Ticks() const { return ticks_; }
-  constexpr int32_t Days() const { return static_cast<int32_t>(ticks_ / TicksPerDay); }
-  constexpr int32_t Hours() const { return static_cast<int32_t>(ticks_ / TicksPerHour % 24); }
-  constexpr int32_t Minutes() const { return static_cast<int32_t>(ticks_ / TicksPerMinute % 60); }
-  constexpr int32_t Seconds() const { return static_cast<int32_t>(ticks_ / TicksPerSecond % 60); }
+  constexpr int64_t Ticks() const { return _ticks; }
+  constexpr int32_t Days() const { return static_cast<int32_t>(_ticks / TicksPerDay); }
+  constexpr int32_t Hours() const { return static_cast<int32_t>(_ticks / TicksPerHour % 24); }
+  constexpr int32_t Minutes() const { return static_cast<int32_t>(_ticks / TicksPerMinute % 60); }
+  constexpr int32_t Seconds() const { return static_cast<int32_t>(_ticks / TicksPerSecond % 60); }
   constexpr int32_t Milliseconds() const {
-    return static_cast<int32_t>(ticks_ / TicksPerMillisecond % 1000);
+    return static_cast<int32_t>(_ticks / TicksPerMillisecond % 1000);
   }
 
-  constexpr double TotalDays() const { return double(ticks_) / TicksPerDay; }
-  constexpr double TotalHours() const { return double(ticks_) / TicksPerHour; }
-  constexpr double TotalMinutes() const { return double(ticks_) / TicksPerMinute; }
-  constexpr double TotalSeconds() const { return double(ticks_) / TicksPerSecond; }
-  constexpr double TotalMilliseconds() const { return double(ticks_) / TicksPerMillisecond; }
+  constexpr double TotalDays() const { return double(_ticks) / TicksPerDay; }
+  constexpr double TotalHours() const { return double(_ticks) / TicksPerHour; }
+  constexpr double TotalMinutes() const { return double(_ticks) / TicksPerMinute; }
+  constexpr double TotalSeconds() const { return double(_ticks) / TicksPerSecond; }
+  constexpr double TotalMilliseconds() const { return double(_ticks) / TicksPerMillisecond; }
   // Whole milliseconds, truncated toward zero.
-  constexpr int64_t WholeMilliseconds() const { return ticks_ / TicksPerMillisecond; }
+  constexpr int64_t WholeMilliseconds() const { return _ticks / TicksPerMillisecond; }
 
-  constexpr TimeSpan operator+(TimeSpan o) const { return TimeSpan(ticks_ + o.ticks_); }
-  constexpr TimeSpan operator-(TimeSpan o) const { return TimeSpan(ticks_ - o.ticks_); }
-  constexpr TimeSpan operator-() const { return TimeSpan(-ticks_); }
+  constexpr TimeSpan operator+(TimeSpan o) const { return TimeSpan(_ticks + o._ticks); }
+  constexpr TimeSpan operator-(TimeSpan o) const { return TimeSpan(_ticks - o._ticks); }
+  constexpr TimeSpan operator-() const { return TimeSpan(-_ticks); }
   constexpr TimeSpan& operator+=(TimeSpan o) {
-    ticks_ += o.ticks_;
+    _ticks += o._ticks;
     return *this;
   }
   constexpr TimeSpan& operator-=(TimeSpan o) {
-    ticks_ -= o.ticks_;
+    _ticks -= o._ticks;
     return *this;
   }
   constexpr auto operator<=>(const TimeSpan&) const = default;
@@ -75,5 +75,5 @@ class TimeSpan {
     return TimeSpan(static_cast<int64_t>(ticks));
   }
 
-  int64_t ticks_ = 0;
+  int64_t _ticks = 0;
 };

@@ -30,28 +30,28 @@ void ForEachEnabledComponent(const Engine& world, F&& fn) {
 Engine::Engine() : Engine(Options{}) {}
 
 Engine::Engine(Options options)
-    : options_(std::move(options)),
-      clock_(options_.manualClock, options_.clockStartMs, options_.localOffsetMinutes),
-      routines_(clock_.state()),
-      timedCalls_(clock_.state()),
-      lifecycle_(clock_.state(), routines_, timedCalls_),
-      scenes_(lifecycle_),
-      mainQueue_(std::make_shared<MainThreadQueue>()),
-      mainThreadId_(std::this_thread::get_id()) {
+    : _options(std::move(options)),
+      _clock(_options.manualClock, _options.clockStartMs, _options.localOffsetMinutes),
+      _routines(_clock.state()),
+      _timedCalls(_clock.state()),
+      _lifecycle(_clock.state(), _routines, _timedCalls),
+      _scenes(_lifecycle),
+      _mainQueue(std::make_shared<MainThreadQueue>()),
+      _mainThreadId(std::this_thread::get_id()) {
   if (g_current) Debug::LogWarning("Engine: a second engine replaces the current one");
   g_current = this;
-  prefs_ = options_.prefs ? options_.prefs : std::make_shared<MemoryPrefsStore>();
-  rng_.seed(options_.seed);
-  detail::InstallMainThreadQueue(mainQueue_);
-  app_.dataPath = DefaultDataFolder();
+  _prefs = _options.prefs ? _options.prefs : std::make_shared<MemoryPrefsStore>();
+  _rng.seed(_options.seed);
+  detail::InstallMainThreadQueue(_mainQueue);
+  _app.dataPath = DefaultDataFolder();
 }
 
 Engine::~Engine() {
   // Routines first: their frames hold references into components.
-  routines_.DestroyAll();
-  timedCalls_.Clear();
-  scenes_.DestroyAll();
-  detail::RemoveMainThreadQueue(mainQueue_.get());
+  _routines.DestroyAll();
+  _timedCalls.Clear();
+  _scenes.DestroyAll();
+  detail::RemoveMainThreadQueue(_mainQueue.get());
   if (g_current == this) g_current = nullptr;
 }
 
@@ -71,7 +71,7 @@ bool Engine::HasCurrent() {
 
 void Engine::Advance(double seconds) {
   double remaining = seconds;
-  const double step = options_.fixedStep > 0 ? options_.fixedStep : 1.0 / 60.0;
+  const double step = _options.fixedStep > 0 ? _options.fixedStep : 1.0 / 60.0;
   while (remaining > detail::kTimeEpsilon) {
     double dt = remaining < step - detail::kTimeEpsilon ? remaining : step;
     Step(dt);
@@ -80,7 +80,7 @@ void Engine::Advance(double seconds) {
 }
 
 void Engine::AdvanceFrames(int frames) {
-  for (int i = 0; i < frames; ++i) Step(options_.fixedStep);
+  for (int i = 0; i < frames; ++i) Step(_options.fixedStep);
 }
 
 // One frame, in this order: the clocks move; work posted from other threads; Start of
@@ -88,32 +88,32 @@ void Engine::AdvanceFrames(int frames) {
 // that are due; the routines whose wait is over; LateUpdate; the late hooks; the routines
 // waiting for the end of the frame; the scene loads asked for; the destruction asked for.
 void Engine::Step(double dt) {
-  if (inFrame_) {
+  if (_inFrame) {
     Debug::LogError("Engine::Step called from inside a frame");
     return;
   }
-  inFrame_ = true;
-  clock_.BeginFrame(dt);
+  _inFrame = true;
+  _clock.BeginFrame(dt);
 
-  mainQueue_->Drain();
-  lifecycle_.RunStarts();
-  lifecycle_.RunUpdates(false);
-  for (size_t i = 0; i < updateHooks_.size(); ++i) {
-    auto hook = updateHooks_[i].second;
+  _mainQueue->Drain();
+  _lifecycle.RunStarts();
+  _lifecycle.RunUpdates(false);
+  for (size_t i = 0; i < _updateHooks.size(); ++i) {
+    auto hook = _updateHooks[i].second;
     hook();
   }
-  timedCalls_.Run();
-  routines_.Run(false);
-  lifecycle_.RunUpdates(true);
-  for (size_t i = 0; i < lateHooks_.size(); ++i) {
-    auto hook = lateHooks_[i].second;
+  _timedCalls.Run();
+  _routines.Run(false);
+  _lifecycle.RunUpdates(true);
+  for (size_t i = 0; i < _lateHooks.size(); ++i) {
+    auto hook = _lateHooks[i].second;
     hook();
   }
-  routines_.Run(true);
-  scenes_.ProcessLoads();
-  lifecycle_.ProcessDestroys();
-  lifecycle_.Compact();
-  inFrame_ = false;
+  _routines.Run(true);
+  _scenes.ProcessLoads();
+  _lifecycle.ProcessDestroys();
+  _lifecycle.Compact();
+  _inFrame = false;
 }
 
 int64_t Engine::Run(const RunOptions& options) {
@@ -124,14 +124,14 @@ int64_t Engine::Run(const RunOptions& options) {
   auto last = start;
   auto next = start;
   int64_t frames = 0;
-  while (!quitRequested_) {
+  while (!_quitRequested) {
     if (options.maxFrames >= 0 && frames >= options.maxFrames) break;
     if (options.maxSeconds >= 0 &&
         std::chrono::duration<double>(clock::now() - start).count() >= options.maxSeconds)
       break;
     auto now = clock::now();
     double dt =
-        options_.manualClock ? 1.0 / fps : std::chrono::duration<double>(now - last).count();
+        _options.manualClock ? 1.0 / fps : std::chrono::duration<double>(now - last).count();
     dt = std::min(dt, 1.0 / 3.0);  // a stalled frame does not fast-forward the world
     last = now;
     Step(dt);
@@ -142,33 +142,33 @@ int64_t Engine::Run(const RunOptions& options) {
     else
       next = clock::now();
   }
-  if (quitRequested_) ForEachEnabledComponent(*this, [](Component& c) { c.OnApplicationQuit(); });
+  if (_quitRequested) ForEachEnabledComponent(*this, [](Component& c) { c.OnApplicationQuit(); });
   return frames;
 }
 
 int Engine::AddUpdateHook(std::function<void()> hook) {
-  updateHooks_.emplace_back(nextHookId_, std::move(hook));
-  return nextHookId_++;
+  _updateHooks.emplace_back(_nextHookId, std::move(hook));
+  return _nextHookId++;
 }
 int Engine::AddLateUpdateHook(std::function<void()> hook) {
-  lateHooks_.emplace_back(nextHookId_, std::move(hook));
-  return nextHookId_++;
+  _lateHooks.emplace_back(_nextHookId, std::move(hook));
+  return _nextHookId++;
 }
 void Engine::RemoveHook(int id) {
-  std::erase_if(updateHooks_, [id](auto& p) { return p.first == id; });
-  std::erase_if(lateHooks_, [id](auto& p) { return p.first == id; });
+  std::erase_if(_updateHooks, [id](auto& p) { return p.first == id; });
+  std::erase_if(_lateHooks, [id](auto& p) { return p.first == id; });
 }
 
 // ---------------------------------------------------------------------------------
 // Application state
 
 void Engine::SetApplicationFocus(bool focused) {
-  focused_ = focused;
+  _focused = focused;
   ForEachEnabledComponent(*this, [focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void Engine::SetApplicationPause(bool paused) {
-  paused_ = paused;
+  _paused = paused;
   ForEachEnabledComponent(*this, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 

@@ -63,9 +63,9 @@ class Engine {
     int64_t maxFrames = -1;
   };
   int64_t Run(const RunOptions& options);
-  bool inFrame() const { return inFrame_; }
-  double fixedStep() const { return options_.fixedStep; }
-  void SetFixedStep(double step) { options_.fixedStep = step; }
+  bool inFrame() const { return _inFrame; }
+  double fixedStep() const { return _options.fixedStep; }
+  void SetFixedStep(double step) { _options.fixedStep = step; }
 
   // Per-frame work of systems that are not components (tween drivers); after Update.
   int AddUpdateHook(std::function<void()> hook);
@@ -73,21 +73,21 @@ class Engine {
   void RemoveHook(int id);
 
   // ---- the parts
-  FrameClock& clock() { return clock_; }
-  RoutineScheduler& routines() { return routines_; }
-  TimedCalls& timedCalls() { return timedCalls_; }
-  Lifecycle& lifecycle() { return lifecycle_; }
-  SceneDirector& scenes() { return scenes_; }
-  const std::shared_ptr<MainThreadQueue>& mainThreadQueue() const { return mainQueue_; }
-  std::thread::id mainThreadId() const { return mainThreadId_; }
+  FrameClock& clock() { return _clock; }
+  RoutineScheduler& routines() { return _routines; }
+  TimedCalls& timedCalls() { return _timedCalls; }
+  Lifecycle& lifecycle() { return _lifecycle; }
+  SceneDirector& scenes() { return _scenes; }
+  const std::shared_ptr<MainThreadQueue>& mainThreadQueue() const { return _mainQueue; }
+  std::thread::id mainThreadId() const { return _mainThreadId; }
 
   // ---- application state
   void SetApplicationFocus(bool focused);
   void SetApplicationPause(bool paused);
-  bool focused() const { return focused_; }
-  bool paused() const { return paused_; }
-  void RequestQuit() { quitRequested_ = true; }
-  bool quitRequested() const { return quitRequested_; }
+  bool focused() const { return _focused; }
+  bool paused() const { return _paused; }
+  void RequestQuit() { _quitRequested = true; }
+  bool quitRequested() const { return _quitRequested; }
 
   struct AppInfo {
     std::string version = "1.0.0";
@@ -96,74 +96,74 @@ class Engine {
     std::string dataPath;
     int targetFrameRate = 60;
   };
-  AppInfo& app() { return app_; }
+  AppInfo& app() { return _app; }
 
   // ---- services of the runtime
-  PrefsStore& prefs() { return *prefs_; }
-  void SetPrefs(std::shared_ptr<PrefsStore> store) { prefs_ = std::move(store); }
-  std::mt19937_64& rng() { return rng_; }
+  PrefsStore& prefs() { return *_prefs; }
+  void SetPrefs(std::shared_ptr<PrefsStore> store) { _prefs = std::move(store); }
+  std::mt19937_64& rng() { return _rng; }
 
   // ---- time (the clock's)
   using TimeState = FrameTime;
-  const TimeState& timeState() const { return clock_.state(); }
-  TimeState& timeState() { return clock_.state(); }
-  int64_t UtcNowMs() const { return clock_.UtcNowMs(); }
-  void SetUtcNowMs(int64_t ms) { clock_.SetUtcNowMs(ms); }
-  int LocalOffsetMinutes(int64_t utcMs) const { return clock_.LocalOffsetMinutes(utcMs); }
-  void SetLocalOffsetMinutes(int minutes) { clock_.SetLocalOffsetMinutes(minutes); }
+  const TimeState& timeState() const { return _clock.state(); }
+  TimeState& timeState() { return _clock.state(); }
+  int64_t UtcNowMs() const { return _clock.UtcNowMs(); }
+  void SetUtcNowMs(int64_t ms) { _clock.SetUtcNowMs(ms); }
+  int LocalOffsetMinutes(int64_t utcMs) const { return _clock.LocalOffsetMinutes(utcMs); }
+  void SetLocalOffsetMinutes(int minutes) { _clock.SetLocalOffsetMinutes(minutes); }
 
   // ---- introspection (tests, the tree dump)
   std::vector<GameObject*> RootObjects(bool includeSurvivors = true) const {
-    return scenes_.RootObjects(includeSurvivors);
+    return _scenes.RootObjects(includeSurvivors);
   }
   template <class F>
   void ForEachObject(bool includeInactive, F&& fn) const {
-    scenes_.ForEachObject(includeInactive, std::forward<F>(fn));
+    _scenes.ForEachObject(includeInactive, std::forward<F>(fn));
   }
-  size_t RunningRoutineCount() const { return routines_.RunningCount(); }
-  size_t PendingTimerCount() const { return timedCalls_.PendingCount(); }
+  size_t RunningRoutineCount() const { return _routines.RunningCount(); }
+  size_t PendingTimerCount() const { return _timedCalls.PendingCount(); }
 
   // ---- tasks of no component
   template <class T>
   Future<T> Spawn(Task<T> task) {
-    return routines_.Spawn(std::move(task));
+    return _routines.Spawn(std::move(task));
   }
 
   // ---- scenes (the scene director's); a load asked for inside a frame ends that frame
   void RegisterScene(std::string name, int buildIndex, SceneBuilder builder) {
-    scenes_.Register(std::move(name), buildIndex, std::move(builder));
+    _scenes.Register(std::move(name), buildIndex, std::move(builder));
   }
-  bool HasScene(std::string_view name) const { return scenes_.Has(name); }
-  void LoadScene(std::string_view name) { scenes_.Load(name, inFrame_); }
+  bool HasScene(std::string_view name) const { return _scenes.Has(name); }
+  void LoadScene(std::string_view name) { _scenes.Load(name, _inFrame); }
   std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name) {
-    return scenes_.LoadAsync(name);
+    return _scenes.LoadAsync(name);
   }
-  Scene ActiveScene() const { return scenes_.Active(); }
-  Event<Scene, LoadSceneMode>& sceneLoaded() { return scenes_.loaded(); }
+  Scene ActiveScene() const { return _scenes.Active(); }
+  Event<Scene, LoadSceneMode>& sceneLoaded() { return _scenes.loaded(); }
   void RegisterPrefab(std::string key, Prefab prefab) {
-    scenes_.RegisterPrefab(std::move(key), std::move(prefab));
+    _scenes.RegisterPrefab(std::move(key), std::move(prefab));
   }
-  const Prefab* FindPrefab(std::string_view key) const { return scenes_.FindPrefab(key); }
+  const Prefab* FindPrefab(std::string_view key) const { return _scenes.FindPrefab(key); }
 
  private:
   // Declared in the order of their construction: each part refers only to those above it.
-  Options options_;
-  FrameClock clock_;
-  RoutineScheduler routines_;
-  TimedCalls timedCalls_;
-  Lifecycle lifecycle_;
-  SceneDirector scenes_;
-  std::shared_ptr<MainThreadQueue> mainQueue_;
-  std::thread::id mainThreadId_;
+  Options _options;
+  FrameClock _clock;
+  RoutineScheduler _routines;
+  TimedCalls _timedCalls;
+  Lifecycle _lifecycle;
+  SceneDirector _scenes;
+  std::shared_ptr<MainThreadQueue> _mainQueue;
+  std::thread::id _mainThreadId;
 
-  bool inFrame_ = false;
-  bool focused_ = true, paused_ = false, quitRequested_ = false;
-  AppInfo app_;
-  std::shared_ptr<PrefsStore> prefs_;
-  std::mt19937_64 rng_;
+  bool _inFrame = false;
+  bool _focused = true, _paused = false, _quitRequested = false;
+  AppInfo _app;
+  std::shared_ptr<PrefsStore> _prefs;
+  std::mt19937_64 _rng;
 
-  int nextHookId_ = 1;
-  std::vector<std::pair<int, std::function<void()>>> updateHooks_, lateHooks_;
+  int _nextHookId = 1;
+  std::vector<std::pair<int, std::function<void()>>> _updateHooks, _lateHooks;
 };
 
 // Runs a task that belongs to no component (the engine's own async work); its result

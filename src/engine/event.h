@@ -59,14 +59,14 @@ class Event {
       l.tracksOwner = true;
     }
     l.fn = [owner, method](Args... args) { (owner->*method)(args...); };
-    listeners_.push_back(std::move(l));
+    _listeners.push_back(std::move(l));
   }
 
   // Removes one registration of (owner, method); true when one was found.
   template <class C>
   bool RemoveListener(C* owner, void (C::*method)(Args...)) {
     auto key = detail::KeyOf(method);
-    for (auto& l : listeners_) {
+    for (auto& l : _listeners) {
       if (!l.removed && l.hasMethod && l.owner == owner && l.method == key) {
         MarkRemoved(l);
         return true;
@@ -81,7 +81,7 @@ class Event {
     l.name = std::string(name);
     l.fn = std::move(fn);
     uint64_t id = l.id;
-    listeners_.push_back(std::move(l));
+    _listeners.push_back(std::move(l));
     return {id};
   }
 
@@ -89,14 +89,14 @@ class Event {
   ListenerToken AddListener(const Object* owner, std::function<void(Args...)> fn,
                             std::string_view name = {}) {
     ListenerToken t = AddListener(std::move(fn), name);
-    listeners_.back().owner = owner;
-    listeners_.back().ownerLife = owner->lifeToken();
-    listeners_.back().tracksOwner = true;
+    _listeners.back().owner = owner;
+    _listeners.back().ownerLife = owner->lifeToken();
+    _listeners.back().tracksOwner = true;
     return t;
   }
 
   bool RemoveListener(ListenerToken token) {
-    for (auto& l : listeners_) {
+    for (auto& l : _listeners) {
       if (!l.removed && l.id == token.id) {
         MarkRemoved(l);
         return true;
@@ -107,48 +107,48 @@ class Event {
 
   // Removes every listener of `owner`.
   void RemoveListenersOf(const void* owner) {
-    for (auto& l : listeners_)
+    for (auto& l : _listeners)
       if (!l.removed && l.owner == owner) MarkRemoved(l);
   }
 
   void RemoveAllListeners() {
-    for (auto& l : listeners_) MarkRemoved(l);
+    for (auto& l : _listeners) MarkRemoved(l);
   }
 
   void Invoke(Args... args) {
-    const size_t count = listeners_.size();
-    ++raising_;
+    const size_t count = _listeners.size();
+    ++_raising;
     try {
       for (size_t i = 0; i < count; ++i) {
-        if (listeners_[i].removed) continue;
-        if (!listeners_[i].Live()) {
-          MarkRemoved(listeners_[i]);
+        if (_listeners[i].removed) continue;
+        if (!_listeners[i].Live()) {
+          MarkRemoved(_listeners[i]);
           continue;
         }
         // Copy: the listener may remove itself, and the vector may grow.
-        auto fn = listeners_[i].fn;
+        auto fn = _listeners[i].fn;
         fn(args...);
       }
     } catch (...) {
-      --raising_;
+      --_raising;
       Compact();
       throw;
     }
-    --raising_;
+    --_raising;
     Compact();
   }
   void operator()(Args... args) { Invoke(args...); }
 
   int ListenerCount() const {
     int n = 0;
-    for (auto& l : listeners_)
+    for (auto& l : _listeners)
       if (!l.removed && l.Live()) ++n;
     return n;
   }
   // Method names of the live listeners, in the order added.
   std::vector<std::string> ListenerNames() const {
     std::vector<std::string> names;
-    for (auto& l : listeners_)
+    for (auto& l : _listeners)
       if (!l.removed && l.Live()) names.push_back(l.name);
     return names;
   }
@@ -173,14 +173,14 @@ class Event {
 
   void MarkRemoved(Listener& l) {
     l.removed = true;
-    if (raising_ == 0) Compact();
+    if (_raising == 0) Compact();
   }
   void Compact() {
-    if (raising_ == 0) std::erase_if(listeners_, [](const Listener& l) { return l.removed; });
+    if (_raising == 0) std::erase_if(_listeners, [](const Listener& l) { return l.removed; });
   }
 
-  std::vector<Listener> listeners_;
-  int raising_ = 0;
+  std::vector<Listener> _listeners;
+  int _raising = 0;
 };
 
 }  // namespace engine

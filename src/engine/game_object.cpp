@@ -10,14 +10,14 @@ namespace engine {
 // ---------------------------------------------------------------------------------
 // GameObject
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) {
+GameObject::GameObject(std::string name) : _name(std::move(name)) {
   auto t = std::make_unique<Transform>();
-  transform_ = t.get();
-  t->gameObject_ = this;
-  t->isTransform_ = true;
-  t->awakeCalled_ = true;
-  t->startCalled_ = true;
-  components_.push_back(std::move(t));
+  _transform = t.get();
+  t->_gameObject = this;
+  t->_isTransform = true;
+  t->_awakeCalled = true;
+  t->_startCalled = true;
+  _components.push_back(std::move(t));
 }
 
 GameObject::~GameObject() = default;
@@ -26,13 +26,13 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
   std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
   GameObject* g = owned.get();
   if (parent) {
-    g->transform_->parent_ = parent;
-    parent->children_.push_back(g->transform_);
-    parent->owned_.push_back(std::move(owned));
-    g->activeInHierarchy_ = parent->gameObject().activeInHierarchy();
+    g->_transform->_parent = parent;
+    parent->_children.push_back(g->_transform);
+    parent->_owned.push_back(std::move(owned));
+    g->_activeInHierarchy = parent->gameObject().activeInHierarchy();
   } else {
     SceneData& target = Engine::Current().scenes().RootTarget();
-    g->scene_ = &target;
+    g->_scene = &target;
     target.roots.push_back(std::move(owned));
   }
   return g;
@@ -40,8 +40,8 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
-  c->gameObject_ = this;
-  components_.push_back(std::move(component));
+  c->_gameObject = this;
+  _components.push_back(std::move(component));
   Engine::Current().lifecycle().Attached(c);
 }
 
@@ -61,32 +61,32 @@ bool GameObject::isDontDestroyOnLoad() const {
 }
 
 SceneData* GameObject::rootScene() const {
-  const Transform* t = transform_;
+  const Transform* t = _transform;
   while (t->parent()) t = t->parent();
-  return t->gameObject().scene_;
+  return t->gameObject()._scene;
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
   std::unique_ptr<GameObject> owned;
-  Transform& t = *transform_;
-  if (t.parent_) {
-    auto& kids = t.parent_->children_;
+  Transform& t = *_transform;
+  if (t._parent) {
+    auto& kids = t._parent->_children;
     kids.erase(std::remove(kids.begin(), kids.end(), &t), kids.end());
-    auto& own = t.parent_->owned_;
+    auto& own = t._parent->_owned;
     auto it = std::find_if(own.begin(), own.end(), [&](auto& p) { return p.get() == this; });
     if (it != own.end()) {
       owned = std::move(*it);
       own.erase(it);
     }
-    t.parent_ = nullptr;
-  } else if (scene_) {
-    auto& roots = scene_->roots;
+    t._parent = nullptr;
+  } else if (_scene) {
+    auto& roots = _scene->roots;
     auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == this; });
     if (it != roots.end()) {
       owned = std::move(*it);
       roots.erase(it);
     }
-    scene_ = nullptr;
+    _scene = nullptr;
   }
   return owned;
 }
@@ -95,20 +95,20 @@ void GameObject::MoveUnder(Transform* parent) {
   SceneData* scene = rootScene();
   auto owned = DetachFromOwner();
   if (!owned) return;
-  Transform& t = *transform_;
+  Transform& t = *_transform;
   if (parent) {
-    t.parent_ = parent;
-    parent->children_.push_back(&t);
-    parent->owned_.push_back(std::move(owned));
+    t._parent = parent;
+    parent->_children.push_back(&t);
+    parent->_owned.push_back(std::move(owned));
   } else {
-    scene_ = scene ? scene : Engine::Current().scenes().active();
-    scene_->roots.push_back(std::move(owned));
+    _scene = scene ? scene : Engine::Current().scenes().active();
+    _scene->roots.push_back(std::move(owned));
   }
   bool parentActive = !parent || parent->gameObject().activeInHierarchy();
   std::vector<GameObject*> changed;
   UpdateActiveInHierarchy(parentActive, changed);
   if (!changed.empty()) {
-    if (activeInHierarchy_)
+    if (_activeInHierarchy)
       Engine::Current().lifecycle().Activated(changed);
     else
       Engine::Current().lifecycle().Deactivated(changed);
@@ -116,23 +116,23 @@ void GameObject::MoveUnder(Transform* parent) {
 }
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed) {
-  bool now = parentActive && activeSelf_;
-  if (now != activeInHierarchy_) {
-    activeInHierarchy_ = now;
+  bool now = parentActive && _activeSelf;
+  if (now != _activeInHierarchy) {
+    _activeInHierarchy = now;
     changed.push_back(this);
   }
-  for (Transform* child : transform_->children_)
+  for (Transform* child : _transform->_children)
     child->gameObject().UpdateActiveInHierarchy(now, changed);
 }
 
 void GameObject::SetActive(bool active) {
-  if (activeSelf_ == active) return;
-  activeSelf_ = active;
-  bool parentActive = !transform_->parent_ || transform_->parent_->gameObject().activeInHierarchy_;
+  if (_activeSelf == active) return;
+  _activeSelf = active;
+  bool parentActive = !_transform->_parent || _transform->_parent->gameObject()._activeInHierarchy;
   std::vector<GameObject*> changed;
   UpdateActiveInHierarchy(parentActive, changed);
   if (changed.empty()) return;
-  if (activeInHierarchy_)
+  if (_activeInHierarchy)
     Engine::Current().lifecycle().Activated(changed);
   else
     Engine::Current().lifecycle().Deactivated(changed);
@@ -140,10 +140,10 @@ void GameObject::SetActive(bool active) {
 
 bool GameObject::Visit(bool includeInactive,
                        const std::function<bool(const GameObject&)>& visitor) const {
-  if (!includeInactive && !activeInHierarchy_) return true;
+  if (!includeInactive && !_activeInHierarchy) return true;
   if (!visitor(*this)) return false;
   // Copy: a visitor may reparent.
-  auto children = transform_->children_;
+  auto children = _transform->_children;
   for (Transform* child : children)
     if (!child->gameObject().Visit(includeInactive, visitor)) return false;
   return true;
@@ -197,23 +197,23 @@ Component::Component() = default;
 Component::~Component() = default;
 
 Transform& Component::transform() const {
-  return gameObject_->transform();
+  return _gameObject->transform();
 }
 const std::string& Component::name() const {
-  return gameObject_->name();
+  return _gameObject->name();
 }
 void Component::SetName(std::string name) {
-  gameObject_->SetName(std::move(name));
+  _gameObject->SetName(std::move(name));
 }
 
 void Component::SetEnabled(bool enabled) {
-  if (isTransform_ || enabled_ == enabled) return;
-  enabled_ = enabled;
+  if (_isTransform || _enabled == enabled) return;
+  _enabled = enabled;
   Engine::Current().lifecycle().EnabledChanged(this);
 }
 
 bool Component::isActiveAndEnabled() const {
-  return enabled_ && gameObject_->activeInHierarchy() && enableCalled_;
+  return _enabled && _gameObject->activeInHierarchy() && _enableCalled;
 }
 
 // ---------------------------------------------------------------------------------
@@ -222,19 +222,19 @@ bool Component::isActiveAndEnabled() const {
 Transform::Transform() = default;
 
 Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
 }
 void Transform::SetPosition(Vector3 world) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
 }
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  return _parent ? _parent->rotation() * _localRotation : _localRotation;
 }
 void Transform::SetRotation(Quaternion world) {
-  localRotation_ = parent_ ? parent_->rotation().Inverse() * world : world;
+  _localRotation = _parent ? _parent->rotation().Inverse() * world : world;
 }
 Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+  return _parent ? Vector3::Scale(_parent->lossyScale(), _localScale) : _localScale;
 }
 Vector3 Transform::TransformPoint(Vector3 local) const {
   Vector3 p = position() + rotation() * Vector3::Scale(lossyScale(), local);
@@ -248,8 +248,8 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-  if (parent == parent_) return;
-  for (Transform* p = parent; p; p = p->parent_)
+  if (parent == _parent) return;
+  for (Transform* p = parent; p; p = p->_parent)
     if (p == this) {
       Debug::LogError("Transform::SetParent: a parent cannot be its own descendant");
       return;
@@ -261,21 +261,21 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
-    Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
+    Vector3 ps = _parent ? _parent->lossyScale() : Vector3::one();
     auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-    localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    _localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
   }
 }
 
 Transform* Transform::root() {
   Transform* t = this;
-  while (t->parent_) t = t->parent_;
+  while (t->_parent) t = t->_parent;
   return t;
 }
 
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
-  return children_[static_cast<size_t>(index)];
+  return _children[static_cast<size_t>(index)];
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -284,7 +284,7 @@ Transform* Transform::Find(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view part = path.substr(0, slash);
     const Transform* next = nullptr;
-    for (Transform* c : current->children_)
+    for (Transform* c : current->_children)
       if (c->gameObject().name() == part) {
         next = c;
         break;
@@ -297,25 +297,25 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 bool Transform::IsChildOf(const Transform& other) const {
-  for (const Transform* t = this; t; t = t->parent_)
+  for (const Transform* t = this; t; t = t->_parent)
     if (t == &other) return true;
   return false;
 }
 
 int Transform::GetSiblingIndex() const {
-  if (!parent_) {
+  if (!_parent) {
     SceneData* s = gameObject().rootScene();
     if (!s) return 0;
     for (size_t i = 0; i < s->roots.size(); ++i)
       if (s->roots[i].get() == &gameObject()) return static_cast<int>(i);
     return 0;
   }
-  auto& v = parent_->children_;
+  auto& v = _parent->_children;
   return static_cast<int>(std::find(v.begin(), v.end(), this) - v.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-  if (!parent_) {
+  if (!_parent) {
     SceneData* s = gameObject().rootScene();
     if (!s) return;
     auto it = std::find_if(s->roots.begin(), s->roots.end(),
@@ -327,7 +327,7 @@ void Transform::SetSiblingIndex(int index) {
     s->roots.insert(s->roots.begin() + static_cast<long>(at), std::move(owned));
     return;
   }
-  auto& v = parent_->children_;
+  auto& v = _parent->_children;
   v.erase(std::find(v.begin(), v.end(), this));
   size_t at = std::min(static_cast<size_t>(std::max(index, 0)), v.size());
   v.insert(v.begin() + static_cast<long>(at), this);

@@ -25,19 +25,19 @@ class GameObject final : public Object {
   static GameObject* Create(std::string name = "New Game Object", Transform* parent = nullptr);
   ~GameObject() override;
 
-  const std::string& name() const override { return name_; }
-  void SetName(std::string name) override { name_ = std::move(name); }
-  const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
-  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
-  int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  const std::string& name() const override { return _name; }
+  void SetName(std::string name) override { _name = std::move(name); }
+  const std::string& tag() const { return _tag; }
+  void SetTag(std::string tag) { _tag = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return _tag == tag; }
+  int layer() const { return _layer; }
+  void SetLayer(int layer) { _layer = layer; }
 
-  bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const { return activeInHierarchy_; }
+  bool activeSelf() const { return _activeSelf; }
+  bool activeInHierarchy() const { return _activeInHierarchy; }
   void SetActive(bool active);
 
-  Transform& transform() const { return *transform_; }
+  Transform& transform() const { return *_transform; }
   // The scene the object's root belongs to (its name, "DontDestroyOnLoad" for survivors).
   const std::string& sceneName() const;
   bool isDontDestroyOnLoad() const;
@@ -52,7 +52,7 @@ class GameObject final : public Object {
 
   template <class T>
   T* GetComponent() const {
-    for (auto& c : components_)
+    for (auto& c : _components)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDead(c.get())) return t;
     return nullptr;
   }
@@ -64,7 +64,7 @@ class GameObject final : public Object {
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_)
+    for (auto& c : _components)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDead(c.get())) out.push_back(t);
     return out;
   }
@@ -90,7 +90,7 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const;
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
   // Active objects only, as scripts expect. A name may be a path "Parent/Child".
   static GameObject* Find(std::string_view name);
@@ -118,14 +118,14 @@ class GameObject final : public Object {
   // Moves the object under `parent`, or to the root of its scene.
   void MoveUnder(Transform* parent);
 
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
-  Transform* transform_ = nullptr;
-  std::vector<std::unique_ptr<Component>> components_;
-  SceneData* scene_ = nullptr;  // set for roots; children follow their root
+  std::string _name;
+  std::string _tag = "Untagged";
+  int _layer = 0;
+  bool _activeSelf = true;
+  bool _activeInHierarchy = true;
+  Transform* _transform = nullptr;
+  std::vector<std::unique_ptr<Component>> _components;
+  SceneData* _scene = nullptr;  // set for roots; children follow their root
 };
 
 // Base of all behaviour attached to game objects. Lifecycle calls come in the usual
@@ -136,14 +136,14 @@ class Component : public Object {
   Component();
   ~Component() override;
 
-  GameObject& gameObject() const { return *gameObject_; }
+  GameObject& gameObject() const { return *_gameObject; }
   Transform& transform() const;
   const std::string& name() const override;
   void SetName(std::string name) override;
-  const std::string& tag() const { return gameObject_->tag(); }
-  bool CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+  const std::string& tag() const { return _gameObject->tag(); }
+  bool CompareTag(std::string_view tag) const { return _gameObject->CompareTag(tag); }
 
-  bool enabled() const { return enabled_; }
+  bool enabled() const { return _enabled; }
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
 
@@ -160,23 +160,23 @@ class Component : public Object {
 
   template <class T>
   T* GetComponent() const {
-    return gameObject_->GetComponent<T>();
+    return _gameObject->GetComponent<T>();
   }
   template <class T>
   std::vector<T*> GetComponents() const {
-    return gameObject_->GetComponents<T>();
+    return _gameObject->GetComponents<T>();
   }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
-    return gameObject_->GetComponentInChildren<T>(includeInactive);
+    return _gameObject->GetComponentInChildren<T>(includeInactive);
   }
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
-    return gameObject_->GetComponentsInChildren<T>(includeInactive);
+    return _gameObject->GetComponentsInChildren<T>(includeInactive);
   }
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const {
-    return gameObject_->GetComponentInParent<T>(includeInactive);
+    return _gameObject->GetComponentInParent<T>(includeInactive);
   }
 
   // Routines run while the object is active; deactivating or destroying it stops them.
@@ -200,30 +200,30 @@ class Component : public Object {
   friend class Lifecycle;
   friend class RoutineScheduler;
   friend class TimedCalls;
-  GameObject* gameObject_ = nullptr;
-  bool enabled_ = true;
-  bool awakeCalled_ = false;
-  bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
-  bool startCalled_ = false;
-  bool startQueued_ = false;
-  bool isTransform_ = false;
-  size_t behaviourSlot_ = static_cast<size_t>(-1);
-  int routineCount_ = 0;
-  std::vector<uint64_t> timerIds_;
+  GameObject* _gameObject = nullptr;
+  bool _enabled = true;
+  bool _awakeCalled = false;
+  bool _enableCalled = false;  // OnEnable ran without a matching OnDisable
+  bool _startCalled = false;
+  bool _startQueued = false;
+  bool _isTransform = false;
+  size_t _behaviourSlot = static_cast<size_t>(-1);
+  int _routineCount = 0;
+  std::vector<uint64_t> _timerIds;
 };
 
 class Transform final : public Component {
  public:
   Transform();
 
-  Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
-  Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q; }
-  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
-  Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  Vector3 localPosition() const { return _localPosition; }
+  void SetLocalPosition(Vector3 p) { _localPosition = p; }
+  Quaternion localRotation() const { return _localRotation; }
+  void SetLocalRotation(Quaternion q) { _localRotation = q; }
+  Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
+  void SetLocalEulerAngles(Vector3 e) { _localRotation = Quaternion::Euler(e); }
+  Vector3 localScale() const { return _localScale; }
+  void SetLocalScale(Vector3 s) { _localScale = s; }
 
   Vector3 position() const;
   void SetPosition(Vector3 world);
@@ -237,14 +237,14 @@ class Transform final : public Component {
   Vector3 InverseTransformPoint(Vector3 world) const;
   Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
 
-  Transform* parent() const { return parent_; }
+  Transform* parent() const { return _parent; }
   // Moves the object under `parent` (nullptr: to the root of its scene). With
   // worldPositionStays the world pose is kept, else the local pose.
   void SetParent(Transform* parent, bool worldPositionStays = true);
   Transform* root();
-  int childCount() const { return static_cast<int>(children_.size()); }
+  int childCount() const { return static_cast<int>(_children.size()); }
   Transform* GetChild(int index) const;
-  const std::vector<Transform*>& children() const { return children_; }
+  const std::vector<Transform*>& children() const { return _children; }
   // A direct child by name, or a path "a/b/c" of names.
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& other) const;
@@ -255,17 +255,17 @@ class Transform final : public Component {
 
  private:
   friend class GameObject;
-  Vector3 localPosition_{};
-  Quaternion localRotation_{};
-  Vector3 localScale_{1, 1, 1};
-  Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;                // sibling order
-  std::vector<std::unique_ptr<GameObject>> owned_;  // the child objects
+  Vector3 _localPosition{};
+  Quaternion _localRotation{};
+  Vector3 _localScale{1, 1, 1};
+  Transform* _parent = nullptr;
+  std::vector<Transform*> _children;                // sibling order
+  std::vector<std::unique_ptr<GameObject>> _owned;  // the child objects
 };
 
 template <class T>
 T* GameObject::GetComponentInParent(bool includeInactive) const {
-  for (const Transform* t = transform_; t; t = t->parent()) {
+  for (const Transform* t = _transform; t; t = t->parent()) {
     const GameObject& g = t->gameObject();
     if (!includeInactive && !g.activeInHierarchy()) continue;
     if (T* c = g.GetComponent<T>()) return c;

@@ -12,28 +12,28 @@ namespace engine {
 std::vector<Ref<Component>> Lifecycle::BehavioursOf(const std::vector<GameObject*>& objects) {
   std::vector<Ref<Component>> comps;
   for (GameObject* g : objects)
-    for (auto& c : g->components_)
-      if (!c->isTransform_) comps.emplace_back(c.get());
+    for (auto& c : g->_components)
+      if (!c->_isTransform) comps.emplace_back(c.get());
   return comps;
 }
 
 // What deactivation and destruction share: routines stop, OnDisable once if enabled.
 void Lifecycle::Disable(Component* c, bool cancelTimedCalls) {
-  routines_.Stop(c, {}, true);
-  if (cancelTimedCalls) timedCalls_.Cancel(c, {}, true);
-  if (c->enableCalled_) {
-    c->enableCalled_ = false;
+  _routines.Stop(c, {}, true);
+  if (cancelTimedCalls) _timedCalls.Cancel(c, {}, true);
+  if (c->_enableCalled) {
+    c->_enableCalled = false;
     c->OnDisable();
   }
 }
 
 void Lifecycle::Attached(Component* c) {
-  behavioursDirty_ = true;
-  c->behaviourSlot_ = behaviours_.size();
-  behaviours_.push_back(c);
-  if (!c->gameObject_->activeInHierarchy()) return;
-  if (buildDepth_ > 0) {
-    pendingWake_.emplace_back(c);
+  _behavioursDirty = true;
+  c->_behaviourSlot = _behaviours.size();
+  _behaviours.push_back(c);
+  if (!c->_gameObject->activeInHierarchy()) return;
+  if (_buildDepth > 0) {
+    _pendingWake.emplace_back(c);
     return;
   }
   Wake(c);
@@ -41,43 +41,43 @@ void Lifecycle::Attached(Component* c) {
 
 void Lifecycle::Wake(Component* c) {
   Ref<Component> ref(c);
-  if (!c->awakeCalled_) {
-    c->awakeCalled_ = true;
+  if (!c->_awakeCalled) {
+    c->_awakeCalled = true;
     c->Awake();
   }
-  if (ref && c->enabled_ && !c->enableCalled_ && c->gameObject_->activeInHierarchy()) {
-    c->enableCalled_ = true;
+  if (ref && c->_enabled && !c->_enableCalled && c->_gameObject->activeInHierarchy()) {
+    c->_enableCalled = true;
     c->OnEnable();
     if (ref) QueueStart(c);
   }
 }
 
 void Lifecycle::QueueStart(Component* c) {
-  if (c->startCalled_ || c->startQueued_) return;
-  c->startQueued_ = true;
-  startQueue_.emplace_back(c);
+  if (c->_startCalled || c->_startQueued) return;
+  c->_startQueued = true;
+  _startQueue.emplace_back(c);
 }
 
 void Lifecycle::EndBuild() {
-  if (--buildDepth_ > 0) return;
-  buildDepth_ = 0;
+  if (--_buildDepth > 0) return;
+  _buildDepth = 0;
   // Wake in creation order; a component woken by an earlier one's Awake is skipped.
-  for (size_t i = 0; i < pendingWake_.size(); ++i) {
-    Component* c = pendingWake_[i].get();
-    if (c && c->gameObject_->activeInHierarchy()) Wake(c);
+  for (size_t i = 0; i < _pendingWake.size(); ++i) {
+    Component* c = _pendingWake[i].get();
+    if (c && c->_gameObject->activeInHierarchy()) Wake(c);
   }
-  pendingWake_.clear();
+  _pendingWake.clear();
 }
 
 void Lifecycle::Activated(const std::vector<GameObject*>& objects) {
   std::vector<Ref<Component>> comps = BehavioursOf(objects);
-  if (buildDepth_ > 0) {
-    for (auto& c : comps) pendingWake_.push_back(c);
+  if (_buildDepth > 0) {
+    for (auto& c : comps) _pendingWake.push_back(c);
     return;
   }
   for (auto& r : comps) {
     Component* c = r.get();
-    if (c && c->gameObject_->activeInHierarchy()) Wake(c);
+    if (c && c->_gameObject->activeInHierarchy()) Wake(c);
   }
 }
 
@@ -88,30 +88,30 @@ void Lifecycle::Deactivated(const std::vector<GameObject*>& objects) {
 }
 
 void Lifecycle::EnabledChanged(Component* c) {
-  if (!c->gameObject_->activeInHierarchy()) return;
-  if (c->enabled_) {
-    if (buildDepth_ > 0 && !c->awakeCalled_) {
-      pendingWake_.emplace_back(c);
+  if (!c->_gameObject->activeInHierarchy()) return;
+  if (c->_enabled) {
+    if (_buildDepth > 0 && !c->_awakeCalled) {
+      _pendingWake.emplace_back(c);
       return;
     }
     Wake(c);
-  } else if (c->enableCalled_) {
-    c->enableCalled_ = false;
+  } else if (c->_enableCalled) {
+    c->_enableCalled = false;
     c->OnDisable();
   }
 }
 
 void Lifecycle::RunStarts() {
-  if (startQueue_.empty()) return;
-  auto queue = std::move(startQueue_);
-  startQueue_.clear();
+  if (_startQueue.empty()) return;
+  auto queue = std::move(_startQueue);
+  _startQueue.clear();
   for (auto& r : queue) {
     Component* c = r.get();
     if (!c) continue;
-    c->startQueued_ = false;
-    if (c->startCalled_) continue;
-    if (c->enabled_ && c->enableCalled_ && c->gameObject_->activeInHierarchy()) {
-      c->startCalled_ = true;
+    c->_startQueued = false;
+    if (c->_startCalled) continue;
+    if (c->_enabled && c->_enableCalled && c->_gameObject->activeInHierarchy()) {
+      c->_startCalled = true;
       c->Start();
     }
     // A component not eligible now is queued again by its next OnEnable.
@@ -119,11 +119,11 @@ void Lifecycle::RunStarts() {
 }
 
 void Lifecycle::RunUpdates(bool late) {
-  const size_t count = behaviours_.size();
+  const size_t count = _behaviours.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = behaviours_[i];
-    if (!c || !c->startCalled_ || !c->enabled_ || !c->enableCalled_ ||
-        !c->gameObject_->activeInHierarchy_)
+    Component* c = _behaviours[i];
+    if (!c || !c->_startCalled || !c->_enabled || !c->_enableCalled ||
+        !c->_gameObject->_activeInHierarchy)
       continue;
     if (late)
       c->LateUpdate();
@@ -133,30 +133,30 @@ void Lifecycle::RunUpdates(bool late) {
 }
 
 void Lifecycle::RequestDestroy(Object* object, float delay) {
-  if (delay <= 0) object->destroyPending_ = true;
-  destroyQueue_.push_back({Ref<Object>(object), time_.time + std::max(0.0f, delay)});
+  if (delay <= 0) object->_destroyPending = true;
+  _destroyQueue.push_back({Ref<Object>(object), _time.time + std::max(0.0f, delay)});
 }
 
 void Lifecycle::ProcessDestroys() {
-  if (destroyQueue_.empty()) return;
+  if (_destroyQueue.empty()) return;
   std::vector<PendingDestroy> keep;
-  auto queue = std::move(destroyQueue_);
-  destroyQueue_.clear();
+  auto queue = std::move(_destroyQueue);
+  _destroyQueue.clear();
   for (auto& d : queue) {
     if (!d.object) continue;
-    if (d.due <= time_.time + detail::kTimeEpsilon)
+    if (d.due <= _time.time + detail::kTimeEpsilon)
       DestroyNow(d.object.get());
     else
       keep.push_back(std::move(d));
   }
-  for (auto& d : destroyQueue_) keep.push_back(std::move(d));
-  destroyQueue_ = std::move(keep);
+  for (auto& d : _destroyQueue) keep.push_back(std::move(d));
+  _destroyQueue = std::move(keep);
 }
 
 void Lifecycle::ReleaseSlot(Component* c) {
-  if (c->behaviourSlot_ < behaviours_.size() && behaviours_[c->behaviourSlot_] == c) {
-    behaviours_[c->behaviourSlot_] = nullptr;
-    behavioursDirty_ = true;
+  if (c->_behaviourSlot < _behaviours.size() && _behaviours[c->_behaviourSlot] == c) {
+    _behaviours[c->_behaviourSlot] = nullptr;
+    _behavioursDirty = true;
   }
 }
 
@@ -173,14 +173,14 @@ void Lifecycle::DestroyTree(GameObject* root) {
   for (auto& r : comps) {
     Component* c = r.get();
     if (!c) continue;
-    routines_.Stop(c, {}, true);  // OnDisable of another component may have started one
-    timedCalls_.Cancel(c, {}, true);
-    if (c->awakeCalled_) c->OnDestroy();
+    _routines.Stop(c, {}, true);  // OnDisable of another component may have started one
+    _timedCalls.Cancel(c, {}, true);
+    if (c->_awakeCalled) c->OnDestroy();
   }
   for (GameObject* g : objects) {
-    g->life_->alive = false;
-    for (auto& c : g->components_) {
-      c->life_->alive = false;
+    g->_life->alive = false;
+    for (auto& c : g->_components) {
+      c->_life->alive = false;
       ReleaseSlot(c.get());
     }
   }
@@ -189,42 +189,42 @@ void Lifecycle::DestroyTree(GameObject* root) {
 }
 
 void Lifecycle::DestroyNow(Object* object) {
-  if (!object || !object->life_->alive) return;
+  if (!object || !object->_life->alive) return;
   if (auto* g = dynamic_cast<GameObject*>(object)) {
     DestroyTree(g);
     return;
   }
   auto* c = dynamic_cast<Component*>(object);
   if (!c) return;
-  if (c->isTransform_) {
+  if (c->_isTransform) {
     Debug::LogError("Destroying the transform component is not permitted; destroy the object");
     return;
   }
   Ref<Component> ref(c);
   Disable(c, true);
   if (!ref) return;
-  if (c->awakeCalled_) c->OnDestroy();
+  if (c->_awakeCalled) c->OnDestroy();
   if (!ref) return;
-  routines_.Stop(c, {}, true);
-  timedCalls_.Cancel(c, {}, true);
-  c->life_->alive = false;
+  _routines.Stop(c, {}, true);
+  _timedCalls.Cancel(c, {}, true);
+  c->_life->alive = false;
   ReleaseSlot(c);
-  auto& comps = c->gameObject_->components_;
+  auto& comps = c->_gameObject->_components;
   auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
   if (it != comps.end()) comps.erase(it);
 }
 
 void Lifecycle::Compact() {
-  if (!behavioursDirty_) return;
+  if (!_behavioursDirty) return;
   size_t w = 0;
-  for (size_t r = 0; r < behaviours_.size(); ++r) {
-    if (!behaviours_[r]) continue;
-    behaviours_[w] = behaviours_[r];
-    behaviours_[w]->behaviourSlot_ = w;
+  for (size_t r = 0; r < _behaviours.size(); ++r) {
+    if (!_behaviours[r]) continue;
+    _behaviours[w] = _behaviours[r];
+    _behaviours[w]->_behaviourSlot = w;
     ++w;
   }
-  behaviours_.resize(w);
-  behavioursDirty_ = false;
+  _behaviours.resize(w);
+  _behavioursDirty = false;
 }
 
 }  // namespace engine

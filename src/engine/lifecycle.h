@@ -20,7 +20,7 @@ class TimedCalls;
 class Lifecycle {
  public:
   Lifecycle(const FrameTime& time, RoutineScheduler& routines, TimedCalls& timedCalls)
-      : time_(time), routines_(routines), timedCalls_(timedCalls) {}
+      : _time(time), _routines(routines), _timedCalls(timedCalls) {}
   Lifecycle(const Lifecycle&) = delete;
   Lifecycle& operator=(const Lifecycle&) = delete;
 
@@ -29,7 +29,7 @@ class Lifecycle {
   void Activated(const std::vector<GameObject*>& objects);
   void Deactivated(const std::vector<GameObject*>& objects);
   void EnabledChanged(Component* component);
-  void BeginBuild() { ++buildDepth_; }
+  void BeginBuild() { ++_buildDepth; }
   void EndBuild();
 
   // The frame's calls.
@@ -51,21 +51,21 @@ class Lifecycle {
   void QueueStart(Component* c);
   void ReleaseSlot(Component* c);
 
-  const FrameTime& time_;
-  RoutineScheduler& routines_;
-  TimedCalls& timedCalls_;
+  const FrameTime& _time;
+  RoutineScheduler& _routines;
+  TimedCalls& _timedCalls;
 
-  std::vector<Component*> behaviours_;  // update order; null slots compacted each frame
-  bool behavioursDirty_ = false;
-  int buildDepth_ = 0;
-  std::vector<Ref<Component>> pendingWake_;
-  std::vector<Ref<Component>> startQueue_;
+  std::vector<Component*> _behaviours;  // update order; null slots compacted each frame
+  bool _behavioursDirty = false;
+  int _buildDepth = 0;
+  std::vector<Ref<Component>> _pendingWake;
+  std::vector<Ref<Component>> _startQueue;
 
   struct PendingDestroy {
     Ref<Object> object;
     double due;
   };
-  std::vector<PendingDestroy> destroyQueue_;
+  std::vector<PendingDestroy> _destroyQueue;
 };
 
 }  // namespace engine

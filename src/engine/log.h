@@ -37,13 +37,13 @@ class Logger {
   void RemoveSink(int id);
 
  private:
-  mutable std::mutex mutex_;
-  bool capture_ = false;
-  bool echo_ = true;
-  LogLevel minimum_ = LogLevel::Info;
-  std::vector<LogEntry> entries_;
-  std::vector<std::pair<int, Sink>> sinks_;
-  int nextSink_ = 1;
+  mutable std::mutex _mutex;
+  bool _capture = false;
+  bool _echo = true;
+  LogLevel _minimum = LogLevel::Info;
+  std::vector<LogEntry> _entries;
+  std::vector<std::pair<int, Sink>> _sinks;
+  int _nextSink = 1;
 };
 
 // The engine's log faces, named as scripts call them.

@@ -10,23 +10,23 @@ std::weak_ptr<MainThreadQueue> g_queue;
 }  // namespace
 
 void MainThreadQueue::Post(std::function<void()> job) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  jobs_.push_back(std::move(job));
+  std::lock_guard<std::mutex> lock(_mutex);
+  _jobs.push_back(std::move(job));
 }
 
 int MainThreadQueue::Drain() {
   std::vector<std::function<void()>> jobs;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    jobs.swap(jobs_);
+    std::lock_guard<std::mutex> lock(_mutex);
+    jobs.swap(_jobs);
   }
   for (auto& j : jobs) j();
   return static_cast<int>(jobs.size());
 }
 
 size_t MainThreadQueue::Pending() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return jobs_.size();
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _jobs.size();
 }
 
 namespace detail {

@@ -18,8 +18,8 @@ class MainThreadQueue {
   size_t Pending() const;
 
  private:
-  mutable std::mutex mutex_;
-  std::vector<std::function<void()>> jobs_;
+  mutable std::mutex _mutex;
+  std::vector<std::function<void()>> _jobs;
 };
 
 namespace MainThread {

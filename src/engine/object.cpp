@@ -16,13 +16,13 @@ int64_t g_nextObjectId = 1;
   std::abort();
 }
 
-Object::Object() : id_(g_nextObjectId++), life_(std::make_shared<LifeToken>()) {
-  life_->object = this;
+Object::Object() : _id(g_nextObjectId++), _life(std::make_shared<LifeToken>()) {
+  _life->object = this;
 }
 
 Object::~Object() {
-  life_->alive = false;
-  life_->object = nullptr;
+  _life->alive = false;
+  _life->object = nullptr;
 }
 
 void Object::Destroy(Object* object, float delay) {

@@ -30,10 +30,10 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  int64_t GetInstanceID() const { return id_; }
-  const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
+  int64_t GetInstanceID() const { return _id; }
+  const std::shared_ptr<LifeToken>& lifeToken() const { return _life; }
   // True once Destroy was asked for (the object still exists until the end of the frame).
-  bool IsDestroyPending() const { return destroyPending_; }
+  bool IsDestroyPending() const { return _destroyPending; }
 
   virtual const std::string& name() const = 0;
   virtual void SetName(std::string name) = 0;
@@ -47,9 +47,9 @@ class Object {
 
  private:
   friend class Lifecycle;
-  int64_t id_;
-  std::shared_ptr<LifeToken> life_;
-  bool destroyPending_ = false;
+  int64_t _id;
+  std::shared_ptr<LifeToken> _life;
+  bool _destroyPending = false;
 };
 
 inline void Destroy(Object* object, float delay = 0.0f) {
@@ -68,13 +68,13 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* p) : ptr_(p) {
-    if (p) life_ = static_cast<const Object*>(p)->lifeToken();
+  Ref(T* p) : _ptr(p) {
+    if (p) _life = static_cast<const Object*>(p)->lifeToken();
   }
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : Ref(other.get()) {}
 
-  T* get() const { return life_ && life_->alive ? ptr_ : nullptr; }
+  T* get() const { return _life && _life->alive ? _ptr : nullptr; }
   explicit operator bool() const { return get() != nullptr; }
   T* operator->() const {
     T* p = get();
@@ -83,8 +83,8 @@ class Ref {
   }
   T& operator*() const { return *operator->(); }
   void reset() {
-    life_.reset();
-    ptr_ = nullptr;
+    _life.reset();
+    _ptr = nullptr;
   }
   // Handles compare by what they point at now: two dead handles are equal (both empty).
   template <class U>
@@ -95,8 +95,8 @@ class Ref {
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
  private:
-  std::shared_ptr<LifeToken> life_;
-  T* ptr_ = nullptr;
+  std::shared_ptr<LifeToken> _life;
+  T* _ptr = nullptr;
 };
 
 template <class T>

@@ -12,19 +12,19 @@
 namespace engine {
 
 std::optional<PrefValue> MemoryPrefsStore::Get(std::string_view key) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return std::nullopt;
+  auto it = _values.find(key);
+  if (it == _values.end()) return std::nullopt;
   return it->second;
 }
 void MemoryPrefsStore::Set(std::string_view key, const PrefValue& value) {
-  values_.insert_or_assign(std::string(key), value);
+  _values.insert_or_assign(std::string(key), value);
 }
 void MemoryPrefsStore::Delete(std::string_view key) {
-  auto it = values_.find(key);
-  if (it != values_.end()) values_.erase(it);
+  auto it = _values.find(key);
+  if (it != _values.end()) _values.erase(it);
 }
 void MemoryPrefsStore::DeleteAll() {
-  values_.clear();
+  _values.clear();
 }
 
 struct SqlitePrefsStore::Db {
@@ -47,41 +47,41 @@ struct SqlitePrefsStore::Db {
 };
 
 SqlitePrefsStore::SqlitePrefsStore(const std::string& path)
-    : db_(std::make_unique<Db>()), path_(path) {
+    : _db(std::make_unique<Db>()), _path(path) {
   std::error_code ec;
   auto parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  if (sqlite3_open(path.c_str(), &db_->handle) != SQLITE_OK)
+  if (sqlite3_open(path.c_str(), &_db->handle) != SQLITE_OK)
     throw std::runtime_error("preferences: cannot open " + path);
-  sqlite3_busy_timeout(db_->handle, 2000);
+  sqlite3_busy_timeout(_db->handle, 2000);
   // WAL with normal sync survives a killed process; only a power cut may lose the last write.
-  db_->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
-  db_->Exec(
+  _db->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+  _db->Exec(
       "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
       "ival INTEGER, fval REAL, sval TEXT)");
   sqlite3_stmt* select = nullptr;
-  sqlite3_prepare_v2(db_->handle, "SELECT key, kind, ival, fval, sval FROM prefs", -1, &select,
+  sqlite3_prepare_v2(_db->handle, "SELECT key, kind, ival, fval, sval FROM prefs", -1, &select,
                      nullptr);
   while (select && sqlite3_step(select) == SQLITE_ROW) {
     std::string key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
     int kind = sqlite3_column_int(select, 1);
     if (kind == 0)
-      cache_[key] = static_cast<int32_t>(sqlite3_column_int(select, 2));
+      _cache[key] = static_cast<int32_t>(sqlite3_column_int(select, 2));
     else if (kind == 1)
-      cache_[key] = static_cast<float>(sqlite3_column_double(select, 3));
+      _cache[key] = static_cast<float>(sqlite3_column_double(select, 3));
     else {
       const unsigned char* text = sqlite3_column_text(select, 4);
       int bytes = sqlite3_column_bytes(select, 4);
-      cache_[key] = text ? std::string(reinterpret_cast<const char*>(text), bytes) : std::string();
+      _cache[key] = text ? std::string(reinterpret_cast<const char*>(text), bytes) : std::string();
     }
   }
   sqlite3_finalize(select);
   if (sqlite3_prepare_v2(
-          db_->handle,
+          _db->handle,
           "INSERT INTO prefs (key, kind, ival, fval, sval) VALUES (?1, ?2, ?3, ?4, ?5) "
           "ON CONFLICT(key) DO UPDATE SET kind=?2, ival=?3, fval=?4, sval=?5",
-          -1, &db_->upsert, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db_->handle, "DELETE FROM prefs WHERE key = ?1", -1, &db_->remove,
+          -1, &_db->upsert, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(_db->handle, "DELETE FROM prefs WHERE key = ?1", -1, &_db->remove,
                          nullptr) != SQLITE_OK)
     throw std::runtime_error("preferences: cannot prepare statements");
 }
@@ -89,14 +89,14 @@ SqlitePrefsStore::SqlitePrefsStore(const std::string& path)
 SqlitePrefsStore::~SqlitePrefsStore() = default;
 
 std::optional<PrefValue> SqlitePrefsStore::Get(std::string_view key) const {
-  auto it = cache_.find(key);
-  if (it == cache_.end()) return std::nullopt;
+  auto it = _cache.find(key);
+  if (it == _cache.end()) return std::nullopt;
   return it->second;
 }
 
 void SqlitePrefsStore::Set(std::string_view key, const PrefValue& value) {
-  cache_.insert_or_assign(std::string(key), value);
-  sqlite3_stmt* s = db_->upsert;
+  _cache.insert_or_assign(std::string(key), value);
+  sqlite3_stmt* s = _db->upsert;
   sqlite3_reset(s);
   sqlite3_clear_bindings(s);
   sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -112,22 +112,22 @@ void SqlitePrefsStore::Set(std::string_view key, const PrefValue& value) {
     sqlite3_bind_text(s, 5, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
   }
   if (sqlite3_step(s) != SQLITE_DONE)
-    Debug::LogError(std::string("preferences: write failed: ") + sqlite3_errmsg(db_->handle));
+    Debug::LogError(std::string("preferences: write failed: ") + sqlite3_errmsg(_db->handle));
 }
 
 void SqlitePrefsStore::Delete(std::string_view key) {
-  auto it = cache_.find(key);
-  if (it != cache_.end()) cache_.erase(it);
-  sqlite3_stmt* s = db_->remove;
+  auto it = _cache.find(key);
+  if (it != _cache.end()) _cache.erase(it);
+  sqlite3_stmt* s = _db->remove;
   sqlite3_reset(s);
   sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   if (sqlite3_step(s) != SQLITE_DONE)
-    Debug::LogError(std::string("preferences: delete failed: ") + sqlite3_errmsg(db_->handle));
+    Debug::LogError(std::string("preferences: delete failed: ") + sqlite3_errmsg(_db->handle));
 }
 
 void SqlitePrefsStore::DeleteAll() {
-  cache_.clear();
-  db_->Exec("DELETE FROM prefs");
+  _cache.clear();
+  _db->Exec("DELETE FROM prefs");
 }
 
 std::string DefaultDataFolder() {

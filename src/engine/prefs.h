@@ -32,7 +32,7 @@ class MemoryPrefsStore final : public PrefsStore {
   void DeleteAll() override;
 
  private:
-  std::map<std::string, PrefValue, std::less<>> values_;
+  std::map<std::string, PrefValue, std::less<>> _values;
 };
 
 // Preferences in one SQLite file, written through on every change, so a value set before
@@ -46,13 +46,13 @@ class SqlitePrefsStore final : public PrefsStore {
   void Set(std::string_view key, const PrefValue& value) override;
   void Delete(std::string_view key) override;
   void DeleteAll() override;
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return _path; }
 
  private:
   struct Db;
-  std::unique_ptr<Db> db_;
-  std::map<std::string, PrefValue, std::less<>> cache_;
-  std::string path_;
+  std::unique_ptr<Db> _db;
+  std::map<std::string, PrefValue, std::less<>> _cache;
+  std::string _path;
 };
 
 // The data folder: $BALOOT_DATA_DIR, else $XDG_DATA_HOME/baloot, else ~/.local/share/baloot.

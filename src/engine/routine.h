@@ -182,21 +182,21 @@ class [[nodiscard]] Task {
   using Handle = std::coroutine_handle<promise_type>;
 
   Task() = default;
-  explicit Task(Handle h) : h_(h) {}
-  Task(Task&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+  explicit Task(Handle h) : _h(h) {}
+  Task(Task&& o) noexcept : _h(std::exchange(o._h, {})) {}
   Task& operator=(Task&& o) noexcept {
     if (this != &o) {
-      if (h_) h_.destroy();
-      h_ = std::exchange(o.h_, {});
+      if (_h) _h.destroy();
+      _h = std::exchange(o._h, {});
     }
     return *this;
   }
   ~Task() {
-    if (h_) h_.destroy();
+    if (_h) _h.destroy();
   }
 
-  bool valid() const { return static_cast<bool>(h_); }
-  Handle release() { return std::exchange(h_, {}); }
+  bool valid() const { return static_cast<bool>(_h); }
+  Handle release() { return std::exchange(_h, {}); }
 
   struct Awaiter {
     Handle h;
@@ -214,10 +214,10 @@ class [[nodiscard]] Task {
       if constexpr (!std::is_void_v<T>) return std::move(*h.promise().value);
     }
   };
-  Awaiter operator co_await() && { return Awaiter{h_}; }
+  Awaiter operator co_await() && { return Awaiter{_h}; }
 
  private:
-  Handle h_;
+  Handle _h;
 };
 
 using Routine = Task<void>;
@@ -250,7 +250,7 @@ struct FutureState {
 template <class T = void>
 class Future {
  public:
-  Future() : s_(std::make_shared<detail::FutureState<T>>()) {}
+  Future() : _s(std::make_shared<detail::FutureState<T>>()) {}
   static Future Pending() { return Future(); }
   static Future Failed(std::string error) {
     Future f;
@@ -270,37 +270,37 @@ class Future {
     return f;
   }
 
-  bool IsDone() const { return s_->done; }
-  bool IsFailed() const { return s_->done && !s_->error.empty(); }
-  const std::string& Error() const { return s_->error; }
+  bool IsDone() const { return _s->done; }
+  bool IsFailed() const { return _s->done && !_s->error.empty(); }
+  const std::string& Error() const { return _s->error; }
 
   template <class U = T, class = std::enable_if_t<!std::is_void_v<U>>>
   void Resolve(U v) {
-    if (s_->done) return;
-    s_->value = std::move(v);
+    if (_s->done) return;
+    _s->value = std::move(v);
     Complete();
   }
   template <class U = T, class = std::enable_if_t<std::is_void_v<U>>>
   void Resolve() {
-    if (s_->done) return;
+    if (_s->done) return;
     Complete();
   }
   void Fail(std::string error) {
-    if (s_->done) return;
-    s_->error = error.empty() ? "failed" : std::move(error);
+    if (_s->done) return;
+    _s->error = error.empty() ? "failed" : std::move(error);
     Complete();
   }
   // Runs `fn` when the future completes (at once when it already has).
   void OnComplete(std::function<void()> fn) const {
-    if (s_->done)
+    if (_s->done)
       fn();
     else
-      s_->callbacks.push_back(std::move(fn));
+      _s->callbacks.push_back(std::move(fn));
   }
   template <class U = T, class = std::enable_if_t<!std::is_void_v<U>>>
   const U& Value() const {
-    if (!s_->value) throw TaskFailed(s_->error.empty() ? "future not resolved" : s_->error);
-    return *s_->value;
+    if (!_s->value) throw TaskFailed(_s->error.empty() ? "future not resolved" : _s->error);
+    return *_s->value;
   }
 
   struct Awaiter {
@@ -316,15 +316,15 @@ class Future {
       if constexpr (!std::is_void_v<T>) return *s->value;
     }
   };
-  Awaiter operator co_await() const { return Awaiter{s_}; }
+  Awaiter operator co_await() const { return Awaiter{_s}; }
 
  private:
   void Complete() {
-    s_->done = true;
-    auto callbacks = std::move(s_->callbacks);
+    _s->done = true;
+    auto callbacks = std::move(_s->callbacks);
     for (auto& c : callbacks) c();
   }
-  std::shared_ptr<detail::FutureState<T>> s_;
+  std::shared_ptr<detail::FutureState<T>> _s;
 };
 
 // Identifies a started routine; empty when the start was refused.

@@ -91,7 +91,7 @@ RoutineHandle RoutineScheduler::StartChain(std::coroutine_handle<> root, Promise
                                            Component* owner, std::string name,
                                            std::function<void(PromiseBase&)> onFinished) {
   auto chain = std::make_unique<RoutineChain>();
-  chain->id = nextChainId_++;
+  chain->id = _nextChainId++;
   chain->name = std::move(name);
   chain->root = root;
   chain->rootPromise = rootPromise;
@@ -99,26 +99,26 @@ RoutineHandle RoutineScheduler::StartChain(std::coroutine_handle<> root, Promise
   chain->owner = owner;
   if (owner) {
     chain->ownerLife = owner->lifeToken();
-    ++owner->routineCount_;
+    ++owner->_routineCount;
   }
   chain->onFinished = std::move(onFinished);
   rootPromise->chain = chain.get();
   RoutineChain* raw = chain.get();
-  chains_.push_back(std::move(chain));
-  chainById_[raw->id] = raw;
+  _chains.push_back(std::move(chain));
+  _chainById[raw->id] = raw;
   RoutineHandle handle{raw->id};
   Resume(*raw);  // runs to its first wait, as a started routine does
   return handle;
 }
 
 void RoutineScheduler::Resume(RoutineChain& chain) {
-  RoutineChain* previous = resuming_;
-  resuming_ = &chain;
+  RoutineChain* previous = _resuming;
+  _resuming = &chain;
   chain.running = true;
   chain.parked = false;
   chain.leaf.resume();
   chain.running = false;
-  resuming_ = previous;
+  _resuming = previous;
   if (chain.finished) {
     Finish(chain);
   } else if (chain.stopRequested) {
@@ -154,16 +154,16 @@ void RoutineScheduler::Destroy(RoutineChain& chain) {
     chain.finished = true;
     root.destroy();
   }
-  if (chain.owner && chain.ownerLife.lock() && chain.owner->routineCount_ > 0)
-    --chain.owner->routineCount_;
+  if (chain.owner && chain.ownerLife.lock() && chain.owner->_routineCount > 0)
+    --chain.owner->_routineCount;
   chain.owner = nullptr;
-  chainById_.erase(chain.id);
+  _chainById.erase(chain.id);
   chain.stopRequested = true;  // marks the slot for removal
 }
 
 void RoutineScheduler::Stop(uint64_t id) {
-  auto it = chainById_.find(id);
-  if (it == chainById_.end()) return;
+  auto it = _chainById.find(id);
+  if (it == _chainById.end()) return;
   RoutineChain& chain = *it->second;
   if (chain.running) {
     chain.stopRequested = true;
@@ -174,30 +174,30 @@ void RoutineScheduler::Stop(uint64_t id) {
 }
 
 void RoutineScheduler::Stop(Component* owner, std::string_view name, bool all) {
-  if (!owner || owner->routineCount_ == 0) return;
+  if (!owner || owner->_routineCount == 0) return;
   std::vector<uint64_t> ids;
-  for (auto& c : chains_)
+  for (auto& c : _chains)
     if (c->owner == owner && c->root && (all || c->name == name)) ids.push_back(c->id);
   for (uint64_t id : ids) Stop(id);
 }
 
 bool RoutineScheduler::IsRunning(uint64_t id) const {
-  auto it = chainById_.find(id);
-  return it != chainById_.end() && !it->second->finished && !it->second->stopRequested;
+  auto it = _chainById.find(id);
+  return it != _chainById.end() && !it->second->finished && !it->second->stopRequested;
 }
 
 size_t RoutineScheduler::RunningCount() const {
   size_t n = 0;
-  for (auto& c : chains_)
+  for (auto& c : _chains)
     if (!c->finished && !c->stopRequested) ++n;
   return n;
 }
 
 void RoutineScheduler::Run(bool endOfFrame) {
-  const size_t count = chains_.size();
-  const int64_t frame = time_.frameCount;
+  const size_t count = _chains.size();
+  const int64_t frame = _time.frameCount;
   for (size_t i = 0; i < count; ++i) {
-    RoutineChain* c = chains_[i].get();
+    RoutineChain* c = _chains[i].get();
     if (!c->root || c->finished || c->stopRequested || !c->parked) continue;
     const Wait& w = c->wait;
     bool ready = false;
@@ -209,10 +209,10 @@ void RoutineScheduler::Run(bool endOfFrame) {
           ready = true;
           break;
         case Wait::Kind::ScaledTime:
-          ready = time_.time + detail::kTimeEpsilon >= w.until;
+          ready = _time.time + detail::kTimeEpsilon >= w.until;
           break;
         case Wait::Kind::RealTime:
-          ready = time_.realtime + detail::kTimeEpsilon >= w.until;
+          ready = _time.realtime + detail::kTimeEpsilon >= w.until;
           break;
         case Wait::Kind::Predicate:
           ready = !w.predicate || w.predicate();
@@ -226,17 +226,17 @@ void RoutineScheduler::Run(bool endOfFrame) {
     if (!c->root || c->stopRequested) continue;
     Resume(*c);
   }
-  std::erase_if(chains_, [](const std::unique_ptr<RoutineChain>& c) { return !c->root; });
+  std::erase_if(_chains, [](const std::unique_ptr<RoutineChain>& c) { return !c->root; });
 }
 
 void RoutineScheduler::DestroyAll() {
-  for (auto& c : chains_)
+  for (auto& c : _chains)
     if (c->root) {
       c->root.destroy();
       c->root = {};
     }
-  chains_.clear();
-  chainById_.clear();
+  _chains.clear();
+  _chainById.clear();
 }
 
 }  // namespace engine

@@ -41,7 +41,7 @@ struct RoutineChain {
 // the updates (every wait but the end of frame) and once at the end of the frame.
 class RoutineScheduler {
  public:
-  explicit RoutineScheduler(const FrameTime& time) : time_(time) {}
+  explicit RoutineScheduler(const FrameTime& time) : _time(time) {}
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
@@ -69,11 +69,11 @@ class RoutineScheduler {
   void Finish(RoutineChain& chain);
   void Destroy(RoutineChain& chain);
 
-  const FrameTime& time_;
-  std::vector<std::unique_ptr<RoutineChain>> chains_;
-  std::unordered_map<uint64_t, RoutineChain*> chainById_;
-  uint64_t nextChainId_ = 1;
-  RoutineChain* resuming_ = nullptr;
+  const FrameTime& _time;
+  std::vector<std::unique_ptr<RoutineChain>> _chains;
+  std::unordered_map<uint64_t, RoutineChain*> _chainById;
+  uint64_t _nextChainId = 1;
+  RoutineChain* _resuming = nullptr;
 };
 
 template <class T>

@@ -12,13 +12,13 @@ namespace {
 // Holds the lifecycle calls of what a builder creates until it is done.
 class Building {
  public:
-  explicit Building(Lifecycle& lifecycle) : lifecycle_(lifecycle) { lifecycle_.BeginBuild(); }
-  ~Building() { lifecycle_.EndBuild(); }
+  explicit Building(Lifecycle& lifecycle) : _lifecycle(lifecycle) { _lifecycle.BeginBuild(); }
+  ~Building() { _lifecycle.EndBuild(); }
   Building(const Building&) = delete;
   Building& operator=(const Building&) = delete;
 
  private:
-  Lifecycle& lifecycle_;
+  Lifecycle& _lifecycle;
 };
 
 void LogNotRegistered(std::string_view name) {
@@ -26,18 +26,18 @@ void LogNotRegistered(std::string_view name) {
 }
 }  // namespace
 
-SceneDirector::SceneDirector(Lifecycle& lifecycle) : lifecycle_(lifecycle) {
+SceneDirector::SceneDirector(Lifecycle& lifecycle) : _lifecycle(lifecycle) {
   auto survivors = std::make_unique<SceneData>();
-  survivors->handle = nextHandle_++;
+  survivors->handle = _nextHandle++;
   survivors->name = "DontDestroyOnLoad";
   survivors->survivors = true;
-  survivors_ = survivors.get();
-  scenes_.push_back(std::move(survivors));
+  _survivors = survivors.get();
+  _scenes.push_back(std::move(survivors));
   auto first = std::make_unique<SceneData>();
-  first->handle = nextHandle_++;
+  first->handle = _nextHandle++;
   first->name = "Untitled";
-  active_ = first.get();
-  scenes_.push_back(std::move(first));
+  _active = first.get();
+  _scenes.push_back(std::move(first));
 }
 
 // ---------------------------------------------------------------------------------
@@ -49,47 +49,47 @@ void SceneDirector::MarkSurvivor(Object* object) {
     if (auto* c = dynamic_cast<Component*>(object)) g = &c->gameObject();
   if (!g) return;
   GameObject& root = g->transform().root()->gameObject();
-  if (root.scene_ == survivors_) return;
+  if (root._scene == _survivors) return;
   auto owned = root.DetachFromOwner();
   if (!owned) return;
-  root.scene_ = survivors_;
-  survivors_->roots.push_back(std::move(owned));
+  root._scene = _survivors;
+  _survivors->roots.push_back(std::move(owned));
 }
 
 std::vector<GameObject*> SceneDirector::RootObjects(bool includeSurvivors) const {
   std::vector<GameObject*> out;
-  if (active_)
-    for (auto& r : active_->roots) out.push_back(r.get());
-  if (building_ && building_ != active_)
-    for (auto& r : building_->roots) out.push_back(r.get());
+  if (_active)
+    for (auto& r : _active->roots) out.push_back(r.get());
+  if (_building && _building != _active)
+    for (auto& r : _building->roots) out.push_back(r.get());
   if (includeSurvivors)
-    for (auto& r : survivors_->roots) out.push_back(r.get());
+    for (auto& r : _survivors->roots) out.push_back(r.get());
   return out;
 }
 
 void SceneDirector::DestroyAll() {
-  for (auto& scene : scenes_) {
+  for (auto& scene : _scenes) {
     std::vector<GameObject*> roots;
     for (auto& r : scene->roots) roots.push_back(r.get());
-    for (GameObject* r : roots) lifecycle_.DestroyTree(r);
+    for (GameObject* r : roots) _lifecycle.DestroyTree(r);
   }
-  scenes_.clear();
-  survivors_ = active_ = building_ = nullptr;
+  _scenes.clear();
+  _survivors = _active = _building = nullptr;
 }
 
 // ---------------------------------------------------------------------------------
 // Scenes
 
 void SceneDirector::Register(std::string name, int buildIndex, SceneBuilder builder) {
-  registry_[std::move(name)] = {buildIndex, std::move(builder)};
+  _registry[std::move(name)] = {buildIndex, std::move(builder)};
 }
 
 bool SceneDirector::Has(std::string_view name) const {
-  return registry_.count(name) > 0;
+  return _registry.count(name) > 0;
 }
 
 std::string SceneDirector::NameForIndex(int buildIndex) const {
-  for (auto& [name, entry] : registry_)
+  for (auto& [name, entry] : _registry)
     if (entry.buildIndex == buildIndex) return name;
   return {};
 }
@@ -100,7 +100,7 @@ void SceneDirector::Load(std::string_view name, bool atEndOfFrame) {
     return;
   }
   if (atEndOfFrame)
-    pendingLoads_.emplace_back(name);
+    _pendingLoads.emplace_back(name);
   else
     PerformLoad(std::string(name));
 }
@@ -111,73 +111,73 @@ std::shared_ptr<AsyncOperation> SceneDirector::LoadAsync(std::string_view name) 
     return nullptr;
   }
   auto op = std::make_shared<AsyncOperation>();
-  op->sceneName_ = std::string(name);
-  asyncLoads_.push_back(op);
+  op->_sceneName = std::string(name);
+  _asyncLoads.push_back(op);
   return op;
 }
 
 Scene SceneDirector::Active() const {
-  if (!active_) return {};
-  return {active_->name, active_->buildIndex, active_->handle};
+  if (!_active) return {};
+  return {_active->name, _active->buildIndex, _active->handle};
 }
 
 void SceneDirector::PerformLoad(const std::string& name) {
-  auto it = registry_.find(name);
-  if (it == registry_.end()) return;
+  auto it = _registry.find(name);
+  if (it == _registry.end()) return;
   // The old scene goes first, except its survivors (already moved out of it).
-  SceneData* old = active_;
+  SceneData* old = _active;
   auto fresh = std::make_unique<SceneData>();
-  fresh->handle = nextHandle_++;
+  fresh->handle = _nextHandle++;
   fresh->name = name;
   fresh->buildIndex = it->second.buildIndex;
   SceneData* next = fresh.get();
-  scenes_.push_back(std::move(fresh));
+  _scenes.push_back(std::move(fresh));
   if (old) {
     std::vector<GameObject*> roots;
     for (auto& r : old->roots) roots.push_back(r.get());
-    for (GameObject* r : roots) lifecycle_.DestroyTree(r);
-    std::erase_if(scenes_, [old](auto& s) { return s.get() == old; });
+    for (GameObject* r : roots) _lifecycle.DestroyTree(r);
+    std::erase_if(_scenes, [old](auto& s) { return s.get() == old; });
   }
-  active_ = next;
-  building_ = next;
+  _active = next;
+  _building = next;
   {
-    Building scope(lifecycle_);
+    Building scope(_lifecycle);
     it->second.builder();
   }
-  building_ = nullptr;
-  loaded_.Invoke(Active(), LoadSceneMode::Single);
+  _building = nullptr;
+  _loaded.Invoke(Active(), LoadSceneMode::Single);
 }
 
 void SceneDirector::ProcessLoads() {
-  while (!pendingLoads_.empty()) {
-    std::string name = std::move(pendingLoads_.front());
-    pendingLoads_.pop_front();
+  while (!_pendingLoads.empty()) {
+    std::string name = std::move(_pendingLoads.front());
+    _pendingLoads.pop_front();
     PerformLoad(name);
   }
-  if (asyncLoads_.empty()) return;
-  auto ops = asyncLoads_;
+  if (_asyncLoads.empty()) return;
+  auto ops = _asyncLoads;
   for (auto& op : ops) {
-    if (op->progress_ < 0.9f) {
-      op->framesLoading_ += 1;
-      op->progress_ = std::min(0.9f, 0.3f * static_cast<float>(op->framesLoading_));
+    if (op->_progress < 0.9f) {
+      op->_framesLoading += 1;
+      op->_progress = std::min(0.9f, 0.3f * static_cast<float>(op->_framesLoading));
       continue;
     }
     if (!op->allowSceneActivation) continue;
-    std::erase(asyncLoads_, op);
-    PerformLoad(op->sceneName_);
-    op->progress_ = 1.0f;
-    op->done_ = true;
+    std::erase(_asyncLoads, op);
+    PerformLoad(op->_sceneName);
+    op->_progress = 1.0f;
+    op->_done = true;
     op->completed.Invoke(op.get());
   }
 }
 
 void SceneDirector::RegisterPrefab(std::string key, Prefab prefab) {
-  prefabs_[std::move(key)] = std::move(prefab);
+  _prefabs[std::move(key)] = std::move(prefab);
 }
 
 const Prefab* SceneDirector::FindPrefab(std::string_view key) const {
-  auto it = prefabs_.find(key);
-  return it == prefabs_.end() ? nullptr : &it->second;
+  auto it = _prefabs.find(key);
+  return it == _prefabs.end() ? nullptr : &it->second;
 }
 
 // ---------------------------------------------------------------------------------

@@ -32,8 +32,8 @@ enum class LoadSceneMode { Single = 0, Additive = 1 };
 // for allowSceneActivation, activates at the end of a frame and completes.
 class AsyncOperation {
  public:
-  float progress() const { return progress_; }
-  bool isDone() const { return done_; }
+  float progress() const { return _progress; }
+  bool isDone() const { return _done; }
   bool allowSceneActivation = true;
   int priority = 0;
   Event<AsyncOperation*> completed;
@@ -51,10 +51,10 @@ class AsyncOperation {
 
  private:
   friend class SceneDirector;
-  float progress_ = 0;
-  bool done_ = false;
-  std::string sceneName_;
-  int framesLoading_ = 0;
+  float _progress = 0;
+  bool _done = false;
+  std::string _sceneName;
+  int _framesLoading = 0;
 };
 
 inline AsyncOperation::Awaiter operator co_await(const std::shared_ptr<AsyncOperation>& op) {
@@ -119,10 +119,10 @@ class SceneDirector {
   SceneDirector& operator=(const SceneDirector&) = delete;
 
   // ---- the world
-  SceneData* active() const { return active_; }
-  SceneData& survivors() { return *survivors_; }
+  SceneData* active() const { return _active; }
+  SceneData& survivors() { return *_survivors; }
   // Where a new root object goes: the scene being built, else the active one.
-  SceneData& RootTarget() { return building_ ? *building_ : *active_; }
+  SceneData& RootTarget() { return _building ? *_building : *_active; }
   // Moves the root of the object's hierarchy to the survivors.
   void MarkSurvivor(Object* object);
   std::vector<GameObject*> RootObjects(bool includeSurvivors) const;
@@ -139,7 +139,7 @@ class SceneDirector {
   void Load(std::string_view name, bool atEndOfFrame);
   std::shared_ptr<AsyncOperation> LoadAsync(std::string_view name);
   Scene Active() const;
-  Event<Scene, LoadSceneMode>& loaded() { return loaded_; }
+  Event<Scene, LoadSceneMode>& loaded() { return _loaded; }
   // The loads asked for in this frame, and one step of each asynchronous load.
   void ProcessLoads();
   void RegisterPrefab(std::string key, Prefab prefab);
@@ -148,22 +148,22 @@ class SceneDirector {
  private:
   void PerformLoad(const std::string& name);
 
-  Lifecycle& lifecycle_;
-  std::vector<std::unique_ptr<SceneData>> scenes_;  // [0] survivors, [1] active
-  SceneData* survivors_ = nullptr;
-  SceneData* active_ = nullptr;
-  SceneData* building_ = nullptr;  // scene under construction during a load
-  int nextHandle_ = 1;
+  Lifecycle& _lifecycle;
+  std::vector<std::unique_ptr<SceneData>> _scenes;  // [0] survivors, [1] active
+  SceneData* _survivors = nullptr;
+  SceneData* _active = nullptr;
+  SceneData* _building = nullptr;  // scene under construction during a load
+  int _nextHandle = 1;
 
   struct Entry {
     int buildIndex;
     SceneBuilder builder;
   };
-  std::map<std::string, Entry, std::less<>> registry_;
-  std::deque<std::string> pendingLoads_;
-  std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
-  Event<Scene, LoadSceneMode> loaded_;
-  std::map<std::string, Prefab, std::less<>> prefabs_;
+  std::map<std::string, Entry, std::less<>> _registry;
+  std::deque<std::string> _pendingLoads;
+  std::vector<std::shared_ptr<AsyncOperation>> _asyncLoads;
+  Event<Scene, LoadSceneMode> _loaded;
+  std::map<std::string, Prefab, std::less<>> _prefabs;
 };
 
 template <class F>
@@ -176,9 +176,9 @@ void SceneDirector::ForEachObject(bool includeInactive, F&& fn) const {
       });
     }
   };
-  if (active_) visit(*active_);
-  if (building_ && building_ != active_) visit(*building_);
-  visit(*survivors_);
+  if (_active) visit(*_active);
+  if (_building && _building != _active) visit(*_building);
+  visit(*_survivors);
 }
 
 }  // namespace engine

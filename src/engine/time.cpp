@@ -16,43 +16,43 @@ int64_t SystemNowMs() {
 }
 }  // namespace
 
-FrameClock::FrameClock(bool manual, int64_t startMs, int localOffsetMinutes) : manual_(manual) {
-  if (manual_) {
-    baseMs_ = startMs;
-    localOffsetMinutes_ = localOffsetMinutes;
-    localOffsetSet_ = true;
+FrameClock::FrameClock(bool manual, int64_t startMs, int localOffsetMinutes) : _manual(manual) {
+  if (_manual) {
+    _baseMs = startMs;
+    _localOffsetMinutes = localOffsetMinutes;
+    _localOffsetSet = true;
   }
 }
 
 void FrameClock::BeginFrame(double dt) {
-  time_.frameCount += 1;
-  time_.unscaledDeltaTime = dt;
-  time_.unscaledTime += dt;
-  time_.deltaTime = dt * time_.timeScale;
-  time_.time += time_.deltaTime;
-  time_.realtime += dt;
-  time_.smoothDeltaTime =
-      time_.frameCount == 1 ? time_.deltaTime : time_.smoothDeltaTime * 0.8 + time_.deltaTime * 0.2;
+  _time.frameCount += 1;
+  _time.unscaledDeltaTime = dt;
+  _time.unscaledTime += dt;
+  _time.deltaTime = dt * _time.timeScale;
+  _time.time += _time.deltaTime;
+  _time.realtime += dt;
+  _time.smoothDeltaTime =
+      _time.frameCount == 1 ? _time.deltaTime : _time.smoothDeltaTime * 0.8 + _time.deltaTime * 0.2;
 }
 
 int64_t FrameClock::UtcNowMs() const {
-  if (manual_)
-    return baseMs_ +
-           static_cast<int64_t>(std::llround((time_.unscaledTime - baseUnscaled_) * 1000.0));
-  return SystemNowMs() + realOffsetMs_;
+  if (_manual)
+    return _baseMs +
+           static_cast<int64_t>(std::llround((_time.unscaledTime - _baseUnscaled) * 1000.0));
+  return SystemNowMs() + _realOffsetMs;
 }
 
 void FrameClock::SetUtcNowMs(int64_t ms) {
-  if (manual_) {
-    baseMs_ = ms;
-    baseUnscaled_ = time_.unscaledTime;
+  if (_manual) {
+    _baseMs = ms;
+    _baseUnscaled = _time.unscaledTime;
   } else {
-    realOffsetMs_ = ms - SystemNowMs();
+    _realOffsetMs = ms - SystemNowMs();
   }
 }
 
 int FrameClock::LocalOffsetMinutes(int64_t utcMs) const {
-  if (localOffsetSet_) return localOffsetMinutes_;
+  if (_localOffsetSet) return _localOffsetMinutes;
   std::time_t t = static_cast<std::time_t>(utcMs / 1000);
   std::tm local{};
   localtime_r(&t, &local);
@@ -60,8 +60,8 @@ int FrameClock::LocalOffsetMinutes(int64_t utcMs) const {
 }
 
 void FrameClock::SetLocalOffsetMinutes(int minutes) {
-  localOffsetMinutes_ = minutes;
-  localOffsetSet_ = true;
+  _localOffsetMinutes = minutes;
+  _localOffsetSet = true;
 }
 
 // ---------------------------------------------------------------------------------

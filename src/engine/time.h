@@ -56,8 +56,8 @@ class FrameClock {
 
   // Starts a frame of `dt` unscaled seconds.
   void BeginFrame(double dt);
-  const FrameTime& state() const { return time_; }
-  FrameTime& state() { return time_; }
+  const FrameTime& state() const { return _time; }
+  FrameTime& state() { return _time; }
 
   int64_t UtcNowMs() const;
   void SetUtcNowMs(int64_t ms);
@@ -65,13 +65,13 @@ class FrameClock {
   void SetLocalOffsetMinutes(int minutes);
 
  private:
-  FrameTime time_;
-  bool manual_;
-  int64_t baseMs_ = 0;
-  double baseUnscaled_ = 0;
-  int64_t realOffsetMs_ = 0;
-  int localOffsetMinutes_ = 0;
-  bool localOffsetSet_ = false;
+  FrameTime _time;
+  bool _manual;
+  int64_t _baseMs = 0;
+  double _baseUnscaled = 0;
+  int64_t _realOffsetMs = 0;
+  int _localOffsetMinutes = 0;
+  bool _localOffsetSet = false;
 };
 
 }  // namespace engine

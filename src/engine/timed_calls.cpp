@@ -10,29 +10,29 @@ namespace engine {
 void TimedCalls::Add(Component* owner, std::string name, double delay, double period,
                      std::function<void()> fn) {
   Timer t;
-  t.id = nextId_++;
+  t.id = _nextId++;
   t.owner = owner;
   t.name = std::move(name);
-  t.due = time_.time + std::max(0.0, delay);
+  t.due = _time.time + std::max(0.0, delay);
   t.period = period;
-  t.frame = time_.frameCount;
+  t.frame = _time.frameCount;
   t.fn = std::move(fn);
-  heap_.push({t.due, nextSeq_++, t.id});
-  if (owner) owner->timerIds_.push_back(t.id);
-  timers_.emplace(t.id, std::move(t));
+  _heap.push({t.due, _nextSeq++, t.id});
+  if (owner) owner->_timerIds.push_back(t.id);
+  _timers.emplace(t.id, std::move(t));
 }
 
 void TimedCalls::Cancel(Component* owner, std::string_view name, bool all) {
-  if (!owner || owner->timerIds_.empty()) return;
-  auto& ids = owner->timerIds_;
+  if (!owner || owner->_timerIds.empty()) return;
+  auto& ids = owner->_timerIds;
   for (size_t i = 0; i < ids.size();) {
-    auto it = timers_.find(ids[i]);
-    if (it == timers_.end()) {
+    auto it = _timers.find(ids[i]);
+    if (it == _timers.end()) {
       ids.erase(ids.begin() + static_cast<long>(i));
       continue;
     }
     if (all || it->second.name == name) {
-      timers_.erase(it);
+      _timers.erase(it);
       ids.erase(ids.begin() + static_cast<long>(i));
       continue;
     }
@@ -42,22 +42,22 @@ void TimedCalls::Cancel(Component* owner, std::string_view name, bool all) {
 
 bool TimedCalls::Has(const Component* owner, std::string_view name, bool any) const {
   if (!owner) return false;
-  for (uint64_t id : owner->timerIds_) {
-    auto it = timers_.find(id);
-    if (it != timers_.end() && (any || it->second.name == name)) return true;
+  for (uint64_t id : owner->_timerIds) {
+    auto it = _timers.find(id);
+    if (it != _timers.end() && (any || it->second.name == name)) return true;
   }
   return false;
 }
 
 void TimedCalls::Run() {
   std::vector<TimerKey> deferred;
-  const int64_t frame = time_.frameCount;
-  while (!heap_.empty()) {
-    TimerKey key = heap_.top();
-    if (key.due > time_.time + detail::kTimeEpsilon) break;
-    heap_.pop();
-    auto it = timers_.find(key.id);
-    if (it == timers_.end()) continue;  // cancelled
+  const int64_t frame = _time.frameCount;
+  while (!_heap.empty()) {
+    TimerKey key = _heap.top();
+    if (key.due > _time.time + detail::kTimeEpsilon) break;
+    _heap.pop();
+    auto it = _timers.find(key.id);
+    if (it == _timers.end()) continue;  // cancelled
     Timer& t = it->second;
     if (t.frame >= frame) {  // scheduled in this frame: never runs in the same frame
       deferred.push_back(key);
@@ -68,20 +68,20 @@ void TimedCalls::Run() {
     Component* owner = t.owner;
     uint64_t id = t.id;
     if (t.period < 0) {
-      timers_.erase(it);
-      if (owner) std::erase(owner->timerIds_, id);
+      _timers.erase(it);
+      if (owner) std::erase(owner->_timerIds, id);
       fn();
     } else {
       t.due += t.period;
-      if (t.due <= time_.time) t.due = time_.time;  // a period shorter than a frame: once a frame
+      if (t.due <= _time.time) t.due = _time.time;  // a period shorter than a frame: once a frame
       t.frame = frame;
-      deferred.push_back({t.due, nextSeq_++, id});
+      deferred.push_back({t.due, _nextSeq++, id});
       fn();
-      auto again = timers_.find(id);
-      if (again != timers_.end() && !again->second.fn) again->second.fn = std::move(fn);
+      auto again = _timers.find(id);
+      if (again != _timers.end() && !again->second.fn) again->second.fn = std::move(fn);
     }
   }
-  for (auto& k : deferred) heap_.push(k);
+  for (auto& k : deferred) _heap.push(k);
 }
 
 // ---------------------------------------------------------------------------------

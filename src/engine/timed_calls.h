@@ -19,7 +19,7 @@ class Component;
 // is shorter than a frame runs once a frame.
 class TimedCalls {
  public:
-  explicit TimedCalls(const FrameTime& time) : time_(time) {}
+  explicit TimedCalls(const FrameTime& time) : _time(time) {}
   TimedCalls(const TimedCalls&) = delete;
   TimedCalls& operator=(const TimedCalls&) = delete;
 
@@ -29,11 +29,11 @@ class TimedCalls {
   // The owner's calls of that name, or all of them.
   void Cancel(Component* owner, std::string_view name, bool all);
   bool Has(const Component* owner, std::string_view name, bool any) const;
-  size_t PendingCount() const { return timers_.size(); }
+  size_t PendingCount() const { return _timers.size(); }
 
   // Runs the calls that are due, earliest first.
   void Run();
-  void Clear() { timers_.clear(); }
+  void Clear() { _timers.clear(); }
 
  private:
   struct Timer {
@@ -52,10 +52,10 @@ class TimedCalls {
     bool operator>(const TimerKey& o) const { return due != o.due ? due > o.due : seq > o.seq; }
   };
 
-  const FrameTime& time_;
-  std::unordered_map<uint64_t, Timer> timers_;
-  std::priority_queue<TimerKey, std::vector<TimerKey>, std::greater<TimerKey>> heap_;
-  uint64_t nextId_ = 1, nextSeq_ = 1;
+  const FrameTime& _time;
+  std::unordered_map<uint64_t, Timer> _timers;
+  std::priority_queue<TimerKey, std::vector<TimerKey>, std::greater<TimerKey>> _heap;
+  uint64_t _nextId = 1, _nextSeq = 1;
 };
 
 }  // namespace engine

@@ -91,12 +91,12 @@ void RatingFeedbackPopup::SendFeedBack() {
   PopupsManager* popups = PopupsManager::Instance();
   const std::string text = tf_issueInput ? tf_issueInput->value() : std::string();
   if (!GameHelper::CheckForEmptyText(text, "MSG_ENTER_MORE_DETAILS_CONTACT_US")) return;
-  if (popups) popups->ShowLoading(sent_, "MSG_SENDING_MESSAGE", [this] { OnFailedFeedback(); });
+  if (popups) popups->ShowLoading(_sent, "MSG_SENDING_MESSAGE", [this] { OnFailedFeedback(); });
   engine::Ref<RatingFeedbackPopup> self(this);
   auto answered = [self](const CustomDelegates::ErrorResult& error) {
     RatingFeedbackPopup* popup = self.get();
     if (!popup) return;
-    popup->sent_.Invoke();
+    popup->_sent.Invoke();
     if (error) {
       popup->OnFailedFeedback();
       return;

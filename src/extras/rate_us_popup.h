@@ -61,5 +61,5 @@ class RatingFeedbackPopup : public Menu {
   void ClearInputs();
 
  private:
-  engine::Event<> sent_;
+  engine::Event<> _sent;
 };

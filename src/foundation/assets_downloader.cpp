@@ -51,12 +51,12 @@ void AssetsDownloader::Log(const std::string& text) const {
 
 void AssetsDownloader::AttemptDownloading() {
   GameSettings* settings = GameSettings::Instance();
-  environmentName_ =
+  _environmentName =
       settings ? settings->RemoteConfigData.EnvironmentName : GameSettings::EnvironmentName;
   const std::string stored = engine::PlayerPrefs::GetString(DEFAULT_DOWNLOAD_KEY, "");
-  Log("Current Environment Name = " + environmentName_);
+  Log("Current Environment Name = " + _environmentName);
   Log("Current Download Key = " + stored);
-  if (!environmentName_.empty() && stored == environmentName_) {
+  if (!_environmentName.empty() && stored == _environmentName) {
     Log("Assets Already Downloaded");
     OnDownloadCompleted.Invoke(true);
     return;
@@ -84,8 +84,8 @@ engine::Routine AssetsDownloader::CheckCatalogs() {
 }
 
 void AssetsDownloader::StorePreloadVersion() {
-  engine::PlayerPrefs::SetString(DEFAULT_DOWNLOAD_KEY, environmentName_);
-  Log(std::string("Saving Prefs ") + DEFAULT_DOWNLOAD_KEY + " to " + environmentName_);
+  engine::PlayerPrefs::SetString(DEFAULT_DOWNLOAD_KEY, _environmentName);
+  Log(std::string("Saving Prefs ") + DEFAULT_DOWNLOAD_KEY + " to " + _environmentName);
 }
 
 engine::Routine AssetsDownloader::CheckAndDownloadPreloadAssets() {

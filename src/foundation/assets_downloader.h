@@ -84,7 +84,7 @@ class AssetsDownloader : public Singleton<AssetsDownloader> {
   engine::Task<std::optional<services::ContentAsset>> LoadOrDownload(
       services::AssetReference assetRef, std::string key, std::string logKey, bool showDownloadBar);
   void StorePreloadVersion();
-  std::string environmentName_;
+  std::string _environmentName;
 };
 
 }  // namespace AssetsLoading

@@ -25,10 +25,10 @@ void SoundTrackDefinition::LoadAudio(AudioClipDelegate del) {
     if (del) del(_audioClip);
     return;
   }
-  if (del) waiting_.push_back(std::move(del));
+  if (del) _waiting.push_back(std::move(del));
   // A second request while the first load runs waits for it: the clip loads once.
-  if (loading_) return;
-  loading_ = true;
+  if (_loading) return;
+  _loading = true;
   engine::Debug::Log("Loading Asset AudioClip: " + Name);
   AssetsLoading::AssetsLoader::Load<services::ContentAsset>(
       _audioClipAssetRef,
@@ -39,14 +39,14 @@ void SoundTrackDefinition::LoadAudio(AudioClipDelegate del) {
       },
       [weak = weak_from_this()] {
         if (auto self = weak.lock()) {
-          self->loading_ = false;
-          self->waiting_.clear();
+          self->_loading = false;
+          self->_waiting.clear();
         }
       });
 }
 
 void SoundTrackDefinition::Loaded(const services::ContentAsset& asset) {
-  loading_ = false;
+  _loading = false;
   std::shared_ptr<services::AudioClip> clip;
   if (services::AudioSystem* audio = Audio()) {
     clip = audio->FindClip(asset.key);
@@ -54,8 +54,8 @@ void SoundTrackDefinition::Loaded(const services::ContentAsset& asset) {
   }
   if (!clip) clip = services::AudioClip::Describe(Name, kUnlistedTrackSeconds);
   _audioClip = clip;
-  auto waiting = std::move(waiting_);
-  waiting_.clear();
+  auto waiting = std::move(_waiting);
+  _waiting.clear();
   for (auto& d : waiting) d(clip);
 }
 

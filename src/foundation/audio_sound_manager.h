@@ -32,8 +32,8 @@ class SoundTrackDefinition : public std::enable_shared_from_this<SoundTrackDefin
   void Loaded(const services::ContentAsset& asset);
 
   std::shared_ptr<services::AudioClip> _audioClip;
-  bool loading_ = false;
-  std::vector<AudioClipDelegate> waiting_;
+  bool _loading = false;
+  std::vector<AudioClipDelegate> _waiting;
 };
 
 // The front of the sound package: one-shot effects by name, random card sounds from

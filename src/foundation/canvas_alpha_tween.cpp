@@ -70,7 +70,7 @@ void CanvasAlphaTween::SetRaycasts(bool on) {
 void CanvasAlphaTween::FadeTo(float alpha, float duration, float delay,
                               const ui::AnimationCurve& curve) {
   ui::CanvasGroup* group = TargetCanvas();
-  fade_.Kill();
-  fade_ = ui::tweens::Fade(*group, alpha, duration);
-  fade_.SetDelay(delay).SetEase(curve).SetLoops(_loops, _loopType);
+  _fade.Kill();
+  _fade = ui::tweens::Fade(*group, alpha, duration);
+  _fade.SetDelay(delay).SetEase(curve).SetLoops(_loops, _loopType);
 }

@@ -58,5 +58,5 @@ class CanvasAlphaTween : public engine::Component {
   void FadeTo(float alpha, float duration, float delay, const ui::AnimationCurve& curve);
   // The fade in flight: a new open or close replaces it, so a slow opening fade can never
   // finish after a later close and leave a closed menu visible.
-  ui::Tween fade_;
+  ui::Tween _fade;
 };

@@ -152,7 +152,7 @@ class GameHelper {
   template <class T>
   class Reflected {
    public:
-    explicit Reflected(std::string className) : className_(std::move(className)) {}
+    explicit Reflected(std::string className) : _className(std::move(className)) {}
     // Registers a public field by its name; only fields that hold an event without
     // arguments can be listened to.
     template <class F>
@@ -167,8 +167,8 @@ class GameHelper {
     }
 
    private:
-    ReflectedClass& Entry() { return *GameHelper::FindClass(className_); }
-    std::string className_;
+    ReflectedClass& Entry() { return *GameHelper::FindClass(_className); }
+    std::string _className;
   };
   template <class T>
   static Reflected<T> Reflect(std::string className) {

@@ -108,7 +108,7 @@ void HomeMenu::Close() {
 }
 
 void HomeMenu::SetEnablePlayButtons(bool enabled) {
-  playButtonsEnabled_ = enabled;
+  _playButtonsEnabled = enabled;
   if (!b_playNow) return;
   for (auto* button : {b_playNow.get(), b_createRoom.get(), b_singlePlay.get(),
                        b_quickPlayNow.get(), b_openRooms.get()})
@@ -295,20 +295,20 @@ void StaticLayerMenu::GoToStoreCurrencies(Currency currency) {
                            mainMenuButtonsMap[MainMenuBtnType::Store]->MenuComponent &&
                            mainMenuButtonsMap[MainMenuBtnType::Store]->MenuComponent->IsOpen;
   OnClickMenuToggle("Store", [this, scroll] {
-    lastStoreTab_ = 2;
-    lastStoreScroll_ = scroll;
+    _lastStoreTab = 2;
+    _lastStoreScroll = scroll;
   });
   if (!alreadyOpen) {
     // The store opens without an animation: its opening is already complete.
-    lastStoreTab_ = 2;
-    lastStoreScroll_ = scroll;
+    _lastStoreTab = 2;
+    _lastStoreScroll = scroll;
   }
 }
 
 void StaticLayerMenu::ClickStoreAndOpenCateg(int32_t categ) {
   OnClickMenuToggle("Store");
-  lastStoreTab_ = categ;
-  lastStoreScroll_ = 0;
+  _lastStoreTab = categ;
+  _lastStoreScroll = 0;
 }
 
 void StaticLayerMenu::OnClickChatTopics() {

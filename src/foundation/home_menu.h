@@ -60,7 +60,7 @@ class HomeMenu : public Menu {
   void Close() override;
 
   void SetEnablePlayButtons(bool enabled);
-  bool PlayButtonsEnabled() const { return playButtonsEnabled_; }
+  bool PlayButtonsEnabled() const { return _playButtonsEnabled; }
   void UpdateLootBoxesNotifNum();
   void OpenTutorials();
   void OnClickRooms();
@@ -74,8 +74,8 @@ class HomeMenu : public Menu {
   void AnimateButtonsEnter();
 
  private:
-  bool playButtonsEnabled_ = true;
-  engine::ListenerToken inventoryToken_;
+  bool _playButtonsEnabled = true;
+  engine::ListenerToken _inventoryToken;
 };
 
 // The layer over every menu of the menu scene: wallet, avatar, the top buttons with their
@@ -133,11 +133,11 @@ class StaticLayerMenu : public Menu {
   void OnClickMenusToggle() {}
 
   // The store tab and scroll value the last store jump asked for.
-  int32_t LastStoreTab() const { return lastStoreTab_; }
-  float LastStoreScroll() const { return lastStoreScroll_; }
+  int32_t LastStoreTab() const { return _lastStoreTab; }
+  float LastStoreScroll() const { return _lastStoreScroll; }
 
  private:
-  std::vector<engine::ListenerToken> tokens_;
-  int32_t lastStoreTab_ = -1;
-  float lastStoreScroll_ = 0;
+  std::vector<engine::ListenerToken> _tokens;
+  int32_t _lastStoreTab = -1;
+  float _lastStoreScroll = 0;
 };

@@ -56,11 +56,11 @@ void LogoLoadingMenu::DisplayDownloadingLoading(float currentDownload, float /*t
   ArabicHelper::AssignKeyToLabel(l_tips.get(), "LD_STATE_CONTENT_DOWNLOAD");
   if (GameSettings* settings = GameSettings::Instance())
     settings->OnGameVersionValidated.RemoveListener(this, &LogoLoadingMenu::DisplayDefaultLoading);
-  if (installingSubscribed_) return;
+  if (_installingSubscribed) return;
   if (auto* downloader = AssetsLoading::AssetsDownloader::Instance()) {
     downloader->OnDownloadCompleted.AddListener(this, &LogoLoadingMenu::DisplayInstalling,
                                                 "DisplayInstalling");
-    installingSubscribed_ = true;
+    _installingSubscribed = true;
   }
 }
 
@@ -88,7 +88,7 @@ void LogoLoadingMenu::EndLogoAnimation() {
 }
 
 void SplashCharactersPlayer::Start() {
-  anim_ = GetComponent<ui::Animator>();
+  _anim = GetComponent<ui::Animator>();
   StartCoroutine(WaitAndChallenge(), "WaitAndChallenge");
 }
 
@@ -98,5 +98,5 @@ engine::Routine SplashCharactersPlayer::WaitAndChallenge() {
 }
 
 void SplashCharactersPlayer::PlayChallange() {
-  if (anim_) anim_->SetTrigger("challange");
+  if (_anim) _anim->SetTrigger("challange");
 }

@@ -37,7 +37,7 @@ class LogoLoadingMenu : public engine::Component {
   void EndLogoAnimation();
 
  private:
-  bool installingSubscribed_ = false;
+  bool _installingSubscribed = false;
 };
 
 // The splash characters: they start their challenge animation a moment after start.
@@ -50,5 +50,5 @@ class SplashCharactersPlayer : public engine::Component {
 
  private:
   engine::Routine WaitAndChallenge();
-  engine::Ref<ui::Animator> anim_;
+  engine::Ref<ui::Animator> _anim;
 };

@@ -22,15 +22,15 @@ void PopupsManager::PopupUIData::LoadPopup(PopupDelegate del) {
     del(popup);
     return;
   }
-  if (loading_) {
-    loading_->push_back(std::move(del));
+  if (_loading) {
+    _loading->push_back(std::move(del));
     return;
   }
   engine::Debug::Log("Loading Asset Popup: " + std::string(EnumToString(Type)));
   auto waiting = std::make_shared<std::vector<PopupDelegate>>();
   waiting->push_back(std::move(del));
-  loading_ = waiting;
-  // Only `loading_` holds the waiting list: when this record is gone (its manager was
+  _loading = waiting;
+  // Only `_loading` holds the waiting list: when this record is gone (its manager was
   // destroyed) the token is empty and a late answer touches nothing.
   std::weak_ptr<std::vector<PopupDelegate>> token = waiting;
   const PopupType type = Type;
@@ -38,8 +38,8 @@ void PopupsManager::PopupUIData::LoadPopup(PopupDelegate del) {
       _popupAssetRef,
       [this, token, type](const engine::Prefab& prefab) {
         auto waiters = token.lock();
-        if (!waiters || loading_ != waiters) return;
-        loading_.reset();
+        if (!waiters || _loading != waiters) return;
+        _loading.reset();
         engine::GameObject* copy = engine::Instantiate(prefab, UIRoot::Current());
         UIPopup* popup = copy ? copy->GetComponent<UIPopup>() : nullptr;
         if (!popup) {
@@ -56,7 +56,7 @@ void PopupsManager::PopupUIData::LoadPopup(PopupDelegate del) {
       [this, token] {
         // The next request tries again; the callers of this one are not called back.
         auto waiters = token.lock();
-        if (waiters && loading_ == waiters) loading_.reset();
+        if (waiters && _loading == waiters) _loading.reset();
       });
 }
 

@@ -41,10 +41,10 @@ class PopupsManager : public Singleton<PopupsManager> {
     // has loaded. Requests made while a load runs wait for that load, in order, so one
     // instance serves them all and none is left behind.
     void LoadPopup(PopupDelegate del);
-    bool IsLoading() const { return loading_ != nullptr; }
+    bool IsLoading() const { return _loading != nullptr; }
 
    private:
-    std::shared_ptr<std::vector<PopupDelegate>> loading_;
+    std::shared_ptr<std::vector<PopupDelegate>> _loading;
   };
 
   std::vector<PopupUIData> _popupsUIData;

@@ -8,12 +8,12 @@ void PriorityMenusDisplayer::Start() {
 
 void PriorityMenusDisplayer::FetchMenus() {
   // The menu that just closed stops calling back: each closing moves the queue once.
-  if (Menu* previous = waitingFor_.get()) previous->OnClosingComplete.RemoveListenersOf(this);
-  waitingFor_ = {};
+  if (Menu* previous = _waitingFor.get()) previous->OnClosingComplete.RemoveListenersOf(this);
+  _waitingFor = {};
   while (++fetchingIndex < static_cast<int>(MenuItems.size())) {
     Menu* menu = MenuItems[fetchingIndex].MenuComponent.get();
     if (!menu || !menu->IsEligableToOpen()) continue;
-    waitingFor_ = engine::Ref<Menu>(menu);
+    _waitingFor = engine::Ref<Menu>(menu);
     menu->OnClosingComplete.AddListener(this, &PriorityMenusDisplayer::FetchMenus, "FetchMenus");
     Invoke("CallMenuOpen", MenuItems[fetchingIndex].OpenDelay, [this] { CallMenuOpen(); });
     return;

@@ -37,5 +37,5 @@ class PriorityMenusDisplayer : public SceneSingleton<PriorityMenusDisplayer> {
  private:
   int fetchingIndex = -1;
   // The menu whose closing the queue waits for.
-  engine::Ref<Menu> waitingFor_;
+  engine::Ref<Menu> _waitingFor;
 };

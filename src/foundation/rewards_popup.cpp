@@ -12,9 +12,9 @@
 
 void RewardsPopup::Awake() {
   UIPopup::Awake();
-  dict_vgoods_ = UIDataMapExtenstion::CreateMap(vgoodsUIData);
-  dict_money_ = UIDataMapExtenstion::CreateMap(moneyUIData);
-  dict_stats_ = UIDataMapExtenstion::CreateMap(statsUIData);
+  _dictVgoods = UIDataMapExtenstion::CreateMap(vgoodsUIData);
+  _dictMoney = UIDataMapExtenstion::CreateMap(moneyUIData);
+  _dictStats = UIDataMapExtenstion::CreateMap(statsUIData);
 }
 
 void RewardsPopup::ResetUIContent() {
@@ -37,20 +37,20 @@ engine::Prefab RewardsPopup::GetRewardPrefab(const Reward& reward) const {
   switch (reward.Type) {
     case RewardType::vgood:
       if (auto* e = dynamic_cast<const VGoodEntity*>(reward.Entity.get()); e && e->VGoodDef) {
-        auto it = dict_vgoods_.find(e->VGoodDef->Category);
-        if (it != dict_vgoods_.end()) return it->second.Prefab;
+        auto it = _dictVgoods.find(e->VGoodDef->Category);
+        if (it != _dictVgoods.end()) return it->second.Prefab;
       }
       break;
     case RewardType::money:
       if (auto* e = dynamic_cast<const MoneyEntity*>(reward.Entity.get())) {
-        auto it = dict_money_.find(e->Currency);
-        if (it != dict_money_.end()) return it->second.Prefab;
+        auto it = _dictMoney.find(e->Currency);
+        if (it != _dictMoney.end()) return it->second.Prefab;
       }
       break;
     case RewardType::stats:
       if (auto* e = dynamic_cast<const StatsEntity*>(reward.Entity.get())) {
-        auto it = dict_stats_.find(e->StatsCategory);
-        if (it != dict_stats_.end()) return it->second.Prefab;
+        auto it = _dictStats.find(e->StatsCategory);
+        if (it != _dictStats.end()) return it->second.Prefab;
       }
       break;
   }

@@ -39,7 +39,7 @@ class RewardsPopup : public UIPopup {
   engine::Prefab GetRewardPrefab(const Reward& reward) const;
 
  private:
-  OrderedMap<VGoodCategory, CustomUIDataMaps::VGoodUIData> dict_vgoods_;
-  OrderedMap<Currency, CustomUIDataMaps::MoneyUIData> dict_money_;
-  OrderedMap<StatsCategory, CustomUIDataMaps::StatsUIData> dict_stats_;
+  OrderedMap<VGoodCategory, CustomUIDataMaps::VGoodUIData> _dictVgoods;
+  OrderedMap<Currency, CustomUIDataMaps::MoneyUIData> _dictMoney;
+  OrderedMap<StatsCategory, CustomUIDataMaps::StatsUIData> _dictStats;
 };

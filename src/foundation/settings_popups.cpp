@@ -79,7 +79,7 @@ void SettingsPopup::UpdateSoundsButtonsStates() {
 }
 
 void SettingsPopup::Open() {
-  shown_ = true;
+  _shown = true;
   gameObject().SetActive(true);
   if (b_exit) b_exit->gameObject().SetActive(true);
   if (cmp_RightAnim) cmp_RightAnim->PlayForward();
@@ -100,7 +100,7 @@ void SettingsPopup::Open() {
 }
 
 void SettingsPopup::Close() {
-  shown_ = false;
+  _shown = false;
   if (cmp_RightAnim) cmp_RightAnim->PlayReverse();
   if (b_exit) b_exit->gameObject().SetActive(false);
 }

@@ -38,7 +38,7 @@ class SettingsPopup : public Menu {
   void Close() override;
 
   // Whether it is slid in.
-  bool Shown() const { return shown_; }
+  bool Shown() const { return _shown; }
 
   void UpdateSoundsButtonsStates();
   void OnClickSoundSetting();
@@ -51,7 +51,7 @@ class SettingsPopup : public Menu {
   void OnClickUserPolicy();
 
  private:
-  bool shown_ = false;
+  bool _shown = false;
 };
 
 // The training room's turn time and table background.

@@ -15,14 +15,14 @@ template <class T, bool SurvivesLoads>
 class PlacedSingleton : public engine::Component {
  public:
   // The one instance, or null before its object woke and after it was destroyed.
-  static T* Instance() { return instance_.get(); }
+  static T* Instance() { return _instance.get(); }
 
  protected:
   // Overrides call this first, then do their own set-up (IsInstance tells a copy that is
   // about to go from the instance).
   void Awake() override {
     T* self = static_cast<T*>(this);
-    if (T* existing = instance_.get()) {
+    if (T* existing = _instance.get()) {
       if (existing != self) engine::Object::Destroy(&gameObject());
       return;
     }
@@ -30,11 +30,11 @@ class PlacedSingleton : public engine::Component {
     if constexpr (SurvivesLoads) engine::Object::DontDestroyOnLoad(&gameObject());
   }
 
-  bool IsInstance() const { return instance_.get() == static_cast<const T*>(this); }
+  bool IsInstance() const { return _instance.get() == static_cast<const T*>(this); }
 
  private:
-  static void SetInstance(T* instance) { instance_ = engine::Ref<T>(instance); }
-  static inline engine::Ref<T> instance_;
+  static void SetInstance(T* instance) { _instance = engine::Ref<T>(instance); }
+  static inline engine::Ref<T> _instance;
 };
 
 }  // namespace detail
@@ -69,19 +69,19 @@ class LazySingleton : public engine::Component {
   // A holder whose value is made by its factory when first read.
   class Lazy {
    public:
-    explicit Lazy(T* (*factory)()) : factory_(factory) {}
+    explicit Lazy(T* (*factory)()) : _factory(factory) {}
     T* Value() {
-      if (!created_) {
-        created_ = true;
-        value_ = engine::Ref<T>(factory_());
+      if (!_created) {
+        _created = true;
+        _value = engine::Ref<T>(_factory());
       }
-      return value_.get();
+      return _value.get();
     }
 
    private:
-    T* (*factory_)();
-    bool created_ = false;
-    engine::Ref<T> value_;
+    T* (*_factory)();
+    bool _created = false;
+    engine::Ref<T> _value;
   };
 
   static Lazy& LazyInstance() {

@@ -6,30 +6,30 @@
 class Stopwatch {
  public:
   void Start() {
-    if (running_) return;
-    running_ = true;
-    startedAt_ = engine::Time::realtimeSinceStartup();
+    if (_running) return;
+    _running = true;
+    _startedAt = engine::Time::realtimeSinceStartup();
   }
   void Stop() {
-    if (!running_) return;
-    elapsed_ += engine::Time::realtimeSinceStartup() - startedAt_;
-    running_ = false;
+    if (!_running) return;
+    _elapsed += engine::Time::realtimeSinceStartup() - _startedAt;
+    _running = false;
   }
   void Reset() {
-    running_ = false;
-    elapsed_ = 0;
+    _running = false;
+    _elapsed = 0;
   }
   void Restart() {
     Reset();
     Start();
   }
-  bool IsRunning() const { return running_; }
+  bool IsRunning() const { return _running; }
   double ElapsedSeconds() const {
-    return elapsed_ + (running_ ? engine::Time::realtimeSinceStartup() - startedAt_ : 0.0);
+    return _elapsed + (_running ? engine::Time::realtimeSinceStartup() - _startedAt : 0.0);
   }
 
  private:
-  bool running_ = false;
-  double startedAt_ = 0;
-  double elapsed_ = 0;
+  bool _running = false;
+  double _startedAt = 0;
+  double _elapsed = 0;
 };

@@ -25,8 +25,8 @@ int64_t Timer::StepsSince(int64_t startMs) {
 void Timer::StartCountingDown(TimeSpan span, int32_t maxSeconds) {
   _currentSpanValue = span;
   _maxSeconds = maxSeconds;
-  countDownFrom_ = span;
-  countDownStartMs_ = engine::Clock::UtcNowMs();
+  _countDownFrom = span;
+  _countDownStartMs = engine::Clock::UtcNowMs();
   CancelInvoke(kCountDown);
   CountDown();
   if (_currentSpanValue.TotalSeconds() > _maxSeconds)
@@ -34,7 +34,7 @@ void Timer::StartCountingDown(TimeSpan span, int32_t maxSeconds) {
 }
 
 void Timer::CountDown() {
-  _currentSpanValue = countDownFrom_ - TimeSpan(0, 0, StepsSince(countDownStartMs_) + 1);
+  _currentSpanValue = _countDownFrom - TimeSpan(0, 0, StepsSince(_countDownStartMs) + 1);
   if (_currentSpanValue.TotalSeconds() <= _maxSeconds) {
     UpdateTimerLabel(TimeSpan::Zero());
     CancelInvoke(kCountDown);
@@ -46,14 +46,14 @@ void Timer::CountDown() {
 
 void Timer::StartCountingUp() {
   _currentSpanValue = TimeSpan::Zero();
-  countUpStartMs_ = engine::Clock::UtcNowMs();
+  _countUpStartMs = engine::Clock::UtcNowMs();
   CancelInvoke(kCountUp);
   CountUp();
   InvokeRepeating(kCountUp, 1.0f, 1.0f, [this] { CountUp(); });
 }
 
 void Timer::CountUp() {
-  _currentSpanValue = TimeSpan(0, 0, StepsSince(countUpStartMs_) + 1);
+  _currentSpanValue = TimeSpan(0, 0, StepsSince(_countUpStartMs) + 1);
   UpdateTimerLabel(_currentSpanValue);
 }
 

@@ -75,9 +75,9 @@ class Timer : public engine::Component {
 
   TimeSpan _currentSpanValue;
   int32_t _maxSeconds = 0;
-  TimeSpan countDownFrom_;
-  int64_t countDownStartMs_ = 0;
-  int64_t countUpStartMs_ = 0;
+  TimeSpan _countDownFrom;
+  int64_t _countDownStartMs = 0;
+  int64_t _countUpStartMs = 0;
 };
 
 // A leaderboard header's timer: renewable boards show their countdown, one-off boards

@@ -75,7 +75,7 @@ void BaseChallengeProcessor::Awake() {
 void BaseChallengeProcessor::Start() {
   if (auto gs = services::Locator::Find<GS::Client>()) {
     engine::Ref<BaseChallengeProcessor> self(this);
-    gsJoinedListener_ = gs->AddMessageListener("challengeJoined", [self](const GS::Message& m) {
+    _gsJoinedListener = gs->AddMessageListener("challengeJoined", [self](const GS::Message& m) {
       if (self) self->OnPlayerJoinedChallenge(m);
     });
   }
@@ -85,9 +85,9 @@ void BaseChallengeProcessor::Start() {
 }
 
 void BaseChallengeProcessor::OnDestroy() {
-  if (gsJoinedListener_)
-    if (auto gs = services::Locator::Find<GS::Client>()) gs->RemoveListener(gsJoinedListener_);
-  gsJoinedListener_ = 0;
+  if (_gsJoinedListener)
+    if (auto gs = services::Locator::Find<GS::Client>()) gs->RemoveListener(_gsJoinedListener);
+  _gsJoinedListener = 0;
 }
 
 void BaseChallengeProcessor::Update() {

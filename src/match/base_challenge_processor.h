@@ -187,7 +187,7 @@ class BaseChallengeProcessor : public engine::Component {
   // The highest number taken in; -1 while not known.
   int32_t intakeLast_ = -1;
   float intakeHeldFor_ = 0;
-  int gsJoinedListener_ = 0;
+  int _gsJoinedListener = 0;
 };
 
 // The processors of the other game types differ only in the game type of their challenge.

@@ -33,9 +33,9 @@ Challenge::Challenge(GameType type, std::shared_ptr<::RoomInfo> roomInfo, Challe
 }
 
 void Challenge::SetRoomInfo(std::shared_ptr<::RoomInfo> roomInfo) {
-  roomInfo_ = std::move(roomInfo);
+  _roomInfo = std::move(roomInfo);
   static const std::vector<std::shared_ptr<Player>> kNoPlayers;
-  const auto& players = roomInfo_ ? roomInfo_->PlayersData : kNoPlayers;
+  const auto& players = _roomInfo ? _roomInfo->PlayersData : kNoPlayers;
   Players = GameHelper::OrderPlayersDataToArray(players);
 
   const auto& me = LocalUserLoader::User;

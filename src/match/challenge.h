@@ -36,7 +36,7 @@ class Challenge {
   Challenge(GameType type, std::shared_ptr<::RoomInfo> roomInfo, ChallengeStatus status);
   ~Challenge();
 
-  const std::shared_ptr<::RoomInfo>& RoomInfo() const { return roomInfo_; }
+  const std::shared_ptr<::RoomInfo>& RoomInfo() const { return _roomInfo; }
   // Replaces the room and reseats its players: Players by seat (a later entry for a seat
   // replaces an earlier one; seats outside 0 to 3 are logged and left out), LocalPlayer (the
   // signed-in user's entry, or an unseated dummy of the signed-in user), and, unless the
@@ -75,5 +75,5 @@ class Challenge {
   std::shared_ptr<Player> PlayerAt(int32_t seat) const;
 
  private:
-  std::shared_ptr<::RoomInfo> roomInfo_;
+  std::shared_ptr<::RoomInfo> _roomInfo;
 };

@@ -12,35 +12,35 @@
 class ChallengeJobsQueue {
  public:
   void Add(std::function<void()> job) {
-    std::lock_guard lock(mutex_);
-    jobs_.push_back(std::move(job));
-    added_.notify_all();
+    std::lock_guard lock(_mutex);
+    _jobs.push_back(std::move(job));
+    _added.notify_all();
   }
   std::optional<std::function<void()>> Take() {
-    std::lock_guard lock(mutex_);
-    if (jobs_.empty()) return std::nullopt;
-    auto job = std::move(jobs_.front());
-    jobs_.pop_front();
+    std::lock_guard lock(_mutex);
+    if (_jobs.empty()) return std::nullopt;
+    auto job = std::move(_jobs.front());
+    _jobs.pop_front();
     return job;
   }
   size_t Count() const {
-    std::lock_guard lock(mutex_);
-    return jobs_.size();
+    std::lock_guard lock(_mutex);
+    return _jobs.size();
   }
   // Blocks until a job waits or `seconds` passed; for callers that must wait for network
   // work to arrive (a headless loop, tests on real sockets).
   bool WaitForJob(double seconds) const {
-    std::unique_lock lock(mutex_);
-    return added_.wait_for(lock, std::chrono::duration<double>(seconds),
-                           [&] { return !jobs_.empty(); });
+    std::unique_lock lock(_mutex);
+    return _added.wait_for(lock, std::chrono::duration<double>(seconds),
+                           [&] { return !_jobs.empty(); });
   }
   void Clear() {
-    std::lock_guard lock(mutex_);
-    jobs_.clear();
+    std::lock_guard lock(_mutex);
+    _jobs.clear();
   }
 
  private:
-  mutable std::mutex mutex_;
-  mutable std::condition_variable added_;
-  std::deque<std::function<void()>> jobs_;
+  mutable std::mutex _mutex;
+  mutable std::condition_variable _added;
+  std::deque<std::function<void()>> _jobs;
 };

@@ -105,12 +105,12 @@ void ChallengeManager::SubscribeOlderBackEnd() {
   auto gs = services::Locator::Find<GS::Client>();
   if (!gs) return;
   engine::Ref<ChallengeManager> self(this);
-  gsListeners_.push_back(gs->AddMessageListener("challengeDrawn", [self](const GS::Message& m) {
+  _gsListeners.push_back(gs->AddMessageListener("challengeDrawn", [self](const GS::Message& m) {
     if (!self) return;
     auto challenge = GS::Data(m);
     self->OnChallengeDrawn(challenge ? challenge->GetString("challengeId").value_or("") : "");
   }));
-  gsListeners_.push_back(gs->AddMessageListener("challengeExpired", [self](const GS::Message&) {
+  _gsListeners.push_back(gs->AddMessageListener("challengeExpired", [self](const GS::Message&) {
     if (self) self->OnChallengeExpired();
   }));
 }
@@ -119,8 +119,8 @@ void ChallengeManager::OnDestroy() {
   jobsQueue->Clear();
   TurnBasedService::ReleaseClosedSockets(true);
   if (auto gs = services::Locator::Find<GS::Client>())
-    for (int id : gsListeners_) gs->RemoveListener(id);
-  gsListeners_.clear();
+    for (int id : _gsListeners) gs->RemoveListener(id);
+  _gsListeners.clear();
 }
 
 void ChallengeManager::Update() {
@@ -246,10 +246,10 @@ void ChallengeManager::OnPlayerKickedFromRoom() {
 }
 
 void ChallengeManager::SubscribeKickedMsg() {
-  if (!kickedMsgToken_) {
+  if (!_kickedMsgToken) {
     if (auto* events = GeneralEventsHolder::Instance()) {
       engine::Ref<ChallengeManager> self(this);
-      kickedMsgToken_ = events->OnMainMenuSceneStarted.AddListener(
+      _kickedMsgToken = events->OnMainMenuSceneStarted.AddListener(
           [self] {
             if (self) self->DisplayKickedMsg();
           },
@@ -260,10 +260,10 @@ void ChallengeManager::SubscribeKickedMsg() {
 
 void ChallengeManager::DisplayKickedMsg() {
   MatchShell::ShowMessage("MSG_AFK_KICKED_PLAYER");
-  if (kickedMsgToken_) {
+  if (_kickedMsgToken) {
     if (auto* events = GeneralEventsHolder::Instance())
-      events->OnMainMenuSceneStarted.RemoveListener(kickedMsgToken_);
-    kickedMsgToken_ = {};
+      events->OnMainMenuSceneStarted.RemoveListener(_kickedMsgToken);
+    _kickedMsgToken = {};
   }
 }
 

@@ -141,6 +141,6 @@ class ChallengeManager : public Singleton<ChallengeManager> {
   void SubscribeOlderBackEnd();
 
   std::shared_ptr<BrainCloud::Client> _bc;
-  std::vector<int> gsListeners_;
-  engine::ListenerToken kickedMsgToken_;
+  std::vector<int> _gsListeners;
+  engine::ListenerToken _kickedMsgToken;
 };

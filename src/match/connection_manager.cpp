@@ -35,7 +35,7 @@ void ConnectionManager::Awake() {
   Singleton<ConnectionManager>::Awake();
   if (!IsInstance()) return;
   LastConnectionDate = engine::Clock::UtcNowMs();
-  for (Scenes scene : OfflineScenes) offlineSceneNames_.insert(SceneName(scene));
+  for (Scenes scene : OfflineScenes) _offlineSceneNames.insert(SceneName(scene));
 }
 
 std::string ConnectionManager::ConfiguredReachabilityUrl(const std::string& serverUrl) {
@@ -72,8 +72,8 @@ void ConnectionManager::Start() {
     ReachabilityMarker = marker;
   _bc = services::Locator::Find<BrainCloud::Client>();
   LastConnectionDate = engine::Clock::UtcNowMs();
-  offlineSceneNames_.clear();
-  for (Scenes scene : OfflineScenes) offlineSceneNames_.insert(SceneName(scene));
+  _offlineSceneNames.clear();
+  for (Scenes scene : OfflineScenes) _offlineSceneNames.insert(SceneName(scene));
   OnMaxRequestTimeOutsAttempts.AddListener(this, &ConnectionManager::RedirectToDisconnectionScene,
                                            "RedirectToDisconnectionScene");
 }
@@ -90,7 +90,7 @@ int64_t ConnectionManager::LastConnectionDateMs() {
 void ConnectionManager::Update() {
   if (!IsInstance()) return;
   const std::string active = engine::SceneManager::GetActiveScene().name;
-  if (offlineSceneNames_.contains(active)) return;
+  if (_offlineSceneNames.contains(active)) return;
 
   auto* rtt = BrainCloud::RTTServiceHandler::Instance();
   if (TIME_OUT >= 0) {

@@ -87,5 +87,5 @@ class ConnectionManager : public Singleton<ConnectionManager> {
   void SetConnectingLabel(bool visible);
 
   std::shared_ptr<BrainCloud::Client> _bc;
-  std::set<std::string, std::less<>> offlineSceneNames_;
+  std::set<std::string, std::less<>> _offlineSceneNames;
 };

@@ -79,7 +79,7 @@ void Lobby::CallOnRTTConnected(void (Lobby::*method)()) {
   }
   StopWaitingForRTT();
   std::weak_ptr<Lobby> weak = weak_from_this();
-  rttToken_ = rtt->OnRTTConnected.AddListener(
+  _rttToken = rtt->OnRTTConnected.AddListener(
       [weak, method] {
         if (auto self = weak.lock()) (self.get()->*method)();
       },
@@ -87,10 +87,10 @@ void Lobby::CallOnRTTConnected(void (Lobby::*method)()) {
 }
 
 void Lobby::StopWaitingForRTT() {
-  if (!rttToken_) return;
+  if (!_rttToken) return;
   if (auto* rtt = BrainCloud::RTTServiceHandler::Instance())
-    rtt->OnRTTConnected.RemoveListener(rttToken_);
-  rttToken_ = {};
+    rtt->OnRTTConnected.RemoveListener(_rttToken);
+  _rttToken = {};
 }
 
 void Lobby::PlayGame() {
@@ -214,10 +214,10 @@ void Lobby::DeleteLobbyDataOnCloud() {
 // ---- matchmaking lobbies
 
 MatchmakingLobby::MatchmakingLobby(std::shared_ptr<LobbyData> instanceData, Parameters parameters)
-    : Lobby(std::move(instanceData)), parameters_(std::move(parameters)) {}
+    : Lobby(std::move(instanceData)), _parameters(std::move(parameters)) {}
 
 bool MatchmakingLobby::IsFirstGame() const {
-  if (!parameters_.hasFirstGameRule) return false;
+  if (!_parameters.hasFirstGameRule) return false;
   const auto& user = LocalUserLoader::User;
   if (!user || !user->Stats) return false;
   const int32_t games = InstanceData->GameType == GameType::leagues ? user->Stats->LeaguesGames
@@ -232,7 +232,7 @@ void MatchmakingLobby::CallCreateLobbyRequest() {
 
 void MatchmakingLobby::CallJoinRequest() {
   engine::Debug::LogError("VANTREL_LOG: joining by id is not implemented for " +
-                          parameters_.lobbyType + " lobbies");
+                          _parameters.lobbyType + " lobbies");
 }
 
 void MatchmakingLobby::Req_FindOrCreateLobby() {
@@ -245,7 +245,7 @@ void MatchmakingLobby::Req_FindOrCreateLobby() {
   const bool firstGame = IsFirstGame();
   const std::string password = firstGame ? std::string(RoomInfo::kFirstGamePassword) : "";
   std::string tierID = "tier_" + std::to_string(InstanceData->TicketIndex);
-  if (parameters_.tierFromLeague)
+  if (_parameters.tierFromLeague)
     tierID = "tier_" + std::to_string(user && user->Stats ? user->Stats->CurrentLeagueIndex : 0);
 
   Json settings = Json::object();
@@ -254,7 +254,7 @@ void MatchmakingLobby::Req_FindOrCreateLobby() {
   settings["playSpeed"] = RoomInfo::kDefaultPlaySpeed;
   settings["gameType"] = std::string(EnumToString(InstanceData->GameType));
   settings["backgroundIndex"] = user && user->Equips ? user->Equips->RoomBgIndex : 0;
-  settings["isFreePlay"] = parameters_.isFreePlay;
+  settings["isFreePlay"] = _parameters.isFreePlay;
   settings["ownerID"] = user ? user->ID : std::string();
   settings["devOptions"] = user && user->IsTester ? MatchShell::DevOptionsObject() : Json(nullptr);
 
@@ -262,9 +262,9 @@ void MatchmakingLobby::Req_FindOrCreateLobby() {
   extra["tierID"] = tierID;
 
   BrainCloud::LobbyEntry entry;
-  entry.lobbyType = parameters_.lobbyType;
+  entry.lobbyType = _parameters.lobbyType;
   entry.rating = 50;
-  if (parameters_.sendsOtherUserCxId) entry.otherUserCxIds = {std::string(kOtherUserCxId)};
+  if (_parameters.sendsOtherUserCxId) entry.otherUserCxIds = {std::string(kOtherUserCxId)};
   entry.isReady = true;
   entry.extra = BrainCloud::JsonText(extra);
   entry.teamCode = "";
@@ -290,7 +290,7 @@ void MatchmakingLobby::Req_FindOrCreateLobby() {
     bc->lobbies().CreateLobby(entry, onSuccess, onFailure);
   } else {
     BrainCloud::LobbySearch search;
-    search.maxSteps = parameters_.maxSteps;
+    search.maxSteps = _parameters.maxSteps;
     search.algo = BrainCloud::JsonText(Json{
         {"strategy", "ranged-absolute"}, {"alignment", "center"}, {"ranges", Json::array({1000})}});
     search.filter = BrainCloud::JsonText(Json{{"password", password}});
@@ -340,13 +340,13 @@ void MatchmakingLobby::ProcessLobbyCall_MEMBER_JOIN(const BCGSData&, const Json&
   ID = lobbyId;
   _roomInfo = room;
   if (auto* manager = ChallengeManager::Instance())
-    manager->OnMatchMakingInited(_roomInfo, parameters_.reportedType, ChallengeStatus::Matching);
+    manager->OnMatchMakingInited(_roomInfo, _parameters.reportedType, ChallengeStatus::Matching);
 }
 
 void MatchmakingLobby::ProcessLobbyCall_ROOM_READY(const BCGSData& data, const Json& json) {
   if (!HandleRoomReady(data, json)) return;
   SaveLobbyDataInBC();
-  if (parameters_.endsHomeOnboarding) MatchShell::EndHomeOnboarding(false);
+  if (_parameters.endsHomeOnboarding) MatchShell::EndHomeOnboarding(false);
 }
 
 bool MatchmakingLobby::GiveUpSearch(std::string_view why) {

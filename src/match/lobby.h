@@ -101,7 +101,7 @@ class Lobby : public std::enable_shared_from_this<Lobby> {
   bool _gameSaveCalled = false;
 
  private:
-  engine::ListenerToken rttToken_;
+  engine::ListenerToken _rttToken;
 };
 
 // The four matchmaking lobbies differ only in their request parameters.
@@ -130,13 +130,13 @@ class MatchmakingLobby : public Lobby {
   void CallJoinRequest() override;
   void Req_FindOrCreateLobby();
 
-  const Parameters& parameters() const { return parameters_; }
+  const Parameters& parameters() const { return _parameters; }
   // Whether this request is the user's first game of the lobby's kind.
   bool IsFirstGame() const;
 
  private:
   bool GiveUpSearch(std::string_view why);
-  Parameters parameters_;
+  Parameters _parameters;
 };
 
 class PlayNowLobby : public MatchmakingLobby {

@@ -212,7 +212,7 @@ void LobbyLogic::SendKaydhaSubmit(const CheatingData& cheatingData) {
 
 void LobbyLogic::LeaveLobbyOnBackEnd() {
   if (!LobbyInstance || !LobbyInstance->ID) return;
-  leftLobbyIds_.insert(*LobbyInstance->ID);
+  _leftLobbyIds.insert(*LobbyInstance->ID);
   if (auto bc = BCClient()) bc->lobbies().LeaveLobby(*LobbyInstance->ID);
 }
 
@@ -299,14 +299,14 @@ void LobbyLogic::DelayedCheckIfImInsideLobby() {
 void LobbyLogic::SetInsideGameCheckWaiting(bool waiting) {
   auto* rtt = BrainCloud::RTTServiceHandler::Instance();
   if (!rtt) return;
-  if (waiting && !waitingForRttToCheck_) {
+  if (waiting && !_waitingForRttToCheck) {
     engine::Ref<LobbyLogic> self(this);
     rtt->OnRTTConnected.AddListener(this, &LobbyLogic::CheckIfImInsideGameAfterConnect,
                                     "CheckIfImInsideGame");
-    waitingForRttToCheck_ = true;
-  } else if (!waiting && waitingForRttToCheck_) {
+    _waitingForRttToCheck = true;
+  } else if (!waiting && _waitingForRttToCheck) {
     rtt->OnRTTConnected.RemoveListener(this, &LobbyLogic::CheckIfImInsideGameAfterConnect);
-    waitingForRttToCheck_ = false;
+    _waitingForRttToCheck = false;
   }
 }
 
@@ -405,16 +405,16 @@ void LobbyLogic::OnRunningGameRecords(const std::string& jsonResponse) {
 
 void LobbyLogic::ListenToRTTReconnectToResync() {
   auto* rtt = BrainCloud::RTTServiceHandler::Instance();
-  if (!rtt || waitingForRttToResync_) return;
+  if (!rtt || _waitingForRttToResync) return;
   rtt->OnRTTConnected.AddListener(this, &LobbyLogic::ResyncIfInsideGameScene,
                                   "ResyncIfInsideGameScene");
-  waitingForRttToResync_ = true;
+  _waitingForRttToResync = true;
 }
 
 void LobbyLogic::ResyncIfInsideGameScene() {
   if (auto* rtt = BrainCloud::RTTServiceHandler::Instance())
     rtt->OnRTTConnected.RemoveListener(this, &LobbyLogic::ResyncIfInsideGameScene);
-  waitingForRttToResync_ = false;
+  _waitingForRttToResync = false;
   if (UIGamePlayManager::Instance()) {
     engine::Debug::Log("inside gamescene, Resyncing ...");
     Resync(false);
@@ -460,7 +460,7 @@ void LobbyLogic::HandleRttLobbyCallBack(const std::string& jsonResponse) {
     lobbyId = json["data"]["lobbyId"].get<std::string>();
   // Late events of a lobby left earlier, or of another lobby, are not for this one.
   if (!lobbyId.empty() &&
-      (leftLobbyIds_.contains(lobbyId) || (LobbyInstance->ID && *LobbyInstance->ID != lobbyId))) {
+      (_leftLobbyIds.contains(lobbyId) || (LobbyInstance->ID && *LobbyInstance->ID != lobbyId))) {
     engine::Debug::Log("VANTREL_LOG: " + operation + " of another lobby ignored");
     return;
   }

@@ -102,12 +102,12 @@ class LobbyLogic : public Singleton<LobbyLogic> {
   void SetInsideGameCheckWaiting(bool waiting);
   static Json CheatingDataObject(const CheatingData& cheatingData);
 
-  bool waitingForRttToCheck_ = false;
-  bool waitingForRttToResync_ = false;
+  bool _waitingForRttToCheck = false;
+  bool _waitingForRttToResync = false;
   bool awaitingGameState_ = false;
   int32_t resyncAttempts_ = 0;
   // Lobbies this client has left: their late events are not for the current lobby.
-  std::set<std::string> leftLobbyIds_;
+  std::set<std::string> _leftLobbyIds;
 };
 
 }  // namespace Gameplay

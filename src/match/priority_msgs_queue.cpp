@@ -46,7 +46,7 @@ void PriorityMsgsQueue::Enqueue(std::optional<int32_t> priority,
   if (eventItems.empty()) return;
   PriorityMsg msg(priority, content, chal, std::move(eventItems), std::move(gameDataObjects));
   if (!gameObject().activeInHierarchy()) return;
-  ++admitting_;
+  ++_admitting;
   StartCoroutine(WaitAndEnqueue(std::move(msg), gapWaited), "WaitAndEnqueue");
 }
 
@@ -57,7 +57,7 @@ engine::Routine PriorityMsgsQueue::WaitAndEnqueue(PriorityMsg msg, bool gapWaite
     // message of all counts as number 1).
     if (lastEnquedPriority == -1) lastEnquedPriority = 1;
     msg.Priority = std::max(lastEnquedPriority, 1);
-    if (admitting_ > 0) --admitting_;
+    if (_admitting > 0) --_admitting;
     AddOrderDequeue(std::move(msg));
     co_return;
   }
@@ -69,14 +69,14 @@ engine::Routine PriorityMsgsQueue::WaitAndEnqueue(PriorityMsg msg, bool gapWaite
     // A gap or a repeat: give the missing or the earlier message time to arrive first.
     co_await engine::WaitForSeconds(kGapExtraDelay);
   }
-  if (admitting_ > 0) --admitting_;
+  if (_admitting > 0) --_admitting;
   AddOrderDequeue(std::move(msg));
 }
 
 void PriorityMsgsQueue::AddOrderDequeue(PriorityMsg msg) {
   const int32_t p = msg.Priority;
   const bool numbered = msg.Numbered;
-  if (numbered && replayed_.contains({p, msg.Content})) {
+  if (numbered && _replayed.contains({p, msg.Content})) {
     engine::Debug::LogWarning("Dropping a repeat of message " + std::to_string(p) +
                               ", already replayed");
     return;
@@ -109,7 +109,7 @@ void PriorityMsgsQueue::DequeueAndInvoke() {
   PriorityMsg& head = _msgsQueue.front();
   engine::Debug::Log("<color=#74C2FF>Dequing -- " + std::to_string(head.Priority) + "</color>");
   _isInvoking = true;
-  if (head.Priority != 0 && head.Numbered) replayed_.insert({head.Priority, head.Content});
+  if (head.Priority != 0 && head.Numbered) _replayed.insert({head.Priority, head.Content});
   head.Priority = 0;
 
   GSUnityEvent* event = nullptr;
@@ -122,7 +122,7 @@ void PriorityMsgsQueue::DequeueAndInvoke() {
     event = head.Event;
     data = head.GameDataObject;
   }
-  const uint64_t step = ++step_;
+  const uint64_t step = ++_step;
   engine::Ref<PriorityMsgsQueue> self(this);
   GSCompletionCallback done = [self, step](float delay) {
     if (self) self->OnStepCompleted(step, delay);
@@ -142,8 +142,8 @@ void PriorityMsgsQueue::DequeueAndInvoke() {
 
 void PriorityMsgsQueue::OnStepCompleted(uint64_t step, float delay) {
   // A callback of a step that is over (called twice, or after a reset) changes nothing.
-  if (step != step_ || !_isInvoking) return;
-  ++step_;
+  if (step != _step || !_isInvoking) return;
+  ++_step;
   if (_msgsQueue.empty()) {
     _isInvoking = false;
     return;
@@ -172,9 +172,9 @@ void PriorityMsgsQueue::Reset() {
   _dequeueEnabled = true;
   _isInvoking = false;
   lastEnquedPriority = -1;
-  replayed_.clear();
-  admitting_ = 0;
-  ++step_;
+  _replayed.clear();
+  _admitting = 0;
+  ++_step;
   CancelInvoke("DequeueAndInvoke");
   StopAllCoroutines();
 }

@@ -69,7 +69,7 @@ class PriorityMsgsQueue : public engine::Component {
                std::vector<std::shared_ptr<GameData>> gameDataObjects, uint64_t content = 0,
                bool gapWaited = false);
   // The messages held: in the list and still waiting for admission.
-  size_t HeldCount() const { return _msgsQueue.size() + admitting_; }
+  size_t HeldCount() const { return _msgsQueue.size() + _admitting; }
   void DisableDequeue() { _dequeueEnabled = false; }
   void StartDequeueSeries();
   void InitLastPriorityVar(int32_t number) { lastEnquedPriority = number; }
@@ -86,9 +86,9 @@ class PriorityMsgsQueue : public engine::Component {
 
   // The number and content of every message replayed (or being replayed): a repeat of one
   // of them is not shown again.
-  std::set<std::pair<int32_t, uint64_t>> replayed_;
+  std::set<std::pair<int32_t, uint64_t>> _replayed;
   // Messages offered and not yet admitted.
-  size_t admitting_ = 0;
-  uint64_t step_ = 0;
-  uint64_t generation_ = 0;
+  size_t _admitting = 0;
+  uint64_t _step = 0;
+  uint64_t _generation = 0;
 };

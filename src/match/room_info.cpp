@@ -224,7 +224,7 @@ void RoomInfo::Update(const BCGSData* settingsBCGSData, const Json* settingsJson
     IsFreePlay = settings.GetInt("isFreePlay").value_or(0);
 
     if (members) {
-      membersJson_ = std::make_shared<const Json>(*members);
+      _membersJson = std::make_shared<const Json>(*members);
       if (leavingPlayerID.empty()) rebuild(*members, &CreatePlayerObjectDictFromMemberData);
     } else if (jsonfields::Has(*settingsJsonData, "playersData") &&
                settingsJsonData->at("playersData").is_array()) {
@@ -297,8 +297,8 @@ void RoomInfo::UpdatePlayersData(int32_t seat, std::shared_ptr<Player> player) {
 }
 
 std::string RoomInfo::GetConnectionIdOfPlayer(std::string_view playerID) const {
-  if (!membersJson_) return {};
-  for (const auto& member : *membersJson_)
+  if (!_membersJson) return {};
+  for (const auto& member : *_membersJson)
     if (member.is_object() && TextOf(member, "profileId") == playerID)
       return TextOf(member, "cxId");
   return {};

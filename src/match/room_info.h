@@ -114,5 +114,5 @@ class RoomInfo {
   void CleanUpDuplicateSeats();
 
  private:
-  std::shared_ptr<const Json> membersJson_;
+  std::shared_ptr<const Json> _membersJson;
 };

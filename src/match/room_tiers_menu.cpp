@@ -113,22 +113,22 @@ void RoomTiersSelectionMenu::Open() {
   Menu::Open();
   if (auto* manager = ChallengeManager::Instance()) {
     manager->Req_GetRoomsTicketsData();
-    waitingForTickets_ = manager->RoomsTicketsDataCache.empty();
+    _waitingForTickets = manager->RoomsTicketsDataCache.empty();
   }
   UpdateData();
 }
 
 void RoomTiersSelectionMenu::Update() {
-  if (!waitingForTickets_ || !IsOpen) return;
+  if (!_waitingForTickets || !IsOpen) return;
   auto* manager = ChallengeManager::Instance();
   if (!manager || manager->RoomsTicketsDataCache.empty()) return;
-  waitingForTickets_ = false;
+  _waitingForTickets = false;
   UpdateData();
 }
 
 void RoomTiersSelectionMenu::Close() {
   Menu::Close();
-  waitingForTickets_ = false;
+  _waitingForTickets = false;
   if (auto* layer = StaticLayerMenu::Current())
     if (layer->homeMenu) layer->homeMenu->AnimateButtonsEnter();
 }

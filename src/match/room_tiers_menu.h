@@ -60,5 +60,5 @@ class RoomTiersSelectionMenu : public Menu {
 
  private:
   // The tickets arrive after the menu opened: they are shown once they are there.
-  bool waitingForTickets_ = false;
+  bool _waitingForTickets = false;
 };

@@ -160,25 +160,25 @@ void UI_RoomListPlayerItem::Start() {
 
 void UI_RoomListPlayerItem::UpdateUI(std::shared_ptr<RoomInfo> room,
                                      std::shared_ptr<Player> player) {
-  room_ = std::move(room);
+  _room = std::move(room);
   Show(goPlayer, player != nullptr);
   Show(goEmpty, player == nullptr);
   if (!player || !player->User || !profileHolder) return;
-  if (shownUserId_ == player->User->ID) return;
-  shownUserId_ = player->User->ID;
+  if (_shownUserId == player->User->ID) return;
+  _shownUserId = player->User->ID;
   profileHolder->UpdateUser(player->User, true, 0);
 }
 
 void UI_RoomListPlayerItem::OnClickJoin() {
   auto* manager = RoomsManager::Instance();
-  if (!room_ || !manager) return;
-  if (room_->Password.empty()) {
-    manager->Req_JoinRoom(*room_, seatIndex, "");
+  if (!_room || !manager) return;
+  if (_room->Password.empty()) {
+    manager->Req_JoinRoom(*_room, seatIndex, "");
     return;
   }
   auto* popups = PopupsManager::Instance();
   if (!popups) return;
-  auto room = room_;
+  auto room = _room;
   const int32_t seat = seatIndex;
   static engine::Event<> passwordDone;
   popups->ShowEnterPassword(passwordDone, "MSG_ENTER_ROOM_PASSWORD",
@@ -192,26 +192,26 @@ void UI_RoomListPlayerItem::OnClickJoin() {
 // ---- UI_RoomItem
 
 void UI_RoomItem::UpdateUI(std::shared_ptr<RoomInfo> info) {
-  room_ = std::move(info);
-  if (!room_) return;
-  if (l_name) ArabicHelper::AssignKeyToLabel(l_name.get(), room_->Name);
-  Show(goHasPassword, !room_->Password.empty());
-  Show(goNoPassword, room_->Password.empty());
-  Show(goFreePlay, room_->IsFreePlay == 1);
-  Show(goRestrictedPlay, room_->IsFreePlay == 0);
-  for (int i = 0; i < 3; ++i) Show(speedIcons[i], room_->PlaySpeed == 5 * (i + 1));
-  const auto bySeat = BySeat(*room_);
+  _room = std::move(info);
+  if (!_room) return;
+  if (l_name) ArabicHelper::AssignKeyToLabel(l_name.get(), _room->Name);
+  Show(goHasPassword, !_room->Password.empty());
+  Show(goNoPassword, _room->Password.empty());
+  Show(goFreePlay, _room->IsFreePlay == 1);
+  Show(goRestrictedPlay, _room->IsFreePlay == 0);
+  for (int i = 0; i < 3; ++i) Show(speedIcons[i], _room->PlaySpeed == 5 * (i + 1));
+  const auto bySeat = BySeat(*_room);
   for (int seat = 0; seat < 4; ++seat) {
     if (!seats[seat]) continue;
     auto player = bySeat[seat];
-    if (room_->Status == ChallengeStatus::Pending && player && player->User &&
+    if (_room->Status == ChallengeStatus::Pending && player && player->User &&
         player->User->AIType == AITypes::aiBots)
       player = nullptr;
-    seats[seat]->UpdateUI(room_, player);
+    seats[seat]->UpdateUI(_room, player);
   }
   bool matched = false;
   for (auto& s : statuses) {
-    const bool on = s.status == room_->Status;
+    const bool on = s.status == _room->Status;
     matched = matched || on;
     Show(s.display, on);
   }
@@ -221,9 +221,9 @@ void UI_RoomItem::UpdateUI(std::shared_ptr<RoomInfo> info) {
         Show(s.display, true);
         break;
       }
-  const bool noScores = room_->Status == ChallengeStatus::Pending;
+  const bool noScores = _room->Status == ChallengeStatus::Pending;
   for (int t = 0; t < 2; ++t)
-    if (l_scores[t]) l_scores[t]->SetText(noScores ? "--" : std::to_string(room_->Scores[t]));
+    if (l_scores[t]) l_scores[t]->SetText(noScores ? "--" : std::to_string(_room->Scores[t]));
 }
 
 // ---- UI_InRoomPlayerIem
@@ -306,7 +306,7 @@ void UI_PlaySpeedControl::Awake() {
 }
 
 void UI_PlaySpeedControl::OnSpeedToggleChange() {
-  if (forcing_) return;
+  if (_forcing) return;
   for (int i = 0; i < 3; ++i)
     if (speedToggles[i] && speedToggles[i]->value()) {
       playSpeed = 5 * (i + 1);
@@ -321,10 +321,10 @@ void UI_PlaySpeedControl::OnSpeedToggleChange() {
 void UI_PlaySpeedControl::UpdateUIWithSpeed(bool forceToggles) {
   if (l_seconds) l_seconds->SetText(std::to_string(playSpeed));
   if (!forceToggles) return;
-  forcing_ = true;
+  _forcing = true;
   for (int i = 0; i < 3; ++i)
     if (speedToggles[i]) speedToggles[i]->Set(playSpeed / 5 == i + 1, true);
-  forcing_ = false;
+  _forcing = false;
 }
 
 void UI_PlaySpeedControl::SetSpeed(int32_t speed) {
@@ -368,21 +368,21 @@ void UI_RoomBgsOptions::UpdateUI(const Inventory* inventory, int32_t lastSelecte
       } catch (const std::exception&) {
       }
     }
-  selected_ = lastSelectedIndex;
+  _selected = lastSelectedIndex;
 }
 
 int32_t UI_RoomBgsOptions::SelectedRoomBgIndex() const {
-  return std::find(ownedIndexes.begin(), ownedIndexes.end(), selected_) != ownedIndexes.end()
-             ? selected_
+  return std::find(ownedIndexes.begin(), ownedIndexes.end(), _selected) != ownedIndexes.end()
+             ? _selected
              : lastSelected;
 }
 
 void UI_RoomBgsOptions::SetSelectedRoomBgIndex(int32_t index) {
-  selected_ = index;
+  _selected = index;
 }
 
 void UI_RoomBgsOptions::Centre(int32_t index) {
-  selected_ = index;
+  _selected = index;
   OnBackgroundChanged.Invoke(index);
 }
 
@@ -543,7 +543,7 @@ void InsideRoomMenu::Open(std::shared_ptr<RoomInfo> roomInfo) {
 }
 
 void InsideRoomMenu::ResetUI() {
-  gameStarting_ = false;
+  _gameStarting = false;
   ShowComp(b_start, true);
   if (b_leave) b_leave->SetIsEnabled(true);
   ShowComp(l_createNewRoomHint, true);
@@ -554,7 +554,7 @@ void InsideRoomMenu::ResetUI() {
 
 void InsideRoomMenu::ShowRoom(std::shared_ptr<RoomInfo> room) {
   if (!room) return;
-  room_ = room;
+  _room = room;
   if (l_counter) l_counter->SetText("");
   if (in_roomName) in_roomName->SetValue(room->Name, false);
   if (in_password) in_password->SetValue(room->Password, false);
@@ -576,17 +576,17 @@ void InsideRoomMenu::ShowRoom(std::shared_ptr<RoomInfo> room) {
       seats[seat]->UpdateEmptyData(owner);
     }
   }
-  ShowComp(b_start, !gameStarting_ && owner);
+  ShowComp(b_start, !_gameStarting && owner);
 }
 
 void InsideRoomMenu::UpdateRoomData(std::shared_ptr<RoomInfo> room, bool gameStarting) {
   if (!room || !IsOpen || !InMenuScene()) return;
-  if (gameStarting) gameStarting_ = true;
+  if (gameStarting) _gameStarting = true;
   ShowRoom(std::move(room));
 }
 
 void InsideRoomMenu::EnableEditRoomProperties(bool enable) {
-  editing_ = enable;
+  _editing = enable;
   for (auto& g : editBlockers) Show(g, !enable);
   for (auto& g : ownerOnly) Show(g, enable);
   if (in_roomName) {
@@ -611,60 +611,60 @@ CustomDelegates::ErrorResult InsideRoomMenu::ValidateRoomName(const std::string&
 }
 
 void InsideRoomMenu::HandleSubmitRoomName() {
-  if (!room_ || !in_roomName) return;
+  if (!_room || !in_roomName) return;
   const std::string name = in_roomName->value();
   if (auto e = ValidateRoomName(name)) {
     ShowErrorPopup(*e);
     return;
   }
-  if (name == room_->Name) return;
-  room_->Name = name;
+  if (name == _room->Name) return;
+  _room->Name = name;
   if (auto lobby = RoomBasedLobby::Current())
     lobby->SendUpdatedRoomProperties(name, std::nullopt, -1, -1,
-                                     playStyle ? playStyle->IsFreePlay() : room_->IsFreePlay, {});
+                                     playStyle ? playStyle->IsFreePlay() : _room->IsFreePlay, {});
 }
 
 void InsideRoomMenu::HandleSubmitRoomPassword() {
-  if (!room_ || !in_password) return;
+  if (!_room || !in_password) return;
   const std::string password = in_password->value();
-  if (password == room_->Password) return;
-  room_->Password = password;
+  if (password == _room->Password) return;
+  _room->Password = password;
   if (auto lobby = RoomBasedLobby::Current())
     lobby->SendUpdatedRoomProperties(std::nullopt, password, -1, -1,
-                                     playStyle ? playStyle->IsFreePlay() : room_->IsFreePlay, {});
+                                     playStyle ? playStyle->IsFreePlay() : _room->IsFreePlay, {});
 }
 
 void InsideRoomMenu::HandlePlaySpeedChanged() {
-  if (!room_ || !playSpeed || playSpeed->playSpeed == room_->PlaySpeed) return;
-  room_->PlaySpeed = playSpeed->playSpeed;
+  if (!_room || !playSpeed || playSpeed->playSpeed == _room->PlaySpeed) return;
+  _room->PlaySpeed = playSpeed->playSpeed;
   if (auto lobby = RoomBasedLobby::Current())
-    lobby->SendUpdatedRoomProperties(std::nullopt, std::nullopt, room_->PlaySpeed, -1,
-                                     playStyle ? playStyle->IsFreePlay() : room_->IsFreePlay, {});
+    lobby->SendUpdatedRoomProperties(std::nullopt, std::nullopt, _room->PlaySpeed, -1,
+                                     playStyle ? playStyle->IsFreePlay() : _room->IsFreePlay, {});
 }
 
 void InsideRoomMenu::HandlePlayStyleChanged() {
-  if (!room_ || !playStyle || playStyle->IsFreePlay() == room_->IsFreePlay) return;
+  if (!_room || !playStyle || playStyle->IsFreePlay() == _room->IsFreePlay) return;
   auto lobby = RoomBasedLobby::Current();
   if (!lobby) return;
-  room_->IsFreePlay = playStyle->IsFreePlay();
-  lobby->SendUpdatedRoomProperties(std::nullopt, std::nullopt, room_->PlaySpeed, -1,
-                                   room_->IsFreePlay, {});
+  _room->IsFreePlay = playStyle->IsFreePlay();
+  lobby->SendUpdatedRoomProperties(std::nullopt, std::nullopt, _room->PlaySpeed, -1,
+                                   _room->IsFreePlay, {});
 }
 
 void InsideRoomMenu::HandleBgChanged(int32_t bgIndex) {
-  if (!room_ || bgIndex == room_->BackgroundIndex) return;
+  if (!_room || bgIndex == _room->BackgroundIndex) return;
   const auto& user = LocalUserLoader::User;
   if (!user || !user->Inventory || !user->Inventory->IsItemUnlocked("roomBg_" + TwoDigits(bgIndex)))
     return;
-  room_->BackgroundIndex = bgIndex;
+  _room->BackgroundIndex = bgIndex;
   if (auto lobby = RoomBasedLobby::Current())
     lobby->SendUpdatedRoomProperties(std::nullopt, std::nullopt, -1, bgIndex,
-                                     playStyle ? playStyle->IsFreePlay() : room_->IsFreePlay, {});
+                                     playStyle ? playStyle->IsFreePlay() : _room->IsFreePlay, {});
 }
 
 void InsideRoomMenu::OnClickStartGame() {
-  if (!room_) return;
-  if (auto e = ValidateRoomName(room_->Name)) {
+  if (!_room) return;
+  if (auto e = ValidateRoomName(_room->Name)) {
     ShowErrorPopup(*e);
     return;
   }

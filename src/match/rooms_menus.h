@@ -59,8 +59,8 @@ class UI_RoomListPlayerItem : public engine::Component {
   void OnClickJoin();
 
  private:
-  std::shared_ptr<RoomInfo> room_;
-  std::string shownUserId_;
+  std::shared_ptr<RoomInfo> _room;
+  std::string _shownUserId;
 };
 
 // One listed room.
@@ -82,10 +82,10 @@ class UI_RoomItem : public engine::Component {
   std::array<engine::Ref<ui::Label>, 2> l_scores;
 
   void UpdateUI(std::shared_ptr<RoomInfo> info);
-  const std::shared_ptr<RoomInfo>& Room() const { return room_; }
+  const std::shared_ptr<RoomInfo>& Room() const { return _room; }
 
  private:
-  std::shared_ptr<RoomInfo> room_;
+  std::shared_ptr<RoomInfo> _room;
 };
 
 // A seat inside the room: the player (with the owner's mark and a kick button), an invited
@@ -126,7 +126,7 @@ class UI_PlaySpeedControl : public engine::Component {
   void SetSpeed(int32_t speed);
 
  private:
-  bool forcing_ = false;
+  bool _forcing = false;
 };
 
 // Free play (1) or restricted play (0).
@@ -157,7 +157,7 @@ class UI_RoomBgsOptions : public engine::Component {
   void Centre(int32_t index);
 
  private:
-  int32_t selected_ = 0;
+  int32_t _selected = 0;
 };
 
 // ---- menus
@@ -244,13 +244,13 @@ class InsideRoomMenu : public Menu {
   // Empty when the name passes; else the error to show.
   static CustomDelegates::ErrorResult ValidateRoomName(const std::string& name);
 
-  const std::shared_ptr<RoomInfo>& ShownRoom() const { return room_; }
-  bool GameStarting() const { return gameStarting_; }
-  bool EditingEnabled() const { return editing_; }
+  const std::shared_ptr<RoomInfo>& ShownRoom() const { return _room; }
+  bool GameStarting() const { return _gameStarting; }
+  bool EditingEnabled() const { return _editing; }
 
  private:
   void Leave(bool goHome);
-  std::shared_ptr<RoomInfo> room_;
-  bool gameStarting_ = false;
-  bool editing_ = false;
+  std::shared_ptr<RoomInfo> _room;
+  bool _gameStarting = false;
+  bool _editing = false;
 };

@@ -140,20 +140,20 @@ TurnBasedService::TurnBasedService(std::string profileId, std::string lobbyId,
     : ProfileID(std::move(profileId)),
       LobbyID(std::move(lobbyId)),
       ServerData(std::move(serverData)),
-      shared_(std::make_shared<Shared>()) {
-  shared_->owner = this;
+      _shared(std::make_shared<Shared>()) {
+  _shared->owner = this;
   if (auto* manager = ChallengeManager::Instance()) {
-    shared_->jobs = manager->jobsQueue;
-    shared_->hadJobs = true;
+    _shared->jobs = manager->jobsQueue;
+    _shared->hadJobs = true;
   }
-  shared_->mainQueue = engine::MainThread::Queue();
+  _shared->mainQueue = engine::MainThread::Queue();
   CreateNewWebSocket();
   AddListenersToSocket();
   ConnectWebSocket();
 }
 
 TurnBasedService::~TurnBasedService() {
-  shared_->owner = nullptr;
+  _shared->owner = nullptr;
   CloseSocket();
 }
 
@@ -164,12 +164,12 @@ std::string TurnBasedService::MakeUrl(const RoomServerDTO& serverData) {
 }
 
 void TurnBasedService::Post(std::function<void()> job) const {
-  shared_->Post(std::move(job));
+  _shared->Post(std::move(job));
 }
 
 void TurnBasedService::CreateNewWebSocket() {
   url = MakeUrl(ServerData);
-  shared_->url = url;
+  _shared->url = url;
   auto factory = services::Locator::Find<services::IWebSocketFactory>();
   if (!factory) {
     engine::Debug::LogError("Vantrel S2S: no web-socket service");
@@ -180,7 +180,7 @@ void TurnBasedService::CreateNewWebSocket() {
 
 void TurnBasedService::AddListenersToSocket() {
   if (!socket) return;
-  std::weak_ptr<Shared> weak = shared_;
+  std::weak_ptr<Shared> weak = _shared;
   const std::string passcode = ServerData.PassCode;
   services::WebSocketCallbacks callbacks;
   callbacks.onOpen = [weak, passcode] {
@@ -227,7 +227,7 @@ void TurnBasedService::AddListenersToSocket() {
       // meanwhile): the resync starts over.
       if (auto* lobbyLogic = Gameplay::LobbyLogic::Instance();
           lobbyLogic && lobbyLogic->AwaitingGameState() && lobbyLogic->TurnBasedService &&
-          lobbyLogic->TurnBasedService->shared_ == shared && lobbyLogic->MayRetryResync()) {
+          lobbyLogic->TurnBasedService->_shared == shared && lobbyLogic->MayRetryResync()) {
         engine::Debug::Log("Vantrel S2S socket closed before the game state came, resyncing again");
         if (BrainCloud::RTTServiceHandler::IsConnected())
           lobbyLogic->Resync(false);
@@ -242,7 +242,7 @@ void TurnBasedService::AddListenersToSocket() {
         return;
       auto* lobbyLogic = Gameplay::LobbyLogic::Instance();
       if (!lobbyLogic || !lobbyLogic->TurnBasedService ||
-          lobbyLogic->TurnBasedService->shared_ != shared)
+          lobbyLogic->TurnBasedService->_shared != shared)
         return;
       if (BrainCloud::RTTServiceHandler::IsConnected()) {
         engine::Debug::Log("Vantrel S2S socket closed inside the game scene, resyncing now");
@@ -312,7 +312,7 @@ bool TurnBasedService::SendData(std::string_view operation, const Json& data) {
 }
 
 void TurnBasedService::CloseSocket() {
-  shared_->closed = true;
+  _shared->closed = true;
   if (!socket) return;
   auto closing = std::move(socket);
   socket.reset();
@@ -354,7 +354,7 @@ void TurnBasedService::ForceStopRoom() {
 }
 
 bool TurnBasedService::ValidateAndHandleReceieveMessage(const BCGSData& data) {
-  return Dispatch(shared_, data);
+  return Dispatch(_shared, data);
 }
 
 void TurnBasedService::OnMsgEmojiRecieved(const GSData& data) {

@@ -77,5 +77,5 @@ class TurnBasedService {
   void ConnectWebSocket();
   void Post(std::function<void()> job) const;
 
-  std::shared_ptr<Shared> shared_;
+  std::shared_ptr<Shared> _shared;
 };

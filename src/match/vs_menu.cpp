@@ -262,7 +262,7 @@ void VsMidObjects::Shake() {
 }
 
 bool VsMidObjects::IsAnimating() const {
-  return isRunning_;
+  return _isRunning;
 }
 
 void VsMidObjects::ResetTweens() {
@@ -278,9 +278,9 @@ void VsMidObjects::ResetTweens() {
 }
 
 void VsMidObjects::StartAnimation(int32_t startSeat) {
-  if (isRunning_) return;
+  if (_isRunning) return;
   OrderedPlayerIndexesToAnimate = AnimationOrder(startSeat);
-  isRunning_ = true;
+  _isRunning = true;
   StartCoroutine(FlyIn(), "FlyIn");
 }
 
@@ -298,7 +298,7 @@ engine::Routine VsMidObjects::FlyIn() {
   fly(OrderedPlayerIndexesToAnimate[2]);
   co_await engine::WaitForSeconds(betweenObjsTweensDelays[3]);
   fly(OrderedPlayerIndexesToAnimate[3]);
-  isRunning_ = false;
+  _isRunning = false;
 }
 
 // ---- WaitingForTrickEndMenu
@@ -325,7 +325,7 @@ void WaitingForTrickEndMenu::UpdateBackground(int32_t index) {
 void VsMenu::Awake() {
   Singleton<VsMenu>::Awake();
   if (!IsInstance()) return;
-  state_ = std::make_shared<Resetting>();
+  _state = std::make_shared<Resetting>();
   if (b_cancel)
     b_cancel->onClick->Add(
         this, [this] { OnClickCancel(); }, "OnClickCancel");
@@ -333,11 +333,11 @@ void VsMenu::Awake() {
 }
 
 void VsMenu::OnDestroy() {
-  state_.reset();
+  _state.reset();
 }
 
 VsStateId VsMenu::CurrentState() const {
-  return state_ ? state_->Id() : VsStateId::Resetting;
+  return _state ? _state->Id() : VsStateId::Resetting;
 }
 
 bool VsMenu::IsClosePending() const {
@@ -357,17 +357,17 @@ bool VsMenu::IsSearchRunning() const {
 
 void VsMenu::UpdateState(VsTransitions transition, std::shared_ptr<RoomInfo> roomInfo,
                          const std::string& title) {
-  room_ = std::move(roomInfo);
+  _room = std::move(roomInfo);
   if (!title.empty()) {
-    title_ = title;
-    if (l_title) ArabicHelper::AssignKeyToLabel(l_title.get(), title_);
+    _title = title;
+    if (l_title) ArabicHelper::AssignKeyToLabel(l_title.get(), _title);
   }
-  if (!state_) state_ = std::make_shared<Resetting>();
-  if (auto next = state_->ProcessTransitions(transition)) {
+  if (!_state) _state = std::make_shared<Resetting>();
+  if (auto next = _state->ProcessTransitions(transition)) {
     // Entering may send another input (Closing does): the entered state stays alive until
     // its entry is over.
     std::shared_ptr<VsState> entered(std::move(next));
-    state_ = entered;
+    _state = entered;
     engine::Debug::Log("Versus screen: " + std::string(EnumToString(entered->Id())));
     entered->Enter(*this);
   }
@@ -378,7 +378,7 @@ void VsMenu::Open() {
   if (IsOpened) {
     // Reopened after the time limit stopped the count: the count starts again.
     if (!IsInvoking(kCountSeconds)) {
-      openedAt_ = engine::Time::timeAsDouble() - openedForSeconds_;
+      _openedAt = engine::Time::timeAsDouble() - _openedForSeconds;
       InvokeRepeating(kCountSeconds, 1, 1, [this] { CountSecond(); });
     }
     return;
@@ -390,9 +390,9 @@ void VsMenu::Open() {
 }
 
 void VsMenu::CountSecond() {
-  openedForSeconds_ = std::max(openedForSeconds_ + 1,
-                               static_cast<int32_t>(engine::Time::timeAsDouble() - openedAt_));
-  if (MAX_SECS_TO_CLOSE == -1 || openedForSeconds_ < MAX_SECS_TO_CLOSE) return;
+  _openedForSeconds = std::max(_openedForSeconds + 1,
+                               static_cast<int32_t>(engine::Time::timeAsDouble() - _openedAt));
+  if (MAX_SECS_TO_CLOSE == -1 || _openedForSeconds < MAX_SECS_TO_CLOSE) return;
   CancelInvoke(kCountSeconds);
   if (IsSearchRunning()) {
     // Closing the screen on a search would leave the search running with nothing on the
@@ -409,10 +409,10 @@ void VsMenu::Close() {
   UpdateState(VsTransitions::None);
   if (!IsOpened) return;
   if (elapsedTimer) elapsedTimer->StopCounting();
-  title_.clear();
+  _title.clear();
   if (l_title) l_title->SetText("");
   if (IsInvoking(kDelayedClose)) return;
-  const float openedFor = static_cast<float>(openedForSeconds_);
+  const float openedFor = static_cast<float>(_openedForSeconds);
   if (openedFor < MIN_SECS_TO_CLOSE_AFTER)
     Invoke(kDelayedClose, MIN_SECS_TO_CLOSE_AFTER, [this] { DelayedClose(); });
   else
@@ -425,7 +425,7 @@ void VsMenu::DelayedClose() {
   SetAlpha(0);
   CancelInvoke(kCountSeconds);
   CancelInvoke(kTips);
-  openedForSeconds_ = 0;
+  _openedForSeconds = 0;
   if (players) players->ClearProfiles();
   SetShown(l_tips, false);
   SetShown(goMatchmaking.get(), false);
@@ -459,13 +459,13 @@ void VsMenu::OnClickCancel() {
 }
 
 void VsMenu::PostVsMenuCancel() {
-  openedForSeconds_ = 0;
-  openedAt_ = engine::Time::timeAsDouble();
+  _openedForSeconds = 0;
+  _openedAt = engine::Time::timeAsDouble();
   if (b_cancel) b_cancel->SetIsEnabled(false);
   UpdateState(VsTransitions::ReadyToClose);
   // A state that takes no ReadyToClose (a play-again before its search) still closes.
   if (IsOpened && CurrentState() != VsStateId::Resetting) {
-    state_ = std::make_shared<Resetting>();
+    _state = std::make_shared<Resetting>();
     Close();
   }
 }
@@ -478,7 +478,7 @@ void VsMenu::StartPlayersAnimation(int32_t forceStartFromIndex) {
   if (!midObjects) return;
   int32_t seat = forceStartFromIndex;
   if (seat == -1) {
-    seat = room_ && LocalUserLoader::User ? room_->GetSeatIndexOfPlayerID(LocalUserLoader::User->ID)
+    seat = _room && LocalUserLoader::User ? _room->GetSeatIndexOfPlayerID(LocalUserLoader::User->ID)
                                           : 0;
   }
   midObjects->StartAnimation(seat);
@@ -491,8 +491,8 @@ void VsMenu::ScheduleVisibOfWaitingForTrickEnd() {
 void VsMenu::ShowWaitingOverlay(bool show) {
   if (!waitingForTrickEnd) return;
   if (show) {
-    if (!room_) return;
-    waitingForTrickEnd->Open(room_->BackgroundIndex);
+    if (!_room) return;
+    waitingForTrickEnd->Open(_room->BackgroundIndex);
     SetShown(goMidObjects.get(), false);
   } else {
     if (waitingForTrickEnd->IsOpen || waitingForTrickEnd->gameObject().activeSelf())
@@ -541,7 +541,7 @@ void VsMenu::ShowGameStarting() {
 }
 
 void VsMenu::DrawRoomPlayers(bool withReservedSeat) {
-  if (players && room_) players->DrawPlayers(*room_, withReservedSeat);
+  if (players && _room) players->DrawPlayers(*_room, withReservedSeat);
 }
 
 void VsMenu::DrawPlaceholders() {

@@ -97,7 +97,7 @@ class VsMidObjects : public engine::Component {
  private:
   engine::Routine FlyIn();
   void Shake();
-  bool isRunning_ = false;
+  bool _isRunning = false;
 };
 
 // The overlay shown over the table background while a match joined mid-game waits for
@@ -146,10 +146,10 @@ class VsMenu : public Singleton<VsMenu> {
 
   // ---- state
   bool IsOpened = false;
-  int32_t OpenedForSeconds() const { return openedForSeconds_; }
+  int32_t OpenedForSeconds() const { return _openedForSeconds; }
   VsStateId CurrentState() const;
-  const std::shared_ptr<RoomInfo>& Room() const { return room_; }
-  const std::string& Title() const { return title_; }
+  const std::shared_ptr<RoomInfo>& Room() const { return _room; }
+  const std::string& Title() const { return _title; }
   // Set by the waiting states: leave the search, then close.
   std::function<void()> OnClickCancelAction;
   bool IsClosePending() const;
@@ -191,9 +191,9 @@ class VsMenu : public Singleton<VsMenu> {
   void ShowWaitingOverlay(bool show);
   void SetAlpha(float alpha);
 
-  std::shared_ptr<VsState> state_;
-  std::shared_ptr<RoomInfo> room_;
-  std::string title_;
-  int32_t openedForSeconds_ = 0;
-  double openedAt_ = 0;
+  std::shared_ptr<VsState> _state;
+  std::shared_ptr<RoomInfo> _room;
+  std::string _title;
+  int32_t _openedForSeconds = 0;
+  double _openedAt = 0;
 };

@@ -27,12 +27,12 @@ bool EachPart(std::string_view path, Part part) {
 
 class Digest {
  public:
-  Digest() : ctx_(EVP_MD_CTX_new()) { EVP_DigestInit_ex(ctx_.get(), EVP_sha256(), nullptr); }
-  void Add(const void* data, size_t n) { EVP_DigestUpdate(ctx_.get(), data, n); }
+  Digest() : _ctx(EVP_MD_CTX_new()) { EVP_DigestInit_ex(_ctx.get(), EVP_sha256(), nullptr); }
+  void Add(const void* data, size_t n) { EVP_DigestUpdate(_ctx.get(), data, n); }
   std::string Hex() {
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int n = 0;
-    EVP_DigestFinal_ex(ctx_.get(), out, &n);
+    EVP_DigestFinal_ex(_ctx.get(), out, &n);
     static const char* digits = "0123456789abcdef";
     std::string hex;
     for (unsigned int i = 0; i < n; ++i) {
@@ -46,7 +46,7 @@ class Digest {
   struct Free {
     void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
   };
-  std::unique_ptr<EVP_MD_CTX, Free> ctx_;
+  std::unique_ptr<EVP_MD_CTX, Free> _ctx;
 };
 
 std::string Lower(std::string s) {
@@ -120,10 +120,10 @@ std::optional<ContentCatalog> ContentCatalog::Parse(std::string_view json,
     return std::nullopt;
   }
   ContentCatalog catalog;
-  catalog.digest_ = Sha256Hex(json);
-  if (doc.contains("id") && doc["id"].is_string()) catalog.id_ = doc["id"].get<std::string>();
+  catalog._digest = Sha256Hex(json);
+  if (doc.contains("id") && doc["id"].is_string()) catalog._id = doc["id"].get<std::string>();
   if (doc.contains("version") && doc["version"].is_string())
-    catalog.version_ = doc["version"].get<std::string>();
+    catalog._version = doc["version"].get<std::string>();
 
   size_t index = 0;
   for (const Json& item : doc["entries"]) {
@@ -197,27 +197,27 @@ std::optional<ContentCatalog> ContentCatalog::Parse(std::string_view json,
       problem(where + " (" + e.key + "): bad labels");
       continue;
     }
-    catalog.entries_.push_back(std::move(e));
+    catalog._entries.push_back(std::move(e));
   }
   return catalog;
 }
 
 const ContentEntry* ContentCatalog::Find(std::string_view key) const {
-  for (const auto& e : entries_)
+  for (const auto& e : _entries)
     if (e.key == key) return &e;
   return nullptr;
 }
 
 const ContentEntry* ContentCatalog::FindByGuid(std::string_view guid) const {
   if (guid.empty()) return nullptr;
-  for (const auto& e : entries_)
+  for (const auto& e : _entries)
     if (e.guid == guid) return &e;
   return nullptr;
 }
 
 std::vector<const ContentEntry*> ContentCatalog::WithLabel(std::string_view label) const {
   std::vector<const ContentEntry*> out;
-  for (const auto& e : entries_)
+  for (const auto& e : _entries)
     if (e.HasLabel(label)) out.push_back(&e);
   return out;
 }

@@ -39,20 +39,20 @@ class ContentCatalog {
   static std::optional<ContentCatalog> Parse(std::string_view json,
                                              std::vector<std::string>* problems = nullptr);
 
-  const std::string& id() const { return id_; }
-  const std::string& version() const { return version_; }
+  const std::string& id() const { return _id; }
+  const std::string& version() const { return _version; }
   // The digest of the document it was parsed from: tells catalogues apart.
-  const std::string& digest() const { return digest_; }
-  const std::vector<ContentEntry>& entries() const { return entries_; }
-  bool empty() const { return entries_.empty(); }
+  const std::string& digest() const { return _digest; }
+  const std::vector<ContentEntry>& entries() const { return _entries; }
+  bool empty() const { return _entries.empty(); }
 
   const ContentEntry* Find(std::string_view key) const;
   const ContentEntry* FindByGuid(std::string_view guid) const;
   std::vector<const ContentEntry*> WithLabel(std::string_view label) const;
 
  private:
-  std::string id_, version_, digest_;
-  std::vector<ContentEntry> entries_;
+  std::string _id, _version, _digest;
+  std::vector<ContentEntry> _entries;
 };
 
 // A content key or label that may be looked up: not empty, at most 256 bytes, no control

@@ -389,8 +389,8 @@ ContentHandle<ContentAsset> LoadFirstEntry(const StatePtr& s, const auto& name) 
 }  // namespace
 
 ContentStore::ContentStore(std::shared_ptr<IHttpClient> http, Options options)
-    : state_(std::make_shared<State>()) {
-  State& s = *state_;
+    : _state(std::make_shared<State>()) {
+  State& s = *_state;
   s.http = std::move(http);
   s.options = std::move(options);
   if (s.options.cacheFolder.empty())
@@ -408,41 +408,41 @@ ContentStore::~ContentStore() = default;
 
 ContentHandle<std::vector<std::string>> ContentStore::CheckForCatalogUpdates() {
   auto op = std::make_shared<ContentOperation<std::vector<std::string>>>();
-  Run(RunCheck(state_, op), op);
+  Run(RunCheck(_state, op), op);
   return op;
 }
 
 ContentHandle<std::vector<std::string>> ContentStore::UpdateCatalogs(std::vector<std::string> ids) {
   auto op = std::make_shared<ContentOperation<std::vector<std::string>>>();
-  Run(RunUpdate(state_, std::move(ids), op), op);
+  Run(RunUpdate(_state, std::move(ids), op), op);
   return op;
 }
 
 ContentHandle<int64_t> ContentStore::GetDownloadSize(std::string_view keyOrLabel) {
-  return MeasureEntries(state_, keyOrLabel);
+  return MeasureEntries(_state, keyOrLabel);
 }
 
 ContentHandle<int64_t> ContentStore::GetDownloadSize(const AssetReference& reference) {
-  return MeasureEntries(state_, reference);
+  return MeasureEntries(_state, reference);
 }
 
 ContentHandle<bool> ContentStore::DownloadDependencies(std::string_view keyOrLabel) {
-  return OnEntries<bool>(*state_, keyOrLabel, [this](std::vector<ContentEntry> entries, auto op) {
-    return RunDownloads(state_, std::move(entries), std::move(op));
+  return OnEntries<bool>(*_state, keyOrLabel, [this](std::vector<ContentEntry> entries, auto op) {
+    return RunDownloads(_state, std::move(entries), std::move(op));
   });
 }
 
 ContentHandle<ContentAsset> ContentStore::LoadAsset(std::string_view keyOrLabel) {
-  return LoadFirstEntry(state_, keyOrLabel);
+  return LoadFirstEntry(_state, keyOrLabel);
 }
 
 ContentHandle<ContentAsset> ContentStore::LoadAsset(const AssetReference& reference) {
-  return LoadFirstEntry(state_, reference);
+  return LoadFirstEntry(_state, reference);
 }
 
 bool ContentStore::ClearCache() {
   std::error_code ec;
-  const fs::path folder(state_->options.cacheFolder);
+  const fs::path folder(_state->options.cacheFolder);
   fs::remove_all(folder / kIncomingFolder, ec);
   bool clean = true;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -454,16 +454,16 @@ bool ContentStore::ClearCache() {
 }
 
 const ContentCatalog& ContentStore::builtinCatalog() const {
-  return state_->builtin;
+  return _state->builtin;
 }
 const ContentCatalog& ContentStore::remoteCatalog() const {
-  return state_->remote;
+  return _state->remote;
 }
 const std::string& ContentStore::cacheFolder() const {
-  return state_->options.cacheFolder;
+  return _state->options.cacheFolder;
 }
 std::string ContentStore::FileFor(const ContentEntry& entry) const {
-  return state_->FileFor(entry);
+  return _state->FileFor(entry);
 }
 
 }  // namespace services

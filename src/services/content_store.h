@@ -46,50 +46,50 @@ enum class ContentStatus { None, Succeeded, Failed };
 template <class T>
 class ContentOperation {
  public:
-  bool isDone() const { return status_ != ContentStatus::None; }
-  ContentStatus Status() const { return status_; }
+  bool isDone() const { return _status != ContentStatus::None; }
+  ContentStatus Status() const { return _status; }
   // The completed fraction of what this request downloads; 1 once it succeeded.
   float PercentComplete() const {
-    if (status_ == ContentStatus::Succeeded) return 1.0f;
-    return totalBytes_ > 0 ? float(double(downloadedBytes_) / double(totalBytes_)) : 0.0f;
+    if (_status == ContentStatus::Succeeded) return 1.0f;
+    return _totalBytes > 0 ? float(double(_downloadedBytes) / double(_totalBytes)) : 0.0f;
   }
-  int64_t DownloadedBytes() const { return downloadedBytes_; }
-  int64_t TotalBytes() const { return totalBytes_; }
+  int64_t DownloadedBytes() const { return _downloadedBytes; }
+  int64_t TotalBytes() const { return _totalBytes; }
   // What failed; empty on success.
-  const std::string& Error() const { return error_; }
+  const std::string& Error() const { return _error; }
   // The web error of the transfer that failed, when one did; empty otherwise.
-  const std::string& WebError() const { return webError_; }
+  const std::string& WebError() const { return _webError; }
   // Meaningful once succeeded.
-  const T& Result() const { return result_; }
+  const T& Result() const { return _result; }
   // Resolves when done, whatever the outcome.
-  engine::Future<void> Completion() const { return completion_; }
+  engine::Future<void> Completion() const { return _completion; }
 
   // ---- for the store that runs the request
   void SetProgress(int64_t downloaded, int64_t total) {
-    downloadedBytes_ = downloaded;
-    totalBytes_ = total;
+    _downloadedBytes = downloaded;
+    _totalBytes = total;
   }
   void Succeed(T result) {
     if (isDone()) return;
-    result_ = std::move(result);
-    status_ = ContentStatus::Succeeded;
-    downloadedBytes_ = totalBytes_;
-    completion_.Resolve();
+    _result = std::move(result);
+    _status = ContentStatus::Succeeded;
+    _downloadedBytes = _totalBytes;
+    _completion.Resolve();
   }
   void Fail(std::string error, std::string webError = {}) {
     if (isDone()) return;
-    error_ = error.empty() ? "failed" : std::move(error);
-    webError_ = std::move(webError);
-    status_ = ContentStatus::Failed;
-    completion_.Resolve();
+    _error = error.empty() ? "failed" : std::move(error);
+    _webError = std::move(webError);
+    _status = ContentStatus::Failed;
+    _completion.Resolve();
   }
 
  private:
-  ContentStatus status_ = ContentStatus::None;
-  int64_t downloadedBytes_ = 0, totalBytes_ = 0;
-  std::string error_, webError_;
-  T result_{};
-  engine::Future<void> completion_;
+  ContentStatus _status = ContentStatus::None;
+  int64_t _downloadedBytes = 0, _totalBytes = 0;
+  std::string _error, _webError;
+  T _result{};
+  engine::Future<void> _completion;
 };
 
 template <class T>
@@ -164,7 +164,7 @@ class ContentStore final : public IContentStore {
   struct State;  // shared with the requests in flight
 
  private:
-  std::shared_ptr<State> state_;
+  std::shared_ptr<State> _state;
 };
 
 }  // namespace services

@@ -51,30 +51,30 @@ class Hook<R(Args...)> {
   // `fallback` answers a call while nothing is installed; `optional` when that answer is
   // the work itself rather than a failure.
   explicit Hook(std::string name, Function fallback = {}, bool optional = false)
-      : name_(std::move(name)), fallback_(std::move(fallback)) {
+      : _name(std::move(name)), _fallback(std::move(fallback)) {
     HookRegistry::Add(
-        {this, name_, optional, [this] { return IsInstalled(); }, [this] { Reset(); }});
+        {this, _name, optional, [this] { return IsInstalled(); }, [this] { Reset(); }});
   }
   ~Hook() { HookRegistry::Remove(this); }
   Hook(const Hook&) = delete;
   Hook& operator=(const Hook&) = delete;
 
-  void Install(Function function) { installed_ = std::move(function); }
-  void Reset() { installed_ = nullptr; }
-  bool IsInstalled() const { return static_cast<bool>(installed_); }
-  const std::string& Name() const { return name_; }
+  void Install(Function function) { _installed = std::move(function); }
+  void Reset() { _installed = nullptr; }
+  bool IsInstalled() const { return static_cast<bool>(_installed); }
+  const std::string& Name() const { return _name; }
 
   R operator()(Args... args) const {
-    if (installed_) return installed_(std::forward<Args>(args)...);
-    LogHookNotInstalled(name_);
-    if (fallback_) return fallback_(std::forward<Args>(args)...);
+    if (_installed) return _installed(std::forward<Args>(args)...);
+    LogHookNotInstalled(_name);
+    if (_fallback) return _fallback(std::forward<Args>(args)...);
     if constexpr (!std::is_void_v<R>) return R{};
   }
 
  private:
-  std::string name_;
-  Function fallback_;
-  Function installed_;
+  std::string _name;
+  Function _fallback;
+  Function _installed;
 };
 
 }  // namespace services

@@ -333,40 +333,40 @@ std::string HttpResponse::Header(std::string_view name) const {
 }
 
 HttpOperation::HttpOperation(uint64_t id, HttpRequest request, HttpCallbacks callbacks)
-    : id_(id), request_(std::move(request)), callbacks_(std::move(callbacks)) {}
+    : _id(id), _request(std::move(request)), _callbacks(std::move(callbacks)) {}
 
 void HttpOperation::Cancel() {
-  if (done_ || !canceller_) return;
-  auto canceller = std::move(canceller_);
-  canceller_ = nullptr;
+  if (_done || !_canceller) return;
+  auto canceller = std::move(_canceller);
+  _canceller = nullptr;
   canceller(*this);
 }
 
 void HttpOperation::ReportProgress(const HttpProgress& progress) {
-  if (done_) return;
-  if (progress.downloadedBytes == progress_.downloadedBytes &&
-      progress.totalBytes == progress_.totalBytes &&
-      progress.uploadedBytes == progress_.uploadedBytes && progress.fraction == progress_.fraction)
+  if (_done) return;
+  if (progress.downloadedBytes == _progress.downloadedBytes &&
+      progress.totalBytes == _progress.totalBytes &&
+      progress.uploadedBytes == _progress.uploadedBytes && progress.fraction == _progress.fraction)
     return;
-  progress_ = progress;
-  if (callbacks_.onProgress) callbacks_.onProgress(progress_);
+  _progress = progress;
+  if (_callbacks.onProgress) _callbacks.onProgress(_progress);
 }
 
 void HttpOperation::Finish(HttpResponse response) {
-  if (done_) return;
+  if (_done) return;
   if (response.result == HttpResult::Success) {
-    HttpProgress last = progress_;
+    HttpProgress last = _progress;
     last.downloadedBytes = response.bytesReceived;
     if (last.totalBytes < last.downloadedBytes) last.totalBytes = last.downloadedBytes;
     last.fraction = 1;
     ReportProgress(last);
   }
-  done_ = true;
-  canceller_ = nullptr;
-  response_ = std::move(response);
-  if (callbacks_.onComplete) callbacks_.onComplete(response_);
-  callbacks_ = {};
-  completion_.Resolve(response_);
+  _done = true;
+  _canceller = nullptr;
+  _response = std::move(response);
+  if (_callbacks.onComplete) _callbacks.onComplete(_response);
+  _callbacks = {};
+  _completion.Resolve(_response);
 }
 
 // ---------------------------------------------------------------------------------
@@ -474,9 +474,9 @@ struct CurlHttpClient::Impl {
 CurlHttpClient::CurlHttpClient(engine::Engine& engine) : CurlHttpClient(engine, Options{}) {}
 
 CurlHttpClient::CurlHttpClient(engine::Engine& engine, Options options)
-    : impl_(std::make_shared<Impl>()) {
-  impl_->options = std::move(options);
-  std::weak_ptr<Impl> weak = impl_;
+    : _impl(std::make_shared<Impl>()) {
+  _impl->options = std::move(options);
+  std::weak_ptr<Impl> weak = _impl;
   engine.AddUpdateHook([weak] {
     if (auto impl = weak.lock()) impl->Poll();
   });
@@ -485,7 +485,7 @@ CurlHttpClient::CurlHttpClient(engine::Engine& engine, Options options)
 CurlHttpClient::~CurlHttpClient() = default;
 
 std::shared_ptr<HttpOperation> CurlHttpClient::Send(HttpRequest request, HttpCallbacks callbacks) {
-  Impl& impl = *impl_;
+  Impl& impl = *_impl;
   const uint64_t id = impl.nextId++;
   auto op = std::make_shared<HttpOperation>(id, std::move(request), std::move(callbacks));
   auto t = std::make_unique<Transfer>();
@@ -500,7 +500,7 @@ std::shared_ptr<HttpOperation> CurlHttpClient::Send(HttpRequest request, HttpCal
     impl.finished.emplace_back(op, Failed(HttpErrors::kNoSpace, "could not queue the transfer"));
     return op;
   }
-  std::weak_ptr<Impl> weak = impl_;
+  std::weak_ptr<Impl> weak = _impl;
   op->SetCanceller([weak, id](HttpOperation&) {
     if (auto i = weak.lock()) i->Cancel(id);
   });
@@ -512,26 +512,26 @@ HttpResponse CurlHttpClient::Perform(const HttpRequest& request) {
   auto op = std::make_shared<HttpOperation>(0, request, HttpCallbacks{});
   Transfer t;
   t.op = op;
-  std::string error = Configure(t, impl_->options);
+  std::string error = Configure(t, _impl->options);
   if (!error.empty()) return Failed(error, error);
   if (request.timeoutSeconds > 0)
     curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, long(request.timeoutSeconds * 1000));
   curl_easy_setopt(t.easy, CURLOPT_CONNECTTIMEOUT_MS,
-                   long(impl_->options.connectTimeoutSeconds * 1000));
+                   long(_impl->options.connectTimeoutSeconds * 1000));
   CURLcode code = curl_easy_perform(t.easy);
   return ConcludeTransfer(t, code);
 }
 
 void CurlHttpClient::Poll() {
-  impl_->Poll();
+  _impl->Poll();
 }
 
 void CurlHttpClient::WaitForActivity(int milliseconds) {
-  curl_multi_poll(impl_->multi, nullptr, 0, milliseconds, nullptr);
+  curl_multi_poll(_impl->multi, nullptr, 0, milliseconds, nullptr);
 }
 
 size_t CurlHttpClient::ActiveCount() const {
-  return impl_->active.size();
+  return _impl->active.size();
 }
 
 }  // namespace services

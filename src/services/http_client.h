@@ -111,15 +111,15 @@ class HttpOperation {
  public:
   HttpOperation(uint64_t id, HttpRequest request, HttpCallbacks callbacks);
 
-  uint64_t id() const { return id_; }
-  const HttpRequest& request() const { return request_; }
-  bool isDone() const { return done_; }
-  const HttpProgress& progress() const { return progress_; }
-  float downloadProgress() const { return progress_.fraction; }
+  uint64_t id() const { return _id; }
+  const HttpRequest& request() const { return _request; }
+  bool isDone() const { return _done; }
+  const HttpProgress& progress() const { return _progress; }
+  float downloadProgress() const { return _progress.fraction; }
   // Meaningful once done.
-  const HttpResponse& response() const { return response_; }
+  const HttpResponse& response() const { return _response; }
   // Resolves with the response (never fails: failures are in the response).
-  engine::Future<HttpResponse> completion() const { return completion_; }
+  engine::Future<HttpResponse> completion() const { return _completion; }
 
   // Stops the transfer; the completion (result Cancelled) follows in a later frame.
   // Nothing happens once the operation is done.
@@ -127,7 +127,7 @@ class HttpOperation {
 
   // ---- for the client that runs the transfer
   void SetCanceller(std::function<void(HttpOperation&)> canceller) {
-    canceller_ = std::move(canceller);
+    _canceller = std::move(canceller);
   }
   // Records progress and raises onProgress when it changed.
   void ReportProgress(const HttpProgress& progress);
@@ -135,14 +135,14 @@ class HttpOperation {
   void Finish(HttpResponse response);
 
  private:
-  uint64_t id_;
-  HttpRequest request_;
-  HttpCallbacks callbacks_;
-  bool done_ = false;
-  HttpProgress progress_;
-  HttpResponse response_;
-  engine::Future<HttpResponse> completion_;
-  std::function<void(HttpOperation&)> canceller_;
+  uint64_t _id;
+  HttpRequest _request;
+  HttpCallbacks _callbacks;
+  bool _done = false;
+  HttpProgress _progress;
+  HttpResponse _response;
+  engine::Future<HttpResponse> _completion;
+  std::function<void(HttpOperation&)> _canceller;
 };
 
 inline engine::Future<HttpResponse>::Awaiter operator co_await(
@@ -195,7 +195,7 @@ class CurlHttpClient final : public IHttpClient {
 
  private:
   struct Impl;
-  std::shared_ptr<Impl> impl_;
+  std::shared_ptr<Impl> _impl;
 };
 
 }  // namespace services

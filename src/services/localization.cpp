@@ -153,8 +153,8 @@ LocalizationSettings LocalizationSettings::Defaults(std::string_view sourceDir) 
 
 void ILocalization::ReportMissing(std::string_view term, const std::string& code) const {
   {
-    std::lock_guard lock(reportedMutex_);
-    if (!reported_.emplace(std::string(term), code).second) return;
+    std::lock_guard lock(_reportedMutex);
+    if (!_reported.emplace(std::string(term), code).second) return;
   }
   std::string shown(term.substr(0, kMaxLoggedTerm));
   if (term.size() > kMaxLoggedTerm) shown += "...";
@@ -217,10 +217,10 @@ std::string ILocalization::GetTranslation(std::string_view term,
 // ---- the real library
 
 Localization::Localization(LocalizationTables tables, LocalizationSettings settings)
-    : tables_(std::move(tables)), settings_(std::move(settings)) {
-  if (tables_.languages.empty()) tables_.languages.push_back({"arabic", "ar", true});
-  if (const auto* def = FindLanguage({}, settings_.defaultLanguageCode))
-    current_ = static_cast<size_t>(def - tables_.languages.data());
+    : _tables(std::move(tables)), _settings(std::move(settings)) {
+  if (_tables.languages.empty()) _tables.languages.push_back({"arabic", "ar", true});
+  if (const auto* def = FindLanguage({}, _settings.defaultLanguageCode))
+    _current = static_cast<size_t>(def - _tables.languages.data());
 }
 
 std::shared_ptr<Localization> Localization::Create(const LocalizationSettings& settings) {
@@ -238,20 +238,20 @@ std::shared_ptr<Localization> Localization::Create(const LocalizationSettings& s
 
 const LanguageInfo* Localization::FindLanguage(std::string_view name, std::string_view code) const {
   if (!code.empty())
-    for (const auto& l : tables_.languages)
+    for (const auto& l : _tables.languages)
       if (l.code == code) return &l;
   if (!name.empty())
-    for (const auto& l : tables_.languages)
+    for (const auto& l : _tables.languages)
       if (l.name == name) return &l;
   return nullptr;
 }
 
 std::vector<LanguageInfo> Localization::Languages() const {
-  return tables_.languages;
+  return _tables.languages;
 }
 
 LanguageInfo Localization::CurrentLanguage() const {
-  return tables_.languages[current_];
+  return _tables.languages[_current];
 }
 
 bool Localization::SetCurrentLanguage(std::string_view name, std::string_view code, bool remember,
@@ -262,28 +262,28 @@ bool Localization::SetCurrentLanguage(std::string_view name, std::string_view co
                               " (" + std::string(code) + ")");
     return false;
   }
-  size_t index = static_cast<size_t>(language - tables_.languages.data());
-  bool changed = index != current_;
-  current_ = index;
+  size_t index = static_cast<size_t>(language - _tables.languages.data());
+  bool changed = index != _current;
+  _current = index;
   if (remember && engine::Engine::HasCurrent())
-    engine::PlayerPrefs::SetString(settings_.preferenceKey, language->code);
+    engine::PlayerPrefs::SetString(_settings.preferenceKey, language->code);
   if (changed || forceReload) OnLocalize().Invoke();
   return true;
 }
 
 void Localization::RestoreRememberedLanguage() {
   if (!engine::Engine::HasCurrent()) return;
-  std::string code = engine::PlayerPrefs::GetString(settings_.preferenceKey);
+  std::string code = engine::PlayerPrefs::GetString(_settings.preferenceKey);
   if (code.empty()) return;
   if (const auto* language = FindLanguage({}, code))
-    current_ = static_cast<size_t>(language - tables_.languages.data());
+    _current = static_cast<size_t>(language - _tables.languages.data());
 }
 
 std::optional<std::string> Localization::FindTranslation(std::string_view term,
                                                          std::string_view code) const {
   auto lang =
-      tables_.terms.find(code.empty() ? std::string_view(tables_.languages[current_].code) : code);
-  if (lang == tables_.terms.end()) return std::nullopt;
+      _tables.terms.find(code.empty() ? std::string_view(_tables.languages[_current].code) : code);
+  if (lang == _tables.terms.end()) return std::nullopt;
   auto it = lang->second.find(term);
   if (it == lang->second.end()) return std::nullopt;
   return it->second;

@@ -82,15 +82,15 @@ class ILocalization {
                               const LocalizationParameters& parameters) const;
 
   // Raised after the current language changed, so that labels can refresh.
-  engine::Event<>& OnLocalize() { return onLocalize_; }
+  engine::Event<>& OnLocalize() { return _onLocalize; }
 
  protected:
   void ReportMissing(std::string_view term, const std::string& code) const;
 
  private:
-  engine::Event<> onLocalize_;
-  mutable std::mutex reportedMutex_;
-  mutable std::set<std::pair<std::string, std::string>> reported_;
+  engine::Event<> _onLocalize;
+  mutable std::mutex _reportedMutex;
+  mutable std::set<std::pair<std::string, std::string>> _reported;
 };
 
 // Where the shipped data files live: the first folder holding localization/languages.json
@@ -129,9 +129,9 @@ class Localization : public ILocalization {
  private:
   const LanguageInfo* FindLanguage(std::string_view name, std::string_view code) const;
 
-  LocalizationTables tables_;
-  LocalizationSettings settings_;
-  size_t current_ = 0;
+  LocalizationTables _tables;
+  LocalizationSettings _settings;
+  size_t _current = 0;
 };
 
 // Creates the real localisation from the shipped data (see FindDataRoot) and installs it

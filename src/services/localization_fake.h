@@ -25,23 +25,23 @@ class FakeLocalization : public ILocalization {
   void SetTerm(std::string_view code, std::string_view term, std::string_view text);
   void AddLanguage(LanguageInfo language);
 
-  std::vector<LanguageInfo> Languages() const override { return languages_; }
-  LanguageInfo CurrentLanguage() const override { return languages_[current_]; }
+  std::vector<LanguageInfo> Languages() const override { return _languages; }
+  LanguageInfo CurrentLanguage() const override { return _languages[_current]; }
   bool SetCurrentLanguage(std::string_view name, std::string_view code, bool remember = true,
                           bool forceReload = false) override;
   std::optional<std::string> FindTranslation(std::string_view term,
                                              std::string_view code = {}) const override;
 
-  const std::vector<LanguageChange>& languageChanges() const { return changes_; }
+  const std::vector<LanguageChange>& languageChanges() const { return _changes; }
   // Every term looked up, in order.
-  const std::vector<std::string>& lookups() const { return lookups_; }
+  const std::vector<std::string>& lookups() const { return _lookups; }
 
  private:
-  std::vector<LanguageInfo> languages_;
-  std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> terms_;
-  size_t current_ = 0;
-  std::vector<LanguageChange> changes_;
-  mutable std::vector<std::string> lookups_;
+  std::vector<LanguageInfo> _languages;
+  std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> _terms;
+  size_t _current = 0;
+  std::vector<LanguageChange> _changes;
+  mutable std::vector<std::string> _lookups;
 };
 
 }  // namespace services

@@ -8,34 +8,34 @@
 namespace services {
 
 void LocalizationTerm::SetTerm(std::string term) {
-  term_ = std::move(term);
+  _term = std::move(term);
   OnLocalize();
 }
 
 void LocalizationTerm::SetMaxCharsPerLineForRightToLeft(int chars) {
-  maxCharsPerLine_ = chars;
+  _maxCharsPerLine = chars;
   OnLocalize();
 }
 
 std::string LocalizationTerm::DisplayText() const {
   const auto* params = gameObject().GetComponent<LocalizationParams>();
   auto localization = Locator::Find<ILocalization>();
-  if (!localization) return term_;
+  if (!localization) return _term;
   TranslateOptions options;
-  options.maxLineLengthForRightToLeft = maxCharsPerLine_;
-  return localization->Localize(term_, params ? params->Parameters() : LocalizationParameters{},
+  options.maxLineLengthForRightToLeft = _maxCharsPerLine;
+  return localization->Localize(_term, params ? params->Parameters() : LocalizationParameters{},
                                 options);
 }
 
 void LocalizationTerm::OnLocalize() {
   auto* label = gameObject().GetComponent<ui::Label>();
   if (!label) return;
-  label->term = term_;
+  label->term = _term;
   label->termParams.clear();
   if (const auto* params = gameObject().GetComponent<LocalizationParams>())
     for (const auto& p : params->Parameters()) label->termParams.emplace_back(p.name, p.value);
-  label->maxCharsPerLine = maxCharsPerLine_ > 0 ? maxCharsPerLine_ : -1;
-  if (term_.empty() || term_ == kNoTerm) return;
+  label->maxCharsPerLine = _maxCharsPerLine > 0 ? _maxCharsPerLine : -1;
+  if (_term.empty() || _term == kNoTerm) return;
   label->SetText(DisplayText());
 }
 
@@ -53,19 +53,19 @@ void LocalizationTerm::Listen() {
   auto localization = Locator::Find<ILocalization>();
   if (!localization) return;
   localization->OnLocalize().AddListener(this, &LocalizationTerm::OnLocalize, "OnLocalize");
-  listenedTo_ = localization;
+  _listenedTo = localization;
 }
 
 void LocalizationTerm::StopListening() {
-  if (auto localization = listenedTo_.lock())
+  if (auto localization = _listenedTo.lock())
     localization->OnLocalize().RemoveListener(this, &LocalizationTerm::OnLocalize);
-  listenedTo_.reset();
+  _listenedTo.reset();
 }
 
 void LocalizationParams::SetParameterValue(std::string_view name, std::string value,
                                            bool localize) {
   bool found = false;
-  for (auto& p : parameters_) {
+  for (auto& p : _parameters) {
     if (p.name == name) {
       p.value = std::move(value);
       p.localize = localize;
@@ -73,12 +73,12 @@ void LocalizationParams::SetParameterValue(std::string_view name, std::string va
       break;
     }
   }
-  if (!found) parameters_.push_back({std::string(name), std::move(value), localize});
+  if (!found) _parameters.push_back({std::string(name), std::move(value), localize});
   Refresh();
 }
 
 void LocalizationParams::Clear() {
-  parameters_.clear();
+  _parameters.clear();
   Refresh();
 }
 
@@ -87,7 +87,7 @@ void LocalizationParams::Refresh() {
 }
 
 void LocalizationParams::Describe(std::ostream& out) const {
-  for (const auto& p : parameters_) out << " " << p.name << "=" << ui::QuoteText(p.value);
+  for (const auto& p : _parameters) out << " " << p.name << "=" << ui::QuoteText(p.value);
 }
 
 }  // namespace services

@@ -23,10 +23,10 @@ class LocalizationTerm : public engine::Component {
  public:
   static constexpr std::string_view kNoTerm = "NO_TERM";
 
-  const std::string& Term() const { return term_; }
+  const std::string& Term() const { return _term; }
   void SetTerm(std::string term);
   // Characters per line when the language reads right to left; 0 or less: no breaking.
-  int MaxCharsPerLineForRightToLeft() const { return maxCharsPerLine_; }
+  int MaxCharsPerLineForRightToLeft() const { return _maxCharsPerLine; }
   void SetMaxCharsPerLineForRightToLeft(int chars);
 
   // Writes the current display text to the label now.
@@ -41,16 +41,16 @@ class LocalizationTerm : public engine::Component {
   void Listen();
   void StopListening();
 
-  std::string term_;
-  int maxCharsPerLine_ = 0;
-  std::weak_ptr<ILocalization> listenedTo_;
-  engine::ListenerToken token_;
+  std::string _term;
+  int _maxCharsPerLine = 0;
+  std::weak_ptr<ILocalization> _listenedTo;
+  engine::ListenerToken _token;
 };
 
 // Named parameters of the term on the same object; setting one refreshes the label.
 class LocalizationParams : public engine::Component, public ui::Describable {
  public:
-  const LocalizationParameters& Parameters() const { return parameters_; }
+  const LocalizationParameters& Parameters() const { return _parameters; }
   // Replaces the parameter of that name, or adds it.
   void SetParameterValue(std::string_view name, std::string value, bool localize = true);
   void Clear();
@@ -58,7 +58,7 @@ class LocalizationParams : public engine::Component, public ui::Describable {
 
  private:
   void Refresh();
-  LocalizationParameters parameters_;
+  LocalizationParameters _parameters;
 };
 
 }  // namespace services

@@ -166,28 +166,28 @@ class Core : public std::enable_shared_from_this<Core> {
  public:
   Core(std::string url, WebSocketOptions options, const BeastWebSocketFactory::Options& trust,
        std::weak_ptr<RetiredThreads> retired)
-      : url_(std::move(url)), options_(std::move(options)), retired_(std::move(retired)) {
+      : _url(std::move(url)), _options(std::move(options)), _retired(std::move(retired)) {
     try {
-      tls_.set_verify_mode(ssl::verify_peer);
-      if (!trust.caFile.empty()) tls_.load_verify_file(trust.caFile);
-      if (!trust.caPath.empty()) tls_.add_verify_path(trust.caPath);
-      if (trust.caFile.empty() && trust.caPath.empty()) tls_.set_default_verify_paths();
+      _tls.set_verify_mode(ssl::verify_peer);
+      if (!trust.caFile.empty()) _tls.load_verify_file(trust.caFile);
+      if (!trust.caPath.empty()) _tls.add_verify_path(trust.caPath);
+      if (trust.caFile.empty() && trust.caPath.empty()) _tls.set_default_verify_paths();
     } catch (const std::exception& e) {
-      trustError_ = std::string("Unable to load trusted certificates: ") + e.what();
+      _trustError = std::string("Unable to load trusted certificates: ") + e.what();
     }
   }
 
-  const std::string& url() const { return url_; }
-  WebSocketState state() const { return state_.load(); }
+  const std::string& url() const { return _url; }
+  WebSocketState state() const { return _state.load(); }
 
   void SetCallbacks(WebSocketCallbacks callbacks) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    callbacks_ = std::move(callbacks);
+    std::lock_guard<std::mutex> lock(_mutex);
+    _callbacks = std::move(callbacks);
   }
 
   void Connect() {
     uint64_t id = BeginAttempt();
-    if (id) Post([this, id, t = options_.connectTimeoutSeconds] { Start(id, t); });
+    if (id) Post([this, id, t = _options.connectTimeoutSeconds] { Start(id, t); });
   }
 
   bool ConnectBlocking(double timeoutSeconds) {
@@ -199,80 +199,80 @@ class Core : public std::enable_shared_from_this<Core> {
     if (id) {
       Post([this, id, timeoutSeconds] { Start(id, timeoutSeconds); });
     } else {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (state_ == WebSocketState::Open) return true;
-      if (state_ != WebSocketState::Connecting) return false;
-      id = attempt_;  // someone else's attempt is running: wait for it
+      std::lock_guard<std::mutex> lock(_mutex);
+      if (_state == WebSocketState::Open) return true;
+      if (_state != WebSocketState::Connecting) return false;
+      id = _attempt;  // someone else's attempt is running: wait for it
     }
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(_mutex);
     // The socket's own timer ends the attempt; the wait here is only a backstop.
     auto limit = std::chrono::duration<double>(std::max(0.0, timeoutSeconds) + 5.0);
-    if (!settled_.wait_for(lock, limit, [&] { return settledAttempt_ >= id; })) {
+    if (!_settled.wait_for(lock, limit, [&] { return _settledAttempt >= id; })) {
       lock.unlock();
       Post([this, id] { Fail(id, "Connection timed out"); });
       return false;
     }
-    return openedAttempt_ == id && state_ == WebSocketState::Open;
+    return _openedAttempt == id && _state == WebSocketState::Open;
   }
 
   bool Send(std::string text) {
     uint64_t id;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (state_ != WebSocketState::Open) return false;
-      id = attempt_;
+      std::lock_guard<std::mutex> lock(_mutex);
+      if (_state != WebSocketState::Open) return false;
+      id = _attempt;
     }
     Post([this, id, text = std::move(text)]() mutable {
-      if (id != active_ || !live_ || closeRequested_) return;
-      outbox_.push_back(std::move(text));
-      if (!writing_) Write(id);
+      if (id != _active || !_live || _closeRequested) return;
+      _outbox.push_back(std::move(text));
+      if (!_writing) Write(id);
     });
     return true;
   }
 
   void Close(uint16_t code, std::string reason) {
     if (reason.size() > 123) reason.resize(123);  // the most a close frame carries
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (state_ == WebSocketState::Connecting) {
-      uint64_t abandoned = attempt_++;
-      state_ = WebSocketState::Closed;
+    std::unique_lock<std::mutex> lock(_mutex);
+    if (_state == WebSocketState::Connecting) {
+      uint64_t abandoned = _attempt++;
+      _state = WebSocketState::Closed;
       lock.unlock();
       Post([this, abandoned, code, reason] {
-        if (abandoned == active_ && live_) Teardown();
+        if (abandoned == _active && _live) Teardown();
         Raise([&](WebSocketCallbacks& c) {
           if (c.onClose) c.onClose(code, reason);
         });
         Settle(abandoned);
       });
-    } else if (state_ == WebSocketState::Open) {
-      state_ = WebSocketState::Closing;
-      uint64_t id = attempt_;
+    } else if (_state == WebSocketState::Open) {
+      _state = WebSocketState::Closing;
+      uint64_t id = _attempt;
       lock.unlock();
       Post([this, id, code, reason] {
-        if (id != active_ || !live_ || closeRequested_) return;
-        closeRequested_ = true;
-        closeCode_ = code;
-        closeReason_ = reason;
-        if (!writing_) StartClose(id);
+        if (id != _active || !_live || _closeRequested) return;
+        _closeRequested = true;
+        _closeCode = code;
+        _closeReason = reason;
+        if (!_writing) StartClose(id);
       });
     }
   }
 
   // Stops the thread; no callback runs once this returns (unless it is called from one).
   void Shutdown() {
-    shutdown_ = true;
+    _shutdown = true;
     std::thread thread;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (!threadStarted_) return;
-      thread = std::move(thread_);
+      std::lock_guard<std::mutex> lock(_mutex);
+      if (!_threadStarted) return;
+      thread = std::move(_thread);
     }
-    work_.reset();
-    io_.stop();
+    _work.reset();
+    _io.stop();
     if (thread.get_id() == std::this_thread::get_id()) {
       // Called from one of the socket's callbacks: the factory waits for the thread.
-      if (auto retired = retired_.lock()) {
-        retired->Add(std::move(thread), threadDone_);
+      if (auto retired = _retired.lock()) {
+        retired->Add(std::move(thread), _threadDone);
       } else {
         engine::Debug::LogWarning("WebSocket: a socket outlived its factory");
         thread.detach();
@@ -284,52 +284,52 @@ class Core : public std::enable_shared_from_this<Core> {
 
  private:
   bool OnOwnThread() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return threadStarted_ && threadId_ == std::this_thread::get_id();
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _threadStarted && _threadId == std::this_thread::get_id();
   }
 
   template <class F>
   void Post(F&& f) {
     EnsureThread();
-    net::post(io_, std::forward<F>(f));
+    net::post(_io, std::forward<F>(f));
   }
 
   void EnsureThread() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (threadStarted_ || shutdown_) return;
-    threadStarted_ = true;
-    thread_ = std::thread([self = shared_from_this(), done = threadDone_]() mutable {
-      self->io_.run();
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_threadStarted || _shutdown) return;
+    _threadStarted = true;
+    _thread = std::thread([self = shared_from_this(), done = _threadDone]() mutable {
+      self->_io.run();
       // The core (and its TLS context) goes on this thread, before it counts as done.
       self.reset();
       done->store(true);
     });
-    threadId_ = thread_.get_id();
+    _threadId = _thread.get_id();
   }
 
   // A new attempt id, or 0 when the socket is not closed.
   uint64_t BeginAttempt() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (state_ != WebSocketState::Closed || shutdown_) return 0;
-    state_ = WebSocketState::Connecting;
-    return ++attempt_;
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_state != WebSocketState::Closed || _shutdown) return 0;
+    _state = WebSocketState::Connecting;
+    return ++_attempt;
   }
 
   void Settle(uint64_t id) {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      settledAttempt_ = std::max(settledAttempt_, id);
+      std::lock_guard<std::mutex> lock(_mutex);
+      _settledAttempt = std::max(_settledAttempt, id);
     }
-    settled_.notify_all();
+    _settled.notify_all();
   }
 
   template <class F>
   void Raise(F&& f) {
-    if (shutdown_) return;
+    if (_shutdown) return;
     WebSocketCallbacks callbacks;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      callbacks = callbacks_;
+      std::lock_guard<std::mutex> lock(_mutex);
+      callbacks = _callbacks;
     }
     try {
       f(callbacks);
@@ -340,57 +340,57 @@ class Core : public std::enable_shared_from_this<Core> {
 
   template <class G>
   void WithStream(G&& g) {
-    if (plain_)
-      g(*plain_);
-    else if (secure_)
-      g(*secure_);
+    if (_plain)
+      g(*_plain);
+    else if (_secure)
+      g(*_secure);
   }
 
   // ---- the opening handshake (socket thread)
 
   void Start(uint64_t id, double timeoutSeconds) {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (id != attempt_ || state_ != WebSocketState::Connecting) return;
+      std::lock_guard<std::mutex> lock(_mutex);
+      if (id != _attempt || _state != WebSocketState::Connecting) return;
     }
     // The last attempt's streams go only after the completions already queued for them.
-    if (plain_) retiredPlain_.push_back(std::move(plain_));
-    if (secure_) retiredSecure_.push_back(std::move(secure_));
-    if (!retiredPlain_.empty() || !retiredSecure_.empty()) {
-      net::post(io_, [this] {
-        retiredPlain_.clear();
-        retiredSecure_.clear();
+    if (_plain) _retiredPlain.push_back(std::move(_plain));
+    if (_secure) _retiredSecure.push_back(std::move(_secure));
+    if (!_retiredPlain.empty() || !_retiredSecure.empty()) {
+      net::post(_io, [this] {
+        _retiredPlain.clear();
+        _retiredSecure.clear();
       });
     }
-    buffer_.clear();
-    outbox_.clear();
-    writing_ = false;
-    closeRequested_ = false;
-    active_ = id;
-    live_ = true;
+    _buffer.clear();
+    _outbox.clear();
+    _writing = false;
+    _closeRequested = false;
+    _active = id;
+    _live = true;
 
-    endpoint_ = ParseUrl(url_);
-    if (!endpoint_.error.empty()) return Fail(id, endpoint_.error);
-    if (endpoint_.secure) {
-      if (!trustError_.empty()) return Fail(id, trustError_);
-      secure_ = std::make_unique<TlsStream>(io_, tls_);
-      SSL* ssl = secure_->next_layer().native_handle();
-      if (IsAddress(endpoint_.host)) {
-        X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), endpoint_.host.c_str());
+    _endpoint = ParseUrl(_url);
+    if (!_endpoint.error.empty()) return Fail(id, _endpoint.error);
+    if (_endpoint.secure) {
+      if (!_trustError.empty()) return Fail(id, _trustError);
+      _secure = std::make_unique<TlsStream>(_io, _tls);
+      SSL* ssl = _secure->next_layer().native_handle();
+      if (IsAddress(_endpoint.host)) {
+        X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), _endpoint.host.c_str());
       } else {
-        SSL_set_tlsext_host_name(ssl, endpoint_.host.c_str());
-        SSL_set1_host(ssl, endpoint_.host.c_str());
+        SSL_set_tlsext_host_name(ssl, _endpoint.host.c_str());
+        SSL_set1_host(ssl, _endpoint.host.c_str());
       }
     } else {
-      plain_ = std::make_unique<PlainStream>(io_);
+      _plain = std::make_unique<PlainStream>(_io);
     }
 
-    timer_.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+    _timer.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(timeoutSeconds > 0 ? timeoutSeconds : 3600.0)));
-    timer_.async_wait([this, id](beast::error_code ec) {
+    _timer.async_wait([this, id](beast::error_code ec) {
       if (!ec) Fail(id, "Connection timed out");
     });
-    resolver_.async_resolve(endpoint_.host, endpoint_.port,
+    _resolver.async_resolve(_endpoint.host, _endpoint.port,
                             [this, id](beast::error_code ec, tcp::resolver::results_type results) {
                               if (!Current(id)) return;
                               if (ec) return Fail(id, "Cannot resolve host: " + ec.message());
@@ -398,7 +398,7 @@ class Core : public std::enable_shared_from_this<Core> {
                             });
   }
 
-  bool Current(uint64_t id) const { return id == active_ && live_; }
+  bool Current(uint64_t id) const { return id == _active && _live; }
 
   template <class Ws>
   void ConnectTcp(Ws& ws, uint64_t id, const tcp::resolver::results_type& results) {
@@ -425,16 +425,16 @@ class Core : public std::enable_shared_from_this<Core> {
   void Handshake(Ws& ws, uint64_t id) {
     websocket::stream_base::timeout timeouts{};
     timeouts.handshake_timeout = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(options_.closeTimeoutSeconds));
+        std::chrono::duration<double>(_options.closeTimeoutSeconds));
     timeouts.idle_timeout = websocket::stream_base::none();
     timeouts.keep_alive_pings = false;
     ws.set_option(timeouts);
-    auto headers = options_.headers;
+    auto headers = _options.headers;
     ws.set_option(websocket::stream_base::decorator([headers](websocket::request_type& req) {
       req.set(beast::http::field::user_agent, "BalootClient/1.0");
       for (const auto& [k, v] : headers) req.set(k, v);
     }));
-    ws.async_handshake(endpoint_.hostHeader, endpoint_.target, [this, id](beast::error_code ec) {
+    ws.async_handshake(_endpoint.hostHeader, _endpoint.target, [this, id](beast::error_code ec) {
       if (!Current(id)) return;
       if (ec) return Fail(id, "Handshake failed: " + ec.message());
       Opened(id);
@@ -442,12 +442,12 @@ class Core : public std::enable_shared_from_this<Core> {
   }
 
   void Opened(uint64_t id) {
-    timer_.cancel();
+    _timer.cancel();
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (id != attempt_ || state_ != WebSocketState::Connecting) return;  // abandoned meanwhile
-      state_ = WebSocketState::Open;
-      openedAttempt_ = id;
+      std::lock_guard<std::mutex> lock(_mutex);
+      if (id != _attempt || _state != WebSocketState::Connecting) return;  // abandoned meanwhile
+      _state = WebSocketState::Open;
+      _openedAttempt = id;
     }
     Raise([](WebSocketCallbacks& c) {
       if (c.onOpen) c.onOpen();
@@ -458,11 +458,11 @@ class Core : public std::enable_shared_from_this<Core> {
 
   void Fail(uint64_t id, const std::string& message) {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (id != attempt_ || state_ != WebSocketState::Connecting) return;
-      state_ = WebSocketState::Closed;
+      std::lock_guard<std::mutex> lock(_mutex);
+      if (id != _attempt || _state != WebSocketState::Connecting) return;
+      _state = WebSocketState::Closed;
     }
-    if (id == active_ && live_) Teardown();
+    if (id == _active && _live) Teardown();
     Raise([&](WebSocketCallbacks& c) {
       if (c.onError) c.onError(message);
       if (c.onClose) c.onClose(WebSocketCloseCodes::kAbnormal, message);
@@ -474,15 +474,15 @@ class Core : public std::enable_shared_from_this<Core> {
 
   void Read(uint64_t id) {
     WithStream([&](auto& ws) {
-      ws.async_read(buffer_, [this, id](beast::error_code ec, size_t) { OnRead(id, ec); });
+      ws.async_read(_buffer, [this, id](beast::error_code ec, size_t) { OnRead(id, ec); });
     });
   }
 
   void OnRead(uint64_t id, beast::error_code ec) {
     if (!Current(id)) return;
     if (!ec) {
-      std::string message = beast::buffers_to_string(buffer_.data());
-      buffer_.consume(buffer_.size());
+      std::string message = beast::buffers_to_string(_buffer.data());
+      _buffer.consume(_buffer.size());
       Raise([&](WebSocketCallbacks& c) {
         if (c.onMessage) c.onMessage(message);
       });
@@ -490,12 +490,12 @@ class Core : public std::enable_shared_from_this<Core> {
       return;
     }
     if (ec == websocket::error::closed) {
-      if (closeRequested_) return Finish(id, closeCode_, closeReason_);
+      if (_closeRequested) return Finish(id, _closeCode, _closeReason);
       websocket::close_reason remote;
       WithStream([&](auto& ws) { remote = ws.reason(); });
       return Finish(id, remote.code, std::string(remote.reason.data(), remote.reason.size()));
     }
-    if (closeRequested_) return Finish(id, closeCode_, closeReason_);
+    if (_closeRequested) return Finish(id, _closeCode, _closeReason);
     std::string error = ec.message();
     Raise([&](WebSocketCallbacks& c) {
       if (c.onError) c.onError(error);
@@ -504,28 +504,28 @@ class Core : public std::enable_shared_from_this<Core> {
   }
 
   void Write(uint64_t id) {
-    writing_ = true;
+    _writing = true;
     WithStream([&](auto& ws) {
       ws.text(true);
-      ws.async_write(net::buffer(outbox_.front()), [this, id](beast::error_code ec, size_t) {
+      ws.async_write(net::buffer(_outbox.front()), [this, id](beast::error_code ec, size_t) {
         if (!Current(id)) return;
-        outbox_.pop_front();
-        writing_ = false;
+        _outbox.pop_front();
+        _writing = false;
         if (ec) return;  // the read side reports the broken connection
         // Frames sent before the close was asked for still go out first.
-        if (!outbox_.empty()) return Write(id);
-        if (closeRequested_) StartClose(id);
+        if (!_outbox.empty()) return Write(id);
+        if (_closeRequested) StartClose(id);
       });
     });
   }
 
   void StartClose(uint64_t id) {
-    outbox_.clear();
+    _outbox.clear();
     WithStream([&](auto& ws) {
       ws.async_close(
-          websocket::close_reason(static_cast<websocket::close_code>(closeCode_), closeReason_),
+          websocket::close_reason(static_cast<websocket::close_code>(_closeCode), _closeReason),
           [this, id](beast::error_code) {
-            if (Current(id)) Finish(id, closeCode_, closeReason_);
+            if (Current(id)) Finish(id, _closeCode, _closeReason);
           });
     });
   }
@@ -533,8 +533,8 @@ class Core : public std::enable_shared_from_this<Core> {
   void Finish(uint64_t id, uint16_t code, const std::string& reason) {
     if (!Current(id)) return;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (id == attempt_) state_ = WebSocketState::Closed;
+      std::lock_guard<std::mutex> lock(_mutex);
+      if (id == _attempt) _state = WebSocketState::Closed;
     }
     Teardown();
     Raise([&](WebSocketCallbacks& c) {
@@ -543,96 +543,96 @@ class Core : public std::enable_shared_from_this<Core> {
   }
 
   void Teardown() {
-    live_ = false;
-    timer_.cancel();
-    resolver_.cancel();
+    _live = false;
+    _timer.cancel();
+    _resolver.cancel();
     beast::error_code ignored;
     WithStream([&](auto& ws) {
       auto& socket = beast::get_lowest_layer(ws).socket();
       socket.shutdown(tcp::socket::shutdown_both, ignored);
       socket.close(ignored);
     });
-    outbox_.clear();
-    writing_ = false;
+    _outbox.clear();
+    _writing = false;
   }
 
-  const std::string url_;
-  const WebSocketOptions options_;
-  std::string trustError_;
+  const std::string _url;
+  const WebSocketOptions _options;
+  std::string _trustError;
 
-  net::io_context io_;
-  net::executor_work_guard<net::io_context::executor_type> work_{io_.get_executor()};
-  ssl::context tls_{ssl::context::tls_client};
-  std::thread thread_;
-  std::thread::id threadId_;
-  bool threadStarted_ = false;
-  std::shared_ptr<std::atomic<bool>> threadDone_ = std::make_shared<std::atomic<bool>>(false);
-  std::weak_ptr<RetiredThreads> retired_;
+  net::io_context _io;
+  net::executor_work_guard<net::io_context::executor_type> _work{_io.get_executor()};
+  ssl::context _tls{ssl::context::tls_client};
+  std::thread _thread;
+  std::thread::id _threadId;
+  bool _threadStarted = false;
+  std::shared_ptr<std::atomic<bool>> _threadDone = std::make_shared<std::atomic<bool>>(false);
+  std::weak_ptr<RetiredThreads> _retired;
 
-  mutable std::mutex mutex_;
-  std::condition_variable settled_;
-  WebSocketCallbacks callbacks_;
-  std::atomic<WebSocketState> state_{WebSocketState::Closed};
-  std::atomic<bool> shutdown_{false};
-  uint64_t attempt_ = 0;
-  uint64_t settledAttempt_ = 0;
-  uint64_t openedAttempt_ = 0;
+  mutable std::mutex _mutex;
+  std::condition_variable _settled;
+  WebSocketCallbacks _callbacks;
+  std::atomic<WebSocketState> _state{WebSocketState::Closed};
+  std::atomic<bool> _shutdown{false};
+  uint64_t _attempt = 0;
+  uint64_t _settledAttempt = 0;
+  uint64_t _openedAttempt = 0;
 
   // Socket thread only.
-  Endpoint endpoint_;
-  tcp::resolver resolver_{io_};
-  net::steady_timer timer_{io_};
-  std::unique_ptr<PlainStream> plain_;
-  std::unique_ptr<TlsStream> secure_;
-  std::vector<std::unique_ptr<PlainStream>> retiredPlain_;
-  std::vector<std::unique_ptr<TlsStream>> retiredSecure_;
-  beast::flat_buffer buffer_;
-  std::deque<std::string> outbox_;
-  bool writing_ = false;
-  uint64_t active_ = 0;
-  bool live_ = false;
-  bool closeRequested_ = false;
-  uint16_t closeCode_ = WebSocketCloseCodes::kNormal;
-  std::string closeReason_;
+  Endpoint _endpoint;
+  tcp::resolver _resolver{_io};
+  net::steady_timer _timer{_io};
+  std::unique_ptr<PlainStream> _plain;
+  std::unique_ptr<TlsStream> _secure;
+  std::vector<std::unique_ptr<PlainStream>> _retiredPlain;
+  std::vector<std::unique_ptr<TlsStream>> _retiredSecure;
+  beast::flat_buffer _buffer;
+  std::deque<std::string> _outbox;
+  bool _writing = false;
+  uint64_t _active = 0;
+  bool _live = false;
+  bool _closeRequested = false;
+  uint16_t _closeCode = WebSocketCloseCodes::kNormal;
+  std::string _closeReason;
 };
 
 class BeastWebSocket final : public IWebSocket {
  public:
-  explicit BeastWebSocket(std::shared_ptr<Core> core) : core_(std::move(core)) {}
-  ~BeastWebSocket() override { core_->Shutdown(); }
+  explicit BeastWebSocket(std::shared_ptr<Core> core) : _core(std::move(core)) {}
+  ~BeastWebSocket() override { _core->Shutdown(); }
 
-  const std::string& url() const override { return core_->url(); }
-  WebSocketState ReadyState() const override { return core_->state(); }
+  const std::string& url() const override { return _core->url(); }
+  WebSocketState ReadyState() const override { return _core->state(); }
   void SetCallbacks(WebSocketCallbacks callbacks) override {
-    core_->SetCallbacks(std::move(callbacks));
+    _core->SetCallbacks(std::move(callbacks));
   }
-  void Connect() override { core_->Connect(); }
+  void Connect() override { _core->Connect(); }
   bool ConnectBlocking(double timeoutSeconds) override {
-    return core_->ConnectBlocking(timeoutSeconds);
+    return _core->ConnectBlocking(timeoutSeconds);
   }
-  bool Send(std::string text) override { return core_->Send(std::move(text)); }
-  void Close(uint16_t code, std::string reason) override { core_->Close(code, std::move(reason)); }
+  bool Send(std::string text) override { return _core->Send(std::move(text)); }
+  void Close(uint16_t code, std::string reason) override { _core->Close(code, std::move(reason)); }
 
  private:
-  std::shared_ptr<Core> core_;
+  std::shared_ptr<Core> _core;
 };
 
 }  // namespace
 
-BeastWebSocketFactory::BeastWebSocketFactory() : retired_(std::make_shared<RetiredThreads>()) {}
+BeastWebSocketFactory::BeastWebSocketFactory() : _retired(std::make_shared<RetiredThreads>()) {}
 
 BeastWebSocketFactory::BeastWebSocketFactory(Options options)
-    : options_(std::move(options)), retired_(std::make_shared<RetiredThreads>()) {}
+    : _options(std::move(options)), _retired(std::make_shared<RetiredThreads>()) {}
 
 BeastWebSocketFactory::~BeastWebSocketFactory() {
-  retired_->Join(true);
+  _retired->Join(true);
 }
 
 std::shared_ptr<IWebSocket> BeastWebSocketFactory::Create(std::string url,
                                                           WebSocketOptions options) {
-  retired_->Join(false);
+  _retired->Join(false);
   return std::make_shared<BeastWebSocket>(
-      std::make_shared<Core>(std::move(url), std::move(options), options_, retired_));
+      std::make_shared<Core>(std::move(url), std::move(options), _options, _retired));
 }
 
 }  // namespace services

@@ -93,8 +93,8 @@ class BeastWebSocketFactory final : public IWebSocketFactory {
   struct RetiredThreads;
 
  private:
-  Options options_;
-  std::shared_ptr<RetiredThreads> retired_;
+  Options _options;
+  std::shared_ptr<RetiredThreads> _retired;
 };
 
 }  // namespace services

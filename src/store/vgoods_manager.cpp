@@ -59,24 +59,24 @@ void VGoodsManager::OnAuthenticated() {
 }
 
 void VGoodsManager::LoadAllStore() {
-  if (IsStoreFetched || loading_) return;
-  loading_ = true;
+  if (IsStoreFetched || _loading) return;
+  _loading = true;
   auto set = std::make_shared<VGoodsSet>();
   VGoodsDefs = set;
   auto token = std::make_shared<int>(0);
-  loadToken_ = token;
+  _loadToken = token;
   engine::Ref<VGoodsManager> self(this);
   std::weak_ptr<int> weakToken = token;
   // A stale answer (the manager gone, or a later load started) changes nothing.
   auto current = [self, weakToken]() -> VGoodsManager* {
     VGoodsManager* m = self.get();
     auto t = weakToken.lock();
-    return m && t && m->loadToken_ == t ? m : nullptr;
+    return m && t && m->_loadToken == t ? m : nullptr;
   };
   auto failed = [current](const Error& error) {
     VGoodsManager* m = current();
     if (!m) return;
-    m->loading_ = false;
+    m->_loading = false;
     engine::Debug::LogWarning("The store catalogue did not load: " + error.Content);
     m->OnStoreFetchFailed.Invoke(error);
   };
@@ -102,7 +102,7 @@ void VGoodsManager::LoadAllStore() {
               }
               m->OnIAPurchasableItemsLoaded.Invoke(purchasable);
               set->FetchBundleContent();
-              m->loading_ = false;
+              m->_loading = false;
               m->IsStoreFetched = true;
               m->OnAllStoreFetched.Invoke();
             });

@@ -64,7 +64,7 @@ class VGoodsManager : public Singleton<VGoodsManager> {
   void Consume(std::shared_ptr<VGood> vgood, CustomDelegates::DefaultErrorDelegate del);
 
   // Whether a load is under way (a second authentication meanwhile starts none).
-  bool IsLoading() const { return loading_; }
+  bool IsLoading() const { return _loading; }
 
  private:
   void OnAuthenticated();
@@ -73,9 +73,9 @@ class VGoodsManager : public Singleton<VGoodsManager> {
   void ConsumeItem(const std::shared_ptr<VGood>& vgood, const std::shared_ptr<InventoryItem>& item,
                    CustomDelegates::DefaultErrorDelegate del);
 
-  bool loading_ = false;
+  bool _loading = false;
   // Identifies the present load, so that the answers of a load given up are ignored.
-  std::shared_ptr<int> loadToken_;
+  std::shared_ptr<int> _loadToken;
 };
 
 // The catalogue to look goods up in: the given one, else the manager's (null before load).

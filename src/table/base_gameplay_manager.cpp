@@ -105,9 +105,9 @@ void BaseGameplayManager::OnDestroy() {
 }
 
 void BaseGameplayManager::Subscribe(BaseChallengeProcessor& p) {
-  if (subscribed_.get() == &p) return;
+  if (_subscribed.get() == &p) return;
   Unsubscribe();
-  subscribed_ = &p;
+  _subscribed = &p;
   using M = BaseGameplayManager;
   p.ueGameStarted.AddListener(this, &M::OnGameStarted, "OnGameStarted");
   p.ueDeckCreated.AddListener(this, &M::OnDeckCreated, "OnDeckCreated");
@@ -127,8 +127,8 @@ void BaseGameplayManager::Subscribe(BaseChallengeProcessor& p) {
 }
 
 void BaseGameplayManager::Unsubscribe() {
-  BaseChallengeProcessor* p = subscribed_.get();
-  subscribed_ = nullptr;
+  BaseChallengeProcessor* p = _subscribed.get();
+  _subscribed = nullptr;
   if (!p) return;
   using M = BaseGameplayManager;
   p->ueGameStarted.RemoveListener(this, &M::OnGameStarted, "OnGameStarted");

@@ -122,7 +122,7 @@ class BaseGameplayManager : public SceneSingleton<BaseGameplayManager> {
   void Subscribe(BaseChallengeProcessor& processor);
   void Unsubscribe();
   void DealRestOfRound(std::shared_ptr<GameData> data, GSCompletionCallback done);
-  engine::Ref<BaseChallengeProcessor> subscribed_;
-  std::vector<engine::ListenerToken> managerTokens_;
-  std::vector<engine::ListenerToken> handTokens_;
+  engine::Ref<BaseChallengeProcessor> _subscribed;
+  std::vector<engine::ListenerToken> _managerTokens;
+  std::vector<engine::ListenerToken> _handTokens;
 };

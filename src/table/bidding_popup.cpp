@@ -174,7 +174,7 @@ void BiddingPopup::Open(int32_t stageNum, const std::vector<std::string>& availO
   _openedClosedQuestion = openedClosedQuestion;
   engine::Debug::Log("stageNum: " + std::to_string(stageNum));
   SortOptions(availOptions);
-  open_ = true;
+  _open = true;
   Animate(true);
   if (gameObject().activeInHierarchy()) StartCoroutine(OpenRoutine(), "OpenRoutine");
 }
@@ -187,7 +187,7 @@ void BiddingPopup::Open(const std::vector<std::string>& availOptions,
   _currentAvailColors.clear();
   _currentDoubleText = doubleText;
   SortOptions(availOptions);
-  open_ = true;
+  _open = true;
   Animate(true);
   for (BiddingType type : _currentAvailOptions) {
     if (engine::GameObject* button = ButtonOf(type)) button->SetActive(true);
@@ -249,7 +249,7 @@ engine::Routine BiddingPopup::OpenRoutine() {
 }
 
 void BiddingPopup::ChooseBidding(engine::GameObject* button) {
-  if (!button || !open_) return;
+  if (!button || !_open) return;
   const std::string key = KeyOfPressed(button->name());
   const auto type = EnumParse<BiddingType>(key);
   if (!type) {
@@ -324,7 +324,7 @@ void BiddingPopup::CloseHukumTany() {
 
 void BiddingPopup::Close() {
   StopAllCoroutines();
-  open_ = false;
+  _open = false;
   if (!gameObject().activeInHierarchy()) {
     Reset();
     return;

@@ -73,7 +73,7 @@ class BiddingPopup : public engine::Component {
   // The button of a bid, or null.
   engine::GameObject* ButtonOf(BiddingType type) const;
   // Whether the popup is open or opening (the background shown and not closing).
-  bool IsOpen() const { return open_; }
+  bool IsOpen() const { return _open; }
 
  private:
   void SortOptions(const std::vector<std::string>& availOptions);
@@ -85,5 +85,5 @@ class BiddingPopup : public engine::Component {
   void PlayChildrenPositions(bool forward);
   void FlyBiddingCard(engine::Vector3 target);
   ui::Label* QuestionLabel() const;
-  bool open_ = false;
+  bool _open = false;
 };

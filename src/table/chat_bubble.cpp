@@ -29,13 +29,13 @@ void ChatBubble::Show(const std::string& str, bool ignoreTranslation, float dura
   }
   ShowPlayerChatBubbleBg(chatBubbleBGIndex);
   FadeTo(1);
-  showing_ = true;
+  _showing = true;
   if (fadeTimer) StopCoroutine(fadeTimer);
   fadeTimer = StartCoroutine(FadeAfter(duration), "FadeAfter");
 }
 
 void ChatBubble::Hide() {
-  showing_ = false;
+  _showing = false;
   FadeTo(0);
 }
 

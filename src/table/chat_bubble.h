@@ -30,9 +30,9 @@ class ChatBubble : public engine::Component {
   void ShowPlayerChatBubbleBg(int32_t chatBubbleBGIndex);
   engine::Routine FadeAfter(float seconds);
   // The bubble is up (faded in or fading in).
-  bool IsShowing() const { return showing_; }
+  bool IsShowing() const { return _showing; }
 
  private:
   void FadeTo(float alpha);
-  bool showing_ = false;
+  bool _showing = false;
 };

@@ -23,8 +23,8 @@ void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
 // ---- one card slot
 
 void UI_CheatCard::Start() {
-  if (wired_ || !tog_select) return;
-  wired_ = true;
+  if (_wired || !tog_select) return;
+  _wired = true;
   tog_select->onValueChanged.AddListener(
       this, [this](bool) { HandleToggleSelected(); }, "HandleToggleSelected");
 }
@@ -107,7 +107,7 @@ void CheatingMenu::Awake() {
       toggle->onValueChanged.AddListener(
           this, [this](bool) { UpdateTrickRecordsSelectionAvailability(); }, "CheatType");
   OnCheatingEnded.AddListener(
-      this, [this] { waitingPopup_ = false; }, "CheatingEnded");
+      this, [this] { _waitingPopup = false; }, "CheatingEnded");
   Close();
 }
 
@@ -143,7 +143,7 @@ void CheatingMenu::Open(const CheatCalledData& data, int32_t localPLayerIndex) {
 }
 
 void CheatingMenu::UpdateTrickRecordsData() {
-  updatingRows_ = true;
+  _updatingRows = true;
   for (size_t i = 0; i < uiCheatingTrickRecords.size(); ++i) {
     auto* row = uiCheatingTrickRecords[i].get();
     if (!row) continue;
@@ -152,11 +152,11 @@ void CheatingMenu::UpdateTrickRecordsData() {
     row->gameObject().SetActive(shown);
     if (shown) row->UpdateData(this, _playersMap, _trickRecords[i]);
   }
-  updatingRows_ = false;
+  _updatingRows = false;
 }
 
 void CheatingMenu::OnCardSelectionChanged(bool selected, UI_CheatingTrickRecord* row) {
-  if (updatingRows_ || !row) return;
+  if (_updatingRows || !row) return;
   engine::Ref<UI_CheatingTrickRecord> ref(row);
   std::erase(_selectedTricks, ref);
   if (selected) _selectedTricks.push_back(ref);
@@ -242,8 +242,8 @@ void CheatingMenu::OnClickKaydha() {
 }
 
 void CheatingMenu::ShowMissedCallLoading() {
-  if (waitingPopup_) return;
-  waitingPopup_ = true;
+  if (_waitingPopup) return;
+  _waitingPopup = true;
   MatchShell::ShowLoading(OnCheatingEnded, "CHEAT_DETECTION_HAPPENING_NOW");
 }
 

@@ -37,7 +37,7 @@ class UI_CheatCard : public engine::Component {
   void SetToggleEnable(bool enabled);
 
  private:
-  bool wired_ = false;
+  bool _wired = false;
 };
 
 struct CheatCardUIEntity {
@@ -96,7 +96,7 @@ class CheatingMenu : public engine::Component {
   bool IsOpen() const;
   // The choice phase is shown (not the result).
   bool InChoicePhase() const;
-  bool IsWaitingForCheatEnd() const { return waitingPopup_; }
+  bool IsWaitingForCheatEnd() const { return _waitingPopup; }
 
   void OnClickKaydha();
   void OnCardSelectionChanged(bool selected, UI_CheatingTrickRecord* row);
@@ -113,6 +113,6 @@ class CheatingMenu : public engine::Component {
 
  private:
   void ShowMissedCallLoading();
-  bool waitingPopup_ = false;
-  bool updatingRows_ = false;
+  bool _waitingPopup = false;
+  bool _updatingRows = false;
 };

@@ -28,8 +28,8 @@ void UIEndRoundResultsMenu::Awake() {
 }
 
 void UIEndRoundResultsMenu::FindLabels() {
-  if (labelsFound_) return;
-  labelsFound_ = true;
+  if (_labelsFound) return;
+  _labelsFound = true;
   engine::Transform* content = transform().Find("TableContent");
   auto set = [&](engine::Ref<ui::Label>& field, const char* path) {
     if (!field) field = LabelAt(content, path);

@@ -53,5 +53,5 @@ class UIEndRoundResultsMenu : public engine::Component {
 
  private:
   void FindLabels();
-  bool labelsFound_ = false;
+  bool _labelsFound = false;
 };

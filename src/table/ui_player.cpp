@@ -33,7 +33,7 @@ void UI_Player::Awake() {
 void UI_Player::Update() {
   if (!bReposGrids) return;
   for (ui::Grid* grid : ProjectGrids()) grid->Reposition();
-  if (engine::Time::timeAsDouble() >= reposUntil_) bReposGrids = false;
+  if (engine::Time::timeAsDouble() >= _reposUntil) bReposGrids = false;
 }
 
 void UI_Player::RelayIconsLater() {
@@ -83,7 +83,7 @@ void UI_Player::ShowProjects(const std::vector<Project>& projects) {
     if (engine::Transform* slot = tProjects->GetChild(static_cast<int>(i)))
       FillProjectSlot(*slot, projects[i]);
   bReposGrids = true;
-  reposUntil_ = engine::Time::timeAsDouble() + kProjectsRelayFor;
+  _reposUntil = engine::Time::timeAsDouble() + kProjectsRelayFor;
   CancelInvoke("ClearProjectCards");
   Invoke("ClearProjectCards", kProjectsShownFor, [this] { ClearProjectCards(); });
 }

@@ -66,5 +66,5 @@ class UI_Player : public UI_BasePlayer {
   void FillProjectSlot(engine::Transform& slot, const Project& project);
   std::vector<ui::Grid*> ProjectGrids() const;
   void ClearProjectCards();
-  double reposUntil_ = 0;
+  double _reposUntil = 0;
 };

@@ -86,5 +86,5 @@ class WinLoseMenu : public engine::Component {
   void DelayedLeave();
 
  private:
-  std::function<void()> exitOverride_;
+  std::function<void()> _exitOverride;
 };

@@ -26,22 +26,22 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
 }
 
 void Animator::Awake() {
-  if (!bound_) Rebind();
+  if (!_bound) Rebind();
 }
 
 void Animator::Rebind() {
-  values_.clear();
-  state_.clear();
-  time_ = 0;
-  bound_ = true;
-  ++epoch_;
+  _values.clear();
+  _state.clear();
+  _time = 0;
+  _bound = true;
+  ++_epoch;
   if (!controller) return;
   for (auto& p : controller->parameters) {
     Value v{p.type};
     v.f = p.defaultFloat;
     v.i = p.defaultInt;
     v.b = p.type == AnimatorParameterType::Bool && p.defaultBool;
-    values_[p.name] = v;
+    _values[p.name] = v;
   }
   std::string first = controller->defaultState;
   if (first.empty() && !controller->states.empty()) first = controller->states.front().name;
@@ -54,8 +54,8 @@ Animator::Value* Animator::Find(std::string_view name, AnimatorParameterType typ
 
 const Animator::Value* Animator::Find(std::string_view name, AnimatorParameterType type,
                                       bool quiet) const {
-  auto it = values_.find(name);
-  bool sameKind = it != values_.end() &&
+  auto it = _values.find(name);
+  bool sameKind = it != _values.end() &&
                   (it->second.type == type || (type == AnimatorParameterType::Bool &&
                                                it->second.type == AnimatorParameterType::Trigger));
   if (!sameKind) {
@@ -68,19 +68,19 @@ const Animator::Value* Animator::Find(std::string_view name, AnimatorParameterTy
 }
 
 bool Animator::HasParameter(std::string_view name) const {
-  return values_.count(name) > 0;
+  return _values.count(name) > 0;
 }
 
 void Animator::SetTrigger(std::string_view name) {
-  if (!bound_) Rebind();
+  if (!_bound) Rebind();
   if (Value* v = Find(name, AnimatorParameterType::Trigger)) v->b = true;
 }
 void Animator::ResetTrigger(std::string_view name) {
-  if (!bound_) Rebind();
+  if (!_bound) Rebind();
   if (Value* v = Find(name, AnimatorParameterType::Trigger)) v->b = false;
 }
 void Animator::SetBool(std::string_view name, bool value) {
-  if (!bound_) Rebind();
+  if (!_bound) Rebind();
   if (Value* v = Find(name, AnimatorParameterType::Bool)) v->b = value;
 }
 bool Animator::GetBool(std::string_view name) const {
@@ -88,7 +88,7 @@ bool Animator::GetBool(std::string_view name) const {
   return v && v->b;
 }
 void Animator::SetFloat(std::string_view name, float value) {
-  if (!bound_) Rebind();
+  if (!_bound) Rebind();
   if (Value* v = Find(name, AnimatorParameterType::Float)) v->f = value;
 }
 float Animator::GetFloat(std::string_view name) const {
@@ -96,7 +96,7 @@ float Animator::GetFloat(std::string_view name) const {
   return v ? v->f : 0.0f;
 }
 void Animator::SetInteger(std::string_view name, int value) {
-  if (!bound_) Rebind();
+  if (!_bound) Rebind();
   if (Value* v = Find(name, AnimatorParameterType::Int)) v->i = value;
 }
 int Animator::GetInteger(std::string_view name) const {
@@ -106,13 +106,13 @@ int Animator::GetInteger(std::string_view name) const {
 
 const AnimationClip* Animator::CurrentClip() const {
   if (!controller) return nullptr;
-  const AnimatorState* s = controller->FindState(state_);
+  const AnimatorState* s = controller->FindState(_state);
   return s ? controller->FindClip(s->clip) : nullptr;
 }
 
 float Animator::StateSpeed() const {
   if (!controller) return 1;
-  const AnimatorState* s = controller->FindState(state_);
+  const AnimatorState* s = controller->FindState(_state);
   return s ? s->speed : 1;
 }
 
@@ -123,21 +123,21 @@ float Animator::GetClipLength(std::string_view clipName) const {
 }
 
 void Animator::Enter(const std::string& state, float atSeconds) {
-  state_ = state;
-  time_ = std::max(0.0f, atSeconds);
-  enteredFresh_ = time_ == 0;
-  ++epoch_;
+  _state = state;
+  _time = std::max(0.0f, atSeconds);
+  _enteredFresh = _time == 0;
+  ++_epoch;
 }
 
 void Animator::Play(std::string_view state, int, float normalizedTime) {
-  if (!bound_) Rebind();
+  if (!_bound) Rebind();
   if (!controller || !controller->FindState(state)) {
     engine::Debug::LogWarning("Animator: no state named '" + std::string(state) + "' on " +
                               gameObject().name());
     return;
   }
   if (std::isinf(normalizedTime) && normalizedTime < 0) {
-    if (state_ == state) return;
+    if (_state == state) return;
     Enter(std::string(state), 0);
     return;
   }
@@ -149,23 +149,23 @@ void Animator::Play(std::string_view state, int, float normalizedTime) {
 }
 
 void Animator::SetPlaybackTime(float seconds) {
-  time_ = std::max(0.0f, seconds);
+  _time = std::max(0.0f, seconds);
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
   AnimatorStateInfo info;
-  info.name = state_;
+  info.name = _state;
   const AnimationClip* clip = CurrentClip();
   info.length = clip ? clip->length : 0;
   info.loop = clip && clip->loop;
-  info.normalizedTime = info.length > 0 ? static_cast<float>(time_ / info.length) : 1;
+  info.normalizedTime = info.length > 0 ? static_cast<float>(_time / info.length) : 1;
   info.speed = speed * StateSpeed();
   return info;
 }
 
 bool Animator::Holds(const AnimatorCondition& c) const {
-  auto it = values_.find(c.parameter);
-  if (it == values_.end()) return false;
+  auto it = _values.find(c.parameter);
+  if (it == _values.end()) return false;
   const Value& v = it->second;
   float number = v.type == AnimatorParameterType::Int ? static_cast<float>(v.i) : v.f;
   switch (c.mode) {
@@ -191,15 +191,15 @@ bool Animator::TryTransition() {
   for (int pass = 0; pass < 2; ++pass) {
     for (auto& t : controller->transitions) {
       bool any = t.from.empty();
-      if (pass == 0 ? !any : (any || t.from != state_)) continue;
-      if (any && t.to == state_) continue;
+      if (pass == 0 ? !any : (any || t.from != _state)) continue;
+      if (any && t.to == _state) continue;
       if (t.hasExitTime && normalized + 1e-5f < t.exitTime) continue;
       bool ok = std::all_of(t.conditions.begin(), t.conditions.end(),
                             [&](const AnimatorCondition& c) { return Holds(c); });
       if (!ok) continue;
       for (auto& c : t.conditions) {
-        auto it = values_.find(c.parameter);
-        if (it != values_.end() && it->second.type == AnimatorParameterType::Trigger)
+        auto it = _values.find(c.parameter);
+        if (it != _values.end() && it->second.type == AnimatorParameterType::Trigger)
           it->second.b = false;
       }
       if (!controller->FindState(t.to)) {
@@ -238,9 +238,9 @@ void Animator::FireEvents(double from, double to, bool includeFrom) {
         if (due(c * length + e.time)) fire.push_back(&e);
   }
   engine::Ref<Animator> self(this);
-  const uint64_t epoch = epoch_;
+  const uint64_t epoch = _epoch;
   for (const AnimationEvent* e : fire) {
-    if (!self || epoch_ != epoch) return;  // a handler destroyed us or changed the state
+    if (!self || _epoch != epoch) return;  // a handler destroyed us or changed the state
     if (SendMessage(gameObject(), e->function, e->parameter) == 0)
       engine::Debug::LogWarning("Animator: the event '" + e->function + "' of clip '" + clipName +
                                 "' has no receiver on " + gameObject().name());
@@ -248,30 +248,30 @@ void Animator::FireEvents(double from, double to, bool includeFrom) {
 }
 
 void Animator::Step(double seconds) {
-  if (!bound_) Rebind();
-  if (!controller || state_.empty()) return;
+  if (!_bound) Rebind();
+  if (!controller || _state.empty()) return;
   engine::Ref<Animator> self(this);
   TryTransition();
-  double from = time_;
-  time_ += seconds * speed * StateSpeed();
-  bool fresh = enteredFresh_;
-  enteredFresh_ = false;
-  const uint64_t epoch = epoch_;
-  FireEvents(from, time_, fresh);
-  if (!self || epoch_ != epoch) return;
+  double from = _time;
+  _time += seconds * speed * StateSpeed();
+  bool fresh = _enteredFresh;
+  _enteredFresh = false;
+  const uint64_t epoch = _epoch;
+  FireEvents(from, _time, fresh);
+  if (!self || _epoch != epoch) return;
   TryTransition();
 }
 
 void Animator::Update() {
   const int64_t frame = engine::Engine::Current().timeState().frameCount;
-  if (lastStepFrame_ == frame) return;
-  lastStepFrame_ = frame;
+  if (_lastStepFrame == frame) return;
+  _lastStepFrame = frame;
   Step(engine::Engine::Current().timeState().deltaTime);
 }
 
 void Animator::Describe(std::ostream& out) const {
-  out << " state=" << (state_.empty() ? std::string("none") : state_)
-      << " time=" << FormatFloat(static_cast<float>(time_));
+  out << " state=" << (_state.empty() ? std::string("none") : _state)
+      << " time=" << FormatFloat(static_cast<float>(_time));
   if (speed != 1) out << " speed=" << FormatFloat(speed);
 }
 

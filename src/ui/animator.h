@@ -114,13 +114,13 @@ class Animator : public engine::Component, public Describable {
   void Play(std::string_view state, int layer = -1,
             float normalizedTime = -std::numeric_limits<float>::infinity());
   // Seconds into the current state.
-  float playbackTime() const { return static_cast<float>(time_); }
+  float playbackTime() const { return static_cast<float>(_time); }
   void SetPlaybackTime(float seconds);
   // Back to the default state at its start, parameters at their defaults.
   void Rebind();
 
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
-  const std::string& currentState() const { return state_; }
+  const std::string& currentState() const { return _state; }
   float GetClipLength(std::string_view clipName) const;  // 0 when missing
 
   // Advances by `seconds` of state time (before speed), as a frame does.
@@ -146,13 +146,13 @@ class Animator : public engine::Component, public Describable {
   const AnimationClip* CurrentClip() const;
   float StateSpeed() const;
 
-  std::map<std::string, Value, std::less<>> values_;
-  std::string state_;
-  double time_ = 0;  // seconds into the state (past the length for an ended clip)
-  bool bound_ = false;
-  bool enteredFresh_ = false;  // events at the state's start are still due
-  int64_t lastStepFrame_ = -1;
-  uint64_t epoch_ = 0;  // counts state changes, so events of a left state stop
+  std::map<std::string, Value, std::less<>> _values;
+  std::string _state;
+  double _time = 0;  // seconds into the state (past the length for an ended clip)
+  bool _bound = false;
+  bool _enteredFresh = false;  // events at the state's start are still due
+  int64_t _lastStepFrame = -1;
+  uint64_t _epoch = 0;  // counts state changes, so events of a left state stop
 };
 
 }  // namespace ui

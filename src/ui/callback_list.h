@@ -50,7 +50,7 @@ class CallbackList {
   std::vector<std::string> names() const;
 
  private:
-  std::vector<Entry> entries_;
+  std::vector<Entry> _entries;
 };
 
 using Callbacks = std::shared_ptr<CallbackList>;

@@ -17,12 +17,12 @@ InputField* g_currentInput = nullptr;
 template <class T>
 class CurrentScope {
  public:
-  CurrentScope(T*& slot, T* value) : slot_(slot), saved_(slot) { slot_ = value; }
-  ~CurrentScope() { slot_ = saved_; }
+  CurrentScope(T*& slot, T* value) : _slot(slot), _saved(slot) { _slot = value; }
+  ~CurrentScope() { _slot = _saved; }
 
  private:
-  T*& slot_;
-  T* saved_;
+  T*& _slot;
+  T* _saved;
 };
 
 const char* Bool(bool b) {
@@ -43,19 +43,19 @@ void Button::Awake() {
 }
 
 bool Button::isEnabled() const {
-  if (!enabled() || !enabledFlag_) return false;
+  if (!enabled() || !_enabledFlag) return false;
   auto* collider = GetComponent<BoxCollider>();
   return !collider || collider->enabled();
 }
 
 void Button::SetIsEnabled(bool on) {
-  enabledFlag_ = on;
+  _enabledFlag = on;
   if (auto* collider = GetComponent<BoxCollider>()) collider->SetEnabled(on);
   SetState(on ? State::Normal : State::Disabled);
 }
 
 void Button::SetState(State s) {
-  state_ = s;
+  _state = s;
   Widget* target = tweenTarget.get();
   if (!target) return;
   if (applyStateColors) {
@@ -125,7 +125,7 @@ Toggle* Toggle::current() {
 Toggle* Toggle::GetActiveToggle(int group) {
   if (group == 0) return nullptr;
   for (Toggle* t : engine::FindObjectsOfType<Toggle>())
-    if (t->group == group && t->value_) return t;
+    if (t->group == group && t->_value) return t;
   return nullptr;
 }
 
@@ -149,19 +149,19 @@ bool Toggle::CanSwitchOff() const {
 }
 
 void Toggle::ApplyLook() {
-  if (Widget* mark = activeSprite.get()) mark->SetAlpha(value_ ? 1.0f : 0.0f);
+  if (Widget* mark = activeSprite.get()) mark->SetAlpha(_value ? 1.0f : 0.0f);
 }
 
 void Toggle::Set(bool on, bool notify) {
-  if (on == value_) return;
+  if (on == _value) return;
   engine::Ref<Toggle> self(this);
   if (on && InGroup() && engine::Engine::HasCurrent()) {
     for (Toggle* other : engine::FindObjectsOfType<Toggle>()) {
-      if (SameGroup(*other) && other->value_) other->Set(false, notify);
+      if (SameGroup(*other) && other->_value) other->Set(false, notify);
       if (!self) return;
     }
   }
-  value_ = on;
+  _value = on;
   ApplyLook();
   if (!notify) return;
   CurrentScope scope(g_currentToggle, this);
@@ -171,12 +171,12 @@ void Toggle::Set(bool on, bool notify) {
 
 void Toggle::OnClick(const PointerEvent&) {
   if (!interactable || !enabled() || !GroupsAllowInteraction(gameObject())) return;
-  if (value_ && !CanSwitchOff()) return;
-  Set(!value_, true);
+  if (_value && !CanSwitchOff()) return;
+  Set(!_value, true);
 }
 
 void Toggle::Describe(std::ostream& out) const {
-  out << " value=" << Bool(value_);
+  out << " value=" << Bool(_value);
   if (group != 0) out << " group=" << group;
 }
 
@@ -196,20 +196,20 @@ void ProgressBar::SetValue(float v, bool notify) {
     n = std::round(n * (numberOfSteps - 1)) / (numberOfSteps - 1);
     v = lo + n * (hi - lo);
   }
-  bool changed = v != value_;
-  value_ = v;
+  bool changed = v != _value;
+  _value = v;
   if (auto* sprite = dynamic_cast<Sprite*>(foreground.get()))
     sprite->SetFillAmount(normalizedValue());
   if (!changed || !notify) return;
   engine::Ref<ProgressBar> self(this);
   CurrentScope scope(g_currentBar, this);
   if (Callbacks list = onChange) list->Execute();
-  if (self) onValueChanged.Invoke(value_);
+  if (self) onValueChanged.Invoke(_value);
 }
 
 float ProgressBar::normalizedValue() const {
   if (maxValue == minValue) return 0;
-  return engine::Mathf::Clamp01((value_ - minValue) / (maxValue - minValue));
+  return engine::Mathf::Clamp01((_value - minValue) / (maxValue - minValue));
 }
 
 void ProgressBar::SetNormalizedValue(float v, bool notify) {
@@ -217,7 +217,7 @@ void ProgressBar::SetNormalizedValue(float v, bool notify) {
 }
 
 void ProgressBar::Describe(std::ostream& out) const {
-  out << " value=" << FormatFloat(value_);
+  out << " value=" << FormatFloat(_value);
 }
 
 void Slider::OnDrag(const PointerEvent& e) {
@@ -318,16 +318,16 @@ void InputField::Awake() {
 
 void InputField::SetValue(std::string v, bool notify) {
   v = CutToLimit(v, characterLimit);
-  if (v == value_) {
+  if (v == _value) {
     UpdateLabel();
     return;
   }
-  value_ = std::move(v);
+  _value = std::move(v);
   Changed(notify);
 }
 
 bool InputField::Insert(std::string_view typed) {
-  std::string next = value_;
+  std::string next = _value;
   int units = Utf16Length(next);
   bool added = false;
   for (auto cp : CodePoints(typed)) {
@@ -339,15 +339,15 @@ bool InputField::Insert(std::string_view typed) {
     added = true;
   }
   if (!added) return false;
-  value_ = std::move(next);
+  _value = std::move(next);
   Changed(true);
   return true;
 }
 
 void InputField::Backspace() {
-  if (value_.empty()) return;
-  auto cps = CodePoints(value_);
-  value_.resize(value_.size() - cps.back().size());
+  if (_value.empty()) return;
+  auto cps = CodePoints(_value);
+  _value.resize(_value.size() - cps.back().size());
   Changed(true);
 }
 
@@ -357,38 +357,38 @@ void InputField::Changed(bool notify) {
   engine::Ref<InputField> self(this);
   CurrentScope scope(g_currentInput, this);
   if (Callbacks list = onChange) list->Execute();
-  if (self) onValueChanged.Invoke(value_);
+  if (self) onValueChanged.Invoke(_value);
 }
 
 void InputField::Submit() {
   engine::Ref<InputField> self(this);
   CurrentScope scope(g_currentInput, this);
   if (Callbacks list = onSubmit) list->Execute();
-  if (self) onEndEdit.Invoke(value_);
+  if (self) onEndEdit.Invoke(_value);
 }
 
 void InputField::Select() {
   if (!GroupsAllowInteraction(gameObject())) return;
-  selected_ = true;
+  _selected = true;
   UpdateLabel();
 }
 
 void InputField::Deselect() {
-  if (!selected_) return;
-  selected_ = false;
+  if (!_selected) return;
+  _selected = false;
   UpdateLabel();
-  onEndEdit.Invoke(value_);
+  onEndEdit.Invoke(_value);
 }
 
 void InputField::UpdateLabel() {
   Label* l = label.get();
   if (!l) return;
-  if (value_.empty())
-    l->text = selected_ ? std::string() : defaultText;
+  if (_value.empty())
+    l->text = _selected ? std::string() : defaultText;
   else if (isPassword)
-    l->text = std::string(CodePoints(value_).size(), '*');
+    l->text = std::string(CodePoints(_value).size(), '*');
   else
-    l->text = value_;
+    l->text = _value;
 }
 
 void InputField::OnClick(const PointerEvent&) {
@@ -396,7 +396,7 @@ void InputField::OnClick(const PointerEvent&) {
 }
 
 void InputField::Describe(std::ostream& out) const {
-  out << " value=" << QuoteText(isPassword ? std::string(CodePoints(value_).size(), '*') : value_);
+  out << " value=" << QuoteText(isPassword ? std::string(CodePoints(_value).size(), '*') : _value);
   if (characterLimit > 0) out << " limit=" << characterLimit;
 }
 

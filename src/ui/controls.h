@@ -29,7 +29,7 @@ class Button : public engine::Component, public PointerHandler, public Describab
 
   bool isEnabled() const;
   void SetIsEnabled(bool enabled);
-  State state() const { return state_; }
+  State state() const { return _state; }
 
   // Runs the click list as a tap would (nothing while disabled).
   void Click();
@@ -43,8 +43,8 @@ class Button : public engine::Component, public PointerHandler, public Describab
 
  private:
   void SetState(State s);
-  bool enabledFlag_ = true;
-  State state_ = State::Normal;
+  bool _enabledFlag = true;
+  State _state = State::Normal;
 };
 
 // The canvas toolkit's button: a click raises `onClick` while it is interactable (and
@@ -79,8 +79,8 @@ class Toggle : public engine::Component, public PointerHandler, public Describab
   Callbacks onChange = MakeCallbacks();
   engine::Event<bool> onValueChanged;
 
-  bool value() const { return value_; }
-  bool isOn() const { return value_; }
+  bool value() const { return _value; }
+  bool isOn() const { return _value; }
   // Changes the value; with `notify` the change callbacks and event run.
   void Set(bool on, bool notify = true);
   void SetValue(bool on) { Set(on, true); }
@@ -99,7 +99,7 @@ class Toggle : public engine::Component, public PointerHandler, public Describab
   bool SameGroup(const Toggle& other) const;
   bool CanSwitchOff() const;
   void ApplyLook();
-  bool value_ = false;
+  bool _value = false;
 };
 
 // A bar showing a value between `minValue` and `maxValue` (0 and 1 by default); a filled
@@ -114,7 +114,7 @@ class ProgressBar : public engine::Component, public Describable {
   Callbacks onChange = MakeCallbacks();
   engine::Event<float> onValueChanged;
 
-  float value() const { return value_; }
+  float value() const { return _value; }
   void SetValue(float v, bool notify = true);
   float normalizedValue() const;
   void SetNormalizedValue(float v, bool notify = true);
@@ -123,7 +123,7 @@ class ProgressBar : public engine::Component, public Describable {
   void Describe(std::ostream& out) const override;
 
  private:
-  float value_ = 0;
+  float _value = 0;
 };
 
 // A progress bar the user can drag: horizontal movement over the object's widget width
@@ -151,8 +151,8 @@ class InputField : public engine::Component, public PointerHandler, public Descr
   engine::Event<std::string> onValueChanged;
   engine::Event<std::string> onEndEdit;
 
-  const std::string& value() const { return value_; }
-  const std::string& text() const { return value_; }
+  const std::string& value() const { return _value; }
+  const std::string& text() const { return _value; }
   // Replaces the text (cut to the limit; not validated, as code sets it).
   void SetValue(std::string v, bool notify = true);
   // Types text at the end: characters the validation refuses are dropped, and the text
@@ -162,7 +162,7 @@ class InputField : public engine::Component, public PointerHandler, public Descr
   void Backspace();
   void Submit();
 
-  bool isSelected() const { return selected_; }
+  bool isSelected() const { return _selected; }
   void Select();
   void Deselect();
 
@@ -174,8 +174,8 @@ class InputField : public engine::Component, public PointerHandler, public Descr
  private:
   void Changed(bool notify);
   void UpdateLabel();
-  std::string value_;
-  bool selected_ = false;
+  std::string _value;
+  bool _selected = false;
 };
 
 // UTF-16 code units in UTF-8 text: the length the platform's text rules count.

@@ -24,8 +24,8 @@ float BounceOut(float t) {
 }
 }  // namespace
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
-  std::stable_sort(keys_.begin(), keys_.end(),
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : _keys(std::move(keys)) {
+  std::stable_sort(_keys.begin(), _keys.end(),
                    [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
@@ -39,16 +39,16 @@ AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1)
 }
 
 void AnimationCurve::AddKey(Keyframe key) {
-  auto it = std::upper_bound(keys_.begin(), keys_.end(), key.time,
+  auto it = std::upper_bound(_keys.begin(), _keys.end(), key.time,
                              [](float t, const Keyframe& k) { return t < k.time; });
-  keys_.insert(it, key);
+  _keys.insert(it, key);
 }
 
 float AnimationCurve::Evaluate(float t) const {
-  if (keys_.empty()) return t;
-  if (t <= keys_.front().time) return keys_.front().value;
-  if (t >= keys_.back().time) return keys_.back().value;
-  auto hi = std::upper_bound(keys_.begin(), keys_.end(), t,
+  if (_keys.empty()) return t;
+  if (t <= _keys.front().time) return _keys.front().value;
+  if (t >= _keys.back().time) return _keys.back().value;
+  auto hi = std::upper_bound(_keys.begin(), _keys.end(), t,
                              [](float x, const Keyframe& k) { return x < k.time; });
   const Keyframe& b = *hi;
   const Keyframe& a = *(hi - 1);

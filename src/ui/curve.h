@@ -29,13 +29,13 @@ class AnimationCurve {
   static AnimationCurve EaseInOut(float t0, float v0, float t1, float v1);
 
   float Evaluate(float t) const;
-  const std::vector<Keyframe>& keys() const { return keys_; }
-  int length() const { return static_cast<int>(keys_.size()); }
+  const std::vector<Keyframe>& keys() const { return _keys; }
+  int length() const { return static_cast<int>(_keys.size()); }
   void AddKey(Keyframe key);
-  bool empty() const { return keys_.empty(); }
+  bool empty() const { return _keys.empty(); }
 
  private:
-  std::vector<Keyframe> keys_;  // sorted by time
+  std::vector<Keyframe> _keys;  // sorted by time
 };
 
 // Easing of a tween's progress. Each maps 0 to 0 and 1 to 1 exactly.

@@ -170,9 +170,9 @@ void Table::Describe(std::ostream& out) const {
 // ScrollView
 
 void ScrollView::Awake() {
-  if (!rested_) {
-    rested_ = true;
-    restPosition_ = transform().localPosition();
+  if (!_rested) {
+    _rested = true;
+    _restPosition = transform().localPosition();
   }
 }
 
@@ -181,7 +181,7 @@ Panel* ScrollView::panel() const {
 }
 
 void ScrollView::MoveRelative(Vector3 offset) {
-  if (!rested_) Awake();
+  if (!_rested) Awake();
   if (movement == Movement::Horizontal) offset.y = 0;
   if (movement == Movement::Vertical) offset.x = 0;
   offset.z = 0;
@@ -195,8 +195,8 @@ void ScrollView::MoveRelative(Vector3 offset) {
 }
 
 void ScrollView::ResetPosition() {
-  if (!rested_) Awake();
-  Vector3 back = restPosition_ - transform().localPosition();
+  if (!_rested) Awake();
+  Vector3 back = _restPosition - transform().localPosition();
   Movement saved = movement;
   movement = Movement::Unrestricted;
   MoveRelative(back);
@@ -204,21 +204,21 @@ void ScrollView::ResetPosition() {
 }
 
 Vector2 ScrollView::scrollOffset() const {
-  Vector3 d = transform().localPosition() - restPosition_;
+  Vector3 d = transform().localPosition() - _restPosition;
   return {d.x, d.y};
 }
 
 void ScrollView::Press(bool pressed) {
-  if (!pressed && dragging_) {
-    dragging_ = false;
+  if (!pressed && _dragging) {
+    _dragging = false;
     if (Callbacks list = onDragFinished) list->Execute();
   }
 }
 
 void ScrollView::Drag(Vector2 delta) {
   if (!interactable || !enabled()) return;
-  if (!dragging_) {
-    dragging_ = true;
+  if (!_dragging) {
+    _dragging = true;
     if (Callbacks list = onDragStarted) list->Execute();
   }
   MoveRelative({delta.x, delta.y, 0});
@@ -265,9 +265,9 @@ ScrollView* CenterOnChild::scrollView() const {
 }
 
 void CenterOnChild::Start() {
-  if (hooked_) return;
+  if (_hooked) return;
   if (ScrollView* sv = scrollView()) {
-    hooked_ = true;
+    _hooked = true;
     engine::Ref<CenterOnChild> self(this);
     sv->onDragFinished->Add(
         this,
@@ -314,7 +314,7 @@ void CenterOnChild::CenterOn(Transform* target) {
   ScrollView* sv = scrollView();
   Panel* panel = sv ? sv->panel() : nullptr;
   engine::Ref<CenterOnChild> self(this);
-  centered_ = &target->gameObject();
+  _centered = &target->gameObject();
   onCenter.Invoke(&target->gameObject());
   if (!self) return;
   if (!panel) {
@@ -324,7 +324,7 @@ void CenterOnChild::CenterOn(Transform* target) {
   Vector3 p = panel->transform().InverseTransformPoint(target->position());
   Vector3 offset = PanelCenter(*panel) - p;
   offset.z = 0;
-  move_.Kill();
+  _move.Kill();
   if (duration <= 0) {
     sv->MoveRelative(offset);
     onFinished.Invoke();
@@ -332,7 +332,7 @@ void CenterOnChild::CenterOn(Transform* target) {
   }
   engine::Ref<ScrollView> view(sv);
   auto applied = std::make_shared<float>(0.0f);
-  move_ = tweens::To([applied] { return *applied; },
+  _move = tweens::To([applied] { return *applied; },
                      [view, applied, offset](float v) {
                        if (view) view->MoveRelative(offset * (v - *applied));
                        *applied = v;
@@ -346,7 +346,7 @@ void CenterOnChild::CenterOn(Transform* target) {
 }
 
 void CenterOnChild::Describe(std::ostream& out) const {
-  out << " centered=" << (centered_ ? centered_->name() : std::string("none"));
+  out << " centered=" << (_centered ? _centered->name() : std::string("none"));
 }
 
 // ---------------------------------------------------------------------------------
@@ -355,13 +355,13 @@ void CenterOnChild::Describe(std::ostream& out) const {
 void ScrollRect::SetNormalizedPosition(Vector2 p) {
   p.x = engine::Mathf::Clamp01(p.x);
   p.y = engine::Mathf::Clamp01(p.y);
-  if (p == position_) return;
-  position_ = p;
+  if (p == _position) return;
+  _position = p;
   onValueChanged.Invoke(p);
 }
 
 void ScrollRect::Describe(std::ostream& out) const {
-  out << " position=" << FormatFloat(position_.x) << "," << FormatFloat(position_.y);
+  out << " position=" << FormatFloat(_position.x) << "," << FormatFloat(_position.y);
 }
 
 }  // namespace ui

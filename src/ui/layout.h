@@ -90,7 +90,7 @@ class ScrollView : public engine::Component, public PointerHandler, public Descr
   void ResetPosition();
   // The content's offset from that position.
   engine::Vector2 scrollOffset() const;
-  bool isDragging() const { return dragging_; }
+  bool isDragging() const { return _dragging; }
   Panel* panel() const;
 
   // Called by the drag relays of the content.
@@ -104,9 +104,9 @@ class ScrollView : public engine::Component, public PointerHandler, public Descr
   void Describe(std::ostream& out) const override;
 
  private:
-  engine::Vector3 restPosition_;
-  bool dragging_ = false;
-  bool rested_ = false;
+  engine::Vector3 _restPosition;
+  bool _dragging = false;
+  bool _rested = false;
 };
 
 // Put on content items: their drags scroll the view above them.
@@ -137,16 +137,16 @@ class CenterOnChild : public engine::Component, public Describable {
   // Centres on the active child nearest to the middle.
   void Recenter();
   void CenterOn(engine::Transform* target);
-  engine::GameObject* centeredObject() const { return centered_.get(); }
+  engine::GameObject* centeredObject() const { return _centered.get(); }
   ScrollView* scrollView() const;
 
   void Start() override;
   void Describe(std::ostream& out) const override;
 
  private:
-  engine::Ref<engine::GameObject> centered_;
-  Tween move_;
-  bool hooked_ = false;
+  engine::Ref<engine::GameObject> _centered;
+  Tween _move;
+  bool _hooked = false;
 };
 
 // The canvas toolkit's scrolling area: positions from 0 to 1 on each axis.
@@ -157,16 +157,16 @@ class ScrollRect : public engine::Component, public Describable {
   engine::Ref<engine::Transform> content;
   engine::Event<engine::Vector2> onValueChanged;
 
-  engine::Vector2 normalizedPosition() const { return position_; }
+  engine::Vector2 normalizedPosition() const { return _position; }
   void SetNormalizedPosition(engine::Vector2 p);
-  float horizontalNormalizedPosition() const { return position_.x; }
-  void SetHorizontalNormalizedPosition(float v) { SetNormalizedPosition({v, position_.y}); }
-  float verticalNormalizedPosition() const { return position_.y; }
-  void SetVerticalNormalizedPosition(float v) { SetNormalizedPosition({position_.x, v}); }
+  float horizontalNormalizedPosition() const { return _position.x; }
+  void SetHorizontalNormalizedPosition(float v) { SetNormalizedPosition({v, _position.y}); }
+  float verticalNormalizedPosition() const { return _position.y; }
+  void SetVerticalNormalizedPosition(float v) { SetNormalizedPosition({_position.x, v}); }
   void Describe(std::ostream& out) const override;
 
  private:
-  engine::Vector2 position_{0, 1};
+  engine::Vector2 _position{0, 1};
 };
 
 }  // namespace ui

@@ -9,7 +9,7 @@
 namespace ui {
 
 void Mesh::SetSubMeshCount(int count) {
-  subMeshes_.resize(static_cast<size_t>(std::max(0, count)));
+  _subMeshes.resize(static_cast<size_t>(std::max(0, count)));
 }
 
 bool Mesh::SetTriangles(std::vector<int> tris, int subMesh) {
@@ -28,19 +28,19 @@ bool Mesh::SetTriangles(std::vector<int> tris, int subMesh) {
                               " is outside the " + std::to_string(count) + " vertices");
       return false;
     }
-  subMeshes_[size_t(subMesh)] = std::move(tris);
+  _subMeshes[size_t(subMesh)] = std::move(tris);
   return true;
 }
 
 const std::vector<int>& Mesh::GetTriangles(int subMesh) const {
   static const std::vector<int> kNone;
   if (subMesh < 0 || subMesh >= subMeshCount()) return kNone;
-  return subMeshes_[size_t(subMesh)];
+  return _subMeshes[size_t(subMesh)];
 }
 
 std::vector<int> Mesh::triangles() const {
   std::vector<int> all;
-  for (const auto& sub : subMeshes_) all.insert(all.end(), sub.begin(), sub.end());
+  for (const auto& sub : _subMeshes) all.insert(all.end(), sub.begin(), sub.end());
   return all;
 }
 
@@ -59,7 +59,7 @@ void Mesh::RecalculateBounds() {
 
 void Mesh::RecalculateNormals() {
   normals.assign(vertices.size(), engine::Vector3{});
-  for (const auto& sub : subMeshes_)
+  for (const auto& sub : _subMeshes)
     for (size_t t = 0; t + 2 < sub.size(); t += 3) {
       const size_t a = size_t(sub[t]), b = size_t(sub[t + 1]), c = size_t(sub[t + 2]);
       const engine::Vector3 n =
@@ -76,7 +76,7 @@ void Mesh::Clear() {
   uv.clear();
   colors.clear();
   normals.clear();
-  subMeshes_.clear();
+  _subMeshes.clear();
   bounds = {};
 }
 
@@ -92,16 +92,16 @@ std::shared_ptr<Material> MeshRenderer::sharedMaterial() const {
 std::shared_ptr<Material> MeshRenderer::material() {
   auto shared = sharedMaterial();
   if (!shared) return nullptr;
-  if (!instance_ || instanceOf_ != shared) {
-    instance_ = Material::Instantiate(*shared);
-    instanceOf_ = shared;
+  if (!_instance || _instanceOf != shared) {
+    _instance = Material::Instantiate(*shared);
+    _instanceOf = shared;
   }
-  return instance_;
+  return _instance;
 }
 
 void MeshRenderer::Describe(std::ostream& out) const {
   out << " materials=" << sharedMaterials.size();
-  if (instance_) out << " color=" << instance_->color.ToHtmlRGB();
+  if (_instance) out << " color=" << _instance->color.ToHtmlRGB();
 }
 
 }  // namespace ui

@@ -33,7 +33,7 @@ class Mesh {
   std::vector<engine::Vector3> normals;
   Bounds bounds;
 
-  int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
+  int subMeshCount() const { return static_cast<int>(_subMeshes.size()); }
   // Grows or shrinks the sub-mesh list; new sub-meshes start without triangles.
   void SetSubMeshCount(int count);
   // Three vertex indexes per triangle. Refused (logged, nothing changed) for a sub-mesh
@@ -51,7 +51,7 @@ class Mesh {
   void Clear();
 
  private:
-  std::vector<std::vector<int>> subMeshes_;
+  std::vector<std::vector<int>> _subMeshes;
 };
 
 // Holds the mesh an object shows.
@@ -74,8 +74,8 @@ class MeshRenderer : public engine::Component, public Describable {
   void Describe(std::ostream& out) const override;
 
  private:
-  std::shared_ptr<Material> instance_;
-  std::shared_ptr<Material> instanceOf_;
+  std::shared_ptr<Material> _instance;
+  std::shared_ptr<Material> _instanceOf;
 };
 
 }  // namespace ui

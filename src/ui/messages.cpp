@@ -5,7 +5,7 @@
 namespace ui {
 
 bool MessageReceiver::ReceiveMessage(std::string_view method, const MessageArg& arg) {
-  for (auto& [name, fn] : handlers_) {
+  for (auto& [name, fn] : _handlers) {
     if (name == method) {
       auto call = fn;  // the handler may register more handlers
       call(arg);
@@ -16,7 +16,7 @@ bool MessageReceiver::ReceiveMessage(std::string_view method, const MessageArg& 
 }
 
 bool MessageReceiver::HandlesMessage(std::string_view method) const {
-  for (auto& h : handlers_)
+  for (auto& h : _handlers)
     if (h.first == method) return true;
   return false;
 }
@@ -27,13 +27,13 @@ void MessageReceiver::OnMessage(std::string method, std::function<void()> fn) {
 }
 
 void MessageReceiver::OnMessage(std::string method, std::function<void(const MessageArg&)> fn) {
-  for (auto& h : handlers_) {
+  for (auto& h : _handlers) {
     if (h.first == method) {
       h.second = std::move(fn);
       return;
     }
   }
-  handlers_.emplace_back(std::move(method), std::move(fn));
+  _handlers.emplace_back(std::move(method), std::move(fn));
 }
 
 int SendMessage(engine::GameObject& target, std::string_view method, const MessageArg& arg) {

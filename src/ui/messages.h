@@ -30,7 +30,7 @@ class MessageReceiver {
   void OnMessage(std::string method, std::function<void(const MessageArg&)> fn);
 
  private:
-  std::vector<std::pair<std::string, std::function<void(const MessageArg&)>>> handlers_;
+  std::vector<std::pair<std::string, std::function<void(const MessageArg&)>>> _handlers;
 };
 
 // Calls `method` on every receiver among the object's components, in component order.

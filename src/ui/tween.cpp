@@ -402,60 +402,60 @@ std::shared_ptr<ValueTween> MakeValueTween(int channels, std::function<std::arra
 using detail::TweenCore;
 
 #define UI_TWEEN_SET(body) \
-  if (core_) {             \
+  if (_core) {             \
     body;                  \
   }                        \
   return *this
 
 Tween& Tween::SetDelay(float seconds) {
-  UI_TWEEN_SET(core_->delay = std::max(0.0f, seconds));
+  UI_TWEEN_SET(_core->delay = std::max(0.0f, seconds));
 }
 Tween& Tween::SetEase(Ease ease) {
-  UI_TWEEN_SET(core_->ease = ease; core_->useCurve = false);
+  UI_TWEEN_SET(_core->ease = ease; _core->useCurve = false);
 }
 Tween& Tween::SetEase(const AnimationCurve& curve) {
-  UI_TWEEN_SET(core_->curve = curve; core_->useCurve = true);
+  UI_TWEEN_SET(_core->curve = curve; _core->useCurve = true);
 }
 Tween& Tween::SetLoops(int loops, LoopType type) {
-  UI_TWEEN_SET(core_->loops = loops == 0 ? 1 : loops; core_->loopType = type);
+  UI_TWEEN_SET(_core->loops = loops == 0 ? 1 : loops; _core->loopType = type);
 }
 Tween& Tween::SetRelative(bool relative) {
-  UI_TWEEN_SET(core_->relative = relative);
+  UI_TWEEN_SET(_core->relative = relative);
 }
 Tween& Tween::SetAutoKill(bool autoKill) {
-  UI_TWEEN_SET(core_->autoKill = autoKill);
+  UI_TWEEN_SET(_core->autoKill = autoKill);
 }
 Tween& Tween::SetUpdate(bool ignoreTimeScale) {
-  UI_TWEEN_SET(core_->ignoreTimeScale = ignoreTimeScale);
+  UI_TWEEN_SET(_core->ignoreTimeScale = ignoreTimeScale);
 }
 Tween& Tween::SetId(std::string id) {
-  UI_TWEEN_SET(core_->id = std::move(id));
+  UI_TWEEN_SET(_core->id = std::move(id));
 }
 Tween& Tween::SetTarget(engine::Object* target) {
-  UI_TWEEN_SET(core_->hasTarget = target != nullptr; core_->target = target;
+  UI_TWEEN_SET(_core->hasTarget = target != nullptr; _core->target = target;
                auto* c = dynamic_cast<engine::Component*>(target);
-               core_->owner = c ? &c->gameObject() : dynamic_cast<engine::GameObject*>(target));
+               _core->owner = c ? &c->gameObject() : dynamic_cast<engine::GameObject*>(target));
 }
 Tween& Tween::From() {
-  UI_TWEEN_SET(if (auto* v = dynamic_cast<detail::ValueTween*>(core_.get())) v->ApplyFrom());
+  UI_TWEEN_SET(if (auto* v = dynamic_cast<detail::ValueTween*>(_core.get())) v->ApplyFrom());
 }
 Tween& Tween::OnStart(std::function<void()> fn) {
-  UI_TWEEN_SET(core_->onStart = std::move(fn));
+  UI_TWEEN_SET(_core->onStart = std::move(fn));
 }
 Tween& Tween::OnUpdate(std::function<void()> fn) {
-  UI_TWEEN_SET(core_->onUpdate = std::move(fn));
+  UI_TWEEN_SET(_core->onUpdate = std::move(fn));
 }
 Tween& Tween::OnStepComplete(std::function<void()> fn) {
-  UI_TWEEN_SET(core_->onStepComplete = std::move(fn));
+  UI_TWEEN_SET(_core->onStepComplete = std::move(fn));
 }
 Tween& Tween::OnComplete(std::function<void()> fn) {
-  UI_TWEEN_SET(core_->onComplete = std::move(fn));
+  UI_TWEEN_SET(_core->onComplete = std::move(fn));
 }
 Tween& Tween::OnKill(std::function<void()> fn) {
-  UI_TWEEN_SET(core_->onKill = std::move(fn));
+  UI_TWEEN_SET(_core->onKill = std::move(fn));
 }
 Tween& Tween::OnRewind(std::function<void()> fn) {
-  UI_TWEEN_SET(core_->onRewind = std::move(fn));
+  UI_TWEEN_SET(_core->onRewind = std::move(fn));
 }
 
 #undef UI_TWEEN_SET
@@ -479,76 +479,76 @@ void BackToStart(TweenCore& c, bool includeDelay) {
 }  // namespace
 
 void Tween::Play() {
-  if (Usable(core_)) core_->playing = true;
+  if (Usable(_core)) _core->playing = true;
 }
 void Tween::Pause() {
-  if (Usable(core_)) core_->playing = false;
+  if (Usable(_core)) _core->playing = false;
 }
 void Tween::PlayForward() {
-  if (!Usable(core_)) return;
-  core_->backwards = false;
-  core_->playing = !core_->Complete();
+  if (!Usable(_core)) return;
+  _core->backwards = false;
+  _core->playing = !_core->Complete();
 }
 void Tween::PlayBackwards() {
-  if (!Usable(core_)) return;
-  core_->backwards = true;
-  core_->playing = core_->position > 0;
+  if (!Usable(_core)) return;
+  _core->backwards = true;
+  _core->playing = _core->position > 0;
 }
 void Tween::Restart(bool includeDelay) {
-  if (!Usable(core_)) return;
-  BackToStart(*core_, includeDelay);
-  core_->playing = true;
+  if (!Usable(_core)) return;
+  BackToStart(*_core, includeDelay);
+  _core->playing = true;
 }
 void Tween::Rewind() {
-  if (!Usable(core_)) return;
-  BackToStart(*core_, true);
-  core_->playing = false;
+  if (!Usable(_core)) return;
+  BackToStart(*_core, true);
+  _core->playing = false;
 }
 void Tween::Complete() {
-  if (Usable(core_)) core_->DoComplete();
+  if (Usable(_core)) _core->DoComplete();
 }
 void Tween::Kill(bool complete) {
-  if (core_ && !core_->killed) core_->DoKill(complete);
+  if (_core && !_core->killed) _core->DoKill(complete);
 }
 void Tween::Goto(float seconds, bool andPlay) {
-  if (!Usable(core_)) return;
-  core_->delayDone = true;
-  core_->EnsureStarted(false);
-  core_->GotoPosition(std::clamp<double>(seconds, 0.0, core_->FullDuration()), false);
-  core_->playing = andPlay;
+  if (!Usable(_core)) return;
+  _core->delayDone = true;
+  _core->EnsureStarted(false);
+  _core->GotoPosition(std::clamp<double>(seconds, 0.0, _core->FullDuration()), false);
+  _core->playing = andPlay;
 }
 
 bool Tween::IsActive() const {
-  return core_ && !core_->killed;
+  return _core && !_core->killed;
 }
 bool Tween::IsPlaying() const {
-  return IsActive() && core_->playing;
+  return IsActive() && _core->playing;
 }
 bool Tween::IsComplete() const {
-  return core_ && core_->started && core_->Complete();
+  return _core && _core->started && _core->Complete();
 }
 bool Tween::IsBackwards() const {
-  return core_ && core_->backwards;
+  return _core && _core->backwards;
 }
 float Tween::Duration(bool includeLoops) const {
-  if (!core_) return 0;
-  return static_cast<float>(includeLoops ? core_->FullDuration() : core_->duration);
+  if (!_core) return 0;
+  return static_cast<float>(includeLoops ? _core->FullDuration() : _core->duration);
 }
 float Tween::Elapsed(bool includeLoops) const {
-  if (!core_) return 0;
-  if (includeLoops || core_->duration <= 0) return static_cast<float>(core_->position);
-  return static_cast<float>(std::fmod(core_->position, core_->duration));
+  if (!_core) return 0;
+  if (includeLoops || _core->duration <= 0) return static_cast<float>(_core->position);
+  return static_cast<float>(std::fmod(_core->position, _core->duration));
 }
 int Tween::CompletedLoops() const {
-  if (!core_ || core_->duration <= 0) return core_ && core_->completeFired ? 1 : 0;
-  return static_cast<int>(std::floor(core_->position / core_->duration + 1e-9));
+  if (!_core || _core->duration <= 0) return _core && _core->completeFired ? 1 : 0;
+  return static_cast<int>(std::floor(_core->position / _core->duration + 1e-9));
 }
 float Tween::delay() const {
-  return core_ ? static_cast<float>(core_->delay) : 0.0f;
+  return _core ? static_cast<float>(_core->delay) : 0.0f;
 }
 const std::string& Tween::id() const {
   static const std::string none;
-  return core_ ? core_->id : none;
+  return _core ? _core->id : none;
 }
 
 // ---------------------------------------------------------------------------------
@@ -584,7 +584,7 @@ void ShiftAll(detail::SequenceCore& s, double by) {
 }  // namespace
 
 Sequence& Sequence::Append(Tween t) {
-  if (auto* s = Seq(core_); s && Adopt(*s, t)) {
+  if (auto* s = Seq(_core); s && Adopt(*s, t)) {
     s->lastAppendedAt = s->duration;
     s->items.push_back({s->duration, t.core(), {}});
     s->Recompute();
@@ -592,14 +592,14 @@ Sequence& Sequence::Append(Tween t) {
   return *this;
 }
 Sequence& Sequence::Join(Tween t) {
-  if (auto* s = Seq(core_); s && Adopt(*s, t)) {
+  if (auto* s = Seq(_core); s && Adopt(*s, t)) {
     s->items.push_back({s->lastAppendedAt, t.core(), {}});
     s->Recompute();
   }
   return *this;
 }
 Sequence& Sequence::Prepend(Tween t) {
-  if (auto* s = Seq(core_); s && Adopt(*s, t)) {
+  if (auto* s = Seq(_core); s && Adopt(*s, t)) {
     double length = t.core()->delay + t.core()->FullDuration();
     ShiftAll(*s, length);
     s->items.insert(s->items.begin(), {0.0, t.core(), {}});
@@ -609,33 +609,33 @@ Sequence& Sequence::Prepend(Tween t) {
   return *this;
 }
 Sequence& Sequence::Insert(float at, Tween t) {
-  if (auto* s = Seq(core_); s && Adopt(*s, t)) {
+  if (auto* s = Seq(_core); s && Adopt(*s, t)) {
     s->items.push_back({std::max(0.0f, at), t.core(), {}});
     s->Recompute();
   }
   return *this;
 }
 Sequence& Sequence::AppendInterval(float seconds) {
-  if (auto* s = Seq(core_)) s->duration += std::max(0.0f, seconds);
+  if (auto* s = Seq(_core)) s->duration += std::max(0.0f, seconds);
   return *this;
 }
 Sequence& Sequence::PrependInterval(float seconds) {
-  if (auto* s = Seq(core_)) ShiftAll(*s, std::max(0.0f, seconds));
+  if (auto* s = Seq(_core)) ShiftAll(*s, std::max(0.0f, seconds));
   return *this;
 }
 Sequence& Sequence::AppendCallback(std::function<void()> fn) {
-  if (auto* s = Seq(core_)) s->items.push_back({s->duration, nullptr, std::move(fn)});
+  if (auto* s = Seq(_core)) s->items.push_back({s->duration, nullptr, std::move(fn)});
   return *this;
 }
 Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
-  if (auto* s = Seq(core_)) {
+  if (auto* s = Seq(_core)) {
     s->items.push_back({std::max(0.0f, at), nullptr, std::move(fn)});
     s->Recompute();
   }
   return *this;
 }
 Sequence& Sequence::PrependCallback(std::function<void()> fn) {
-  if (auto* s = Seq(core_)) s->items.insert(s->items.begin(), {0.0, nullptr, std::move(fn)});
+  if (auto* s = Seq(_core)) s->items.insert(s->items.begin(), {0.0, nullptr, std::move(fn)});
   return *this;
 }
 

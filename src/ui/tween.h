@@ -34,7 +34,7 @@ struct TweenCore;
 class Tween {
  public:
   Tween() = default;
-  explicit Tween(std::shared_ptr<detail::TweenCore> core) : core_(std::move(core)) {}
+  explicit Tween(std::shared_ptr<detail::TweenCore> core) : _core(std::move(core)) {}
 
   Tween& SetDelay(float seconds);
   Tween& SetEase(Ease ease);
@@ -72,7 +72,7 @@ class Tween {
   // Jumps to a time (seconds, loops included) without the completion callback.
   void Goto(float seconds, bool andPlay = false);
 
-  bool valid() const { return static_cast<bool>(core_); }
+  bool valid() const { return static_cast<bool>(_core); }
   bool IsActive() const;
   bool IsPlaying() const;
   bool IsComplete() const;
@@ -83,11 +83,11 @@ class Tween {
   float delay() const;
   const std::string& id() const;
 
-  const std::shared_ptr<detail::TweenCore>& core() const { return core_; }
-  bool operator==(const Tween& o) const { return core_ == o.core_; }
+  const std::shared_ptr<detail::TweenCore>& core() const { return _core; }
+  bool operator==(const Tween& o) const { return _core == o._core; }
 
  protected:
-  std::shared_ptr<detail::TweenCore> core_;
+  std::shared_ptr<detail::TweenCore> _core;
 };
 
 // Tweens and callbacks laid out on one timeline. A tween added to a sequence is run by

@@ -14,110 +14,110 @@ engine::Vector3 TweenAnimation::EndPosition() const {
 }
 
 void TweenAnimation::CreateTween() {
-  tween_.Kill();
-  created_ = true;
+  _tween.Kill();
+  _created = true;
   engine::Transform& t = transform();
   switch (animationType) {
     case Type::None:
-      tween_ = Tween();
+      _tween = Tween();
       return;
     case Type::Move:
-      tween_ = tweens::Move(t, EndPosition(), duration);
+      _tween = tweens::Move(t, EndPosition(), duration);
       break;
     case Type::LocalMove:
-      tween_ = tweens::LocalMove(t, EndPosition(), duration);
+      _tween = tweens::LocalMove(t, EndPosition(), duration);
       break;
     case Type::Rotate:
-      tween_ = tweens::Rotate(t, endValueV3, duration);
+      _tween = tweens::Rotate(t, endValueV3, duration);
       break;
     case Type::LocalRotate:
-      tween_ = tweens::LocalRotate(t, endValueV3, duration);
+      _tween = tweens::LocalRotate(t, endValueV3, duration);
       break;
     case Type::Scale:
-      tween_ = tweens::Scale(t, endValueV3, duration);
+      _tween = tweens::Scale(t, endValueV3, duration);
       break;
     case Type::Color:
-      if (auto* w = GetComponent<Widget>()) tween_ = tweens::Color(*w, endValueColor, duration);
+      if (auto* w = GetComponent<Widget>()) _tween = tweens::Color(*w, endValueColor, duration);
       break;
     case Type::Fade:
       if (auto* g = GetComponent<CanvasGroup>())
-        tween_ = tweens::Fade(*g, endValueFloat, duration);
+        _tween = tweens::Fade(*g, endValueFloat, duration);
       else if (auto* w = GetComponent<Widget>())
-        tween_ = tweens::Fade(*w, endValueFloat, duration);
+        _tween = tweens::Fade(*w, endValueFloat, duration);
       else if (auto* p = GetComponent<Panel>())
-        tween_ = tweens::Fade(*p, endValueFloat, duration);
+        _tween = tweens::Fade(*p, endValueFloat, duration);
       break;
   }
-  if (!tween_.valid()) {
+  if (!_tween.valid()) {
     engine::Debug::LogWarning("TweenAnimation: nothing to animate on " + name());
     return;
   }
-  tween_.SetDelay(delay)
+  _tween.SetDelay(delay)
       .SetLoops(loops, loopType)
       .SetRelative(isRelative)
       .SetAutoKill(autoKill)
       .SetUpdate(ignoreTimeScale)
       .SetId(id);
   if (useEaseCurve)
-    tween_.SetEase(easeCurve);
+    _tween.SetEase(easeCurve);
   else
-    tween_.SetEase(easeType);
+    _tween.SetEase(easeType);
   engine::Ref<TweenAnimation> self(this);
-  tween_.OnComplete([self] {
+  _tween.OnComplete([self] {
     if (self)
       if (Callbacks list = self->onComplete) list->Execute();
   });
-  tween_.OnStart([self] {
+  _tween.OnStart([self] {
     if (self)
       if (Callbacks list = self->onStart) list->Execute();
   });
-  if (isFrom) tween_.From();
-  tween_.Pause();
+  if (isFrom) _tween.From();
+  _tween.Pause();
 }
 
 void TweenAnimation::RecreateTweenAndPlay() {
   CreateTween();
-  tween_.Play();
+  _tween.Play();
 }
 
 void TweenAnimation::Play() {
-  if (!created_ || !tween_.IsActive()) CreateTween();
-  tween_.Play();
+  if (!_created || !_tween.IsActive()) CreateTween();
+  _tween.Play();
 }
 void TweenAnimation::PlayForward() {
-  if (!created_ || !tween_.IsActive()) CreateTween();
-  tween_.PlayForward();
+  if (!_created || !_tween.IsActive()) CreateTween();
+  _tween.PlayForward();
 }
 void TweenAnimation::PlayBackwards() {
-  if (!created_ || !tween_.IsActive()) CreateTween();
-  tween_.PlayBackwards();
+  if (!_created || !_tween.IsActive()) CreateTween();
+  _tween.PlayBackwards();
 }
 void TweenAnimation::Restart() {
-  if (!created_ || !tween_.IsActive()) CreateTween();
-  tween_.Restart();
+  if (!_created || !_tween.IsActive()) CreateTween();
+  _tween.Restart();
 }
 void TweenAnimation::Rewind() {
-  tween_.Rewind();
+  _tween.Rewind();
 }
 void TweenAnimation::Complete() {
-  tween_.Complete();
+  _tween.Complete();
 }
 void TweenAnimation::Kill() {
-  tween_.Kill();
+  _tween.Kill();
 }
 
 void TweenAnimation::Start() {
-  if (created_) return;
+  if (_created) return;
   CreateTween();
-  if (autoPlay) tween_.Play();
+  if (autoPlay) _tween.Play();
 }
 
 void TweenAnimation::OnDestroy() {
-  tween_.Kill();
+  _tween.Kill();
 }
 
 void TweenAnimation::Describe(std::ostream& out) const {
-  out << (tween_.IsPlaying() ? " playing" : " idle");
+  out << (_tween.IsPlaying() ? " playing" : " idle");
 }
 
 }  // namespace ui

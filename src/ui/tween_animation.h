@@ -54,7 +54,7 @@ class TweenAnimation : public engine::Component, public Describable {
   void Rewind();
   void Complete();
   void Kill();
-  const Tween& tween() const { return tween_; }
+  const Tween& tween() const { return _tween; }
   // The end position the settings give (the transform's when one is set).
   engine::Vector3 EndPosition() const;
 
@@ -63,8 +63,8 @@ class TweenAnimation : public engine::Component, public Describable {
   void Describe(std::ostream& out) const override;
 
  private:
-  Tween tween_;
-  bool created_ = false;
+  Tween _tween;
+  bool _created = false;
 };
 
 }  // namespace ui

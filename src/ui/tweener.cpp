@@ -54,41 +54,41 @@ Tweener* Tweener::current() {
 }
 
 void Tweener::Play(bool forward) {
-  direction_ = forward ? 1 : -1;
-  if (!enabled() || !started_) {
-    started_ = false;
+  _direction = forward ? 1 : -1;
+  if (!enabled() || !_started) {
+    _started = false;
     SetEnabled(true);
   }
-  playFrame_ = engine::Time::frameCount();
-  if (!started_) {
-    started_ = true;
-    delayLeft_ = delay;
+  _playFrame = engine::Time::frameCount();
+  if (!_started) {
+    _started = true;
+    _delayLeft = delay;
   }
-  if (delayLeft_ <= 0) Sample(factor_, false);
+  if (_delayLeft <= 0) Sample(_factor, false);
 }
 
 void Tweener::ResetToBeginning() {
-  started_ = false;
-  factor_ = direction_ < 0 ? 1.0f : 0.0f;
-  Sample(factor_, false);
+  _started = false;
+  _factor = _direction < 0 ? 1.0f : 0.0f;
+  Sample(_factor, false);
 }
 
 void Tweener::Toggle() {
-  if (factor_ > 0)
-    direction_ = -direction_;
+  if (_factor > 0)
+    _direction = -_direction;
   else
-    direction_ = direction_ > 0 ? 1 : -1;
-  Play(direction_ > 0);
+    _direction = _direction > 0 ? 1 : -1;
+  Play(_direction > 0);
 }
 
 void Tweener::Finish() {
-  factor_ = direction_ > 0 ? 1.0f : 0.0f;
-  Sample(factor_, true);
+  _factor = _direction > 0 ? 1.0f : 0.0f;
+  Sample(_factor, true);
   Finished();
 }
 
 void Tweener::SetTweenFactor(float f) {
-  factor_ = engine::Mathf::Clamp01(f);
+  _factor = engine::Mathf::Clamp01(f);
 }
 
 void Tweener::Sample(float factor, bool isFinished) {
@@ -109,27 +109,27 @@ void Tweener::Sample(float factor, bool isFinished) {
 }
 
 void Tweener::Update() {
-  if (playFrame_ == engine::Time::frameCount()) return;  // played during this frame
+  if (_playFrame == engine::Time::frameCount()) return;  // played during this frame
   const auto& ts = engine::Engine::Current().timeState();
   double dt = ignoreTimeScale ? ts.unscaledDeltaTime : ts.deltaTime;
-  if (!started_) {
-    started_ = true;
-    delayLeft_ = delay;
+  if (!_started) {
+    _started = true;
+    _delayLeft = delay;
   }
-  if (delayLeft_ > 0) {
-    delayLeft_ -= dt;
-    if (delayLeft_ > 1e-6) return;
-    dt = -delayLeft_;
-    delayLeft_ = 0;
+  if (_delayLeft > 0) {
+    _delayLeft -= dt;
+    if (_delayLeft > 1e-6) return;
+    dt = -_delayLeft;
+    _delayLeft = 0;
   }
-  double f = factor_;
+  double f = _factor;
   if (duration <= 0)
-    f = direction_ > 0 ? 1.0 : 0.0;
+    f = _direction > 0 ? 1.0 : 0.0;
   else
-    f += dt / duration * direction_;
+    f += dt / duration * _direction;
   // The rounding of summed frame steps should not cost an extra frame at the end.
-  if (direction_ > 0 && f >= 1 - 1e-6 && f < 1) f = 1;
-  if (direction_ < 0 && f <= 1e-6 && f > 0) f = 0;
+  if (_direction > 0 && f >= 1 - 1e-6 && f < 1) f = 1;
+  if (_direction < 0 && f <= 1e-6 && f > 0) f = 0;
 
   if (style == Style::Loop) {
     if (f > 1) f -= std::floor(f);
@@ -138,25 +138,25 @@ void Tweener::Update() {
     while (f > 1 || f < 0) {
       if (f > 1) {
         f = 2 - f;
-        direction_ = -1;
+        _direction = -1;
       } else {
         f = -f;
-        direction_ = 1;
+        _direction = 1;
       }
     }
   }
-  if (style == Style::Once && (direction_ > 0 ? f >= 1 : f <= 0)) {
-    factor_ = direction_ > 0 ? 1.0f : 0.0f;
-    Sample(factor_, true);
+  if (style == Style::Once && (_direction > 0 ? f >= 1 : f <= 0)) {
+    _factor = _direction > 0 ? 1.0f : 0.0f;
+    Sample(_factor, true);
     Finished();
     return;
   }
-  factor_ = static_cast<float>(f);
-  Sample(factor_, false);
+  _factor = static_cast<float>(f);
+  Sample(_factor, false);
 }
 
 void Tweener::Finished() {
-  started_ = false;
+  _started = false;
   SetEnabled(false);
   engine::Ref<Tweener> self(this);
   Tweener* saved = g_current;
@@ -167,7 +167,7 @@ void Tweener::Finished() {
 }
 
 void Tweener::Describe(std::ostream& out) const {
-  out << " factor=" << FormatFloat(factor_) << (direction_ > 0 ? " forward" : " reverse");
+  out << " factor=" << FormatFloat(_factor) << (_direction > 0 ? " forward" : " reverse");
 }
 
 // ---------------------------------------------------------------------------------
@@ -294,16 +294,16 @@ void TweenTransform::OnUpdate(float e, int atEnd) {
   engine::Transform& self = transform();
   engine::Transform* target = to.get();
   if (!target) return;
-  if (!captured_ && !from) {
-    captured_ = true;
-    startPos_ = self.position();
-    startRot_ = self.rotation();
-    startScale_ = self.localScale();
+  if (!_captured && !from) {
+    _captured = true;
+    _startPos = self.position();
+    _startRot = self.rotation();
+    _startScale = self.localScale();
   }
   engine::Transform* f = from.get();
-  engine::Vector3 p0 = f ? f->position() : startPos_;
-  engine::Quaternion r0 = f ? f->rotation() : startRot_;
-  engine::Vector3 s0 = f ? f->localScale() : startScale_;
+  engine::Vector3 p0 = f ? f->position() : _startPos;
+  engine::Quaternion r0 = f ? f->rotation() : _startRot;
+  engine::Vector3 s0 = f ? f->localScale() : _startScale;
   self.SetPosition(TweenLerp(p0, target->position(), e, atEnd));
   if (includeRotation) {
     if (atEnd == 1)

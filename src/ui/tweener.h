@@ -39,9 +39,9 @@ class Tweener : public engine::Component, public Describable {
   // Jumps to the end of the current direction (finishing as a completed play would).
   void Finish();
 
-  float tweenFactor() const { return factor_; }
+  float tweenFactor() const { return _factor; }
   void SetTweenFactor(float f);
-  bool isForward() const { return direction_ > 0; }
+  bool isForward() const { return _direction > 0; }
   // The tween whose finished callbacks are running, or null.
   static Tweener* current();
 
@@ -56,11 +56,11 @@ class Tweener : public engine::Component, public Describable {
 
  private:
   void Finished();
-  float factor_ = 0;
-  int direction_ = 1;
-  bool started_ = false;
-  double delayLeft_ = 0;
-  int64_t playFrame_ = -1;
+  float _factor = 0;
+  int _direction = 1;
+  bool _started = false;
+  double _delayLeft = 0;
+  int64_t _playFrame = -1;
 };
 
 // Blends two values with the eased factor, landing exactly on the ends.
@@ -158,9 +158,9 @@ class TweenTransform : public Tweener {
   void OnUpdate(float eased, int atEnd) override;
 
  private:
-  bool captured_ = false;
-  engine::Vector3 startPos_, startScale_;
-  engine::Quaternion startRot_;
+  bool _captured = false;
+  engine::Vector3 _startPos, _startScale;
+  engine::Quaternion _startRot;
 };
 
 }  // namespace ui

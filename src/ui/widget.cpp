@@ -116,7 +116,7 @@ void Sprite::Describe(std::ostream& out) const {
   out << " sprite=";
   if (!atlas.empty()) out << atlas << "/";
   out << spriteName;
-  if (type == SpriteType::Filled || fillAmount_ != 1) out << " fill=" << FormatFloat(fillAmount_);
+  if (type == SpriteType::Filled || _fillAmount != 1) out << " fill=" << FormatFloat(_fillAmount);
   DescribeBase(out);
 }
 

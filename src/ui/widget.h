@@ -111,12 +111,12 @@ class Sprite : public Widget {
   bool raycastTarget = true;
   std::shared_ptr<Material> material;
 
-  float fillAmount() const { return fillAmount_; }
-  void SetFillAmount(float v) { fillAmount_ = engine::Mathf::Clamp01(v); }
+  float fillAmount() const { return _fillAmount; }
+  void SetFillAmount(float v) { _fillAmount = engine::Mathf::Clamp01(v); }
   void Describe(std::ostream& out) const override;
 
  private:
-  float fillAmount_ = 1;
+  float _fillAmount = 1;
 };
 
 // A picture that is not in an atlas (photos, render targets).

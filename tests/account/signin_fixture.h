@@ -61,7 +61,7 @@ class SignInEventLog {
     Add(LocalUserLoader::OnMiscUpdated, "misc");
     Add(LocalUserLoader::OnInventoryUpdated, "inventory");
     Add(LocalUserLoader::OnSocialDataUpdated, "social");
-    json_ = LocalUserLoader::OnAuthenticatedWithJson.AddListener(
+    _json = LocalUserLoader::OnAuthenticatedWithJson.AddListener(
         [this](const Json& j) {
           events.push_back("json");
           lastJson = j;
@@ -69,8 +69,8 @@ class SignInEventLog {
         "SignInEventLog");
   }
   ~SignInEventLog() {
-    for (auto& [event, token] : plain_) event->RemoveListener(token);
-    LocalUserLoader::OnAuthenticatedWithJson.RemoveListener(json_);
+    for (auto& [event, token] : _plain) event->RemoveListener(token);
+    LocalUserLoader::OnAuthenticatedWithJson.RemoveListener(_json);
   }
   std::vector<std::string> Take() { return std::exchange(events, {}); }
   int Count(const std::string& name) const {
@@ -82,10 +82,10 @@ class SignInEventLog {
 
  private:
   void Add(engine::Event<>& event, std::string name) {
-    plain_.emplace_back(&event, event.AddListener([this, name] { events.push_back(name); }, "log"));
+    _plain.emplace_back(&event, event.AddListener([this, name] { events.push_back(name); }, "log"));
   }
-  std::vector<std::pair<engine::Event<>*, engine::ListenerToken>> plain_;
-  engine::ListenerToken json_;
+  std::vector<std::pair<engine::Event<>*, engine::ListenerToken>> _plain;
+  engine::ListenerToken _json;
 };
 
 class SignInTest : public testing_support::EngineTest {

@@ -46,7 +46,7 @@ class LoaderEventLog {
     Add(LocalUserLoader::OnWalletUpdated, "wallet");
     Add(LocalUserLoader::OnInventoryUpdated, "inventory");
     Add(LocalUserLoader::OnEquipsUpdated, "equips");
-    money_ = LocalUserLoader::OnMoneyIncreased.AddListener(
+    _money = LocalUserLoader::OnMoneyIncreased.AddListener(
         [this](std::shared_ptr<MoneyEntity> m) {
           increases.push_back(m);
           std::ostringstream s;
@@ -54,14 +54,14 @@ class LoaderEventLog {
           events.push_back(s.str());
         },
         "LoaderEventLog");
-    avatar_ = LocalUserLoader::OnAvatarEquipped.AddListener(
+    _avatar = LocalUserLoader::OnAvatarEquipped.AddListener(
         [this](int32_t index) { events.push_back("avatar:" + std::to_string(index)); },
         "LoaderEventLog");
   }
   ~LoaderEventLog() {
-    for (auto& [event, token] : plain_) event->RemoveListener(token);
-    LocalUserLoader::OnMoneyIncreased.RemoveListener(money_);
-    LocalUserLoader::OnAvatarEquipped.RemoveListener(avatar_);
+    for (auto& [event, token] : _plain) event->RemoveListener(token);
+    LocalUserLoader::OnMoneyIncreased.RemoveListener(_money);
+    LocalUserLoader::OnAvatarEquipped.RemoveListener(_avatar);
   }
   LoaderEventLog(const LoaderEventLog&) = delete;
   LoaderEventLog& operator=(const LoaderEventLog&) = delete;
@@ -73,11 +73,11 @@ class LoaderEventLog {
 
  private:
   void Add(engine::Event<>& event, std::string name) {
-    plain_.emplace_back(
+    _plain.emplace_back(
         &event, event.AddListener([this, name] { events.push_back(name); }, "LoaderEventLog"));
   }
-  std::vector<std::pair<engine::Event<>*, engine::ListenerToken>> plain_;
-  engine::ListenerToken money_, avatar_;
+  std::vector<std::pair<engine::Event<>*, engine::ListenerToken>> _plain;
+  engine::ListenerToken _money, _avatar;
 };
 
 // A fresh engine, the fixture catalogue as the goods manager's, no signed-in user.

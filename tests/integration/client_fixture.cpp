@@ -18,11 +18,11 @@ namespace {
 class NotifyingSocket : public services::IWebSocket {
  public:
   NotifyingSocket(std::shared_ptr<services::IWebSocket> inner, std::shared_ptr<Signal> signal)
-      : inner_(std::move(inner)), signal_(std::move(signal)) {}
-  const std::string& url() const override { return inner_->url(); }
-  services::WebSocketState ReadyState() const override { return inner_->ReadyState(); }
+      : _inner(std::move(inner)), _signal(std::move(signal)) {}
+  const std::string& url() const override { return _inner->url(); }
+  services::WebSocketState ReadyState() const override { return _inner->ReadyState(); }
   void SetCallbacks(services::WebSocketCallbacks c) override {
-    std::shared_ptr<Signal> owner = signal_;
+    std::shared_ptr<Signal> owner = _signal;
     services::WebSocketCallbacks wrapped;
     wrapped.onOpen = [c, owner] {
       if (c.onOpen) c.onOpen();
@@ -40,55 +40,55 @@ class NotifyingSocket : public services::IWebSocket {
       if (c.onClose) c.onClose(code, reason);
       owner->Notify();
     };
-    inner_->SetCallbacks(std::move(wrapped));
+    _inner->SetCallbacks(std::move(wrapped));
   }
-  void Connect() override { inner_->Connect(); }
+  void Connect() override { _inner->Connect(); }
   bool ConnectBlocking(double timeoutSeconds) override {
-    return inner_->ConnectBlocking(timeoutSeconds);
+    return _inner->ConnectBlocking(timeoutSeconds);
   }
-  bool Send(std::string text) override { return inner_->Send(std::move(text)); }
-  void Close(uint16_t code, std::string reason) override { inner_->Close(code, std::move(reason)); }
+  bool Send(std::string text) override { return _inner->Send(std::move(text)); }
+  void Close(uint16_t code, std::string reason) override { _inner->Close(code, std::move(reason)); }
 
  private:
-  std::shared_ptr<services::IWebSocket> inner_;
-  std::shared_ptr<Signal> signal_;
+  std::shared_ptr<services::IWebSocket> _inner;
+  std::shared_ptr<Signal> _signal;
 };
 
 }  // namespace
 
 std::shared_ptr<services::IWebSocket> NotifyingSockets::Create(std::string url,
                                                                services::WebSocketOptions options) {
-  return std::make_shared<NotifyingSocket>(inner_->Create(std::move(url), std::move(options)),
-                                           signal_);
+  return std::make_shared<NotifyingSocket>(_inner->Create(std::move(url), std::move(options)),
+                                           _signal);
 }
 
 void Signal::Notify() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ++events_;
+    std::lock_guard<std::mutex> lock(_mutex);
+    ++_events;
   }
-  cv_.notify_all();
+  _cv.notify_all();
 }
 
 void Signal::Wait(int milliseconds) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  cv_.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return events_ != seen_; });
-  seen_ = events_;
+  std::unique_lock<std::mutex> lock(_mutex);
+  _cv.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return _events != _seen; });
+  _seen = _events;
 }
 
 void ClientTest::SetUp() {
   if (DevServerProcess::ProgramPath().empty()) GTEST_SKIP() << "the build has no local server";
   char pattern[] = "/tmp/baloot-integration-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
-  dataDir_ = pattern;
-  http_ = std::make_shared<services::CurlHttpClient>(engine());
-  sockets_ =
+  _dataDir = pattern;
+  _http = std::make_shared<services::CurlHttpClient>(engine());
+  _sockets =
       std::make_shared<NotifyingSockets>(std::make_shared<services::BeastWebSocketFactory>());
   StartServer();
 }
 
 void ClientTest::TearDown() {
-  server_.reset();
+  _server.reset();
   // With BALOOT_TEST_LOG_DIR set, the client's log of the test is kept there (for the
   // secrets scan).
   if (const char* dir = std::getenv("BALOOT_TEST_LOG_DIR"); dir && *dir) {
@@ -99,17 +99,17 @@ void ClientTest::TearDown() {
     std::ofstream out(std::string(dir) + "/client-" + name + ".log", std::ios::app);
     for (const auto& entry : engine::Logger::Instance().Entries()) out << entry.message << "\n";
   }
-  if (!dataDir_.empty()) {
+  if (!_dataDir.empty()) {
     std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
+    std::filesystem::remove_all(_dataDir, ec);
   }
 }
 
 void ClientTest::StartServer(std::vector<std::string> extraArgs) {
-  server_.reset();
-  server_ = std::make_unique<DevServerProcess>(dataDir_, std::move(extraArgs));
+  _server.reset();
+  _server = std::make_unique<DevServerProcess>(_dataDir, std::move(extraArgs));
   std::string error;
-  ASSERT_TRUE(server_->Start(&error)) << error;
+  ASSERT_TRUE(_server->Start(&error)) << error;
 }
 
 std::unique_ptr<BrainCloud::Client> ClientTest::NewClient() {
@@ -117,8 +117,8 @@ std::unique_ptr<BrainCloud::Client> ClientTest::NewClient() {
   const BrainCloud::AppKeys* keys = settings.DefaultApp();
   EXPECT_NE(keys, nullptr);
   auto client = std::make_unique<BrainCloud::Client>(
-      engine(), std::make_shared<BrainCloud::HttpTransport>(http_, sockets_), settings);
-  client->Initialize(server_->url(), keys ? keys->secretKey : "", keys ? keys->appId : "", "1.0.0");
+      engine(), std::make_shared<BrainCloud::HttpTransport>(_http, _sockets), settings);
+  client->Initialize(_server->url(), keys ? keys->secretKey : "", keys ? keys->appId : "", "1.0.0");
   return client;
 }
 
@@ -128,10 +128,10 @@ bool ClientTest::PumpUntil(const std::function<bool()>& done, double seconds) {
     Frames(1);
     if (done()) return true;
     // Wait for the real peer rather than run the engine's clock ahead of it.
-    if (http_->ActiveCount() > 0) {
-      http_->WaitForActivity(10);
+    if (_http->ActiveCount() > 0) {
+      _http->WaitForActivity(10);
     } else {
-      sockets_->Wait(10);
+      _sockets->Wait(10);
     }
   }
   return done();

@@ -26,9 +26,9 @@ class Signal {
   void Wait(int milliseconds);
 
  private:
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  uint64_t events_ = 0, seen_ = 0;
+  std::mutex _mutex;
+  std::condition_variable _cv;
+  uint64_t _events = 0, _seen = 0;
 };
 
 // Web sockets that tell the test when something arrived, so that it waits for them
@@ -36,14 +36,14 @@ class Signal {
 class NotifyingSockets : public services::IWebSocketFactory {
  public:
   explicit NotifyingSockets(std::shared_ptr<services::IWebSocketFactory> inner)
-      : inner_(std::move(inner)), signal_(std::make_shared<Signal>()) {}
+      : _inner(std::move(inner)), _signal(std::make_shared<Signal>()) {}
   std::shared_ptr<services::IWebSocket> Create(std::string url,
                                                services::WebSocketOptions options) override;
-  void Wait(int milliseconds) { signal_->Wait(milliseconds); }
+  void Wait(int milliseconds) { _signal->Wait(milliseconds); }
 
  private:
-  std::shared_ptr<services::IWebSocketFactory> inner_;
-  std::shared_ptr<Signal> signal_;
+  std::shared_ptr<services::IWebSocketFactory> _inner;
+  std::shared_ptr<Signal> _signal;
 };
 
 struct Outcome {
@@ -64,7 +64,7 @@ class ClientTest : public testing_support::EngineTest {
 
   // Starts (again) the server on the test's data folder.
   void StartServer(std::vector<std::string> extraArgs = {"--testing"});
-  void StopServer() { server_->Stop(); }
+  void StopServer() { _server->Stop(); }
 
   // A client of the default application of the shipped settings, on this test's engine
   // (so it shares the engine's stored preferences: a second client is the app's next start).
@@ -77,10 +77,10 @@ class ClientTest : public testing_support::EngineTest {
   // Steps the engine until done() or the limit passes; whether done() came true.
   bool PumpUntil(const std::function<bool()>& done, double seconds = 30);
 
-  std::string dataDir_;
-  std::unique_ptr<DevServerProcess> server_;
-  std::shared_ptr<services::CurlHttpClient> http_;
-  std::shared_ptr<NotifyingSockets> sockets_;
+  std::string _dataDir;
+  std::unique_ptr<DevServerProcess> _server;
+  std::shared_ptr<services::CurlHttpClient> _http;
+  std::shared_ptr<NotifyingSockets> _sockets;
 };
 
 }  // namespace integration

@@ -27,7 +27,7 @@ int MillisLeft(std::chrono::steady_clock::time_point deadline) {
 }  // namespace
 
 DevServerProcess::DevServerProcess(std::string dataDir, std::vector<std::string> extraArgs)
-    : dataDir_(std::move(dataDir)), extraArgs_(std::move(extraArgs)) {}
+    : _dataDir(std::move(dataDir)), _extraArgs(std::move(extraArgs)) {}
 
 DevServerProcess::~DevServerProcess() {
   Stop();
@@ -54,7 +54,7 @@ bool DevServerProcess::Start(std::string* error) {
                                    "--port",
                                    "0",
                                    "--data-dir",
-                                   dataDir_,
+                                   _dataDir,
                                    "--seed-dir",
                                    source + "/devserver/data",
                                    "--settings-dir",
@@ -68,7 +68,7 @@ bool DevServerProcess::Start(std::string* error) {
               std::to_string(++starts_) + ".log";
   else
     args.push_back("--quiet");
-  args.insert(args.end(), extraArgs_.begin(), extraArgs_.end());
+  args.insert(args.end(), _extraArgs.begin(), _extraArgs.end());
 
   // Everything the child needs is made before the fork: after it, only exec is safe.
   std::vector<char*> argv;
@@ -94,48 +94,48 @@ bool DevServerProcess::Start(std::string* error) {
   }
   close(pipeFds[1]);
   if (logFd >= 0) close(logFd);
-  pid_ = pid;
-  out_ = pipeFds[0];
+  _pid = pid;
+  _out = pipeFds[0];
 
   // The program prints one line once it listens.
   const std::string prefix = "devserver listening on 127.0.0.1:";
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kStartSeconds);
   std::string text;
   while (text.find('\n') == std::string::npos) {
-    pollfd p{out_, POLLIN, 0};
+    pollfd p{_out, POLLIN, 0};
     const int ready = poll(&p, 1, MillisLeft(deadline));
     if (ready <= 0) return fail("the server did not say it was listening in time");
     char buf[256];
-    const ssize_t n = read(out_, buf, sizeof buf);
+    const ssize_t n = read(_out, buf, sizeof buf);
     if (n <= 0) return fail("the server ended before it listened");
     text.append(buf, static_cast<size_t>(n));
   }
   const size_t at = text.find(prefix);
   if (at == std::string::npos) return fail("unexpected first line: " + text);
-  port_ = static_cast<uint16_t>(std::stoi(text.substr(at + prefix.size())));
-  return port_ != 0 || fail("no port in: " + text);
+  _port = static_cast<uint16_t>(std::stoi(text.substr(at + prefix.size())));
+  return _port != 0 || fail("no port in: " + text);
 }
 
 void DevServerProcess::Stop() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
+  if (_pid > 0) {
+    kill(_pid, SIGTERM);
     // The pipe reaches its end when the program has exited.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kStopSeconds);
     bool ended = false;
-    while (out_ >= 0 && !ended) {
-      pollfd p{out_, POLLIN, 0};
+    while (_out >= 0 && !ended) {
+      pollfd p{_out, POLLIN, 0};
       if (poll(&p, 1, MillisLeft(deadline)) <= 0) break;
       char buf[256];
-      ended = read(out_, buf, sizeof buf) <= 0;
+      ended = read(_out, buf, sizeof buf) <= 0;
     }
-    if (!ended) kill(pid_, SIGKILL);
+    if (!ended) kill(_pid, SIGKILL);
     int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
+    waitpid(_pid, &status, 0);
+    _pid = -1;
   }
-  if (out_ >= 0) {
-    close(out_);
-    out_ = -1;
+  if (_out >= 0) {
+    close(_out);
+    _out = -1;
   }
 }
 

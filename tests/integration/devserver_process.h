@@ -21,20 +21,20 @@ class DevServerProcess {
   bool Start(std::string* error);
   // Asks the program to stop and waits for it (killing it when it does not stop in time).
   void Stop();
-  bool running() const { return pid_ > 0; }
+  bool running() const { return _pid > 0; }
 
-  uint16_t port() const { return port_; }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  uint16_t port() const { return _port; }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(_port); }
 
   // Where the program is, from the build; empty when the build has none.
   static std::string ProgramPath();
 
  private:
-  std::string dataDir_;
-  std::vector<std::string> extraArgs_;
-  pid_t pid_ = -1;
-  int out_ = -1;  // the program's standard output
-  uint16_t port_ = 0;
+  std::string _dataDir;
+  std::vector<std::string> _extraArgs;
+  pid_t _pid = -1;
+  int _out = -1;  // the program's standard output
+  uint16_t _port = 0;
   int starts_ = 0;
 };
 

@@ -188,7 +188,7 @@ class TablePlayer {
   std::function<std::vector<std::string>()> serverTexts;
 
   // Every seat's hand as the table was last shown it: dealt, less what was played since.
-  const PlayersHandsArray& hands() const { return hands_; }
+  const PlayersHandsArray& hands() const { return _hands; }
 
   void OnShown(const Shown& s) {
     const int priority = s.record ? s.record->priority : -1;
@@ -197,30 +197,30 @@ class TablePlayer {
       auto r = std::dynamic_pointer_cast<GameStartedData>(s.record);
       if (r && r->localPlayer) seat = r->localPlayer->SeatIndex;
     } else if (s.event == "DeckCreated") {
-      hands_ = std::dynamic_pointer_cast<DeckCreatedData>(s.record)->playersHand;
+      _hands = std::dynamic_pointer_cast<DeckCreatedData>(s.record)->playersHand;
     } else if (s.event == "GameRoundStarted") {
-      hands_ = std::dynamic_pointer_cast<RoundStartedData>(s.record)->hands;
+      _hands = std::dynamic_pointer_cast<RoundStartedData>(s.record)->hands;
     } else if (s.event == "CardTurnPlayed") {
       auto r = std::dynamic_pointer_cast<CardPlayedData>(s.record);
       OnCardPlayed(r->turnPlayer, r->cardHandIndex, priority);
       if (r->isLastTableCard) CheckTrickOnTable(priority);
     } else if (s.event == "TrickEnded") {
       auto r = std::dynamic_pointer_cast<TrickEndedData>(s.record);
-      lastStack_ = r->stackScores;
+      _lastStack = r->stackScores;
       CheckScores(r->stackScores, r->teams);
-      trickCards_.clear();
+      _trickCards.clear();
     } else if (s.event == "SawaTaken") {
       ++sawaTaken;
-      partialPlays += int(trickCards_.size());
-      trickCards_.clear();
+      partialPlays += int(_trickCards.size());
+      _trickCards.clear();
     } else if (s.event == "CheatCalled") {
       ++cheatsCalled;
     } else if (s.event == "RoundFinished" || s.event == "GameEnded") {
       auto r = std::dynamic_pointer_cast<RoundFinishedData>(s.record);
       rounds.push_back(
-          {r->roundScoreData, {r->teams[0].Score, r->teams[1].Score}, r->trump, lastStack_});
-      partialPlays += int(trickCards_.size());
-      trickCards_.clear();
+          {r->roundScoreData, {r->teams[0].Score, r->teams[1].Score}, r->trump, _lastStack});
+      partialPlays += int(_trickCards.size());
+      _trickCards.clear();
       if (s.event == "GameEnded") {
         ended = true;
         winner = r->endGameData ? r->endGameData->WinnerTeamID : "";
@@ -238,21 +238,21 @@ class TablePlayer {
       return;
     }
     seat = challenge->LocalPlayer->SeatIndex;
-    hands_ = challenge->PlayersHands;
-    trickCards_.clear();
+    _hands = challenge->PlayersHands;
+    _trickCards.clear();
   }
 
  private:
   void OnCardPlayed(int turnPlayer, int position, int priority) {
     if (turnPlayer < 0 || turnPlayer > 3 || position < 0 ||
-        size_t(position) >= hands_[size_t(turnPlayer)].size()) {
+        size_t(position) >= _hands[size_t(turnPlayer)].size()) {
       problems.push_back("seat " + std::to_string(turnPlayer) + " played from position " +
                          std::to_string(position) + ", which its hand does not have");
       return;
     }
-    auto& hand = hands_[size_t(turnPlayer)];
+    auto& hand = _hands[size_t(turnPlayer)];
     played.push_back({turnPlayer, position, hand[size_t(position)], priority});
-    trickCards_[turnPlayer] = hand[size_t(position)];
+    _trickCards[turnPlayer] = hand[size_t(position)];
     hand.erase(hand.begin() + position);
   }
 
@@ -303,7 +303,7 @@ class TablePlayer {
       }
       std::vector<int32_t> onScreen;
       for (const auto& c : hand->CardRefsS) onScreen.push_back(c->Index);
-      if (onScreen != hands_[size_t(s)])
+      if (onScreen != _hands[size_t(s)])
         problems.push_back("message " + std::to_string(priority) + ": seat " + std::to_string(s) +
                            "'s hand on the table differs from the server's");
       const int table =
@@ -330,9 +330,9 @@ class TablePlayer {
     if (got != want) problems.push_back("the score board shows " + got + ", not " + want);
   }
 
-  PlayersHandsArray hands_{};
-  std::map<int, int> trickCards_;
-  std::array<int32_t, 2> lastStack_{};
+  PlayersHandsArray _hands{};
+  std::map<int, int> _trickCards;
+  std::array<int32_t, 2> _lastStack{};
 };
 
 // Listens to the processor's match events after the table does, for the test's records.
@@ -397,7 +397,7 @@ class OnlineMatchTest : public ClientTest {
 
   void TearDown() override {
     EndClient();
-    rooms_.reset();
+    _rooms.reset();
     services::Locator::Clear();
     proxy_.reset();
     ClientTest::TearDown();
@@ -406,7 +406,7 @@ class OnlineMatchTest : public ClientTest {
   // A player signs in, asks for a match of the type and plays it to its end. `eachFrame`
   // runs between frames.
   void PlayMatch(MatchRun& run, GameType type, const std::function<void()>& eachFrame = {}) {
-    run_ = &run;
+    _run = &run;
     StartClient();
     ASSERT_FALSE(HasFatalFailure());
 
@@ -418,8 +418,8 @@ class OnlineMatchTest : public ClientTest {
       // Behind a bad network, what the server sent rather than what arrived.
       if (proxy_) return proxy_->AllFromServer();
       std::vector<std::string> all;
-      for (size_t i = 0; i < rooms_->Count(); ++i)
-        for (auto& text : rooms_->Received(i)) all.push_back(std::move(text));
+      for (size_t i = 0; i < _rooms->Count(); ++i)
+        for (auto& text : _rooms->Received(i)) all.push_back(std::move(text));
       return all;
     };
     const bool ended = Pump(
@@ -435,9 +435,9 @@ class OnlineMatchTest : public ClientTest {
 
     // The end screen's way out: leave the room and the lobby.
     if (auto* logic = Gameplay::LobbyLogic::Instance()) logic->SendLeaveGame(false, true);
-    Pump([&] { return http_->ActiveCount() == 0; }, 10);
+    Pump([&] { return _http->ActiveCount() == 0; }, 10);
 
-    for (size_t i = 0; i < rooms_->Count(); ++i) run.socketTexts.push_back(rooms_->Received(i));
+    for (size_t i = 0; i < _rooms->Count(); ++i) run.socketTexts.push_back(_rooms->Received(i));
     for (const auto& entry : engine::Logger::Instance().Entries())
       if (entry.level == engine::LogLevel::Error) run.errors.push_back(entry.message);
     if (!ended) {
@@ -456,8 +456,8 @@ class OnlineMatchTest : public ClientTest {
     EndClient();
     RestartEngine(testing_support::EngineTest::DefaultOptions());
     services::Locator::Clear();
-    bc_.reset();
-    http_ = std::make_shared<services::CurlHttpClient>(engine());
+    _bc.reset();
+    _http = std::make_shared<services::CurlHttpClient>(engine());
     StartServer({"--seed", kSeed, "--fill-seconds", "1", "--room-time-scale", kRoomTimeScale});
   }
 
@@ -476,10 +476,10 @@ class OnlineMatchTest : public ClientTest {
       if (now < next) {
         const int ms =
             int(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count()) + 1;
-        if (http_->ActiveCount() > 0)
-          http_->WaitForActivity(ms);
+        if (_http->ActiveCount() > 0)
+          _http->WaitForActivity(ms);
         else
-          sockets_->Wait(ms);
+          _sockets->Wait(ms);
         continue;
       }
       // A slow frame is not made up for: the frame clock may fall behind, never run ahead.
@@ -492,7 +492,7 @@ class OnlineMatchTest : public ClientTest {
     return done();
   }
 
-  std::shared_ptr<testing_support::TapSockets> rooms_;
+  std::shared_ptr<testing_support::TapSockets> _rooms;
   // Between the room sockets and the room server, when set before PlayMatch.
   std::unique_ptr<testing_support::ChaosProxy> proxy_;
 
@@ -502,15 +502,15 @@ class OnlineMatchTest : public ClientTest {
     engine().SetFixedStep(kFrameSeconds);
     engine().SetUtcNowMs(WallClockMs());
     // The room sockets go through the bad network when the test has one.
-    rooms_ = std::make_shared<testing_support::TapSockets>(
-        proxy_ ? proxy_->Sockets(sockets_)
-               : std::shared_ptr<services::IWebSocketFactory>(sockets_));
-    services::Locator::Set<services::IWebSocketFactory>(rooms_);
-    bc_ = NewClient();
-    services::Locator::Set<BrainCloud::Client>(bc_);
+    _rooms = std::make_shared<testing_support::TapSockets>(
+        proxy_ ? proxy_->Sockets(_sockets)
+               : std::shared_ptr<services::IWebSocketFactory>(_sockets));
+    services::Locator::Set<services::IWebSocketFactory>(_rooms);
+    _bc = NewClient();
+    services::Locator::Set<BrainCloud::Client>(_bc);
 
     const Outcome signIn =
-        Run([&](auto ok, auto fail) { bc_->auth().AuthenticateAnonymous(true, ok, fail); });
+        Run([&](auto ok, auto fail) { _bc->auth().AuthenticateAnonymous(true, ok, fail); });
     ASSERT_TRUE(signIn.success) << signIn.response;
     const Json answer = Json::parse(signIn.response);
     auto user = std::make_shared<User>(answer["data"]);
@@ -520,11 +520,11 @@ class OnlineMatchTest : public ClientTest {
     LocalUserLoader::User = user;
 
     MatchShell::Hooks hooks;
-    hooks.showError = [this](const Error& e) { run_->shellErrors.push_back(e.Content); };
+    hooks.showError = [this](const Error& e) { _run->shellErrors.push_back(e.Content); };
     hooks.showMessage = [](const std::string&) {};
     hooks.showForcedMessage = [this](const std::string& c, const std::string&,
                                      std::function<void()>,
-                                     bool) { run_->shellErrors.push_back("forced: " + c); };
+                                     bool) { _run->shellErrors.push_back("forced: " + c); };
     hooks.showLoading = [](engine::Event<>&, const std::string&) {};
     hooks.updateVsScreen = [](VsTransitions, std::shared_ptr<RoomInfo>, const std::string&) {};
     hooks.setEnablePlayButtons = [](bool) {};
@@ -551,11 +551,11 @@ class OnlineMatchTest : public ClientTest {
     engine::SceneManager::RegisterScene("GameScene", 4, [this] {
       app::scenes::BuildGameScene();
       engine::GameObject::Create("TableWatcher")->AddComponent<TableWatcher>()->player =
-          &run_->player;
+          &_run->player;
     });
     engine::SceneManager::LoadScene("MenuScene");
 
-    const std::string reachability = server_->url() + "/reachability";
+    const std::string reachability = _server->url() + "/reachability";
     Build([&] {
       auto* managers = engine::GameObject::Create("Managers");
       managers->AddComponent<GeneralEventsHolder>();
@@ -577,8 +577,8 @@ class OnlineMatchTest : public ClientTest {
     LocalUserLoader::User.reset();
   }
 
-  std::shared_ptr<BrainCloud::Client> bc_;
-  MatchRun* run_ = nullptr;
+  std::shared_ptr<BrainCloud::Client> _bc;
+  MatchRun* _run = nullptr;
 };
 
 // The checks every played match must pass, from the client's records against the texts
@@ -672,7 +672,7 @@ TEST_F(OnlineMatchTest, ARoomSocketLostMidMatchIsResyncedAndTheMatchGoesOn) {
       return;
     lost = true;
     run.pauseDriver = true;
-    ASSERT_TRUE(rooms_->Break(0));
+    ASSERT_TRUE(_rooms->Break(0));
     // The processor's watchdog finds the socket closed and resyncs (in longer frames: the
     // server's turn timer runs meanwhile).
     engine().SetFixedStep(1.0 / 60);

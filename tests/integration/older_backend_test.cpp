@@ -15,8 +15,8 @@ class OlderBackendTest : public ClientTest {
   std::unique_ptr<GS::Client> NewGsClient() {
     GS::ClientSettings settings = GS::ClientSettings::Load(BALOOT_TEST_SOURCE_DIR);
     auto client = std::make_unique<GS::Client>(
-        engine(), std::make_shared<GS::HttpTransport>(http_, sockets_), settings);
-    client->Initialize(server_->url(), settings.secretKey);
+        engine(), std::make_shared<GS::HttpTransport>(_http, _sockets), settings);
+    client->Initialize(_server->url(), settings.secretKey);
     return client;
   }
 

@@ -47,10 +47,10 @@ class PrivateRoomTest : public ClientTest {
     engine().SetFixedStep(1.0 / 60);
     // The other user signs in first: the client under test is then the last to store its
     // sign-in ids in the shared preferences, as on its own device.
-    peer_ = std::make_unique<SecondUser>(
+    _peer = std::make_unique<SecondUser>(
         NewClient(), [this](const RequestCall& c) { return Run(c); },
         [this](const std::function<bool()>& done, double s) { return PumpUntil(done, s); });
-    ASSERT_TRUE(peer_->SignIn("second-user@example.test", "Second"));
+    ASSERT_TRUE(_peer->SignIn("second-user@example.test", "Second"));
     StartClient();
   }
 
@@ -62,26 +62,26 @@ class PrivateRoomTest : public ClientTest {
     MatchShell::Reset();
     Gameplay::LobbyLogic::RoomBasedLobbyFactory.Reset();
     LocalUserLoader::User.reset();
-    peer_.reset();
+    _peer.reset();
     ClientTest::TearDown();
   }
 
   void StartClient() {
-    bc_ = NewClient();
-    services::Locator::Set<BrainCloud::Client>(bc_);
+    _bc = NewClient();
+    services::Locator::Set<BrainCloud::Client>(_bc);
     const Outcome signIn =
-        Run([&](auto ok, auto fail) { bc_->auth().AuthenticateAnonymous(true, ok, fail); });
+        Run([&](auto ok, auto fail) { _bc->auth().AuthenticateAnonymous(true, ok, fail); });
     ASSERT_TRUE(signIn.success) << signIn.response;
     const Json answer = Json::parse(signIn.response);
     LocalUserLoader::User = std::make_shared<User>(answer["data"]);
-    ASSERT_NE(LocalUserLoader::User->ID, peer_->profileId());
+    ASSERT_NE(LocalUserLoader::User->ID, _peer->profileId());
 
     MatchShell::Hooks hooks;
-    hooks.showError = [this](const Error& e) { errors_.push_back(e.Content); };
-    hooks.showMessage = [this](const std::string& key) { messages_.push_back(key); };
+    hooks.showError = [this](const Error& e) { _errors.push_back(e.Content); };
+    hooks.showMessage = [this](const std::string& key) { _messages.push_back(key); };
     hooks.showForcedMessage = [this](const std::string& c, const std::string&,
                                      std::function<void()>,
-                                     bool) { errors_.push_back("forced: " + c); };
+                                     bool) { _errors.push_back("forced: " + c); };
     hooks.showLoading = [](engine::Event<>&, const std::string&) {};
     hooks.updateVsScreen = [](VsTransitions, std::shared_ptr<RoomInfo>, const std::string&) {};
     hooks.setEnablePlayButtons = [](bool) {};
@@ -98,7 +98,7 @@ class PrivateRoomTest : public ClientTest {
     engine::SceneManager::LoadScene("MenuScene");
     // The private rooms' lobbies, as the menu scene installs them.
     app::scenes::InstallRoomBasedLobbies();
-    const std::string reachability = server_->url() + "/reachability";
+    const std::string reachability = _server->url() + "/reachability";
     Build([&] {
       auto* managers = engine::GameObject::Create("Managers");
       managers->AddComponent<GeneralEventsHolder>();
@@ -141,7 +141,7 @@ class PrivateRoomTest : public ClientTest {
 
   // The listing entry of a lobby, as the server gives it to every user.
   Json ListingEntry(const std::string& lobbyId) {
-    const Outcome listing = peer_->ListRooms();
+    const Outcome listing = _peer->ListRooms();
     EXPECT_TRUE(listing.success) << listing.response;
     const Json json = Json::parse(listing.response, nullptr, false);
     for (const Json& item : json["data"]["results"]["items"])
@@ -152,18 +152,18 @@ class PrivateRoomTest : public ClientTest {
   // The other user joins the lobby on a seat with a typed password.
   Outcome PeerJoins(const std::string& lobbyId, int seat, const std::string& password) {
     Json extra = RoomInfo::CreatePlayerObjectDict(nullptr, seat, true);
-    extra["playerId"] = peer_->profileId();
+    extra["playerId"] = _peer->profileId();
     extra["playerName"] = "Second";
     extra["password"] = password;
-    return peer_->Run([&](auto ok, auto fail) {
-      peer_->client().lobbies().JoinLobby(lobbyId, true, BrainCloud::JsonText(extra),
+    return _peer->Run([&](auto ok, auto fail) {
+      _peer->client().lobbies().JoinLobby(lobbyId, true, BrainCloud::JsonText(extra),
                                           seat % 2 == 0 ? "team_1" : "team_2", {}, ok, fail);
     });
   }
 
-  std::shared_ptr<BrainCloud::Client> bc_;
-  std::unique_ptr<SecondUser> peer_;
-  std::vector<std::string> errors_, messages_;
+  std::shared_ptr<BrainCloud::Client> _bc;
+  std::unique_ptr<SecondUser> _peer;
+  std::vector<std::string> _errors, _messages;
 };
 
 TEST_F(PrivateRoomTest, TheOwnerCreatesEditsKicksStartsAndTheServerHoldsTheOwnerChecks) {
@@ -188,98 +188,98 @@ TEST_F(PrivateRoomTest, TheOwnerCreatesEditsKicksStartsAndTheServerHoldsTheOwner
   const Outcome wrong = PeerJoins(id, 2, "guess");
   EXPECT_FALSE(wrong.success);
   EXPECT_EQ(wrong.reason, RoomBasedLobby::kWrongPasswordReason);
-  const size_t beforeJoin = peer_->pushes().size();
+  const size_t beforeJoin = _peer->pushes().size();
   ASSERT_TRUE(PeerJoins(id, 2, kPassword).success);
-  ASSERT_TRUE(PumpUntil([&] { return SeatOf(peer_->profileId()) == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return SeatOf(_peer->profileId()) == 2; }));
   // The member is never shown the password: not in its join event, not in the lobby read.
-  const int joined = peer_->WaitForPush("MEMBER_JOIN", beforeJoin);
+  const int joined = _peer->WaitForPush("MEMBER_JOIN", beforeJoin);
   ASSERT_GE(joined, 0);
-  EXPECT_EQ(peer_->pushes()[size_t(joined)].text.find(kPassword), std::string::npos);
+  EXPECT_EQ(_peer->pushes()[size_t(joined)].text.find(kPassword), std::string::npos);
   const Outcome read =
-      peer_->Run([&](auto ok, auto fail) { peer_->client().lobbies().GetLobbyData(id, ok, fail); });
+      _peer->Run([&](auto ok, auto fail) { _peer->client().lobbies().GetLobbyData(id, ok, fail); });
   ASSERT_TRUE(read.success) << read.response;
   EXPECT_EQ(read.response.find(kPassword), std::string::npos);
   EXPECT_EQ(Room()->Password, kPassword);  // the owner keeps it
 
   // The owner's checks hold on the server for the member: no settings, no kick, no close.
   const Json hijack = {{"gameType", "roomBased"}, {"password", ""}, {"playersData", Json::array()}};
-  const Outcome edit = peer_->Run([&](auto ok, auto fail) {
-    peer_->client().lobbies().UpdateSettings(id, BrainCloud::JsonText(hijack), ok, fail);
+  const Outcome edit = _peer->Run([&](auto ok, auto fail) {
+    _peer->client().lobbies().UpdateSettings(id, BrainCloud::JsonText(hijack), ok, fail);
   });
   EXPECT_FALSE(edit.success);
   EXPECT_EQ(edit.status, 403);
-  const std::string ownerCx = bc_->realTime().ConnectionId();
-  const Outcome kick = peer_->Run(
-      [&](auto ok, auto fail) { peer_->client().lobbies().RemoveMember(id, ownerCx, ok, fail); });
+  const std::string ownerCx = _bc->realTime().ConnectionId();
+  const Outcome kick = _peer->Run(
+      [&](auto ok, auto fail) { _peer->client().lobbies().RemoveMember(id, ownerCx, ok, fail); });
   EXPECT_FALSE(kick.success);
   EXPECT_EQ(kick.status, 403);
-  const Outcome close = peer_->Run([&](auto ok, auto fail) {
-    peer_->client().scripts().Run("root/events/room/room_close",
+  const Outcome close = _peer->Run([&](auto ok, auto fail) {
+    _peer->client().scripts().Run("root/events/room/room_close",
                                   BrainCloud::JsonText(Json{{"lobbyId", id}}), ok, fail);
   });
   EXPECT_FALSE(close.success);
   // Ready as a member does not start the room: only the owner's start does.
-  const size_t beforeReady = peer_->pushes().size();
-  ASSERT_TRUE(peer_
+  const size_t beforeReady = _peer->pushes().size();
+  ASSERT_TRUE(_peer
                   ->Run([&](auto ok, auto fail) {
-                    peer_->client().lobbies().UpdateReady(id, true, "{}", ok, fail);
+                    _peer->client().lobbies().UpdateReady(id, true, "{}", ok, fail);
                   })
                   .success);
-  EXPECT_LT(peer_->WaitForPush("STARTING", beforeReady, 1), 0);
+  EXPECT_LT(_peer->WaitForPush("STARTING", beforeReady, 1), 0);
   EXPECT_EQ(ListingEntry(id)["settings"]["password"], "*");  // the edit did not land
 
   // Seat change: the member writes its own seat; an entry it writes for another user is
   // not taken.
   Json settings = Room()->ConsructSettingsObject();
   for (Json& p : settings["playersData"]) {
-    if (p.value("playerId", "") == peer_->profileId()) p["seatIndex"] = 3;
+    if (p.value("playerId", "") == _peer->profileId()) p["seatIndex"] = 3;
     if (p.value("playerId", "") == LocalUserLoader::User->ID) p["seatIndex"] = 1;
   }
   const Json move = {{"settings", settings}, {"lobbyId", id}, {"ownerId", Room()->OwnerID}};
-  ASSERT_TRUE(peer_
+  ASSERT_TRUE(_peer
                   ->Run([&](auto ok, auto fail) {
-                    peer_->client().scripts().Run("root/events/room/room_forceUpdateSettings",
+                    _peer->client().scripts().Run("root/events/room/room_forceUpdateSettings",
                                                   BrainCloud::JsonText(move), ok, fail);
                   })
                   .success);
-  ASSERT_TRUE(PumpUntil([&] { return SeatOf(peer_->profileId()) == 3; }));
+  ASSERT_TRUE(PumpUntil([&] { return SeatOf(_peer->profileId()) == 3; }));
   EXPECT_EQ(SeatOf(LocalUserLoader::User->ID), 0);
 
   // Kick: the member is told it left, the owner's room no longer holds it.
-  const size_t beforeKick = peer_->pushes().size();
+  const size_t beforeKick = _peer->pushes().size();
   lobby->Req_KickPlayer(3);
-  const int left = peer_->WaitForPush("MEMBER_LEFT", beforeKick);
+  const int left = _peer->WaitForPush("MEMBER_LEFT", beforeKick);
   ASSERT_GE(left, 0);
-  EXPECT_NE(peer_->pushes()[size_t(left)].text.find(peer_->profileId()), std::string::npos);
-  ASSERT_TRUE(PumpUntil([&] { return SeatOf(peer_->profileId()) == -1; }));
+  EXPECT_NE(_peer->pushes()[size_t(left)].text.find(_peer->profileId()), std::string::npos);
+  ASSERT_TRUE(PumpUntil([&] { return SeatOf(_peer->profileId()) == -1; }));
 
   // The member comes back and leaves by itself: the owner's room lets it go.
   ASSERT_TRUE(PeerJoins(id, 1, kPassword).success);
-  ASSERT_TRUE(PumpUntil([&] { return SeatOf(peer_->profileId()) == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return SeatOf(_peer->profileId()) == 1; }));
   ASSERT_TRUE(
-      peer_->Run([&](auto ok, auto fail) { peer_->client().lobbies().LeaveLobby(id, ok, fail); })
+      _peer->Run([&](auto ok, auto fail) { _peer->client().lobbies().LeaveLobby(id, ok, fail); })
           .success);
-  ASSERT_TRUE(PumpUntil([&] { return SeatOf(peer_->profileId()) == -1; }));
+  ASSERT_TRUE(PumpUntil([&] { return SeatOf(_peer->profileId()) == -1; }));
 
   // Start: with the member back, the owner's start takes both to the room server.
   ASSERT_TRUE(PeerJoins(id, 2, kPassword).success);
-  ASSERT_TRUE(PumpUntil([&] { return SeatOf(peer_->profileId()) == 2; }));
-  const size_t beforeStart = peer_->pushes().size();
+  ASSERT_TRUE(PumpUntil([&] { return SeatOf(_peer->profileId()) == 2; }));
+  const size_t beforeStart = _peer->pushes().size();
   std::optional<CustomDelegates::ErrorResult> started;
   lobby->Req_StartGame([&](const CustomDelegates::ErrorResult& e) { started = e; });
   ASSERT_TRUE(PumpUntil([&] { return started.has_value(); }));
   EXPECT_FALSE(*started);
-  EXPECT_GE(peer_->WaitForPush("STARTING", beforeStart), 0);
-  EXPECT_GE(peer_->WaitForPush("ROOM_READY", beforeStart), 0);
+  EXPECT_GE(_peer->WaitForPush("STARTING", beforeStart), 0);
+  EXPECT_GE(_peer->WaitForPush("ROOM_READY", beforeStart), 0);
   ASSERT_TRUE(PumpUntil([&] { return lobby->InstanceData->Stage == LobbyStage::ROOM_READY; }));
   EXPECT_EQ(ListingEntry(id).value("chalStatus", 0), 3);  // listed as playing
-  EXPECT_TRUE(errors_.empty()) << ::testing::PrintToString(errors_);
+  EXPECT_TRUE(_errors.empty()) << ::testing::PrintToString(_errors);
 }
 
 TEST_F(PrivateRoomTest, AMemberListsJoinsWithThePasswordIsRefusedTheOwnersPartAndIsKicked) {
   // The other user owns a room with a password; the client lists the open rooms.
   Json owner = RoomInfo::CreatePlayerObjectDict(nullptr, 0, false);
-  owner["playerId"] = peer_->profileId();
+  owner["playerId"] = _peer->profileId();
   owner["playerName"] = "Second";
   const Json settings = {{"gameType", "roomBased"},
                          {"roomName", "Second's room"},
@@ -293,8 +293,8 @@ TEST_F(PrivateRoomTest, AMemberListsJoinsWithThePasswordIsRefusedTheOwnersPartAn
   entry.extra = BrainCloud::JsonText(owner);
   entry.teamCode = "team_1";
   entry.settings = BrainCloud::JsonText(settings);
-  const Outcome created = peer_->Run(
-      [&](auto ok, auto fail) { peer_->client().lobbies().CreateLobby(entry, ok, fail); });
+  const Outcome created = _peer->Run(
+      [&](auto ok, auto fail) { _peer->client().lobbies().CreateLobby(entry, ok, fail); });
   ASSERT_TRUE(created.success) << created.response;
   const std::string id = Json::parse(created.response)["data"]["lobbyId"];
 
@@ -303,25 +303,25 @@ TEST_F(PrivateRoomTest, AMemberListsJoinsWithThePasswordIsRefusedTheOwnersPartAn
   auto found = std::find_if(listed->begin(), listed->end(), [&](auto& r) { return r->ID == id; });
   ASSERT_NE(found, listed->end());
   const std::shared_ptr<RoomInfo> room = *found;
-  EXPECT_EQ(room->OwnerID, peer_->profileId());
+  EXPECT_EQ(room->OwnerID, _peer->profileId());
   EXPECT_EQ(room->Status, ChallengeStatus::Pending);
   EXPECT_EQ(room->Password, "*");  // only a mark that there is one
 
   // A wrong password: the join fails with its own message and the client holds no lobby.
   RoomsManager::Instance()->Req_JoinRoom(*room, 1, "guess");
-  ASSERT_TRUE(PumpUntil([&] { return !errors_.empty(); }));
-  EXPECT_EQ(errors_, std::vector<std::string>{"ERR_112"});
+  ASSERT_TRUE(PumpUntil([&] { return !_errors.empty(); }));
+  EXPECT_EQ(_errors, std::vector<std::string>{"ERR_112"});
   EXPECT_FALSE(Gameplay::LobbyLogic::Instance()->LobbyInstance);
-  errors_.clear();
+  _errors.clear();
 
   // The right one: the client sits on seat 1 of the owner's room and never sees the password.
   RoomsManager::Instance()->Req_JoinRoom(*room, 1, kPassword);
   ASSERT_TRUE(PumpUntil([&] { return SeatOf(LocalUserLoader::User->ID) == 1; }));
-  ASSERT_GE(peer_->WaitForPush("MEMBER_JOIN"), 0);
+  ASSERT_GE(_peer->WaitForPush("MEMBER_JOIN"), 0);
   auto lobby = RoomBasedLobby::Current();
   EXPECT_FALSE(lobby->IsLocalUserOwner());
   EXPECT_NE(Room()->Password, kPassword);
-  EXPECT_EQ(SeatOf(peer_->profileId()), 0);
+  EXPECT_EQ(SeatOf(_peer->profileId()), 0);
 
   // The owner's part is refused: by the client itself, and by the server when asked.
   std::optional<CustomDelegates::ErrorResult> refused;
@@ -330,25 +330,25 @@ TEST_F(PrivateRoomTest, AMemberListsJoinsWithThePasswordIsRefusedTheOwnersPartAn
   ASSERT_TRUE(refused && *refused);
   EXPECT_EQ((*refused)->Content, "ERR_206");
   const Outcome edit = Run([&](auto ok, auto fail) {
-    bc_->lobbies().UpdateSettings(id, BrainCloud::JsonText(Json{{"roomName", "Mine now"}}), ok,
+    _bc->lobbies().UpdateSettings(id, BrainCloud::JsonText(Json{{"roomName", "Mine now"}}), ok,
                                   fail);
   });
   EXPECT_EQ(edit.status, 403);
   const Outcome kick = Run([&](auto ok, auto fail) {
-    bc_->lobbies().RemoveMember(id, peer_->connectionId(), ok, fail);
+    _bc->lobbies().RemoveMember(id, _peer->connectionId(), ok, fail);
   });
   EXPECT_EQ(kick.status, 403);
   const Outcome start =
-      Run([&](auto ok, auto fail) { bc_->lobbies().UpdateReady(id, true, "{}", ok, fail); });
+      Run([&](auto ok, auto fail) { _bc->lobbies().UpdateReady(id, true, "{}", ok, fail); });
   EXPECT_TRUE(start.success);  // a member is ready, and the room still waits for its owner
   EXPECT_EQ(ListingEntry(id).count("chalStatus"), 0u);
 
   // The list refreshes: the owner renames the room and the next listing shows it.
   Json renamed = settings;
   renamed["roomName"] = "Renamed";
-  ASSERT_TRUE(peer_
+  ASSERT_TRUE(_peer
                   ->Run([&](auto ok, auto fail) {
-                    peer_->client().lobbies().UpdateSettings(id, BrainCloud::JsonText(renamed), ok,
+                    _peer->client().lobbies().UpdateSettings(id, BrainCloud::JsonText(renamed), ok,
                                                              fail);
                   })
                   .success);
@@ -359,20 +359,20 @@ TEST_F(PrivateRoomTest, AMemberListsJoinsWithThePasswordIsRefusedTheOwnersPartAn
   EXPECT_EQ((*found)->Name, "Renamed");
 
   // The owner kicks the client: it is told and its lobby is gone.
-  const std::string clientCx = bc_->realTime().ConnectionId();
+  const std::string clientCx = _bc->realTime().ConnectionId();
   ASSERT_FALSE(clientCx.empty());
-  ASSERT_TRUE(peer_
+  ASSERT_TRUE(_peer
                   ->Run([&](auto ok, auto fail) {
-                    peer_->client().lobbies().RemoveMember(id, clientCx, ok, fail);
+                    _peer->client().lobbies().RemoveMember(id, clientCx, ok, fail);
                   })
                   .success);
   ASSERT_TRUE(PumpUntil([] { return !RoomBasedLobby::Current(); }));
-  EXPECT_EQ(messages_, std::vector<std::string>{"MSG_PLAYER_KICKED_FROM_ROOM"});
+  EXPECT_EQ(_messages, std::vector<std::string>{"MSG_PLAYER_KICKED_FROM_ROOM"});
 
   // The owner closes the room: the next listing no longer has it.
-  ASSERT_TRUE(peer_
+  ASSERT_TRUE(_peer
                   ->Run([&](auto ok, auto fail) {
-                    peer_->client().scripts().Run("root/events/room/room_close",
+                    _peer->client().scripts().Run("root/events/room/room_close",
                                                   BrainCloud::JsonText(Json{{"lobbyId", id}}), ok,
                                                   fail);
                   })
@@ -380,7 +380,7 @@ TEST_F(PrivateRoomTest, AMemberListsJoinsWithThePasswordIsRefusedTheOwnersPartAn
   listed = ListedRooms();
   ASSERT_TRUE(listed);
   EXPECT_TRUE(std::none_of(listed->begin(), listed->end(), [&](auto& r) { return r->ID == id; }));
-  EXPECT_TRUE(errors_.empty()) << ::testing::PrintToString(errors_);
+  EXPECT_TRUE(_errors.empty()) << ::testing::PrintToString(_errors);
 }
 
 TEST_F(PrivateRoomTest, TheOwnerLeavingClosesTheRoomForItsMembersAndTheListing) {
@@ -389,18 +389,18 @@ TEST_F(PrivateRoomTest, TheOwnerLeavingClosesTheRoomForItsMembersAndTheListing) 
   auto lobby = RoomBasedLobby::Current();
   const std::string id = Room()->ID;
   ASSERT_TRUE(PeerJoins(id, 1, "").success);
-  ASSERT_TRUE(PumpUntil([&] { return SeatOf(peer_->profileId()) == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return SeatOf(_peer->profileId()) == 1; }));
 
-  const size_t before = peer_->pushes().size();
+  const size_t before = _peer->pushes().size();
   std::optional<CustomDelegates::ErrorResult> left;
   lobby->Req_LeaveGame([&](const CustomDelegates::ErrorResult& e) { left = e; });
   ASSERT_TRUE(PumpUntil([&] { return left.has_value(); }));
   EXPECT_FALSE(*left);
   EXPECT_FALSE(RoomBasedLobby::Current());
-  EXPECT_GE(peer_->WaitForPush("DISBANDED", before), 0);
+  EXPECT_GE(_peer->WaitForPush("DISBANDED", before), 0);
   EXPECT_FALSE(ListingEntry(id).is_object());
-  EXPECT_TRUE(messages_.empty()) << ::testing::PrintToString(messages_);  // not for the owner
-  EXPECT_TRUE(errors_.empty()) << ::testing::PrintToString(errors_);
+  EXPECT_TRUE(_messages.empty()) << ::testing::PrintToString(_messages);  // not for the owner
+  EXPECT_TRUE(_errors.empty()) << ::testing::PrintToString(_errors);
 }
 
 }  // namespace

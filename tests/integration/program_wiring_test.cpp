@@ -74,12 +74,12 @@ TEST_F(ProgramWiringTest, EveryHookIsInstalledAndEverySceneRegisteredByTheProgra
   services::Locator::Clear();
   services::HookRegistry::ResetAll();
   engine::Engine::Options options = DefaultOptions();
-  options.prefs = std::make_shared<engine::SqlitePrefsStore>(dataDir_ + "/prefs.db");
+  options.prefs = std::make_shared<engine::SqlitePrefsStore>(_dataDir + "/prefs.db");
   RestartEngine(std::move(options));
-  http_ = std::make_shared<services::CurlHttpClient>(engine());
-  app::InstallServices(engine(), server_->url(), dataDir_ + "/client", BALOOT_TEST_SOURCE_DIR);
+  _http = std::make_shared<services::CurlHttpClient>(engine());
+  app::InstallServices(engine(), _server->url(), _dataDir + "/client", BALOOT_TEST_SOURCE_DIR);
   app::scenes::Settings() = {};
-  app::scenes::Settings().remoteConfigServerUrl = server_->url();
+  app::scenes::Settings().remoteConfigServerUrl = _server->url();
   app::RegisterScenesAndTemplates();
   engine::SceneManager::LoadScene("InitScene");
   ASSERT_TRUE(

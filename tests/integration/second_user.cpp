@@ -7,45 +7,45 @@ namespace integration {
 SecondUser::SecondUser(std::unique_ptr<BrainCloud::Client> client,
                        std::function<Outcome(const RequestCall&)> run,
                        std::function<bool(const std::function<bool()>&, double)> pump)
-    : client_(std::move(client)), run_(std::move(run)), pump_(std::move(pump)) {}
+    : _client(std::move(client)), _run(std::move(run)), _pump(std::move(pump)) {}
 
 SecondUser::~SecondUser() {
-  if (client_) client_->realTime().Disable();
+  if (_client) _client->realTime().Disable();
 }
 
 const std::string& SecondUser::connectionId() const {
-  return client_->realTime().ConnectionId();
+  return _client->realTime().ConnectionId();
 }
 
 bool SecondUser::SignIn(const std::string& userId, const std::string& name) {
   const Outcome signIn = Run([&](auto ok, auto fail) {
-    client_->auth().AuthenticateUniversal(userId, "second-user-password", true, ok, fail);
+    _client->auth().AuthenticateUniversal(userId, "second-user-password", true, ok, fail);
   });
   EXPECT_TRUE(signIn.success) << signIn.response;
   if (!signIn.success) return false;
-  profileId_ = nlohmann::json::parse(signIn.response)["data"].value("profileId", "");
-  client_->ResetStoredProfileId();
-  client_->ResetStoredAnonymousId();
+  _profileId = nlohmann::json::parse(signIn.response)["data"].value("profileId", "");
+  _client->ResetStoredProfileId();
+  _client->ResetStoredAnonymousId();
   const Outcome named =
-      Run([&](auto ok, auto fail) { client_->playerState().UpdateName(name, ok, fail); });
+      Run([&](auto ok, auto fail) { _client->playerState().UpdateName(name, ok, fail); });
   EXPECT_TRUE(named.success) << named.response;
 
-  client_->realTime().SetCallback(BrainCloud::RealTime::kLobby, [this](const std::string& m) {
+  _client->realTime().SetCallback(BrainCloud::RealTime::kLobby, [this](const std::string& m) {
     const auto json = nlohmann::json::parse(m, nullptr, false);
-    pushes_.push_back({json.is_object() ? json.value("operation", "") : "", m});
+    _pushes.push_back({json.is_object() ? json.value("operation", "") : "", m});
   });
   const Outcome channel =
-      Run([&](auto ok, auto fail) { client_->realTime().Enable(std::move(ok), std::move(fail)); });
+      Run([&](auto ok, auto fail) { _client->realTime().Enable(std::move(ok), std::move(fail)); });
   EXPECT_TRUE(channel.success) << channel.response;
   return channel.success && !connectionId().empty();
 }
 
 int SecondUser::WaitForPush(const std::string& operation, size_t from, double seconds) {
   int found = -1;
-  pump_(
+  _pump(
       [&] {
-        for (size_t i = from; i < pushes_.size(); ++i)
-          if (pushes_[i].operation == operation) {
+        for (size_t i = from; i < _pushes.size(); ++i)
+          if (_pushes[i].operation == operation) {
             found = static_cast<int>(i);
             return true;
           }
@@ -60,7 +60,7 @@ Outcome SecondUser::ListRooms() {
                                   {"searchCriteria", nlohmann::json::object()},
                                   {"sortCriteria", {{"createdAt", -1}, {"updatedAt", -1}}}};
   return Run([&](auto ok, auto fail) {
-    client_->entities().GetPage("currentLobbies", BrainCloud::JsonText(context), ok, fail);
+    _client->entities().GetPage("currentLobbies", BrainCloud::JsonText(context), ok, fail);
   });
 }
 

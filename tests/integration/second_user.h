@@ -35,26 +35,26 @@ class SecondUser {
   // client under test signs in as itself. False (with a test failure) when it does not.
   bool SignIn(const std::string& userId, const std::string& name);
 
-  const std::string& profileId() const { return profileId_; }
+  const std::string& profileId() const { return _profileId; }
   const std::string& connectionId() const;
-  BrainCloud::Client& client() { return *client_; }
+  BrainCloud::Client& client() { return *_client; }
 
   // Runs one request of this user's client and waits for its answer.
-  Outcome Run(const RequestCall& call) { return run_(call); }
+  Outcome Run(const RequestCall& call) { return _run(call); }
   // Waits for a lobby push of the operation that arrived after `from` (an index into
   // pushes()); its index, or -1 when none came in time.
   int WaitForPush(const std::string& operation, size_t from = 0, double seconds = 20);
-  const std::vector<Push>& pushes() const { return pushes_; }
+  const std::vector<Push>& pushes() const { return _pushes; }
 
   // The private rooms every user may list, as the server answers the listing query.
   Outcome ListRooms();
 
  private:
-  std::unique_ptr<BrainCloud::Client> client_;
-  std::function<Outcome(const RequestCall&)> run_;
-  std::function<bool(const std::function<bool()>&, double)> pump_;
-  std::string profileId_;
-  std::vector<Push> pushes_;
+  std::unique_ptr<BrainCloud::Client> _client;
+  std::function<Outcome(const RequestCall&)> _run;
+  std::function<bool(const std::function<bool()>&, double)> _pump;
+  std::string _profileId;
+  std::vector<Push> _pushes;
 };
 
 }  // namespace integration

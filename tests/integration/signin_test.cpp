@@ -40,12 +40,12 @@ class SignInRunTest : public ClientTest {
     VGoodsManager::VGoodsDefs.reset();
     services::Locator::Clear();
     engine::Engine::Options options = DefaultOptions();
-    options.prefs = std::make_shared<engine::SqlitePrefsStore>(dataDir_ + "/prefs.db");
+    options.prefs = std::make_shared<engine::SqlitePrefsStore>(_dataDir + "/prefs.db");
     RestartEngine(std::move(options));
-    http_ = std::make_shared<services::CurlHttpClient>(engine());
-    app::InstallServices(engine(), server_->url(), dataDir_ + "/client", BALOOT_TEST_SOURCE_DIR);
+    _http = std::make_shared<services::CurlHttpClient>(engine());
+    app::InstallServices(engine(), _server->url(), _dataDir + "/client", BALOOT_TEST_SOURCE_DIR);
     app::scenes::Settings() = {};
-    app::scenes::Settings().remoteConfigServerUrl = server_->url();
+    app::scenes::Settings().remoteConfigServerUrl = _server->url();
     app::RegisterScenesAndTemplates();
     engine::SceneManager::LoadScene("InitScene");
   }

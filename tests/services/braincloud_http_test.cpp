@@ -237,7 +237,7 @@ class EnvironmentGuard {
   explicit EnvironmentGuard(std::vector<std::pair<const char*, const char*>> vars) {
     for (auto& [k, v] : vars) {
       const char* old = std::getenv(k);
-      saved_.emplace_back(k, old ? std::optional<std::string>(old) : std::nullopt);
+      _saved.emplace_back(k, old ? std::optional<std::string>(old) : std::nullopt);
       if (v)
         setenv(k, v, 1);
       else
@@ -245,7 +245,7 @@ class EnvironmentGuard {
     }
   }
   ~EnvironmentGuard() {
-    for (auto& [k, v] : saved_) {
+    for (auto& [k, v] : _saved) {
       if (v)
         setenv(k, v->c_str(), 1);
       else
@@ -254,7 +254,7 @@ class EnvironmentGuard {
   }
 
  private:
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+  std::vector<std::pair<const char*, std::optional<std::string>>> _saved;
 };
 
 TEST(BrainCloudSettingsTest, TheShippedFileNamesEveryApplicationAndTheEnvironmentOverridesIt) {

@@ -18,30 +18,30 @@ using namespace services;
 // One-connection loopback radio server speaking the in-band title scheme.
 class IcyServer {
  public:
-  explicit IcyServer(std::string body) : body_(std::move(body)) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  explicit IcyServer(std::string body) : _body(std::move(body)) {
+    _fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(fd_, 1);
+    ::bind(_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(_fd, 1);
     socklen_t len = sizeof addr;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    thread_ = std::thread([this] { Serve(); });
+    ::getsockname(_fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    _port = ntohs(addr.sin_port);
+    _thread = std::thread([this] { Serve(); });
   }
   ~IcyServer() {
-    ::shutdown(fd_, SHUT_RDWR);
-    ::close(fd_);
-    thread_.join();
+    ::shutdown(_fd, SHUT_RDWR);
+    ::close(_fd);
+    _thread.join();
   }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/stream"; }
-  bool askedForTitles() const { return askedForTitles_; }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/stream"; }
+  bool askedForTitles() const { return _askedForTitles; }
 
  private:
   void Serve() {
-    int c = ::accept(fd_, nullptr, nullptr);
+    int c = ::accept(_fd, nullptr, nullptr);
     if (c < 0) return;
     std::string request;
     char buf[1024];
@@ -50,19 +50,19 @@ class IcyServer {
       if (n <= 0) break;
       request.append(buf, size_t(n));
     }
-    askedForTitles_ = request.find("Icy-MetaData: 1") != std::string::npos;
+    _askedForTitles = request.find("Icy-MetaData: 1") != std::string::npos;
     std::string response =
         "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nicy-name: Test FM\r\nicy-metaint: "
         "16\r\n\r\n" +
-        body_;
+        _body;
     ::send(c, response.data(), response.size(), MSG_NOSIGNAL);
     ::close(c);
   }
-  std::string body_;
-  int fd_ = -1;
-  int port_ = 0;
-  std::thread thread_;
-  std::atomic<bool> askedForTitles_{false};
+  std::string _body;
+  int _fd = -1;
+  int _port = 0;
+  std::thread _thread;
+  std::atomic<bool> _askedForTitles{false};
 };
 
 std::string Meta(const std::string& text) {

@@ -57,17 +57,17 @@ class GSHttpTest : public testing_support::EngineTest {
   // to the web-socket server's, with the options (handshake headers) the client gave.
   class Redirect final : public services::IWebSocketFactory {
    public:
-    explicit Redirect(std::string url) : url_(std::move(url)) {}
+    explicit Redirect(std::string url) : _url(std::move(url)) {}
     std::shared_ptr<services::IWebSocket> Create(std::string url,
                                                  services::WebSocketOptions options) override {
       asked = url;
-      return real_.Create(url_, std::move(options));
+      return _real.Create(_url, std::move(options));
     }
     std::string asked;
 
    private:
-    std::string url_;
-    services::BeastWebSocketFactory real_;
+    std::string _url;
+    services::BeastWebSocketFactory _real;
   };
 
   HttpTestServer server;

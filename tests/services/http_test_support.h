@@ -17,19 +17,19 @@ class TempFolder {
  public:
   TempFolder() {
     std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
+    _path = std::filesystem::temp_directory_path() /
             ("baloot-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
+    std::filesystem::create_directories(_path);
   }
   ~TempFolder() {
     std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+    std::filesystem::remove_all(_path, ec);
   }
-  const std::filesystem::path& path() const { return path_; }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  const std::filesystem::path& path() const { return _path; }
+  std::string File(const std::string& name) const { return (_path / name).string(); }
 
  private:
-  std::filesystem::path path_;
+  std::filesystem::path _path;
 };
 
 inline std::string ReadFile(const std::string& path) {

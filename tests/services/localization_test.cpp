@@ -180,41 +180,41 @@ TEST_F(LocalizationTest, FakeRecordsLanguageChangesAndLookups) {
 class TempFolder {
  public:
   TempFolder() {
-    path_ = fs::temp_directory_path() /
-            ("loc_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
-    fs::create_directories(path_);
+    _path = fs::temp_directory_path() /
+            ("loc_test_" + std::to_string(::getpid()) + "_" + std::to_string(_counter++));
+    fs::create_directories(_path);
   }
   ~TempFolder() {
     std::error_code ec;
-    fs::remove_all(path_, ec);
+    fs::remove_all(_path, ec);
   }
-  const fs::path& path() const { return path_; }
+  const fs::path& path() const { return _path; }
   void Write(const fs::path& relative, const std::string& text) const {
-    fs::create_directories((path_ / relative).parent_path());
-    std::ofstream(path_ / relative, std::ios::binary) << text;
+    fs::create_directories((_path / relative).parent_path());
+    std::ofstream(_path / relative, std::ios::binary) << text;
   }
 
  private:
-  fs::path path_;
-  static inline int counter_ = 0;
+  fs::path _path;
+  static inline int _counter = 0;
 };
 
 class ScopedEnv {
  public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
+  ScopedEnv(const char* name, const std::string& value) : _name(name) {
+    if (const char* old = std::getenv(name)) _old = old;
     ::setenv(name, value.c_str(), 1);
   }
   ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
+    if (_old)
+      ::setenv(_name, _old->c_str(), 1);
     else
-      ::unsetenv(name_);
+      ::unsetenv(_name);
   }
 
  private:
-  const char* name_;
-  std::optional<std::string> old_;
+  const char* _name;
+  std::optional<std::string> _old;
 };
 
 // The checkout's data folder: from the test environment, else beside this source file,

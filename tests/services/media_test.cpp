@@ -35,16 +35,16 @@ PcmAudio Sine(int channels, int rate, double seconds, double hz = 440.0) {
 class TempFolder {
  public:
   TempFolder() {
-    path_ = std::filesystem::temp_directory_path() /
+    _path = std::filesystem::temp_directory_path() /
             ("baloot-media-" + std::to_string(::getpid()) + "-" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(path_);
+    std::filesystem::remove_all(_path);
   }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  ~TempFolder() { std::filesystem::remove_all(_path); }
+  std::string File(const std::string& name) const { return (_path / name).string(); }
 
  private:
-  std::filesystem::path path_;
+  std::filesystem::path _path;
 };
 
 TEST(WavTest, HeaderLayout) {

@@ -81,9 +81,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
  public:
   Connection(ChaosProxy::Impl& proxy, size_t index, tcp::socket socket)
       : proxy_(proxy),
-        index_(index),
-        client_(Ws(beast::tcp_stream(std::move(socket))), proxy.io),
-        server_(Ws(beast::tcp_stream(proxy.io)), proxy.io) {}
+        _index(index),
+        _client(Ws(beast::tcp_stream(std::move(socket))), proxy.io),
+        _server(Ws(beast::tcp_stream(proxy.io)), proxy.io) {}
 
   // The server's side first, so that nothing the client sends has to wait for it.
   void Start(std::string host, uint16_t port) {
@@ -91,17 +91,17 @@ class Connection : public std::enable_shared_from_this<Connection> {
     beast::error_code ec;
     const auto address = net::ip::make_address(host, ec);
     if (ec) return Drop();
-    beast::get_lowest_layer(server_.ws)
+    beast::get_lowest_layer(_server.ws)
         .async_connect(tcp::endpoint(address, port), [self, host, port](beast::error_code ec) {
           if (ec) return self->Drop();
-          beast::get_lowest_layer(self->server_.ws).socket().set_option(tcp::no_delay(true), ec);
-          self->server_.ws.async_handshake(
+          beast::get_lowest_layer(self->_server.ws).socket().set_option(tcp::no_delay(true), ec);
+          self->_server.ws.async_handshake(
               host + ":" + std::to_string(port), "/", [self](beast::error_code ec) {
                 if (ec) return self->Drop();
-                self->client_.ws.async_accept([self](beast::error_code ec) {
+                self->_client.ws.async_accept([self](beast::error_code ec) {
                   if (ec) return self->Drop();
-                  self->Read(self->client_, self->server_, false);
-                  self->Read(self->server_, self->client_, true);
+                  self->Read(self->_client, self->_server, false);
+                  self->Read(self->_server, self->_client, true);
                 });
               });
         });
@@ -113,20 +113,20 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Drop() {
     if (dropped_) return;
     dropped_ = true;
-    for (Side* side : {&client_, &server_}) {
+    for (Side* side : {&_client, &_server}) {
       side->outbox.clear();
       side->timer.cancel();
     }
-    CloseSocket(beast::get_lowest_layer(client_.ws).socket());
+    CloseSocket(beast::get_lowest_layer(_client.ws).socket());
     beast::error_code ec;
-    beast::get_lowest_layer(server_.ws).socket().shutdown(tcp::socket::shutdown_send, ec);
-    if (!serverReading_) CloseSocket(beast::get_lowest_layer(server_.ws).socket());
+    beast::get_lowest_layer(_server.ws).socket().shutdown(tcp::socket::shutdown_send, ec);
+    if (!serverReading_) CloseSocket(beast::get_lowest_layer(_server.ws).socket());
   }
 
   // Ends everything at once (the proxy is going).
   void Close() {
     Drop();
-    CloseSocket(beast::get_lowest_layer(server_.ws).socket());
+    CloseSocket(beast::get_lowest_layer(_server.ws).socket());
   }
 
  private:
@@ -135,7 +135,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (fromServer) serverReading_ = true;
     from.ws.async_read(from.buffer, [self, &from, &to, fromServer](beast::error_code ec, size_t) {
       if (self->dropped_ && (ec || !fromServer)) {
-        if (fromServer) CloseSocket(beast::get_lowest_layer(self->server_.ws).socket());
+        if (fromServer) CloseSocket(beast::get_lowest_layer(self->_server.ws).socket());
         return;
       }
       if (ec) {
@@ -152,7 +152,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       from.buffer.consume(from.buffer.size());
       if (fromServer) {
         std::lock_guard<std::mutex> lock(self->proxy_.mutex);
-        self->proxy_.fromServer[self->index_].push_back(text);
+        self->proxy_.fromServer[self->_index].push_back(text);
         self->proxy_.allFromServer.push_back(text);
       }
       if (self->dropped_) return self->Read(from, to, fromServer);  // the record only
@@ -228,9 +228,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   ChaosProxy::Impl& proxy_;
-  size_t index_;
-  Side client_;
-  Side server_;
+  size_t _index;
+  Side _client;
+  Side _server;
   bool dropped_ = false;
   bool serverReading_ = false;
 };
@@ -259,8 +259,8 @@ void ChaosProxy::Impl::Accept() {
   });
 }
 
-ChaosProxy::ChaosProxy(Options options) : impl_(std::make_shared<Impl>()) {
-  Impl& p = *impl_;
+ChaosProxy::ChaosProxy(Options options) : _impl(std::make_shared<Impl>()) {
+  Impl& p = *_impl;
   p.options = options;
   p.rng.seed(options.seed);
   p.Listen(false);
@@ -269,7 +269,7 @@ ChaosProxy::ChaosProxy(Options options) : impl_(std::make_shared<Impl>()) {
 }
 
 ChaosProxy::~ChaosProxy() {
-  Impl& p = *impl_;
+  Impl& p = *_impl;
   net::post(p.io, [&p] {
     p.acceptor.close();
     for (auto& weak : p.live)
@@ -285,28 +285,28 @@ ChaosProxy::~ChaosProxy() {
 }
 
 uint16_t ChaosProxy::port() const {
-  return impl_->port;
+  return _impl->port;
 }
 
 void ChaosProxy::SetUpstream(std::string host, uint16_t port) {
-  std::lock_guard<std::mutex> lock(impl_->mutex);
-  impl_->upstreamHost = std::move(host);
-  impl_->upstreamPort = port;
+  std::lock_guard<std::mutex> lock(_impl->mutex);
+  _impl->upstreamHost = std::move(host);
+  _impl->upstreamPort = port;
 }
 
 ChaosProxy::Figures ChaosProxy::figures() const {
-  std::lock_guard<std::mutex> lock(impl_->mutex);
-  return impl_->figures;
+  std::lock_guard<std::mutex> lock(_impl->mutex);
+  return _impl->figures;
 }
 
 std::vector<std::vector<std::string>> ChaosProxy::FromServer() const {
-  std::lock_guard<std::mutex> lock(impl_->mutex);
-  return impl_->fromServer;
+  std::lock_guard<std::mutex> lock(_impl->mutex);
+  return _impl->fromServer;
 }
 
 std::vector<std::string> ChaosProxy::AllFromServer() const {
-  std::lock_guard<std::mutex> lock(impl_->mutex);
-  return impl_->allFromServer;
+  std::lock_guard<std::mutex> lock(_impl->mutex);
+  return _impl->allFromServer;
 }
 
 namespace {
@@ -315,7 +315,7 @@ namespace {
 class RedirectSockets : public services::IWebSocketFactory {
  public:
   RedirectSockets(ChaosProxy& proxy, std::shared_ptr<services::IWebSocketFactory> inner)
-      : proxy_(proxy), inner_(std::move(inner)) {}
+      : proxy_(proxy), _inner(std::move(inner)) {}
 
   std::shared_ptr<services::IWebSocket> Create(std::string url,
                                                services::WebSocketOptions options) override {
@@ -331,12 +331,12 @@ class RedirectSockets : public services::IWebSocketFactory {
     }
     const std::string redirected =
         "ws://127.0.0.1:" + std::to_string(proxy_.port()) + url.substr(pathAt);
-    return inner_->Create(redirected, std::move(options));
+    return _inner->Create(redirected, std::move(options));
   }
 
  private:
   ChaosProxy& proxy_;
-  std::shared_ptr<services::IWebSocketFactory> inner_;
+  std::shared_ptr<services::IWebSocketFactory> _inner;
 };
 
 }  // namespace

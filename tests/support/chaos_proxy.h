@@ -63,7 +63,7 @@ class ChaosProxy {
   struct Impl;
 
  private:
-  std::shared_ptr<Impl> impl_;
+  std::shared_ptr<Impl> _impl;
 };
 
 }  // namespace testing_support

@@ -14,17 +14,17 @@ engine::Engine::Options EngineTest::DefaultOptions() {
 
 EngineTest::EngineTest() {
   engine::Logger::Instance().Capture(true, std::getenv("BALOOT_TEST_ECHO_LOG") != nullptr);
-  engine_ = std::make_unique<engine::Engine>(DefaultOptions());
+  _engine = std::make_unique<engine::Engine>(DefaultOptions());
 }
 
 EngineTest::~EngineTest() {
-  engine_.reset();
+  _engine.reset();
   engine::Logger::Instance().Capture(false);
 }
 
 void EngineTest::RestartEngine(engine::Engine::Options options) {
-  engine_.reset();
-  engine_ = std::make_unique<engine::Engine>(std::move(options));
+  _engine.reset();
+  _engine = std::make_unique<engine::Engine>(std::move(options));
 }
 
 }  // namespace testing_support

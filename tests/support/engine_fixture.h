@@ -17,9 +17,9 @@ class EngineTest : public ::testing::Test {
   EngineTest();
   ~EngineTest() override;
 
-  engine::Engine& engine() { return *engine_; }
-  void Advance(double seconds) { engine_->Advance(seconds); }
-  void Frames(int n) { engine_->AdvanceFrames(n); }
+  engine::Engine& engine() { return *_engine; }
+  void Advance(double seconds) { _engine->Advance(seconds); }
+  void Frames(int n) { _engine->AdvanceFrames(n); }
 
   bool LogContains(std::string_view fragment) const {
     return engine::Logger::Instance().Contains(fragment);
@@ -42,7 +42,7 @@ class EngineTest : public ::testing::Test {
   static engine::Engine::Options DefaultOptions();
 
  private:
-  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::Engine> _engine;
 };
 
 }  // namespace testing_support

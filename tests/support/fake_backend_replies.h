@@ -26,36 +26,36 @@ class FakeBackendReplies {
   using Done = std::function<void(const Reply&)>;
   using MakeReply = Reply (*)(const Call&, const Answer&);
 
-  explicit FakeBackendReplies(MakeReply makeReply) : makeReply_(makeReply) {}
+  explicit FakeBackendReplies(MakeReply makeReply) : _makeReply(makeReply) {}
 
   // ---- rules
   void AddRule(Matcher matches, Responder responder) {
-    rules_.push_back(Rule{std::move(matches), std::move(responder)});
+    _rules.push_back(Rule{std::move(matches), std::move(responder)});
   }
   void AddRule(Matcher matches, Answer answer) {
     AddRule(std::move(matches), [answer](const Call&) { return answer; });
   }
   // The answer of the latest rule that matches `call`, if one does.
   std::optional<Answer> RuleAnswer(const Call& call) const {
-    for (auto it = rules_.rbegin(); it != rules_.rend(); ++it)
+    for (auto it = _rules.rbegin(); it != _rules.rend(); ++it)
       if (it->matches(call)) return it->responder(call);
     return std::nullopt;
   }
 
   // ---- requests
-  const std::vector<Call>& calls() const { return calls_; }
-  void ClearCalls() { calls_.clear(); }
+  const std::vector<Call>& calls() const { return _calls; }
+  void ClearCalls() { _calls.clear(); }
   template <class Pred>
   std::vector<Call> CallsWhere(Pred pred) const {
     std::vector<Call> out;
-    for (const auto& c : calls_)
+    for (const auto& c : _calls)
       if (pred(c)) out.push_back(c);
     return out;
   }
   // The last request that `pred` accepts, or null.
   template <class Pred>
   const Call* LastWhere(Pred pred) const {
-    for (auto it = calls_.rbegin(); it != calls_.rend(); ++it)
+    for (auto it = _calls.rbegin(); it != _calls.rend(); ++it)
       if (pred(*it)) return &*it;
     return nullptr;
   }
@@ -64,31 +64,31 @@ class FakeBackendReplies {
   // what cancels it.
   template <class AnswerFor>
   std::function<void()> Receive(Call call, AnswerFor&& answerFor, Done done) {
-    calls_.push_back(call);
+    _calls.push_back(call);
     auto cancelled = std::make_shared<bool>(false);
     Answer answer = answerFor(call);
     if (answer.kind == Answer::Kind::Hold)
-      held_.push_back(Held{std::move(call), cancelled, std::move(done)});
+      _held.push_back(Held{std::move(call), cancelled, std::move(done)});
     else
-      Queue(cancelled, std::move(done), makeReply_(call, answer));
+      Queue(cancelled, std::move(done), _makeReply(call, answer));
     return [cancelled] { *cancelled = true; };
   }
 
   // ---- held requests
   size_t HeldCount() const {
     size_t n = 0;
-    for (const auto& h : held_)
+    for (const auto& h : _held)
       if (!*h.cancelled) ++n;
     return n;
   }
   // Answers the oldest held request that was not cancelled (its reply comes in a later
   // frame).
   void ReleaseHeld(const Answer& answer) {
-    for (auto it = held_.begin(); it != held_.end(); ++it) {
+    for (auto it = _held.begin(); it != _held.end(); ++it) {
       if (*it->cancelled) continue;
       Held h = std::move(*it);
-      held_.erase(it);
-      Queue(h.cancelled, std::move(h.done), makeReply_(h.call, answer));
+      _held.erase(it);
+      Queue(h.cancelled, std::move(h.done), _makeReply(h.call, answer));
       return;
     }
   }
@@ -97,8 +97,8 @@ class FakeBackendReplies {
   void DeliverDue() {
     const int64_t frame = FakeBackendFrame();
     std::vector<Queued> due, keep;
-    for (auto& q : queue_) (q.frame < frame ? due : keep).push_back(std::move(q));
-    queue_ = std::move(keep);
+    for (auto& q : _queue) (q.frame < frame ? due : keep).push_back(std::move(q));
+    _queue = std::move(keep);
     for (auto& q : due)
       if (!*q.cancelled && q.done) q.done(q.reply);
   }
@@ -121,15 +121,15 @@ class FakeBackendReplies {
   };
 
   void Queue(std::shared_ptr<bool> cancelled, Done done, Reply reply) {
-    queue_.push_back(
+    _queue.push_back(
         Queued{FakeBackendFrame(), std::move(cancelled), std::move(done), std::move(reply)});
   }
 
-  MakeReply makeReply_;
-  std::vector<Rule> rules_;
-  std::vector<Call> calls_;
-  std::vector<Queued> queue_;
-  std::vector<Held> held_;
+  MakeReply _makeReply;
+  std::vector<Rule> _rules;
+  std::vector<Call> _calls;
+  std::vector<Queued> _queue;
+  std::vector<Held> _held;
 };
 
 }  // namespace testing_support

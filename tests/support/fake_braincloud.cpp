@@ -93,7 +93,7 @@ void FakeBrainCloud::Respond(std::string service, std::string operation, BrainCl
 }
 
 void FakeBrainCloud::Respond(std::string service, std::string operation, Responder responder) {
-  replies_.AddRule(
+  _replies.AddRule(
       [service = std::move(service), operation = std::move(operation)](const BrainCloudCall& c) {
         return c.service == service && c.operation == operation;
       },
@@ -109,7 +109,7 @@ void FakeBrainCloud::RespondScript(std::string scriptName, std::string responseJ
 }
 
 void FakeBrainCloud::RespondScript(std::string scriptName, BrainCloudAnswer answer) {
-  replies_.AddRule(
+  _replies.AddRule(
       [scriptName = std::move(scriptName)](const BrainCloudCall& c) {
         return c.service == "script" && c.operation == "RUN" &&
                (scriptName.empty() || c.ScriptName() == scriptName);
@@ -118,46 +118,46 @@ void FakeBrainCloud::RespondScript(std::string scriptName, BrainCloudAnswer answ
 }
 
 void FakeBrainCloud::SetProfile(std::string profileId, std::string sessionId) {
-  profileId_ = std::move(profileId);
-  sessionId_ = std::move(sessionId);
+  _profileId = std::move(profileId);
+  _sessionId = std::move(sessionId);
 }
 
 std::vector<BrainCloudCall> FakeBrainCloud::CallsTo(std::string_view service,
                                                     std::string_view operation) const {
-  return replies_.CallsWhere(
+  return _replies.CallsWhere(
       [&](const BrainCloudCall& c) { return c.service == service && c.operation == operation; });
 }
 
 std::vector<BrainCloudCall> FakeBrainCloud::ScriptCalls(std::string_view scriptName) const {
-  return replies_.CallsWhere([&](const BrainCloudCall& c) {
+  return _replies.CallsWhere([&](const BrainCloudCall& c) {
     return c.service == "script" && c.operation == "RUN" && c.ScriptName() == scriptName;
   });
 }
 
 const BrainCloudCall* FakeBrainCloud::LastCall(std::string_view service,
                                                std::string_view operation) const {
-  return replies_.LastWhere(
+  return _replies.LastWhere(
       [&](const BrainCloudCall& c) { return c.service == service && c.operation == operation; });
 }
 
 size_t FakeBrainCloud::HeldCount() const {
-  return replies_.HeldCount();
+  return _replies.HeldCount();
 }
 
 void FakeBrainCloud::ReleaseHeld(BrainCloudAnswer answer) {
-  replies_.ReleaseHeld(answer);
+  _replies.ReleaseHeld(answer);
 }
 
 void FakeBrainCloud::Configure(const BrainCloud::Endpoint& endpoint) {
-  endpoint_ = endpoint;
+  _endpoint = endpoint;
 }
 
 BrainCloudAnswer FakeBrainCloud::AnswerFor(const BrainCloudCall& call) const {
-  if (auto answer = replies_.RuleAnswer(call)) return *answer;
+  if (auto answer = _replies.RuleAnswer(call)) return *answer;
   if (call.service == "authentication" && call.operation == "AUTHENTICATE") {
     ojson data;
-    data["profileId"] = profileId_;
-    data["sessionId"] = sessionId_;
+    data["profileId"] = _profileId;
+    data["sessionId"] = _sessionId;
     data["newUser"] = false;
     return BrainCloudAnswer::Ok(Dump(data));
   }
@@ -206,65 +206,65 @@ std::function<void()> FakeBrainCloud::Send(const BrainCloud::Packet& packet,
   call.service = packet.service;
   call.operation = packet.operation;
   call.dataText = packet.data;
-  return replies_.Receive(
+  return _replies.Receive(
       std::move(call), [this](const BrainCloudCall& c) { return AnswerFor(c); }, std::move(done));
 }
 
 std::shared_ptr<services::IWebSocket> FakeBrainCloud::OpenRealTime(const std::string& url) {
-  socket_ = std::make_shared<FakeWebSocket>(url);
-  socket_->openByDefault = realTimeOpens;
-  socketRead_ = 0;
-  return socket_;
+  _socket = std::make_shared<FakeWebSocket>(url);
+  _socket->openByDefault = realTimeOpens;
+  _socketRead = 0;
+  return _socket;
 }
 
 bool FakeBrainCloud::PushRealTime(std::string_view service, std::string_view operation,
                                   std::string dataJson) {
-  if (!socket_ || socket_->ReadyState() != services::WebSocketState::Open) return false;
+  if (!_socket || _socket->ReadyState() != services::WebSocketState::Open) return false;
   auto data = ojson::parse(dataJson, nullptr, false);
   ojson m;
   m["service"] = std::string(service);
   m["operation"] = std::string(operation);
   m["data"] = data.is_discarded() ? ojson(dataJson) : data;
-  socket_->SimulateMessage(Dump(m));
+  _socket->SimulateMessage(Dump(m));
   return true;
 }
 
 void FakeBrainCloud::DropRealTime() {
-  if (socket_ && socket_->ReadyState() == services::WebSocketState::Open)
-    socket_->SimulateLostConnection();
+  if (_socket && _socket->ReadyState() == services::WebSocketState::Open)
+    _socket->SimulateLostConnection();
 }
 
 void FakeBrainCloud::Tick() {
   // The channel's server side: answer what the client sent since the last frame.
-  if (socket_) {
-    auto sent = socket_->sent();
-    for (; socketRead_ < sent.size(); ++socketRead_) {
-      auto m = ojson::parse(sent[socketRead_], nullptr, false);
+  if (_socket) {
+    auto sent = _socket->sent();
+    for (; _socketRead < sent.size(); ++_socketRead) {
+      auto m = ojson::parse(sent[_socketRead], nullptr, false);
       if (m.is_discarded() || !m.is_object() ||
-          socket_->ReadyState() != services::WebSocketState::Open)
+          _socket->ReadyState() != services::WebSocketState::Open)
         continue;
       const std::string op = m.value("op", std::string());
       if (op == "CONNECT" && !silentRealTime) {
         ojson answer;
         if (acceptRealTime) {
           answer["op"] = "CONNECTED";
-          answer["connectionId"] = nextConnectionId_.empty()
-                                       ? profileId_ + ":rtt-" + std::to_string(++connections_)
-                                       : nextConnectionId_;
-          nextConnectionId_.clear();
+          answer["connectionId"] = _nextConnectionId.empty()
+                                       ? _profileId + ":rtt-" + std::to_string(++_connections)
+                                       : _nextConnectionId;
+          _nextConnectionId.clear();
         } else {
           answer["op"] = "REFUSED";
           answer["status"] = 403;
           answer["reason_code"] = 40304;
           answer["status_message"] = "no session";
         }
-        socket_->SimulateMessage(Dump(answer));
+        _socket->SimulateMessage(Dump(answer));
       } else if (op == "HEARTBEAT" && ackHeartbeats) {
-        socket_->SimulateMessage(R"({"op":"HEARTBEAT_ACK"})");
+        _socket->SimulateMessage(R"({"op":"HEARTBEAT_ACK"})");
       }
     }
   }
-  replies_.DeliverDue();
+  _replies.DeliverDue();
 }
 
 }  // namespace testing_support

@@ -86,26 +86,26 @@ class FakeBrainCloud final : public BrainCloud::ITransport,
   void RespondScript(std::string scriptName, BrainCloudAnswer answer);
   // The profile and session that authentication answers with by default.
   void SetProfile(std::string profileId, std::string sessionId);
-  const std::string& profileId() const { return profileId_; }
+  const std::string& profileId() const { return _profileId; }
 
   // ---- what was asked
-  const std::vector<BrainCloudCall>& Calls() const { return replies_.calls(); }
+  const std::vector<BrainCloudCall>& Calls() const { return _replies.calls(); }
   std::vector<BrainCloudCall> CallsTo(std::string_view service, std::string_view operation) const;
   std::vector<BrainCloudCall> ScriptCalls(std::string_view scriptName) const;
   // The last such call, or null.
   const BrainCloudCall* LastCall(std::string_view service, std::string_view operation) const;
-  void ClearCalls() { replies_.ClearCalls(); }
+  void ClearCalls() { _replies.ClearCalls(); }
 
   // ---- held answers
   size_t HeldCount() const;
   // Answers the oldest held request (in the next frame).
   void ReleaseHeld(BrainCloudAnswer answer);
 
-  const BrainCloud::Endpoint& endpoint() const { return endpoint_; }
+  const BrainCloud::Endpoint& endpoint() const { return _endpoint; }
 
   // ---- the real-time channel
   // The socket the client opened last (null before), for what it sent.
-  std::shared_ptr<FakeWebSocket> realTimeSocket() const { return socket_; }
+  std::shared_ptr<FakeWebSocket> realTimeSocket() const { return _socket; }
   // The socket's connects fail (the client then reports 90001).
   bool realTimeOpens = true;
   // CONNECT is answered CONNECTED (else REFUSED with 403 / 40304), HEARTBEAT with an ack.
@@ -114,7 +114,7 @@ class FakeBrainCloud final : public BrainCloud::ITransport,
   // CONNECT gets no answer at all.
   bool silentRealTime = false;
   // The connection id of the next CONNECTED; by default "<profileId>:rtt-<n>".
-  void SetNextConnectionId(std::string id) { nextConnectionId_ = std::move(id); }
+  void SetNextConnectionId(std::string id) { _nextConnectionId = std::move(id); }
   // Pushes {"service","operation","data"} on the open channel; false when none is open.
   bool PushRealTime(std::string_view service, std::string_view operation, std::string dataJson);
   bool PushLobbyEvent(std::string_view operation, std::string dataJson) {
@@ -138,14 +138,14 @@ class FakeBrainCloud final : public BrainCloud::ITransport,
   static BrainCloud::Reply ReplyFor(const BrainCloudCall& call, const BrainCloudAnswer& answer);
   void Tick();
 
-  FakeBackendReplies<BrainCloudCall, BrainCloudAnswer, BrainCloud::Reply> replies_{&ReplyFor};
-  BrainCloud::Endpoint endpoint_;
-  std::shared_ptr<FakeWebSocket> socket_;
-  size_t socketRead_ = 0;
-  int connections_ = 0;
-  std::string nextConnectionId_;
-  std::string profileId_ = "profile-0001";
-  std::string sessionId_ = "session-0001";
+  FakeBackendReplies<BrainCloudCall, BrainCloudAnswer, BrainCloud::Reply> _replies{&ReplyFor};
+  BrainCloud::Endpoint _endpoint;
+  std::shared_ptr<FakeWebSocket> _socket;
+  size_t _socketRead = 0;
+  int _connections = 0;
+  std::string _nextConnectionId;
+  std::string _profileId = "profile-0001";
+  std::string _sessionId = "session-0001";
 };
 
 }  // namespace testing_support

@@ -25,36 +25,36 @@ void FakeContentStore::AddEntry(services::ContentEntry entry, ContentAsset asset
   item->entry = std::move(entry);
   item->asset = std::move(asset);
   item->cached = !item->entry.HasFile() || item->entry.local;
-  items_.push_back(std::move(item));
+  _items.push_back(std::move(item));
 }
 
 void FakeContentStore::SetCached(const std::string& key, bool cached) {
-  for (auto& i : items_)
+  for (auto& i : _items)
     if (i->entry.key == key) i->cached = cached;
 }
 
 bool FakeContentStore::IsCached(const std::string& key) const {
-  for (const auto& i : items_)
+  for (const auto& i : _items)
     if (i->entry.key == key) return i->cached;
   return false;
 }
 
 void FakeContentStore::FailDownloads(std::string error, std::string webError) {
-  failError_ = std::move(error);
-  failWebError_ = std::move(webError);
+  _failError = std::move(error);
+  _failWebError = std::move(webError);
 }
 
 void FakeContentStore::ClearFailures() {
-  failError_.clear();
-  failWebError_.clear();
+  _failError.clear();
+  _failWebError.clear();
 }
 
 std::vector<FakeContentStore::Item*> FakeContentStore::Resolve(std::string_view keyOrLabel) {
   std::vector<Item*> out;
   if (!services::IsValidContentKey(keyOrLabel)) return out;
-  for (auto& i : items_)
+  for (auto& i : _items)
     if (i->entry.key == keyOrLabel) return {i.get()};
-  for (auto& i : items_)
+  for (auto& i : _items)
     if (i->entry.HasLabel(keyOrLabel)) out.push_back(i.get());
   if (out.empty()) {
     if (const engine::Prefab* p = engine::Prefabs::Find(keyOrLabel)) {
@@ -66,7 +66,7 @@ std::vector<FakeContentStore::Item*> FakeContentStore::Resolve(std::string_view 
       a.type = e.type;
       a.prefab = *p;
       AddEntry(e, a);
-      out.push_back(items_.back().get());
+      out.push_back(_items.back().get());
     }
   }
   return out;
@@ -74,7 +74,7 @@ std::vector<FakeContentStore::Item*> FakeContentStore::Resolve(std::string_view 
 
 std::vector<FakeContentStore::Item*> FakeContentStore::Resolve(
     const services::AssetReference& reference) {
-  for (auto& i : items_)
+  for (auto& i : _items)
     if (!i->entry.guid.empty() && i->entry.guid == reference.AssetGUID) return {i.get()};
   auto out = Resolve(reference.AssetGUID);
   if (out.size() > 1) out.resize(1);
@@ -91,10 +91,10 @@ int64_t FakeContentStore::Missing(const std::vector<Item*>& items) const {
 void FakeContentStore::Download(std::vector<Item*> items, std::function<void(bool)> finish,
                                 std::function<void(int64_t, int64_t)> progress) {
   if (holdDownloads) {
-    held_.push_back({std::move(items), std::move(finish), std::move(progress)});
+    _held.push_back({std::move(items), std::move(finish), std::move(progress)});
     return;
   }
-  bool ok = failError_.empty();
+  bool ok = _failError.empty();
   Later([items, ok, finish] {
     if (ok)
       for (auto* i : items) i->cached = true;
@@ -103,16 +103,16 @@ void FakeContentStore::Download(std::vector<Item*> items, std::function<void(boo
 }
 
 void FakeContentStore::ProgressDownloads(float fraction) {
-  for (auto& h : held_) {
+  for (auto& h : _held) {
     int64_t total = Missing(h.items);
     h.progress(int64_t(double(total) * fraction), total);
   }
 }
 
 void FakeContentStore::FinishDownloads() {
-  auto held = std::move(held_);
-  held_.clear();
-  bool ok = failError_.empty();
+  auto held = std::move(_held);
+  _held.clear();
+  bool ok = _failError.empty();
   for (auto& h : held) {
     if (ok)
       for (auto* i : h.items) i->cached = true;
@@ -167,7 +167,7 @@ ContentHandle<bool> FakeContentStore::DownloadDependencies(std::string_view keyO
     Later([op, unknown = UnknownKey(keyOrLabel)] { op->Fail(unknown); });
     return op;
   }
-  std::string error = failError_, web = failWebError_;
+  std::string error = _failError, web = _failWebError;
   op->SetProgress(0, Missing(items));
   Download(
       items,
@@ -199,7 +199,7 @@ ContentHandle<ContentAsset> FakeContentStore::LoadFirst(const std::vector<Item*>
     return op;
   }
   Item* item = items.front();
-  std::string error = failError_, web = failWebError_;
+  std::string error = _failError, web = _failWebError;
   auto finish = [op, item, error, web](bool ok) {
     if (ok)
       op->Succeed(item->asset);
@@ -215,7 +215,7 @@ ContentHandle<ContentAsset> FakeContentStore::LoadFirst(const std::vector<Item*>
 
 bool FakeContentStore::ClearCache() {
   ++cacheClears;
-  for (auto& i : items_)
+  for (auto& i : _items)
     if (i->entry.HasFile() && !i->entry.local) i->cached = false;
   return true;
 }

@@ -64,14 +64,14 @@ class FakeContentStore final : public services::IContentStore {
   void Download(std::vector<Item*> items, std::function<void(bool ok)> finish,
                 std::function<void(int64_t, int64_t)> progress);
 
-  std::vector<std::unique_ptr<Item>> items_;
-  std::string failError_, failWebError_;
+  std::vector<std::unique_ptr<Item>> _items;
+  std::string _failError, _failWebError;
   struct Held {
     std::vector<Item*> items;
     std::function<void(bool)> finish;
     std::function<void(int64_t, int64_t)> progress;
   };
-  std::vector<Held> held_;
+  std::vector<Held> _held;
 };
 
 }  // namespace testing_support

@@ -89,11 +89,11 @@ void FakeGS::Respond(std::string type, GSAnswer answer) {
   Respond(std::move(type), [answer](const GSCall&) { return answer; });
 }
 void FakeGS::Respond(std::string type, Responder responder) {
-  replies_.AddRule([type = std::move(type)](const GSCall& c) { return c.type == type; },
+  _replies.AddRule([type = std::move(type)](const GSCall& c) { return c.type == type; },
                    std::move(responder));
 }
 void FakeGS::RespondEvent(std::string eventKey, GSAnswer answer) {
-  replies_.AddRule(
+  _replies.AddRule(
       [eventKey = std::move(eventKey)](const GSCall& c) {
         return c.type == "event" && (eventKey.empty() || c.EventKey() == eventKey);
       },
@@ -101,26 +101,26 @@ void FakeGS::RespondEvent(std::string eventKey, GSAnswer answer) {
 }
 
 std::vector<GSCall> FakeGS::EventCalls(std::string_view eventKey) const {
-  return replies_.CallsWhere(
+  return _replies.CallsWhere(
       [&](const GSCall& c) { return c.type == "event" && c.EventKey() == eventKey; });
 }
 
 const GSCall* FakeGS::LastCall(std::string_view type) const {
-  return replies_.LastWhere([&](const GSCall& c) { return c.type == type; });
+  return _replies.LastWhere([&](const GSCall& c) { return c.type == type; });
 }
 
 size_t FakeGS::HeldCount() const {
-  return replies_.HeldCount();
+  return _replies.HeldCount();
 }
 
 void FakeGS::ReleaseHeld(GSAnswer answer) {
-  replies_.ReleaseHeld(answer);
+  _replies.ReleaseHeld(answer);
 }
 
 void FakeGS::Configure(const GS::Endpoint&) {}
 
 GSAnswer FakeGS::AnswerFor(const GSCall& call) const {
-  if (auto answer = replies_.RuleAnswer(call)) return *answer;
+  if (auto answer = _replies.RuleAnswer(call)) return *answer;
   if (call.type == "authentication" || call.type == "deviceAuthentication")
     return GSAnswer::Fields(
         R"({"authToken":"gs-session-1","userId":"gs-user-1","displayName":"Player","newPlayer":false})");
@@ -147,46 +147,46 @@ GS::Reply FakeGS::ReplyFor(const GSCall& call, const GSAnswer& answer) {
 std::function<void()> FakeGS::Send(const GS::Packet& packet,
                                    std::function<void(const GS::Reply&)> done) {
   GSCall call{packet.requestId, packet.type, packet.session, packet.body};
-  return replies_.Receive(
+  return _replies.Receive(
       std::move(call), [this](const GSCall& c) { return AnswerFor(c); }, std::move(done));
 }
 
 std::shared_ptr<services::IWebSocket> FakeGS::OpenMessages(const std::string& session) {
-  socket_ = std::make_shared<FakeWebSocket>("ws://gs.fake.invalid/gs/socket");
-  socket_->openByDefault = messagesOpen;
-  socketSession_ = session;
-  ++socketsOpened_;
-  return socket_;
+  _socket = std::make_shared<FakeWebSocket>("ws://gs.fake.invalid/gs/socket");
+  _socket->openByDefault = messagesOpen;
+  _socketSession = session;
+  ++_socketsOpened;
+  return _socket;
 }
 
 bool FakeGS::PushScriptMessage(std::string_view extCode, std::string dataJson,
                                std::string messageId) {
   ojson m;
   m["type"] = "scriptMessage";
-  m["messageId"] = messageId.empty() ? "msg-" + std::to_string(nextMessage_++) : messageId;
+  m["messageId"] = messageId.empty() ? "msg-" + std::to_string(_nextMessage++) : messageId;
   m["extCode"] = std::string(extCode);
   m["data"] = ParseOr(dataJson, ojson::object());
   return PushMessage("scriptMessage", Dump(m));
 }
 
 bool FakeGS::PushMessage(std::string_view type, std::string fieldsJson) {
-  if (!socket_ || socket_->ReadyState() != services::WebSocketState::Open) return false;
+  if (!_socket || _socket->ReadyState() != services::WebSocketState::Open) return false;
   ojson m;
   m["type"] = std::string(type);
   auto fields = ParseOr(fieldsJson, ojson::object());
   if (fields.is_object())
     for (const auto& [k, v] : fields.items()) m[k] = v;
-  socket_->SimulateMessage(Dump(m));
+  _socket->SimulateMessage(Dump(m));
   return true;
 }
 
 void FakeGS::DropMessages() {
-  if (socket_ && socket_->ReadyState() == services::WebSocketState::Open)
-    socket_->SimulateLostConnection();
+  if (_socket && _socket->ReadyState() == services::WebSocketState::Open)
+    _socket->SimulateLostConnection();
 }
 
 void FakeGS::Tick() {
-  replies_.DeliverDue();
+  _replies.DeliverDue();
 }
 
 }  // namespace testing_support

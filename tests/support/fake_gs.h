@@ -63,18 +63,18 @@ class FakeGS final : public GS::ITransport, public std::enable_shared_from_this<
   void Respond(std::string type, Responder responder);
   void RespondEvent(std::string eventKey, GSAnswer answer);
 
-  const std::vector<GSCall>& Calls() const { return replies_.calls(); }
+  const std::vector<GSCall>& Calls() const { return _replies.calls(); }
   std::vector<GSCall> EventCalls(std::string_view eventKey) const;
   const GSCall* LastCall(std::string_view type) const;
-  void ClearCalls() { replies_.ClearCalls(); }
+  void ClearCalls() { _replies.ClearCalls(); }
   size_t HeldCount() const;
   void ReleaseHeld(GSAnswer answer);
 
   // ---- messages
   bool messagesOpen = true;  // the socket's connects succeed
-  std::shared_ptr<FakeWebSocket> messagesSocket() const { return socket_; }
-  const std::string& messagesSession() const { return socketSession_; }
-  int messageSocketsOpened() const { return socketsOpened_; }
+  std::shared_ptr<FakeWebSocket> messagesSocket() const { return _socket; }
+  const std::string& messagesSession() const { return _socketSession; }
+  int messageSocketsOpened() const { return _socketsOpened; }
   // False when no message socket is open.
   bool PushScriptMessage(std::string_view extCode, std::string dataJson,
                          std::string messageId = {});
@@ -93,11 +93,11 @@ class FakeGS final : public GS::ITransport, public std::enable_shared_from_this<
   static GS::Reply ReplyFor(const GSCall& call, const GSAnswer& answer);
   void Tick();
 
-  FakeBackendReplies<GSCall, GSAnswer, GS::Reply> replies_{&ReplyFor};
-  std::shared_ptr<FakeWebSocket> socket_;
-  std::string socketSession_;
-  int socketsOpened_ = 0;
-  int nextMessage_ = 1;
+  FakeBackendReplies<GSCall, GSAnswer, GS::Reply> _replies{&ReplyFor};
+  std::shared_ptr<FakeWebSocket> _socket;
+  std::string _socketSession;
+  int _socketsOpened = 0;
+  int _nextMessage = 1;
 };
 
 }  // namespace testing_support

@@ -14,7 +14,7 @@ using services::HttpResult;
 
 std::shared_ptr<HttpOperation> FakeHttpClient::Send(HttpRequest request,
                                                     services::HttpCallbacks callbacks) {
-  auto op = std::make_shared<HttpOperation>(nextId_++, std::move(request), std::move(callbacks));
+  auto op = std::make_shared<HttpOperation>(_nextId++, std::move(request), std::move(callbacks));
   std::weak_ptr<HttpOperation> weak = op;
   op->SetCanceller([weak](HttpOperation&) {
     engine::MainThread::Post([weak] {
@@ -26,7 +26,7 @@ std::shared_ptr<HttpOperation> FakeHttpClient::Send(HttpRequest request,
       op->Finish(std::move(r));
     });
   });
-  sent_.push_back(op);
+  _sent.push_back(op);
   if (const Responder* rule = RuleFor(op->request().url)) {
     HttpResponse response = (*rule)(op->request());
     engine::MainThread::Post([op, response]() mutable {
@@ -37,8 +37,8 @@ std::shared_ptr<HttpOperation> FakeHttpClient::Send(HttpRequest request,
 }
 
 HttpResponse FakeHttpClient::Perform(const HttpRequest& request) {
-  auto op = std::make_shared<HttpOperation>(nextId_++, request, services::HttpCallbacks{});
-  sent_.push_back(op);
+  auto op = std::make_shared<HttpOperation>(_nextId++, request, services::HttpCallbacks{});
+  _sent.push_back(op);
   HttpResponse r = WebError(services::HttpErrors::kCannotConnect);
   if (const Responder* rule = RuleFor(request.url)) r = Deliver(request, (*rule)(request));
   op->Finish(r);
@@ -50,11 +50,11 @@ void FakeHttpClient::Respond(std::string url, HttpResponse response) {
 }
 
 void FakeHttpClient::Respond(std::string url, Responder responder) {
-  rules_.push_back({std::move(url), std::move(responder)});
+  _rules.push_back({std::move(url), std::move(responder)});
 }
 
 const FakeHttpClient::Responder* FakeHttpClient::RuleFor(const std::string& url) const {
-  for (auto it = rules_.rbegin(); it != rules_.rend(); ++it) {
+  for (auto it = _rules.rbegin(); it != _rules.rend(); ++it) {
     const std::string& u = it->url;
     bool match =
         !u.empty() && u.back() == '*' ? url.starts_with(u.substr(0, u.size() - 1)) : url == u;
@@ -83,20 +83,20 @@ HttpResponse FakeHttpClient::Deliver(const HttpRequest& request, HttpResponse re
 
 std::vector<HttpRequest> FakeHttpClient::Requests() const {
   std::vector<HttpRequest> out;
-  for (const auto& op : sent_) out.push_back(op->request());
+  for (const auto& op : _sent) out.push_back(op->request());
   return out;
 }
 
 size_t FakeHttpClient::CountFor(const std::string& url) const {
   size_t n = 0;
-  for (const auto& op : sent_)
+  for (const auto& op : _sent)
     if (op->request().url == url) ++n;
   return n;
 }
 
 std::vector<std::shared_ptr<HttpOperation>> FakeHttpClient::Pending() const {
   std::vector<std::shared_ptr<HttpOperation>> out;
-  for (const auto& op : sent_)
+  for (const auto& op : _sent)
     if (!op->isDone() && !RuleFor(op->request().url)) out.push_back(op);
   return out;
 }

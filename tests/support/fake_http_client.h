@@ -25,9 +25,9 @@ class FakeHttpClient final : public services::IHttpClient {
   // Later rules win over earlier ones. A download writes the body to its file.
   void Respond(std::string url, services::HttpResponse response);
   void Respond(std::string url, Responder responder);
-  void ClearRules() { rules_.clear(); }
+  void ClearRules() { _rules.clear(); }
 
-  const std::vector<std::shared_ptr<services::HttpOperation>>& sent() const { return sent_; }
+  const std::vector<std::shared_ptr<services::HttpOperation>>& sent() const { return _sent; }
   std::vector<services::HttpRequest> Requests() const;
   size_t CountFor(const std::string& url) const;
   // Operations that no rule answered and that are not done.
@@ -51,9 +51,9 @@ class FakeHttpClient final : public services::IHttpClient {
     std::string url;
     Responder responder;
   };
-  std::vector<Rule> rules_;
-  std::vector<std::shared_ptr<services::HttpOperation>> sent_;
-  uint64_t nextId_ = 1;
+  std::vector<Rule> _rules;
+  std::vector<std::shared_ptr<services::HttpOperation>> _sent;
+  uint64_t _nextId = 1;
 };
 
 }  // namespace testing_support

@@ -5,37 +5,37 @@ namespace testing_support {
 using services::WebSocketState;
 
 WebSocketState FakeWebSocket::ReadyState() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return state_;
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _state;
 }
 
 void FakeWebSocket::SetCallbacks(services::WebSocketCallbacks callbacks) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  callbacks_ = std::move(callbacks);
+  std::lock_guard<std::mutex> lock(_mutex);
+  _callbacks = std::move(callbacks);
 }
 
 services::WebSocketCallbacks FakeWebSocket::Callbacks() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return callbacks_;
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _callbacks;
 }
 
 void FakeWebSocket::ScriptConnects(std::vector<bool> outcomes) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  outcomes_.assign(outcomes.begin(), outcomes.end());
+  std::lock_guard<std::mutex> lock(_mutex);
+  _outcomes.assign(outcomes.begin(), outcomes.end());
 }
 
 void FakeWebSocket::Attempt() {
   bool open;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (state_ != WebSocketState::Closed) return;
-    ++attempts_;
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_state != WebSocketState::Closed) return;
+    ++_attempts;
     open = openByDefault;
-    if (!outcomes_.empty()) {
-      open = outcomes_.front();
-      outcomes_.pop_front();
+    if (!_outcomes.empty()) {
+      open = _outcomes.front();
+      _outcomes.pop_front();
     }
-    state_ = open ? WebSocketState::Open : WebSocketState::Closed;
+    _state = open ? WebSocketState::Open : WebSocketState::Closed;
   }
   auto c = Callbacks();
   if (open) {
@@ -56,18 +56,18 @@ bool FakeWebSocket::ConnectBlocking(double) {
 }
 
 bool FakeWebSocket::Send(std::string text) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (state_ != WebSocketState::Open || !sendSucceeds) return false;
-  sent_.push_back(std::move(text));
+  std::lock_guard<std::mutex> lock(_mutex);
+  if (_state != WebSocketState::Open || !sendSucceeds) return false;
+  _sent.push_back(std::move(text));
   return true;
 }
 
 void FakeWebSocket::Close(uint16_t code, std::string reason) {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    closes_.push_back({code, reason});
-    if (state_ == WebSocketState::Closed) return;
-    state_ = WebSocketState::Closed;
+    std::lock_guard<std::mutex> lock(_mutex);
+    _closes.push_back({code, reason});
+    if (_state == WebSocketState::Closed) return;
+    _state = WebSocketState::Closed;
   }
   auto c = Callbacks();
   if (c.onClose) c.onClose(code, reason);
@@ -75,8 +75,8 @@ void FakeWebSocket::Close(uint16_t code, std::string reason) {
 
 void FakeWebSocket::SimulateOpen() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    state_ = WebSocketState::Open;
+    std::lock_guard<std::mutex> lock(_mutex);
+    _state = WebSocketState::Open;
   }
   auto c = Callbacks();
   if (c.onOpen) c.onOpen();
@@ -94,8 +94,8 @@ void FakeWebSocket::SimulateError(const std::string& error) {
 
 void FakeWebSocket::SimulateClose(uint16_t code, const std::string& reason) {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    state_ = WebSocketState::Closed;
+    std::lock_guard<std::mutex> lock(_mutex);
+    _state = WebSocketState::Closed;
   }
   auto c = Callbacks();
   if (c.onClose) c.onClose(code, reason);
@@ -108,25 +108,25 @@ void FakeWebSocket::SimulateLostConnection() {
 }
 
 int FakeWebSocket::connectAttempts() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return attempts_;
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _attempts;
 }
 
 std::vector<std::string> FakeWebSocket::sent() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return sent_;
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _sent;
 }
 
 std::vector<FakeWebSocket::CloseCall> FakeWebSocket::closeCalls() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return closes_;
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _closes;
 }
 
 std::shared_ptr<services::IWebSocket> FakeWebSocketFactory::Create(std::string url,
                                                                    services::WebSocketOptions) {
   auto socket = std::make_shared<FakeWebSocket>(std::move(url));
   if (prepare) prepare(*socket);
-  created_.push_back(socket);
+  _created.push_back(socket);
   return socket;
 }
 

@@ -15,9 +15,9 @@ namespace testing_support {
 // which run the callbacks on the calling thread, at once.
 class FakeWebSocket final : public services::IWebSocket {
  public:
-  explicit FakeWebSocket(std::string url) : url_(std::move(url)) {}
+  explicit FakeWebSocket(std::string url) : _url(std::move(url)) {}
 
-  const std::string& url() const override { return url_; }
+  const std::string& url() const override { return _url; }
   services::WebSocketState ReadyState() const override;
   void SetCallbacks(services::WebSocketCallbacks callbacks) override;
   void Connect() override;
@@ -52,14 +52,14 @@ class FakeWebSocket final : public services::IWebSocket {
   services::WebSocketCallbacks Callbacks() const;
   void Attempt();
 
-  const std::string url_;
-  mutable std::mutex mutex_;
-  services::WebSocketCallbacks callbacks_;
-  services::WebSocketState state_ = services::WebSocketState::Closed;
-  std::deque<bool> outcomes_;
-  int attempts_ = 0;
-  std::vector<std::string> sent_;
-  std::vector<CloseCall> closes_;
+  const std::string _url;
+  mutable std::mutex _mutex;
+  services::WebSocketCallbacks _callbacks;
+  services::WebSocketState _state = services::WebSocketState::Closed;
+  std::deque<bool> _outcomes;
+  int _attempts = 0;
+  std::vector<std::string> _sent;
+  std::vector<CloseCall> _closes;
 };
 
 // Hands out FakeWebSockets and keeps them for the test to drive.
@@ -69,13 +69,13 @@ class FakeWebSocketFactory final : public services::IWebSocketFactory {
                                                services::WebSocketOptions options = {}) override;
   // Applied to each socket as it is made (to script its connects, say).
   std::function<void(FakeWebSocket&)> prepare;
-  const std::vector<std::shared_ptr<FakeWebSocket>>& created() const { return created_; }
+  const std::vector<std::shared_ptr<FakeWebSocket>>& created() const { return _created; }
   std::shared_ptr<FakeWebSocket> last() const {
-    return created_.empty() ? nullptr : created_.back();
+    return _created.empty() ? nullptr : _created.back();
   }
 
  private:
-  std::vector<std::shared_ptr<FakeWebSocket>> created_;
+  std::vector<std::shared_ptr<FakeWebSocket>> _created;
 };
 
 }  // namespace testing_support

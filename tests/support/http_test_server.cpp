@@ -90,39 +90,39 @@ template <class Stream>
 class Session : public std::enable_shared_from_this<Session<Stream>> {
  public:
   Session(HttpTestServer::Impl& server, Stream stream)
-      : server_(server), stream_(std::move(stream)) {}
+      : _server(server), _stream(std::move(stream)) {}
 
   void Start() {
     auto self = this->shared_from_this();
-    AfterHandshake(stream_, [self] { self->Read(); });
+    AfterHandshake(_stream, [self] { self->Read(); });
   }
 
  private:
   void Read() {
     auto self = this->shared_from_this();
-    http::async_read(stream_, buffer_, request_, [self](beast::error_code ec, size_t) {
+    http::async_read(_stream, _buffer, _request, [self](beast::error_code ec, size_t) {
       if (!ec) self->Respond();
     });
   }
 
   void Respond() {
     TestHttpRequest r;
-    r.method = std::string(request_.method_string());
-    r.target = std::string(request_.target());
+    r.method = std::string(_request.method_string());
+    r.target = std::string(_request.target());
     r.path = r.target.substr(0, r.target.find('?'));
-    for (const auto& field : request_)
+    for (const auto& field : _request)
       r.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
-    r.body = request_.body();
-    TestHttpResponse response = server_.Answer(std::move(r));
+    r.body = _request.body();
+    TestHttpResponse response = _server.Answer(std::move(r));
     if (response.dropConnection) {
       Close();
       return;
     }
-    head_ = Serialize(response);
-    body_ = std::move(response.body);
+    _head = Serialize(response);
+    _body = std::move(response.body);
     auto self = this->shared_from_this();
     if (response.hold) {
-      server_.Park([self] { self->Write(0); });
+      _server.Park([self] { self->Write(0); });
     } else {
       Write(response.pauseAfterBytes);
     }
@@ -131,35 +131,35 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
   // Writes the head and the body up to `pauseAt` bytes, then parks the rest.
   void Write(size_t pauseAt) {
     auto self = this->shared_from_this();
-    if (pauseAt != std::string::npos && pauseAt < body_.size()) {
-      out_ = head_ + body_.substr(0, pauseAt);
-      rest_ = body_.substr(pauseAt);
+    if (pauseAt != std::string::npos && pauseAt < _body.size()) {
+      _out = _head + _body.substr(0, pauseAt);
+      _rest = _body.substr(pauseAt);
     } else {
-      out_ = head_ + body_;
-      rest_.clear();
+      _out = _head + _body;
+      _rest.clear();
     }
-    net::async_write(stream_, net::buffer(out_), [self](beast::error_code ec, size_t) {
+    net::async_write(_stream, net::buffer(_out), [self](beast::error_code ec, size_t) {
       if (ec) return;
-      if (self->rest_.empty()) {
+      if (self->_rest.empty()) {
         self->Close();
         return;
       }
-      self->server_.Park([self] {
-        self->out_ = std::move(self->rest_);
-        self->rest_.clear();
-        net::async_write(self->stream_, net::buffer(self->out_),
+      self->_server.Park([self] {
+        self->_out = std::move(self->_rest);
+        self->_rest.clear();
+        net::async_write(self->_stream, net::buffer(self->_out),
                          [self](beast::error_code, size_t) { self->Close(); });
       });
     });
   }
 
-  void Close() { CloseSocket(beast::get_lowest_layer(stream_).socket()); }
+  void Close() { CloseSocket(beast::get_lowest_layer(_stream).socket()); }
 
-  HttpTestServer::Impl& server_;
-  Stream stream_;
-  beast::flat_buffer buffer_;
-  http::request<http::string_body> request_;
-  std::string head_, body_, out_, rest_;
+  HttpTestServer::Impl& _server;
+  Stream _stream;
+  beast::flat_buffer _buffer;
+  http::request<http::string_body> _request;
+  std::string _head, _body, _out, _rest;
 };
 
 }  // namespace
@@ -175,14 +175,14 @@ void HttpTestServer::Impl::Accept() {
 
 HttpTestServer::HttpTestServer() : HttpTestServer(Options{}) {}
 
-HttpTestServer::HttpTestServer(Options options) : impl_(std::make_unique<Impl>()) {
-  impl_->Listen(options.tls);
-  impl_->Accept();
-  impl_->Run();
+HttpTestServer::HttpTestServer(Options options) : _impl(std::make_unique<Impl>()) {
+  _impl->Listen(options.tls);
+  _impl->Accept();
+  _impl->Run();
 }
 
 HttpTestServer::~HttpTestServer() {
-  Impl& s = *impl_;
+  Impl& s = *_impl;
   net::post(s.io, [&s] {
     beast::error_code ec;
     s.acceptor.close(ec);
@@ -193,52 +193,52 @@ HttpTestServer::~HttpTestServer() {
 }
 
 uint16_t HttpTestServer::port() const {
-  return impl_->port;
+  return _impl->port;
 }
 
 std::string HttpTestServer::Url(std::string_view path, std::string_view host) const {
-  return impl_->Url("http", "https", host, path);
+  return _impl->Url("http", "https", host, path);
 }
 
 void HttpTestServer::Handle(std::string path, Handler handler) {
-  std::lock_guard<std::mutex> lock(impl_->mutex);
-  impl_->handlers[std::move(path)] = std::move(handler);
+  std::lock_guard<std::mutex> lock(_impl->mutex);
+  _impl->handlers[std::move(path)] = std::move(handler);
 }
 
 void HttpTestServer::Handle(std::string path, TestHttpResponse fixed) {
   if (fixed.hold || fixed.pauseAfterBytes != std::string::npos) {
     // A new held answer holds again, even after an earlier ReleaseHeld.
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    impl_->released = false;
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->released = false;
   }
   Handle(std::move(path), [fixed](const TestHttpRequest&) { return fixed; });
 }
 
 std::vector<TestHttpRequest> HttpTestServer::Requests() const {
-  std::lock_guard<std::mutex> lock(impl_->mutex);
-  return impl_->requests;
+  std::lock_guard<std::mutex> lock(_impl->mutex);
+  return _impl->requests;
 }
 
 size_t HttpTestServer::RequestCount(std::string_view path) const {
-  std::lock_guard<std::mutex> lock(impl_->mutex);
+  std::lock_guard<std::mutex> lock(_impl->mutex);
   size_t n = 0;
-  for (const auto& r : impl_->requests)
+  for (const auto& r : _impl->requests)
     if (r.path == path) ++n;
   return n;
 }
 
 bool HttpTestServer::WaitForRequests(size_t count, double seconds) {
-  std::unique_lock<std::mutex> lock(impl_->mutex);
-  return impl_->arrived.wait_for(lock, std::chrono::duration<double>(seconds),
-                                 [&] { return impl_->requests.size() >= count; });
+  std::unique_lock<std::mutex> lock(_impl->mutex);
+  return _impl->arrived.wait_for(lock, std::chrono::duration<double>(seconds),
+                                 [&] { return _impl->requests.size() >= count; });
 }
 
 void HttpTestServer::ReleaseHeld() {
   {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    impl_->released = true;
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->released = true;
   }
-  Impl& s = *impl_;
+  Impl& s = *_impl;
   net::post(s.io, [&s] {
     auto parked = std::move(s.parked);
     s.parked.clear();

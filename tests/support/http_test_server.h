@@ -76,7 +76,7 @@ class HttpTestServer {
   struct Impl;  // the server's insides, shared with its connections
 
  private:
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<Impl> _impl;
 };
 
 }  // namespace testing_support

@@ -10,8 +10,8 @@ namespace testing_support {
 
 ScriptedRoomServer::ScriptedRoomServer() : ScriptedRoomServer(false) {}
 
-ScriptedRoomServer::ScriptedRoomServer(bool tls) : ws_(WsTestServer::Options{.tls = tls}) {
-  ws_.OnMessage(
+ScriptedRoomServer::ScriptedRoomServer(bool tls) : _ws(WsTestServer::Options{.tls = tls}) {
+  _ws.OnMessage(
       [this](WsTestServer&, int client, const std::string& text) { OnMessage(client, text); });
 }
 
@@ -23,7 +23,7 @@ RoomServerDTO ScriptedRoomServer::ServerData(std::string passcode) const {
 
 std::vector<Json> ScriptedRoomServer::Envelopes(int client) const {
   std::vector<Json> out;
-  for (const auto& text : ws_.Received(client)) {
+  for (const auto& text : _ws.Received(client)) {
     Json j = Json::parse(text, nullptr, false);
     out.push_back(j.is_discarded() ? Json(text) : std::move(j));
   }
@@ -52,42 +52,42 @@ size_t ScriptedRoomServer::CountOf(int client, std::string_view op) const {
 }
 
 int ScriptedRoomServer::LastClient() const {
-  auto clients = ws_.Clients();
+  auto clients = _ws.Clients();
   return clients.empty() ? 0 : clients.back();
 }
 
 bool ScriptedRoomServer::WaitForOp(int client, std::string_view op, size_t count, double seconds) {
-  return ws_.WaitFor([&] { return CountOf(client, op) >= count; }, seconds);
+  return _ws.WaitFor([&] { return CountOf(client, op) >= count; }, seconds);
 }
 
 bool ScriptedRoomServer::WaitForClients(size_t count, double seconds) {
-  return ws_.WaitFor([&] { return ws_.Clients().size() >= count; }, seconds);
+  return _ws.WaitFor([&] { return _ws.Clients().size() >= count; }, seconds);
 }
 
 bool ScriptedRoomServer::WaitForClosed(int client, double seconds) {
-  return ws_.WaitFor([&] { return ws_.ClosedWith(client).has_value(); }, seconds);
+  return _ws.WaitFor([&] { return _ws.ClosedWith(client).has_value(); }, seconds);
 }
 
 void ScriptedRoomServer::Send(int client, const Json& message) {
-  ws_.Send(client, message.dump());
+  _ws.Send(client, message.dump());
 }
 
 void ScriptedRoomServer::SendText(int client, std::string text) {
-  ws_.Send(client, std::move(text));
+  _ws.Send(client, std::move(text));
 }
 
 void ScriptedRoomServer::Drop(int client) {
-  ws_.Drop(client);
+  _ws.Drop(client);
 }
 
 void ScriptedRoomServer::AnswerTestConnection(bool on) {
-  std::lock_guard lock(mutex_);
-  answerTest_ = on;
+  std::lock_guard lock(_mutex);
+  _answerTest = on;
 }
 
 void ScriptedRoomServer::AnswerGetState(std::optional<Json> state) {
-  std::lock_guard lock(mutex_);
-  state_ = std::move(state);
+  std::lock_guard lock(_mutex);
+  _state = std::move(state);
 }
 
 void ScriptedRoomServer::OnMessage(int client, const std::string& text) {
@@ -96,13 +96,13 @@ void ScriptedRoomServer::OnMessage(int client, const std::string& text) {
   const std::string op = envelope.value("op", "");
   std::optional<std::string> reply;
   {
-    std::lock_guard lock(mutex_);
-    if (op == "TEST_CONNECTION" && answerTest_)
+    std::lock_guard lock(_mutex);
+    if (op == "TEST_CONNECTION" && _answerTest)
       reply = Json{{"event", "TEST_CONNECTION_RESPONSE"}}.dump();
-    else if (op == "GET_STATE" && state_)
-      reply = state_->dump();
+    else if (op == "GET_STATE" && _state)
+      reply = _state->dump();
   }
-  if (reply) ws_.Send(client, std::move(*reply));
+  if (reply) _ws.Send(client, std::move(*reply));
 }
 
 bool PumpUntil(engine::Engine& engine, const std::shared_ptr<ChallengeJobsQueue>& jobs,

@@ -32,7 +32,7 @@ class ScriptedRoomServer {
   explicit ScriptedRoomServer(bool tls);
   ~ScriptedRoomServer();
 
-  uint16_t port() const { return ws_.port(); }
+  uint16_t port() const { return _ws.port(); }
   // Where a lobby's room-ready event would send the client.
   RoomServerDTO ServerData(std::string passcode = "pass-1234") const;
 
@@ -43,7 +43,7 @@ class ScriptedRoomServer {
   // The data of the last envelope of that operation; none when there is none.
   std::optional<Json> LastData(int client, std::string_view op) const;
   size_t CountOf(int client, std::string_view op) const;
-  std::vector<int> Clients() const { return ws_.Clients(); }
+  std::vector<int> Clients() const { return _ws.Clients(); }
   int LastClient() const;
 
   // Blocks (bounded) until the client has sent `count` envelopes of `op`.
@@ -60,15 +60,15 @@ class ScriptedRoomServer {
   // GET_STATE is answered with this message (its "event" should be GAME_STATE_RECEIVED).
   void AnswerGetState(std::optional<Json> state);
 
-  WsTestServer& ws() { return ws_; }
+  WsTestServer& ws() { return _ws; }
 
  private:
   void OnMessage(int client, const std::string& text);
 
-  WsTestServer ws_;
-  mutable std::mutex mutex_;
-  bool answerTest_ = false;
-  std::optional<Json> state_;
+  WsTestServer _ws;
+  mutable std::mutex _mutex;
+  bool _answerTest = false;
+  std::optional<Json> _state;
 };
 
 // Runs frames until `done` holds, waiting between frames for network work handed to the

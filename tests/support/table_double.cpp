@@ -17,8 +17,8 @@ void TableDouble::Start() {
 }
 
 void TableDouble::Attach(BaseChallengeProcessor& processor) {
-  if (attached_.get() == &processor) return;
-  attached_ = &processor;
+  if (_attached.get() == &processor) return;
+  _attached = &processor;
   const std::pair<GSUnityEvent*, const char*> events[] = {
       {&processor.ueGameStarted, "GameStarted"},
       {&processor.ueDeckCreated, "DeckCreated"},
@@ -50,7 +50,7 @@ void TableDouble::Attach(BaseChallengeProcessor& processor) {
           }
           if (!self) return;
           if (self->holdCompletion) {
-            self->held_ = done;
+            self->_held = done;
             return;
           }
           const float next = self->nextDelay;
@@ -61,8 +61,8 @@ void TableDouble::Attach(BaseChallengeProcessor& processor) {
 }
 
 void TableDouble::CompleteNow(float delay) {
-  auto done = std::move(held_);
-  held_ = nullptr;
+  auto done = std::move(_held);
+  _held = nullptr;
   if (done) done(delay);
 }
 

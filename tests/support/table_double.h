@@ -47,11 +47,11 @@ class TableDouble : public BaseGameplayManager {
   std::vector<std::string> EventNames() const;
   // Calls the held completion, if any.
   void CompleteNow(float delay = 0);
-  bool HasHeldCompletion() const { return static_cast<bool>(held_); }
+  bool HasHeldCompletion() const { return static_cast<bool>(_held); }
 
  private:
-  std::function<void(float)> held_;
-  engine::Ref<BaseChallengeProcessor> attached_;
+  std::function<void(float)> _held;
+  engine::Ref<BaseChallengeProcessor> _attached;
 };
 
 // Builds the objects of a game scene: the table's UI manager with four seats (each with

@@ -5,24 +5,24 @@ namespace testing_support {
 class TapSockets::Tapped : public services::IWebSocket {
  public:
   Tapped(std::shared_ptr<services::IWebSocket> inner, std::shared_ptr<Log> log, size_t index)
-      : inner_(std::move(inner)), state_(std::make_shared<State>()) {
-    state_->log = std::move(log);
-    state_->index = index;
+      : _inner(std::move(inner)), _state(std::make_shared<State>()) {
+    _state->log = std::move(log);
+    _state->index = index;
   }
 
-  const std::string& url() const override { return inner_->url(); }
+  const std::string& url() const override { return _inner->url(); }
   services::WebSocketState ReadyState() const override {
-    if (state_->IsBroken()) return services::WebSocketState::Closed;
-    return inner_->ReadyState();
+    if (_state->IsBroken()) return services::WebSocketState::Closed;
+    return _inner->ReadyState();
   }
   void SetCallbacks(services::WebSocketCallbacks c) override {
     {
-      std::lock_guard<std::recursive_mutex> lock(state_->mutex);
-      state_->user = c;
+      std::lock_guard<std::recursive_mutex> lock(_state->mutex);
+      _state->user = c;
     }
     // The user's callbacks run under the state's lock, so that none is still running, or
     // runs later, once Break has returned.
-    std::shared_ptr<State> state = state_;
+    std::shared_ptr<State> state = _state;
     services::WebSocketCallbacks wrapped;
     wrapped.onOpen = [state] {
       state->Raise([](auto& u) {
@@ -49,41 +49,41 @@ class TapSockets::Tapped : public services::IWebSocket {
         if (u.onClose) u.onClose(code, reason);
       });
     };
-    inner_->SetCallbacks(std::move(wrapped));
+    _inner->SetCallbacks(std::move(wrapped));
   }
   void Connect() override {
-    if (!state_->IsBroken()) inner_->Connect();
+    if (!_state->IsBroken()) _inner->Connect();
   }
   bool ConnectBlocking(double timeoutSeconds) override {
-    return !state_->IsBroken() && inner_->ConnectBlocking(timeoutSeconds);
+    return !_state->IsBroken() && _inner->ConnectBlocking(timeoutSeconds);
   }
   bool Send(std::string text) override {
-    return !state_->IsBroken() && inner_->Send(std::move(text));
+    return !_state->IsBroken() && _inner->Send(std::move(text));
   }
   void Close(uint16_t code, std::string reason) override {
-    if (state_->IsBroken()) {
+    if (_state->IsBroken()) {
       // Already gone: the close its user asks for is over at once.
       services::WebSocketCallbacks user;
       {
-        std::lock_guard<std::recursive_mutex> lock(state_->mutex);
-        user = state_->user;
+        std::lock_guard<std::recursive_mutex> lock(_state->mutex);
+        user = _state->user;
       }
       if (user.onClose) user.onClose(code, reason);
       return;
     }
-    inner_->Close(code, std::move(reason));
+    _inner->Close(code, std::move(reason));
   }
 
   void Break() {
     services::WebSocketCallbacks user;
     {
-      std::lock_guard<std::recursive_mutex> lock(state_->mutex);
-      if (state_->broken) return;
-      state_->broken = true;
-      user = state_->user;
+      std::lock_guard<std::recursive_mutex> lock(_state->mutex);
+      if (_state->broken) return;
+      _state->broken = true;
+      user = _state->user;
     }
-    inner_->SetCallbacks({});
-    inner_->Close(services::WebSocketCloseCodes::kGoingAway, "");
+    _inner->SetCallbacks({});
+    _inner->Close(services::WebSocketCloseCodes::kGoingAway, "");
     if (user.onError) user.onError("connection reset by peer");
     if (user.onClose)
       user.onClose(services::WebSocketCloseCodes::kAbnormal,
@@ -110,49 +110,49 @@ class TapSockets::Tapped : public services::IWebSocket {
     }
   };
 
-  std::shared_ptr<services::IWebSocket> inner_;
-  std::shared_ptr<State> state_;
+  std::shared_ptr<services::IWebSocket> _inner;
+  std::shared_ptr<State> _state;
 };
 
 TapSockets::TapSockets(std::shared_ptr<services::IWebSocketFactory> inner)
-    : inner_(std::move(inner)), log_(std::make_shared<Log>()) {}
+    : _inner(std::move(inner)), _log(std::make_shared<Log>()) {}
 
 std::shared_ptr<services::IWebSocket> TapSockets::Create(std::string url,
                                                          services::WebSocketOptions options) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::mutex> lock(_mutex);
   size_t index = 0;
   {
-    std::lock_guard<std::mutex> logLock(log_->mutex);
-    index = log_->perSocket.size();
-    log_->perSocket.emplace_back();
+    std::lock_guard<std::mutex> logLock(_log->mutex);
+    index = _log->perSocket.size();
+    _log->perSocket.emplace_back();
   }
   auto socket =
-      std::make_shared<Tapped>(inner_->Create(std::move(url), std::move(options)), log_, index);
-  sockets_.push_back(socket);
+      std::make_shared<Tapped>(_inner->Create(std::move(url), std::move(options)), _log, index);
+  _sockets.push_back(socket);
   return socket;
 }
 
 size_t TapSockets::Count() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return sockets_.size();
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _sockets.size();
 }
 
 std::vector<std::string> TapSockets::Received(size_t index) const {
-  std::lock_guard<std::mutex> lock(log_->mutex);
-  return index < log_->perSocket.size() ? log_->perSocket[index] : std::vector<std::string>{};
+  std::lock_guard<std::mutex> lock(_log->mutex);
+  return index < _log->perSocket.size() ? _log->perSocket[index] : std::vector<std::string>{};
 }
 
 std::vector<std::string> TapSockets::AllReceived() const {
-  std::lock_guard<std::mutex> lock(log_->mutex);
-  return log_->all;
+  std::lock_guard<std::mutex> lock(_log->mutex);
+  return _log->all;
 }
 
 bool TapSockets::Break(size_t index) {
   std::shared_ptr<Tapped> socket;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (index >= sockets_.size()) return false;
-    socket = sockets_[index];
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (index >= _sockets.size()) return false;
+    socket = _sockets[index];
   }
   socket->Break();
   return true;

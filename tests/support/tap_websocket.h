@@ -39,10 +39,10 @@ class TapSockets : public services::IWebSocketFactory {
     std::vector<std::vector<std::string>> perSocket;
     std::vector<std::string> all;
   };
-  std::shared_ptr<services::IWebSocketFactory> inner_;
-  std::shared_ptr<Log> log_;
-  mutable std::mutex mutex_;
-  std::vector<std::shared_ptr<Tapped>> sockets_;
+  std::shared_ptr<services::IWebSocketFactory> _inner;
+  std::shared_ptr<Log> _log;
+  mutable std::mutex _mutex;
+  std::vector<std::shared_ptr<Tapped>> _sockets;
 };
 
 }  // namespace testing_support

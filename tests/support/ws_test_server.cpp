@@ -74,30 +74,30 @@ template <class Stream>
 class Session : public SessionBase, public std::enable_shared_from_this<Session<Stream>> {
  public:
   Session(WsTestServer::Impl& server, int id, Stream stream)
-      : server_(server), id_(id), ws_(std::move(stream)) {}
+      : _server(server), _id(id), _ws(std::move(stream)) {}
 
   void Start() {
     auto self = this->shared_from_this();
-    AfterHandshake(ws_.next_layer(), [self] { self->ReadRequest(); });
+    AfterHandshake(_ws.next_layer(), [self] { self->ReadRequest(); });
   }
 
   void Send(std::string text) override {
-    outbox_.push_back(std::move(text));
-    if (!writing_) Write();
+    _outbox.push_back(std::move(text));
+    if (!_writing) Write();
   }
 
   void Close(uint16_t code, std::string reason) override {
     auto self = this->shared_from_this();
-    ws_.async_close(websocket::close_reason(static_cast<websocket::close_code>(code), reason),
+    _ws.async_close(websocket::close_reason(static_cast<websocket::close_code>(code), reason),
                     [self](beast::error_code) {});
   }
 
-  void Drop() override { CloseSocket(beast::get_lowest_layer(ws_).socket()); }
+  void Drop() override { CloseSocket(beast::get_lowest_layer(_ws).socket()); }
 
  private:
   void ReadRequest() {
     auto self = this->shared_from_this();
-    http::async_read(ws_.next_layer(), buffer_, request_, [self](beast::error_code ec, size_t) {
+    http::async_read(_ws.next_layer(), _buffer, _request, [self](beast::error_code ec, size_t) {
       if (ec) return;
       self->Accept();
     });
@@ -105,70 +105,70 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
 
   void Accept() {
     auto self = this->shared_from_this();
-    ws_.async_accept(request_, [self](beast::error_code ec) {
+    _ws.async_accept(_request, [self](beast::error_code ec) {
       if (ec) return;
-      self->server_.Update([&] {
-        Record& r = self->server_.records[self->id_];
-        r.target = std::string(self->request_.target());
-        for (const auto& f : self->request_)
+      self->_server.Update([&] {
+        Record& r = self->_server.records[self->_id];
+        r.target = std::string(self->_request.target());
+        for (const auto& f : self->_request)
           r.headers.emplace_back(std::string(f.name_string()), std::string(f.value()));
-        self->server_.clients.push_back(self->id_);
+        self->_server.clients.push_back(self->_id);
       });
-      self->server_.sessions[self->id_] = self;
+      self->_server.sessions[self->_id] = self;
       self->Read();
     });
   }
 
   void Read() {
     auto self = this->shared_from_this();
-    ws_.async_read(buffer_, [self](beast::error_code ec, size_t) {
+    _ws.async_read(_buffer, [self](beast::error_code ec, size_t) {
       if (ec) {
         WsTestServer::CloseInfo info;
         if (ec == websocket::error::closed) {
-          info.code = self->ws_.reason().code;
+          info.code = self->_ws.reason().code;
           info.reason =
-              std::string(self->ws_.reason().reason.data(), self->ws_.reason().reason.size());
+              std::string(self->_ws.reason().reason.data(), self->_ws.reason().reason.size());
         } else {
           info.code = 1006;
         }
-        self->server_.Update([&] {
-          auto& closed = self->server_.records[self->id_].closed;
+        self->_server.Update([&] {
+          auto& closed = self->_server.records[self->_id].closed;
           if (!closed) closed = info;
         });
-        self->server_.sessions.erase(self->id_);
+        self->_server.sessions.erase(self->_id);
         return;
       }
-      std::string text = beast::buffers_to_string(self->buffer_.data());
-      self->buffer_.consume(self->buffer_.size());
+      std::string text = beast::buffers_to_string(self->_buffer.data());
+      self->_buffer.consume(self->_buffer.size());
       WsTestServer::MessageHandler handler;
-      self->server_.Update([&] {
-        self->server_.records[self->id_].received.push_back(text);
-        handler = self->server_.handler;
+      self->_server.Update([&] {
+        self->_server.records[self->_id].received.push_back(text);
+        handler = self->_server.handler;
       });
-      if (self->server_.options.echo) self->Send(text);
-      if (handler) handler(*self->server_.owner, self->id_, text);
+      if (self->_server.options.echo) self->Send(text);
+      if (handler) handler(*self->_server.owner, self->_id, text);
       self->Read();
     });
   }
 
   void Write() {
-    writing_ = true;
+    _writing = true;
     auto self = this->shared_from_this();
-    ws_.text(true);
-    ws_.async_write(net::buffer(outbox_.front()), [self](beast::error_code ec, size_t) {
-      self->outbox_.pop_front();
-      self->writing_ = false;
-      if (!ec && !self->outbox_.empty()) self->Write();
+    _ws.text(true);
+    _ws.async_write(net::buffer(_outbox.front()), [self](beast::error_code ec, size_t) {
+      self->_outbox.pop_front();
+      self->_writing = false;
+      if (!ec && !self->_outbox.empty()) self->Write();
     });
   }
 
-  WsTestServer::Impl& server_;
-  int id_;
-  websocket::stream<Stream> ws_;
-  beast::flat_buffer buffer_;
-  http::request<http::string_body> request_;
-  std::deque<std::string> outbox_;
-  bool writing_ = false;
+  WsTestServer::Impl& _server;
+  int _id;
+  websocket::stream<Stream> _ws;
+  beast::flat_buffer _buffer;
+  http::request<http::string_body> _request;
+  std::deque<std::string> _outbox;
+  bool _writing = false;
 };
 
 }  // namespace
@@ -189,8 +189,8 @@ void WsTestServer::Impl::Accept() {
 
 WsTestServer::WsTestServer() : WsTestServer(Options{}) {}
 
-WsTestServer::WsTestServer(Options options) : impl_(std::make_unique<Impl>()) {
-  Impl& s = *impl_;
+WsTestServer::WsTestServer(Options options) : _impl(std::make_unique<Impl>()) {
+  Impl& s = *_impl;
   s.owner = this;
   s.options = options;
   s.Listen(options.tls);
@@ -199,27 +199,27 @@ WsTestServer::WsTestServer(Options options) : impl_(std::make_unique<Impl>()) {
 }
 
 WsTestServer::~WsTestServer() {
-  Impl& s = *impl_;
+  Impl& s = *_impl;
   s.Stop();
   s.sessions.clear();
   s.silent.clear();
 }
 
 uint16_t WsTestServer::port() const {
-  return impl_->port;
+  return _impl->port;
 }
 
 std::string WsTestServer::Url(std::string_view path, std::string_view host) const {
-  return impl_->Url("ws", "wss", host, path);
+  return _impl->Url("ws", "wss", host, path);
 }
 
 void WsTestServer::OnMessage(MessageHandler handler) {
-  std::lock_guard<std::mutex> lock(impl_->mutex);
-  impl_->handler = std::move(handler);
+  std::lock_guard<std::mutex> lock(_impl->mutex);
+  _impl->handler = std::move(handler);
 }
 
 void WsTestServer::Send(int client, std::string text) {
-  Impl& s = *impl_;
+  Impl& s = *_impl;
   net::post(s.io, [&s, client, text = std::move(text)]() mutable {
     if (auto it = s.sessions.find(client); it != s.sessions.end())
       it->second->Send(std::move(text));
@@ -227,7 +227,7 @@ void WsTestServer::Send(int client, std::string text) {
 }
 
 void WsTestServer::Close(int client, uint16_t code, std::string reason) {
-  Impl& s = *impl_;
+  Impl& s = *_impl;
   net::post(s.io, [&s, client, code, reason = std::move(reason)]() mutable {
     if (auto it = s.sessions.find(client); it != s.sessions.end())
       it->second->Close(code, std::move(reason));
@@ -235,47 +235,47 @@ void WsTestServer::Close(int client, uint16_t code, std::string reason) {
 }
 
 void WsTestServer::Drop(int client) {
-  Impl& s = *impl_;
+  Impl& s = *_impl;
   net::post(s.io, [&s, client] {
     if (auto it = s.sessions.find(client); it != s.sessions.end()) it->second->Drop();
   });
 }
 
 std::vector<int> WsTestServer::Clients() const {
-  std::lock_guard<std::mutex> lock(impl_->mutex);
-  return impl_->clients;
+  std::lock_guard<std::mutex> lock(_impl->mutex);
+  return _impl->clients;
 }
 
 size_t WsTestServer::TcpConnections() const {
-  std::lock_guard<std::mutex> lock(impl_->mutex);
-  return impl_->tcpConnections;
+  std::lock_guard<std::mutex> lock(_impl->mutex);
+  return _impl->tcpConnections;
 }
 
 std::vector<std::string> WsTestServer::Received(int client) const {
-  std::lock_guard<std::mutex> lock(impl_->mutex);
-  auto it = impl_->records.find(client);
-  return it == impl_->records.end() ? std::vector<std::string>{} : it->second.received;
+  std::lock_guard<std::mutex> lock(_impl->mutex);
+  auto it = _impl->records.find(client);
+  return it == _impl->records.end() ? std::vector<std::string>{} : it->second.received;
 }
 
 std::string WsTestServer::RequestTarget(int client) const {
-  std::lock_guard<std::mutex> lock(impl_->mutex);
-  auto it = impl_->records.find(client);
-  return it == impl_->records.end() ? std::string() : it->second.target;
+  std::lock_guard<std::mutex> lock(_impl->mutex);
+  auto it = _impl->records.find(client);
+  return it == _impl->records.end() ? std::string() : it->second.target;
 }
 
 std::string WsTestServer::RequestHeader(int client, std::string_view name) const {
-  std::lock_guard<std::mutex> lock(impl_->mutex);
-  auto it = impl_->records.find(client);
-  if (it == impl_->records.end()) return {};
+  std::lock_guard<std::mutex> lock(_impl->mutex);
+  auto it = _impl->records.find(client);
+  if (it == _impl->records.end()) return {};
   for (const auto& [k, v] : it->second.headers)
     if (beast::iequals(k, beast::string_view(name.data(), name.size()))) return v;
   return {};
 }
 
 std::optional<WsTestServer::CloseInfo> WsTestServer::ClosedWith(int client) const {
-  std::lock_guard<std::mutex> lock(impl_->mutex);
-  auto it = impl_->records.find(client);
-  return it == impl_->records.end() ? std::nullopt : it->second.closed;
+  std::lock_guard<std::mutex> lock(_impl->mutex);
+  auto it = _impl->records.find(client);
+  return it == _impl->records.end() ? std::nullopt : it->second.closed;
 }
 
 bool WsTestServer::WaitFor(const std::function<bool()>& done, double seconds) {
@@ -285,14 +285,14 @@ bool WsTestServer::WaitFor(const std::function<bool()>& done, double seconds) {
   while (true) {
     uint64_t seen;
     {
-      std::lock_guard<std::mutex> lock(impl_->mutex);
-      seen = impl_->generation;
+      std::lock_guard<std::mutex> lock(_impl->mutex);
+      seen = _impl->generation;
     }
     if (done()) return true;
-    std::unique_lock<std::mutex> lock(impl_->mutex);
+    std::unique_lock<std::mutex> lock(_impl->mutex);
     // Waits for a change here, but looks again now and then for changes made elsewhere.
     auto until = std::min(limit, std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
-    impl_->changed.wait_until(lock, until, [&] { return impl_->generation != seen; });
+    _impl->changed.wait_until(lock, until, [&] { return _impl->generation != seen; });
     if (std::chrono::steady_clock::now() >= limit) {
       lock.unlock();
       return done();

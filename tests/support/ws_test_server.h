@@ -59,7 +59,7 @@ class WsTestServer {
   struct Impl;  // the server's insides, shared with its connections
 
  private:
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<Impl> _impl;
 };
 
 }  // namespace testing_support

@@ -65,7 +65,7 @@ class TableSceneTest : public testing_support::EngineTest {
     library.Add("cardPlay1", 0.2f, "CardsPlay");
     library.Add("cardShove1", 0.2f, "CardsShove");
     library.Add("cardDeal1", 0.1f, "CardsDistribution");
-    devices_ = testing_support::InstallFakeDeviceServices(library);
+    _devices = testing_support::InstallFakeDeviceServices(library);
     requests = std::make_shared<RecordingTableRequests>();
     services::Locator::Set<TableRequests>(requests);
     PlayerCardController::cardViewLimit = 0;
@@ -77,7 +77,7 @@ class TableSceneTest : public testing_support::EngineTest {
   }
   void TearDown() override { LocalUserLoader::User.reset(); }
 
-  services::HeadlessAudioSystem& Audio() { return *devices_.audio; }
+  services::HeadlessAudioSystem& Audio() { return *_devices.audio; }
   int Played(const std::string& clip) {
     int n = 0;
     for (const auto& c : Audio().output().ClipsStarted())
@@ -142,7 +142,7 @@ class TableSceneTest : public testing_support::EngineTest {
   GameHelper::PlayersPosMap map;
 
  private:
-  testing_support::FakeDeviceServices devices_;
+  testing_support::FakeDeviceServices _devices;
 };
 
 }  // namespace table_testing

@@ -44,14 +44,14 @@ bool TableAutoPlayer::AtEndScreen() {
 
 std::string TableAutoPlayer::TapObject(engine::GameObject* object, const std::string& what) {
   ui::Tap(object);
-  coolDown_ = kFramesBetweenTaps;
+  _coolDown = kFramesBetweenTaps;
   return what;
 }
 
 std::string TableAutoPlayer::Step() {
   if (ui::InputPending()) return {};
-  if (coolDown_ > 0) {
-    --coolDown_;
+  if (_coolDown > 0) {
+    --_coolDown;
     return {};
   }
   if (!UIGamePlayManager::Instance() || AtEndScreen()) return {};
@@ -71,10 +71,10 @@ std::string TableAutoPlayer::Bid() {
   auto* hud = UIGamePlayManager::Instance();
   BiddingPopup* popup = hud->_cmpBiddingPopup.get();
   if (!popup || !popup->IsOpen()) {
-    bidAnswered_ = false;
+    _bidAnswered = false;
     return {};
   }
-  if (bidAnswered_) return {};
+  if (_bidAnswered) return {};
   auto shownButton = [&](BiddingType type) -> engine::GameObject* {
     engine::GameObject* object = popup->ButtonOf(type);
     return object && Shown(object) && Tappable(object->GetComponent<ui::Button>()) ? object
@@ -89,7 +89,7 @@ std::string TableAutoPlayer::Bid() {
       // A colour comes after the Hukum confirmation, in the same opening.
       const bool colour = type == BiddingType::Heart || type == BiddingType::Spade ||
                           type == BiddingType::Diamond || type == BiddingType::Club;
-      if (!colour && type != BiddingType::ConfirmHukum) bidAnswered_ = true;
+      if (!colour && type != BiddingType::ConfirmHukum) _bidAnswered = true;
       ++bidsMade;
       return TapObject(button, "bid " + std::string(EnumToString(type)));
     }
@@ -101,18 +101,18 @@ std::string TableAutoPlayer::Projects() {
   auto* hud = UIGamePlayManager::Instance();
   UI_ProjectsSelect* panel = hud->projectSelectMenu.get();
   if (!panel || !panel->IsShown()) {
-    projectsAnswered_ = false;
+    _projectsAnswered = false;
     return {};
   }
-  if (!plan_.declareProjects || projectsAnswered_) return {};
+  if (!_plan.declareProjects || _projectsAnswered) return {};
   for (size_t i = 0; i < panel->projectsGlowEffects.size(); ++i) {
     if (!Shown(panel->projectsGlowEffects[i].get()) || !panel->typeButtons[i]) continue;
-    projectsAnswered_ = true;
+    _projectsAnswered = true;
     ++projectsDeclared;
     return TapObject(panel->typeButtons[i].get(),
                      "project " + std::string(EnumToString(ProjectType(int32_t(i)))));
   }
-  projectsAnswered_ = true;
+  _projectsAnswered = true;
   return {};
 }
 
@@ -130,22 +130,22 @@ std::string TableAutoPlayer::Card() {
     }
   }
   if (!playable) {
-    raised_ = nullptr;
-    claimedThisTurn_ = false;
+    _raised = nullptr;
+    _claimedThisTurn = false;
     return {};
   }
   // A claim is the turn's answer: the server's next update ends the round or the trick.
-  if (claimedThisTurn_) return {};
+  if (_claimedThisTurn) return {};
   auto* hud = UIGamePlayManager::Instance();
-  if (plan_.claimSawa && sawaClaims == 0 && Tappable(hud->b_sawa.get()) &&
-      int32_t(hand->goCardS.size()) <= plan_.sawaAtCardsLeft) {
+  if (_plan.claimSawa && sawaClaims == 0 && Tappable(hud->b_sawa.get()) &&
+      int32_t(hand->goCardS.size()) <= _plan.sawaAtCardsLeft) {
     ++sawaClaims;
-    claimedThisTurn_ = true;
+    _claimedThisTurn = true;
     return TapObject(&hud->b_sawa->gameObject(), "Sawa");
   }
-  if (plan_.callCheat && cheatCalls == 0 && Tappable(hud->b_kaydha.get())) {
+  if (_plan.callCheat && cheatCalls == 0 && Tappable(hud->b_kaydha.get())) {
     ++cheatCalls;
-    cheatStep_ = 0;
+    _cheatStep = 0;
     return TapObject(&hud->b_kaydha->gameObject(), "cheat call");
   }
   auto* camera = ui::Camera::main();
@@ -154,15 +154,15 @@ std::string TableAutoPlayer::Card() {
   const engine::Vector3 world = playable->transform().TransformPoint({-0.1f, 0.2f, 0});
   const engine::Vector3 screen = camera->WorldToScreenPoint(world);
   const bool second =
-      raised_ == playable && playable->CompareTag(PlayerCardController::kHighlightedTag);
+      _raised == playable && playable->CompareTag(PlayerCardController::kHighlightedTag);
   ui::TapAt({screen.x, screen.y});
-  coolDown_ = kFramesBetweenTaps;
+  _coolDown = kFramesBetweenTaps;
   if (second) {
-    raised_ = nullptr;
+    _raised = nullptr;
     ++cardsPlayed;
     return "play card";
   }
-  raised_ = playable;
+  _raised = playable;
   return "raise card";
 }
 
@@ -172,29 +172,29 @@ std::string TableAutoPlayer::Cheat() {
   auto* hud = UIGamePlayManager::Instance();
   CheatingMenu* menu = hud->kaydhaPopup.get();
   if (!menu || !menu->InChoicePhase() || !menu->_amICheatCaller) return {};
-  if (cheatStep_ < 2) {
+  if (_cheatStep < 2) {
     size_t seen = 0;
     for (const auto& row : menu->uiCheatingTrickRecords) {
       if (!row || !Shown(&row->gameObject())) continue;
-      if (seen++ != size_t(cheatStep_)) continue;
+      if (seen++ != size_t(_cheatStep)) continue;
       for (const auto& slot : row->CheatCardsMap) {
         UI_CheatCard* card = slot.CheatCardComponent.get();
         if (!card || !Shown(&card->gameObject()) || !card->tog_select ||
             !card->tog_select->interactable)
           continue;
-        ++cheatStep_;
+        ++_cheatStep;
         return TapObject(&card->gameObject(), "cheat card");
       }
     }
     // Fewer than two tricks to choose from: the type and the button stay locked.
     if (seen < 2) return {};
   }
-  if (cheatStep_ == 2 && menu->cheatingTypeToggles[0]) {
-    ++cheatStep_;
+  if (_cheatStep == 2 && menu->cheatingTypeToggles[0]) {
+    ++_cheatStep;
     return TapObject(&menu->cheatingTypeToggles[0]->gameObject(), "cheat type");
   }
-  if (cheatStep_ == 3 && Tappable(menu->b_kaydha.get())) {
-    ++cheatStep_;
+  if (_cheatStep == 3 && Tappable(menu->b_kaydha.get())) {
+    ++_cheatStep;
     ++accusations;
     return TapObject(&menu->b_kaydha->gameObject(), "accusation");
   }

@@ -27,7 +27,7 @@ class TableAutoPlayer {
   };
 
   TableAutoPlayer() = default;
-  explicit TableAutoPlayer(Plan plan) : plan_(plan) {}
+  explicit TableAutoPlayer(Plan plan) : _plan(plan) {}
 
   // One look at the screen, called once per frame: at most one tap, and none while an
   // injected tap is still on its way. Returns what it tapped ("" for nothing).
@@ -49,17 +49,17 @@ class TableAutoPlayer {
   std::string Cheat();
   std::string TapObject(engine::GameObject* object, const std::string& what);
 
-  Plan plan_;
-  int32_t coolDown_ = 0;
+  Plan _plan;
+  int32_t _coolDown = 0;
   // The bidding popup was answered and has not closed since.
-  bool bidAnswered_ = false;
+  bool _bidAnswered = false;
   // The projects panel was answered for this showing.
-  bool projectsAnswered_ = false;
+  bool _projectsAnswered = false;
   // The card raised by the first tap of a play.
-  engine::GameObject* raised_ = nullptr;
-  int32_t cheatStep_ = 0;
+  engine::GameObject* _raised = nullptr;
+  int32_t _cheatStep = 0;
   // Sawa was claimed on the turn now shown.
-  bool claimedThisTurn_ = false;
+  bool _claimedThisTurn = false;
 };
 
 }  // namespace app::autoplay

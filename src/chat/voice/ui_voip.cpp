@@ -27,7 +27,7 @@ void UI_Voip::Init() {
                                            "OnParticapantUpdated");
   if (auto* toggle = tog_mute.get()) {
     toggle->gameObject().SetActive(false);
-    onMuteValueChangedDel_ = toggle->onChange->Add(
+    _onMuteValueChangedDel = toggle->onChange->Add(
         this, [this] { OnMuteValueChanged(); }, "OnMuteValueChanged");
   }
   inited = true;
@@ -53,9 +53,9 @@ void UI_Voip::UpdateUI(std::shared_ptr<User> user) {
 void UI_Voip::InitMuteButton() {
   ui::Toggle* toggle = tog_mute.get();
   if (toggle) toggle->gameObject().SetActive(true);
-  if (isFakeUser && toggle && onMuteValueChangedDel_) {
-    toggle->onChange->Remove(onMuteValueChangedDel_);
-    onMuteValueChangedDel_ = 0;
+  if (isFakeUser && toggle && _onMuteValueChangedDel) {
+    toggle->onChange->Remove(_onMuteValueChangedDel);
+    _onMuteValueChangedDel = 0;
   }
   ShowSpeaking(false);
   if (toggle) toggle->Set(!isLocalUser, isRemoteUser);

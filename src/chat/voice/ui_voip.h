@@ -52,5 +52,5 @@ class UI_Voip : public engine::Component {
 
  private:
   void ShowSpeaking(bool speaking);
-  uint64_t onMuteValueChangedDel_ = 0;
+  uint64_t _onMuteValueChangedDel = 0;
 };

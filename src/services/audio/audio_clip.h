@@ -21,14 +21,14 @@ class AudioClip {
   static std::shared_ptr<AudioClip> Create(std::string name, int lengthSamples, int channels,
                                            int frequency);
 
-  const std::string& name() const { return name_; }
-  int channels() const { return channels_; }
-  int frequency() const { return frequency_; }
+  const std::string& name() const { return _name; }
+  int channels() const { return _channels; }
+  int frequency() const { return _frequency; }
   // Frames (samples per channel).
-  int samples() const { return samples_; }
-  float length() const { return frequency_ > 0 ? float(double(samples_) / frequency_) : 0.f; }
-  double lengthSeconds() const { return frequency_ > 0 ? double(samples_) / frequency_ : 0.0; }
-  bool hasData() const { return !data_.empty(); }
+  int samples() const { return _samples; }
+  float length() const { return _frequency > 0 ? float(double(_samples) / _frequency) : 0.f; }
+  double lengthSeconds() const { return _frequency > 0 ? double(_samples) / _frequency : 0.0; }
+  bool hasData() const { return !_data.empty(); }
 
   // Copies interleaved values into the clip from frame `offsetSamples` on; false (and
   // nothing copied) when they do not fit or the clip holds no samples.
@@ -40,20 +40,20 @@ class AudioClip {
 
   // A clip fed by a live source (the microphone) brings itself up to date before it is
   // read, so readers see what was captured up to the current frame.
-  void SetFeeder(std::function<void(AudioClip&)> feeder) { feeder_ = std::move(feeder); }
+  void SetFeeder(std::function<void(AudioClip&)> feeder) { _feeder = std::move(feeder); }
   // Direct access for the feeder.
-  std::vector<float>& mutableData() { return data_; }
+  std::vector<float>& mutableData() { return _data; }
 
  private:
   AudioClip() = default;
   void Feed() const;
 
-  std::string name_;
-  int channels_ = 1;
-  int frequency_ = 44100;
-  int samples_ = 0;
-  std::vector<float> data_;
-  std::function<void(AudioClip&)> feeder_;
+  std::string _name;
+  int _channels = 1;
+  int _frequency = 44100;
+  int _samples = 0;
+  std::vector<float> _data;
+  std::function<void(AudioClip&)> _feeder;
 };
 
 }  // namespace services

@@ -11,32 +11,32 @@
 namespace services {
 
 bool AudioLibrary::Add(std::string name, float lengthSeconds, std::string group) {
-  if (name.empty() || clips_.contains(name) || !std::isfinite(lengthSeconds) || lengthSeconds <= 0)
+  if (name.empty() || _clips.contains(name) || !std::isfinite(lengthSeconds) || lengthSeconds <= 0)
     return false;
-  if (!group.empty()) groups_[group].push_back(name);
+  if (!group.empty()) _groups[group].push_back(name);
   auto clip = AudioClip::Describe(name, lengthSeconds);
-  clips_.emplace(std::move(name), std::move(clip));
+  _clips.emplace(std::move(name), std::move(clip));
   return true;
 }
 
 void AudioLibrary::SetPlaylist(std::string scene, std::vector<std::string> clipNames) {
-  playlists_[std::move(scene)] = std::move(clipNames);
+  _playlists[std::move(scene)] = std::move(clipNames);
 }
 
 std::shared_ptr<AudioClip> AudioLibrary::Find(std::string_view name) const {
-  auto it = clips_.find(name);
-  return it == clips_.end() ? nullptr : it->second;
+  auto it = _clips.find(name);
+  return it == _clips.end() ? nullptr : it->second;
 }
 
 std::vector<std::string> AudioLibrary::Group(std::string_view group) const {
-  auto it = groups_.find(group);
-  return it == groups_.end() ? std::vector<std::string>{} : it->second;
+  auto it = _groups.find(group);
+  return it == _groups.end() ? std::vector<std::string>{} : it->second;
 }
 
 std::vector<std::shared_ptr<AudioClip>> AudioLibrary::Playlist(std::string_view scene) const {
   std::vector<std::shared_ptr<AudioClip>> out;
-  auto it = playlists_.find(scene);
-  if (it == playlists_.end()) return out;
+  auto it = _playlists.find(scene);
+  if (it == _playlists.end()) return out;
   for (const auto& name : it->second)
     if (auto clip = Find(name)) out.push_back(std::move(clip));
   return out;

@@ -31,12 +31,12 @@ class AudioLibrary {
   std::vector<std::string> Group(std::string_view group) const;
   // The scene's playlist, unknown names left out.
   std::vector<std::shared_ptr<AudioClip>> Playlist(std::string_view scene) const;
-  size_t size() const { return clips_.size(); }
+  size_t size() const { return _clips.size(); }
 
  private:
-  std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
-  std::map<std::string, std::vector<std::string>, std::less<>> groups_;
-  std::map<std::string, std::vector<std::string>, std::less<>> playlists_;
+  std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> _clips;
+  std::map<std::string, std::vector<std::string>, std::less<>> _groups;
+  std::map<std::string, std::vector<std::string>, std::less<>> _playlists;
 };
 
 }  // namespace services

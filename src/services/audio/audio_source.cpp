@@ -25,13 +25,13 @@ std::string_view PlaybackActionName(PlaybackAction action) {
 }
 
 void AudioOutput::Add(PlaybackRecord record) {
-  records_.push_back(std::move(record));
-  while (records_.size() > capacity_) records_.pop_front();
+  _records.push_back(std::move(record));
+  while (_records.size() > _capacity) _records.pop_front();
 }
 
 std::vector<std::string> AudioOutput::ClipsStarted(std::string_view source) const {
   std::vector<std::string> out;
-  for (const auto& r : records_) {
+  for (const auto& r : _records) {
     if (!source.empty() && r.source != source) continue;
     if (r.action == PlaybackAction::Play || r.action == PlaybackAction::OneShot)
       out.push_back(r.clip);
@@ -42,7 +42,7 @@ std::vector<std::string> AudioOutput::ClipsStarted(std::string_view source) cons
 std::string AudioOutput::Describe() const {
   std::string out;
   char stamp[32];
-  for (const auto& r : records_) {
+  for (const auto& r : _records) {
     std::snprintf(stamp, sizeof stamp, "%.3f ", r.at);
     out += stamp;
     out += r.source;
@@ -57,7 +57,7 @@ std::string AudioOutput::Describe() const {
 }
 
 AudioSource::AudioSource(std::string name, std::shared_ptr<AudioOutput> output)
-    : name_(std::move(name)), output_(std::move(output)) {}
+    : _name(std::move(name)), _output(std::move(output)) {}
 
 double AudioSource::Now() const {
   // Audio runs on real time: it neither slows with the time scale nor stops in a pause.
@@ -66,20 +66,20 @@ double AudioSource::Now() const {
 
 double AudioSource::Total() const {
   double total = 0;
-  for (const auto& c : clips_) total += c ? c->lengthSeconds() : 0.0;
+  for (const auto& c : _clips) total += c ? c->lengthSeconds() : 0.0;
   return total;
 }
 
 double AudioSource::Position() const {
-  if (!playing_) return basePos_;
-  double pos = basePos_ + (Now() - startedAt_);
+  if (!_playing) return _basePos;
+  double pos = _basePos + (Now() - _startedAt);
   double total = Total();
-  if (loop_ && total > 0) return std::fmod(pos, total);
+  if (_loop && total > 0) return std::fmod(pos, total);
   if (pos >= total) {
     // Ran to its end: settle as stopped at the end of the last clip.
-    playing_ = false;
-    ended_ = true;
-    basePos_ = total;
+    _playing = false;
+    _ended = true;
+    _basePos = total;
     return total;
   }
   return pos;
@@ -87,9 +87,9 @@ double AudioSource::Position() const {
 
 size_t AudioSource::IndexAt(double position, double* clipStart) const {
   double start = 0;
-  for (size_t i = 0; i < clips_.size(); ++i) {
-    double len = clips_[i] ? clips_[i]->lengthSeconds() : 0.0;
-    if (position < start + len || i + 1 == clips_.size()) {
+  for (size_t i = 0; i < _clips.size(); ++i) {
+    double len = _clips[i] ? _clips[i]->lengthSeconds() : 0.0;
+    if (position < start + len || i + 1 == _clips.size()) {
       if (clipStart) *clipStart = start;
       return i;
     }
@@ -101,16 +101,16 @@ size_t AudioSource::IndexAt(double position, double* clipStart) const {
 
 void AudioSource::Record(PlaybackAction action, const std::string& clip, std::string group,
                          float volumeScale) {
-  if (!output_) return;
+  if (!_output) return;
   PlaybackRecord r;
   r.at = Now();
-  r.source = name_;
+  r.source = _name;
   r.action = action;
   r.clip = clip;
   r.group = std::move(group);
-  r.volume = volume_ * volumeScale;
-  r.audible = !mute_ && r.volume > 0;
-  output_->Add(std::move(r));
+  r.volume = _volume * volumeScale;
+  r.audible = !_mute && r.volume > 0;
+  _output->Add(std::move(r));
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
@@ -121,64 +121,64 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
 
 void AudioSource::SetPlaylist(std::vector<std::shared_ptr<AudioClip>> clips) {
   // A new clip takes the source back to rest, as a player changing its record would.
-  playing_ = paused_ = ended_ = false;
-  basePos_ = 0;
-  clips_.clear();
+  _playing = _paused = _ended = false;
+  _basePos = 0;
+  _clips.clear();
   for (auto& c : clips)
-    if (c) clips_.push_back(std::move(c));
+    if (c) _clips.push_back(std::move(c));
 }
 
 std::shared_ptr<AudioClip> AudioSource::clip() const {
-  if (clips_.empty()) return nullptr;
-  return clips_[IndexAt(Position(), nullptr)];
+  if (_clips.empty()) return nullptr;
+  return _clips[IndexAt(Position(), nullptr)];
 }
 
 void AudioSource::SetLoop(bool loop) {
-  if (loop == loop_) return;
+  if (loop == _loop) return;
   // Keep the audible position continuous across the change.
   double pos = Position();
-  loop_ = loop;
-  basePos_ = pos;
-  startedAt_ = Now();
+  _loop = loop;
+  _basePos = pos;
+  _startedAt = Now();
 }
 
 void AudioSource::SetVolume(float volume) {
-  volume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+  _volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
 }
 
 void AudioSource::Play() {
-  if (clips_.empty()) return;
+  if (_clips.empty()) return;
   double pos = Position();
-  if (playing_ || ended_) pos = 0;
-  basePos_ = pos;
-  startedAt_ = Now();
-  playing_ = true;
-  paused_ = ended_ = false;
-  Record(PlaybackAction::Play, clips_[IndexAt(pos, nullptr)]->name());
+  if (_playing || _ended) pos = 0;
+  _basePos = pos;
+  _startedAt = Now();
+  _playing = true;
+  _paused = _ended = false;
+  Record(PlaybackAction::Play, _clips[IndexAt(pos, nullptr)]->name());
 }
 
 void AudioSource::Stop() {
-  bool wasActive = isPlaying() || paused_ || !oneShots_.empty();
+  bool wasActive = isPlaying() || _paused || !_oneShots.empty();
   auto current = clip();
-  playing_ = paused_ = ended_ = false;
-  basePos_ = 0;
-  oneShots_.clear();
+  _playing = _paused = _ended = false;
+  _basePos = 0;
+  _oneShots.clear();
   if (wasActive) Record(PlaybackAction::Stop, current ? current->name() : std::string());
 }
 
 void AudioSource::Pause() {
   if (!isPlaying()) return;
-  basePos_ = Position();
-  playing_ = false;
-  paused_ = true;
+  _basePos = Position();
+  _playing = false;
+  _paused = true;
   Record(PlaybackAction::Pause, clip() ? clip()->name() : std::string());
 }
 
 void AudioSource::UnPause() {
-  if (!paused_) return;
-  paused_ = false;
-  playing_ = true;
-  startedAt_ = Now();
+  if (!_paused) return;
+  _paused = false;
+  _playing = true;
+  _startedAt = Now();
   Record(PlaybackAction::Resume, clip() ? clip()->name() : std::string());
 }
 
@@ -187,16 +187,16 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
   if (!clip) return;
   Record(PlaybackAction::OneShot, clip->name(), std::move(group), volumeScale);
   ActiveOneShots();  // prune the finished ones
-  oneShots_.push_back({std::move(clip), Now()});
+  _oneShots.push_back({std::move(clip), Now()});
 }
 
 bool AudioSource::isPlaying() const {
   Position();
-  return playing_;
+  return _playing;
 }
 
 float AudioSource::time() const {
-  if (clips_.empty()) return 0;
+  if (_clips.empty()) return 0;
   double pos = Position();
   double start = 0;
   IndexAt(pos, &start);
@@ -204,21 +204,21 @@ float AudioSource::time() const {
 }
 
 void AudioSource::SetTime(float seconds) {
-  if (clips_.empty() || !std::isfinite(seconds)) return;
+  if (_clips.empty() || !std::isfinite(seconds)) return;
   double start = 0;
   size_t index = IndexAt(Position(), &start);
-  double len = clips_[index]->lengthSeconds();
-  basePos_ = start + std::clamp(double(seconds), 0.0, len);
-  ended_ = false;
-  if (playing_) startedAt_ = Now();
+  double len = _clips[index]->lengthSeconds();
+  _basePos = start + std::clamp(double(seconds), 0.0, len);
+  _ended = false;
+  if (_playing) _startedAt = Now();
 }
 
 std::vector<std::shared_ptr<AudioClip>> AudioSource::ActiveOneShots() const {
   double now = Now();
-  std::erase_if(oneShots_,
+  std::erase_if(_oneShots,
                 [&](const OneShot& s) { return now - s.startedAt >= s.clip->lengthSeconds(); });
   std::vector<std::shared_ptr<AudioClip>> out;
-  for (const auto& s : oneShots_) out.push_back(s.clip);
+  for (const auto& s : _oneShots) out.push_back(s.clip);
   return out;
 }
 

@@ -30,18 +30,18 @@ struct PlaybackRecord {
 // `capacity` records.
 class AudioOutput {
  public:
-  explicit AudioOutput(size_t capacity = 10000) : capacity_(capacity) {}
+  explicit AudioOutput(size_t capacity = 10000) : _capacity(capacity) {}
   void Add(PlaybackRecord record);
-  const std::deque<PlaybackRecord>& records() const { return records_; }
+  const std::deque<PlaybackRecord>& records() const { return _records; }
   // Clips started (played or one-shot) on a source, in order; all sources when empty.
   std::vector<std::string> ClipsStarted(std::string_view source = {}) const;
   // One line per record ("12.500 effects OneShot TrickWin"), for logs and dumps.
   std::string Describe() const;
-  void Clear() { records_.clear(); }
+  void Clear() { _records.clear(); }
 
  private:
-  size_t capacity_;
-  std::deque<PlaybackRecord> records_;
+  size_t _capacity;
+  std::deque<PlaybackRecord> _records;
 };
 
 // A playback channel whose state follows the engine's real-time clock: started at a
@@ -53,19 +53,19 @@ class AudioSource {
  public:
   AudioSource(std::string name, std::shared_ptr<AudioOutput> output);
 
-  const std::string& name() const { return name_; }
+  const std::string& name() const { return _name; }
 
   void SetClip(std::shared_ptr<AudioClip> clip);
   void SetPlaylist(std::vector<std::shared_ptr<AudioClip>> clips);
   // The clip at the current position (the first of the list when stopped at 0).
   std::shared_ptr<AudioClip> clip() const;
 
-  bool loop() const { return loop_; }
+  bool loop() const { return _loop; }
   void SetLoop(bool loop);
-  float volume() const { return volume_; }
+  float volume() const { return _volume; }
   void SetVolume(float volume);
-  bool mute() const { return mute_; }
-  void SetMute(bool mute) { mute_ = mute; }
+  bool mute() const { return _mute; }
+  void SetMute(bool mute) { _mute = mute; }
 
   // Starts from the current position (0 after Stop or a finished run); a source that is
   // already playing starts over from the beginning.
@@ -78,7 +78,7 @@ class AudioSource {
                    std::string group = {});
 
   bool isPlaying() const;
-  bool isPaused() const { return paused_; }
+  bool isPaused() const { return _paused; }
   // Position in the current clip, seconds.
   float time() const;
   void SetTime(float seconds);
@@ -94,24 +94,24 @@ class AudioSource {
   void Record(PlaybackAction action, const std::string& clip, std::string group = {},
               float volumeScale = 1.0f);
 
-  std::string name_;
-  std::shared_ptr<AudioOutput> output_;
-  std::vector<std::shared_ptr<AudioClip>> clips_;
-  bool loop_ = false;
-  float volume_ = 1;
-  bool mute_ = false;
+  std::string _name;
+  std::shared_ptr<AudioOutput> _output;
+  std::vector<std::shared_ptr<AudioClip>> _clips;
+  bool _loop = false;
+  float _volume = 1;
+  bool _mute = false;
 
-  mutable bool playing_ = false;
-  bool paused_ = false;
-  mutable bool ended_ = false;
-  double startedAt_ = 0;        // clock when the current run (re)started
-  mutable double basePos_ = 0;  // timeline position at startedAt_ (or held when not playing)
+  mutable bool _playing = false;
+  bool _paused = false;
+  mutable bool _ended = false;
+  double _startedAt = 0;        // clock when the current run (re)started
+  mutable double _basePos = 0;  // timeline position at _startedAt (or held when not playing)
 
   struct OneShot {
     std::shared_ptr<AudioClip> clip;
     double startedAt;
   };
-  mutable std::vector<OneShot> oneShots_;
+  mutable std::vector<OneShot> _oneShots;
 };
 
 }  // namespace services

@@ -56,26 +56,26 @@ float AudioSystem::MusicLength() const {
 }
 
 HeadlessAudioSystem::HeadlessAudioSystem(AudioLibrary library)
-    : library_(std::move(library)),
-      output_(std::make_shared<AudioOutput>()),
-      music_(std::make_unique<AudioSource>("music", output_)),
-      effects_(std::make_unique<AudioSource>("effects", output_)) {}
+    : _library(std::move(library)),
+      _output(std::make_shared<AudioOutput>()),
+      _music(std::make_unique<AudioSource>("music", _output)),
+      _effects(std::make_unique<AudioSource>("effects", _output)) {}
 
 std::shared_ptr<AudioClip> HeadlessAudioSystem::FindClip(std::string_view name) const {
-  return library_.Find(name);
+  return _library.Find(name);
 }
 
 std::vector<std::string> HeadlessAudioSystem::GroupClips(std::string_view group) const {
-  return library_.Group(group);
+  return _library.Group(group);
 }
 
 std::vector<std::shared_ptr<AudioClip>> HeadlessAudioSystem::ScenePlaylist(
     std::string_view scene) const {
-  return library_.Playlist(scene);
+  return _library.Playlist(scene);
 }
 
 std::shared_ptr<AudioSource> HeadlessAudioSystem::CreateSource(std::string name) {
-  return std::make_shared<AudioSource>(std::move(name), output_);
+  return std::make_shared<AudioSource>(std::move(name), _output);
 }
 
 }  // namespace services

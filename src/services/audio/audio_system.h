@@ -72,21 +72,21 @@ class HeadlessAudioSystem final : public AudioSystem {
   std::shared_ptr<AudioClip> FindClip(std::string_view name) const override;
   std::vector<std::string> GroupClips(std::string_view group) const override;
   std::vector<std::shared_ptr<AudioClip>> ScenePlaylist(std::string_view scene) const override;
-  AudioSource& music() override { return *music_; }
-  AudioSource& effects() override { return *effects_; }
-  const AudioSource& music() const override { return *music_; }
-  const AudioSource& effects() const override { return *effects_; }
+  AudioSource& music() override { return *_music; }
+  AudioSource& effects() override { return *_effects; }
+  const AudioSource& music() const override { return *_music; }
+  const AudioSource& effects() const override { return *_effects; }
   std::shared_ptr<AudioSource> CreateSource(std::string name) override;
-  const AudioOutput& output() const override { return *output_; }
-  AudioOutput& output() override { return *output_; }
+  const AudioOutput& output() const override { return *_output; }
+  AudioOutput& output() override { return *_output; }
 
-  AudioLibrary& library() { return library_; }
+  AudioLibrary& library() { return _library; }
 
  private:
-  AudioLibrary library_;
-  std::shared_ptr<AudioOutput> output_;
-  std::unique_ptr<AudioSource> music_;
-  std::unique_ptr<AudioSource> effects_;
+  AudioLibrary _library;
+  std::shared_ptr<AudioOutput> _output;
+  std::unique_ptr<AudioSource> _music;
+  std::unique_ptr<AudioSource> _effects;
 };
 
 }  // namespace services

@@ -41,17 +41,17 @@ inline constexpr int kTooManyRequests = 40335;
 // as the cloud-script argument writer produces it) or a JSON value.
 class JsonText {
  public:
-  JsonText() : text_("{}") {}
-  JsonText(const char* text) : text_(text ? text : "") {}
-  JsonText(std::string text) : text_(std::move(text)) {}
-  JsonText(std::string_view text) : text_(text) {}
+  JsonText() : _text("{}") {}
+  JsonText(const char* text) : _text(text ? text : "") {}
+  JsonText(std::string text) : _text(std::move(text)) {}
+  JsonText(std::string_view text) : _text(text) {}
   JsonText(const nlohmann::json& value);
   JsonText(const nlohmann::ordered_json& value);
 
-  const std::string& text() const { return text_; }
+  const std::string& text() const { return _text; }
 
  private:
-  std::string text_;
+  std::string _text;
 };
 
 }  // namespace BrainCloud

@@ -31,8 +31,8 @@ std::string TrimSlash(std::string url) {
 }  // namespace
 
 JsonText::JsonText(const nlohmann::json& value)
-    : text_(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) {}
-JsonText::JsonText(const Json& value) : text_(Dump(value)) {}
+    : _text(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) {}
+JsonText::JsonText(const Json& value) : _text(Dump(value)) {}
 
 struct Client::Impl {
   std::shared_ptr<ITransport> transport;
@@ -104,81 +104,81 @@ struct Client::Impl {
 
 Client::Client(engine::Engine& engine, std::shared_ptr<ITransport> transport,
                ClientSettings settings)
-    : impl_(std::make_shared<Impl>()) {
-  impl_->transport = std::move(transport);
-  impl_->timeoutSeconds = settings.timeoutSeconds > 0 ? settings.timeoutSeconds : 15;
-  impl_->settings = std::move(settings);
-  std::weak_ptr<Impl> weak = impl_;
+    : _impl(std::make_shared<Impl>()) {
+  _impl->transport = std::move(transport);
+  _impl->timeoutSeconds = settings.timeoutSeconds > 0 ? settings.timeoutSeconds : 15;
+  _impl->settings = std::move(settings);
+  std::weak_ptr<Impl> weak = _impl;
   engine.AddUpdateHook([weak] {
     if (auto impl = weak.lock()) impl->Tick();
   });
-  realTime_ = std::make_unique<RealTime>(*this, engine);
+  _realTime = std::make_unique<RealTime>(*this, engine);
 }
 
 Client::~Client() {
-  realTime_.reset();
-  impl_->alive = false;
-  for (auto& [id, p] : impl_->pending)
+  _realTime.reset();
+  _impl->alive = false;
+  for (auto& [id, p] : _impl->pending)
     if (p.cancel) p.cancel();
-  impl_->pending.clear();
-  impl_->later.Clear();
+  _impl->pending.clear();
+  _impl->later.Clear();
 }
 
 void Client::Initialize() {
-  const AppKeys* app = impl_->settings.DefaultApp();
+  const AppKeys* app = _impl->settings.DefaultApp();
   if (!app) {
     engine::Debug::LogError(std::string(kLog) + "the settings name no default application (\"" +
-                            impl_->settings.defaultApp + "\")");
+                            _impl->settings.defaultApp + "\")");
     return;
   }
   std::string version =
       engine::Engine::HasCurrent() ? engine::Engine::Current().app().version : std::string();
-  Initialize(impl_->settings.serverUrl, app->secretKey, app->appId, std::move(version));
+  Initialize(_impl->settings.serverUrl, app->secretKey, app->appId, std::move(version));
 }
 
 void Client::Initialize(std::string serverUrl, std::string secretKey, std::string appId,
                         std::string appVersion) {
-  impl_->serverUrl = TrimSlash(std::move(serverUrl));
-  impl_->appId = std::move(appId);
-  impl_->appVersion = std::move(appVersion);
-  if (impl_->serverUrl.empty() || impl_->appId.empty()) {
-    impl_->initialized = false;
+  _impl->serverUrl = TrimSlash(std::move(serverUrl));
+  _impl->appId = std::move(appId);
+  _impl->appVersion = std::move(appVersion);
+  if (_impl->serverUrl.empty() || _impl->appId.empty()) {
+    _impl->initialized = false;
     engine::Debug::LogError(std::string(kLog) + "cannot initialise without a server and an app id");
     return;
   }
   if (secretKey.empty())
-    engine::Debug::LogWarning(std::string(kLog) + "app " + impl_->appId + " has no secret key");
-  if (impl_->transport)
-    impl_->transport->Configure(Endpoint{impl_->serverUrl, std::move(secretKey)});
-  impl_->initialized = true;
-  engine::Debug::Log(std::string(kLog) + "initialised for app " + impl_->appId + " at " +
-                     impl_->serverUrl);
+    engine::Debug::LogWarning(std::string(kLog) + "app " + _impl->appId + " has no secret key");
+  if (_impl->transport)
+    _impl->transport->Configure(Endpoint{_impl->serverUrl, std::move(secretKey)});
+  _impl->initialized = true;
+  engine::Debug::Log(std::string(kLog) + "initialised for app " + _impl->appId + " at " +
+                     _impl->serverUrl);
 }
 
 bool Client::IsInitialized() const {
-  return impl_->initialized;
+  return _impl->initialized;
 }
 const std::string& Client::ServerUrl() const {
-  return impl_->serverUrl;
+  return _impl->serverUrl;
 }
 const std::string& Client::AppId() const {
-  return impl_->appId;
+  return _impl->appId;
 }
 const std::string& Client::AppVersion() const {
-  return impl_->appVersion;
+  return _impl->appVersion;
 }
 const ClientSettings& Client::Settings() const {
-  return impl_->settings;
+  return _impl->settings;
 }
 double Client::TimeoutSeconds() const {
-  return impl_->timeoutSeconds;
+  return _impl->timeoutSeconds;
 }
 void Client::SetTimeoutSeconds(double seconds) {
-  if (seconds > 0) impl_->timeoutSeconds = seconds;
+  if (seconds > 0) _impl->timeoutSeconds = seconds;
 }
 
 const std::string& Client::SessionId() const {
-  return impl_->session;
+  return _impl->session;
 }
 
 std::string Client::StoredProfileId() const {
@@ -195,11 +195,11 @@ void Client::ResetStoredAnonymousId() {
 }
 
 ITransport& Client::transport() {
-  return *impl_->transport;
+  return *_impl->transport;
 }
 
 size_t Client::PendingCount() const {
-  return impl_->pending.size();
+  return _impl->pending.size();
 }
 
 std::string Client::ErrorJson(int status, int reasonCode, std::string_view message) {
@@ -211,7 +211,7 @@ std::string Client::ErrorJson(int status, int reasonCode, std::string_view messa
 }
 
 void Client::Later(std::function<void()> fn) {
-  impl_->later.Add(std::move(fn));
+  _impl->later.Add(std::move(fn));
 }
 
 void Client::FailLater(FailureCallback onFailure, int reasonCode, std::string message) {
@@ -242,34 +242,34 @@ void Client::Request(std::string_view service, std::string_view operation,
                      const nlohmann::ordered_json& data, SuccessCallback onSuccess,
                      FailureCallback onFailure) {
   std::string what = std::string(service) + "/" + std::string(operation);
-  if (!impl_->initialized || !impl_->transport) {
+  if (!_impl->initialized || !_impl->transport) {
     FailLater(std::move(onFailure), ReasonCodes::kClientFailure,
               what + ": the client is not initialised");
     return;
   }
   Packet packet;
-  packet.packetId = impl_->nextPacket++;
-  packet.appId = impl_->appId;
-  packet.appVersion = impl_->appVersion;
+  packet.packetId = _impl->nextPacket++;
+  packet.appId = _impl->appId;
+  packet.appVersion = _impl->appVersion;
   const bool signIn = service == "authentication" && operation == "AUTHENTICATE";
-  if (!signIn) packet.sessionId = impl_->session;
+  if (!signIn) packet.sessionId = _impl->session;
   packet.service = std::string(service);
   packet.operation = std::string(operation);
   packet.data = Dump(data.is_object() ? data : ojson::object());
-  packet.timeoutSeconds = impl_->timeoutSeconds;
+  packet.timeoutSeconds = _impl->timeoutSeconds;
 
   const int64_t id = packet.packetId;
   Impl::Pending p;
-  p.deadline = EngineNow() + impl_->timeoutSeconds;
+  p.deadline = EngineNow() + _impl->timeoutSeconds;
   p.onSuccess = std::move(onSuccess);
   p.onFailure = std::move(onFailure);
   p.what = what;
-  impl_->pending.emplace(id, std::move(p));
-  std::weak_ptr<Impl> weak = impl_;
-  auto cancel = impl_->transport->Send(packet, [weak, id](const Reply& reply) {
+  _impl->pending.emplace(id, std::move(p));
+  std::weak_ptr<Impl> weak = _impl;
+  auto cancel = _impl->transport->Send(packet, [weak, id](const Reply& reply) {
     if (auto impl = weak.lock()) impl->Deliver(id, reply);
   });
-  if (auto it = impl_->pending.find(id); it != impl_->pending.end())
+  if (auto it = _impl->pending.find(id); it != _impl->pending.end())
     it->second.cancel = std::move(cancel);
 }
 
@@ -280,14 +280,14 @@ void Client::SignedIn(const std::string& jsonResponse, const std::string& anonym
     if (auto it = j.find("data"); it != j.end() && it->is_object()) data = &*it;
   if (!data) return;
   if (auto it = data->find("sessionId"); it != data->end() && it->is_string())
-    impl_->session = it->get<std::string>();
+    _impl->session = it->get<std::string>();
   if (auto it = data->find("profileId"); it != data->end() && it->is_string())
     engine::PlayerPrefs::SetString(kProfileIdKey, it->get<std::string>());
   if (!anonymousId.empty()) engine::PlayerPrefs::SetString(kAnonymousIdKey, anonymousId);
 }
 
 void Client::SignedOut() {
-  impl_->session.clear();
+  _impl->session.clear();
 }
 
 }  // namespace BrainCloud

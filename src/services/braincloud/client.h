@@ -57,24 +57,24 @@ class Client {
   void ResetStoredAnonymousId();
 
   // ---- the operations
-  Authentication& auth() { return auth_; }
-  Identity& identity() { return identity_; }
-  PlayerState& playerState() { return playerState_; }
-  Scripts& scripts() { return scripts_; }
-  Entities& entities() { return entities_; }
-  Lobbies& lobbies() { return lobbies_; }
-  Events& events() { return events_; }
-  Catalog& catalog() { return catalog_; }
-  AppStore& appStore() { return appStore_; }
-  UserItems& userItems() { return userItems_; }
-  Gamification& gamification() { return gamification_; }
-  Tournaments& tournaments() { return tournaments_; }
-  Leaderboards& leaderboards() { return leaderboards_; }
-  Chat& chat() { return chat_; }
-  Friends& friends() { return friends_; }
-  PushNotifications& push() { return push_; }
-  Files& files() { return files_; }
-  RealTime& realTime() { return *realTime_; }
+  Authentication& auth() { return _auth; }
+  Identity& identity() { return _identity; }
+  PlayerState& playerState() { return _playerState; }
+  Scripts& scripts() { return _scripts; }
+  Entities& entities() { return _entities; }
+  Lobbies& lobbies() { return _lobbies; }
+  Events& events() { return _events; }
+  Catalog& catalog() { return _catalog; }
+  AppStore& appStore() { return _appStore; }
+  UserItems& userItems() { return _userItems; }
+  Gamification& gamification() { return _gamification; }
+  Tournaments& tournaments() { return _tournaments; }
+  Leaderboards& leaderboards() { return _leaderboards; }
+  Chat& chat() { return _chat; }
+  Friends& friends() { return _friends; }
+  PushNotifications& push() { return _push; }
+  Files& files() { return _files; }
+  RealTime& realTime() { return *_realTime; }
 
   // ---- the request path every operation takes
   void Request(std::string_view service, std::string_view operation,
@@ -100,26 +100,26 @@ class Client {
   void SignedOut();
 
   struct Impl;
-  std::shared_ptr<Impl> impl_;
+  std::shared_ptr<Impl> _impl;
 
-  Authentication auth_{*this};
-  Identity identity_{*this};
-  PlayerState playerState_{*this};
-  Scripts scripts_{*this};
-  Entities entities_{*this};
-  Lobbies lobbies_{*this};
-  Events events_{*this};
-  Catalog catalog_{*this};
-  AppStore appStore_{*this};
-  UserItems userItems_{*this};
-  Gamification gamification_{*this};
-  Tournaments tournaments_{*this};
-  Leaderboards leaderboards_{*this};
-  Chat chat_{*this};
-  Friends friends_{*this};
-  PushNotifications push_{*this};
-  Files files_{*this};
-  std::unique_ptr<RealTime> realTime_;
+  Authentication _auth{*this};
+  Identity _identity{*this};
+  PlayerState _playerState{*this};
+  Scripts _scripts{*this};
+  Entities _entities{*this};
+  Lobbies _lobbies{*this};
+  Events _events{*this};
+  Catalog _catalog{*this};
+  AppStore _appStore{*this};
+  UserItems _userItems{*this};
+  Gamification _gamification{*this};
+  Tournaments _tournaments{*this};
+  Leaderboards _leaderboards{*this};
+  Chat _chat{*this};
+  Friends _friends{*this};
+  PushNotifications _push{*this};
+  Files _files{*this};
+  std::unique_ptr<RealTime> _realTime;
 };
 
 }  // namespace BrainCloud

@@ -29,13 +29,13 @@ std::string HttpTransport::BuildBody(const Packet& p) {
 
 std::function<void()> HttpTransport::Send(const Packet& packet,
                                           std::function<void(const Reply&)> done) {
-  return services::PostSignedJson(*http_, endpoint_.serverUrl + "/bc/dispatch", BuildBody(packet),
-                                  endpoint_.secretKey, {}, packet.timeoutSeconds, std::move(done));
+  return services::PostSignedJson(*_http, _endpoint.serverUrl + "/bc/dispatch", BuildBody(packet),
+                                  _endpoint.secretKey, {}, packet.timeoutSeconds, std::move(done));
 }
 
 std::shared_ptr<services::IWebSocket> HttpTransport::OpenRealTime(const std::string& url) {
-  if (!sockets_ || !(url.starts_with("ws://") || url.starts_with("wss://"))) return nullptr;
-  return sockets_->Create(url);
+  if (!_sockets || !(url.starts_with("ws://") || url.starts_with("wss://"))) return nullptr;
+  return _sockets->Create(url);
 }
 
 }  // namespace BrainCloud

@@ -29,7 +29,7 @@ std::optional<ojson> Parse(const JsonText& arg) {
 class DataBuilder {
  public:
   DataBuilder& Set(const char* key, ojson value) {
-    data_[key] = std::move(value);
+    _data[key] = std::move(value);
     return *this;
   }
   // An object argument (null and an empty text give {}).
@@ -39,28 +39,28 @@ class DataBuilder {
 
   void Send(Client& client, std::string_view service, std::string_view operation,
             SuccessCallback onSuccess, FailureCallback onFailure) {
-    if (!badKey_.empty()) {
+    if (!_badKey.empty()) {
       client.FailLater(std::move(onFailure), ReasonCodes::kClientFailure,
-                       std::string(service) + "/" + std::string(operation) + ": " + badKey_ +
+                       std::string(service) + "/" + std::string(operation) + ": " + _badKey +
                            " is not valid JSON");
       return;
     }
-    client.Request(service, operation, data_, std::move(onSuccess), std::move(onFailure));
+    client.Request(service, operation, _data, std::move(onSuccess), std::move(onFailure));
   }
 
  private:
   DataBuilder& Json(const char* key, const JsonText& arg, bool object) {
     auto v = Parse(arg);
     if (!v || (object && !v->is_null() && !v->is_object())) {
-      if (badKey_.empty()) badKey_ = key;
+      if (_badKey.empty()) _badKey = key;
       return *this;
     }
-    data_[key] = object && v->is_null() ? ojson::object() : std::move(*v);
+    _data[key] = object && v->is_null() ? ojson::object() : std::move(*v);
     return *this;
   }
 
-  ojson data_ = ojson::object();
-  std::string badKey_;
+  ojson _data = ojson::object();
+  std::string _badKey;
 };
 
 ojson List(const std::vector<std::string>& items) {
@@ -90,19 +90,19 @@ void Authentication::Authenticate(std::string_view type, std::string_view extern
                                   std::string_view token, bool forceCreate,
                                   SuccessCallback onSuccess, FailureCallback onFailure) {
   const bool anonymous = type == "Anonymous";
-  std::string anonymousId = client_.StoredAnonymousId();
+  std::string anonymousId = _client.StoredAnonymousId();
   DataBuilder()
       .Set("type", std::string(type))
       .Set("externalId", std::string(externalId))
       .Set("authenticationToken", std::string(token))
       .Set("anonymousId", anonymousId)
-      .Set("profileId", client_.StoredProfileId())
+      .Set("profileId", _client.StoredProfileId())
       .Set("forceCreate", forceCreate)
       .Send(
-          client_, "authentication", "AUTHENTICATE",
+          _client, "authentication", "AUTHENTICATE",
           [this, onSuccess = std::move(onSuccess),
            anonymousId = anonymous ? anonymousId : std::string()](const std::string& json) {
-            client_.SignedIn(json, anonymousId);
+            _client.SignedIn(json, anonymousId);
             if (onSuccess) onSuccess(json);
           },
           std::move(onFailure));
@@ -110,7 +110,7 @@ void Authentication::Authenticate(std::string_view type, std::string_view extern
 
 void Authentication::AuthenticateAnonymous(bool forceCreate, SuccessCallback onSuccess,
                                            FailureCallback onFailure) {
-  std::string anonymousId = client_.StoredAnonymousId();
+  std::string anonymousId = _client.StoredAnonymousId();
   if (anonymousId.empty()) {
     anonymousId = services::MakeSecureUuid();
     engine::PlayerPrefs::SetString(Client::kAnonymousIdKey, anonymousId);
@@ -134,9 +134,9 @@ void Authentication::AuthenticateUniversal(std::string_view userId, std::string_
 
 void Authentication::Logout(SuccessCallback onSuccess, FailureCallback onFailure) {
   DataBuilder().Send(
-      client_, "authentication", "LOGOUT",
+      _client, "authentication", "LOGOUT",
       [this, onSuccess = std::move(onSuccess)](const std::string& json) {
-        client_.SignedOut();
+        _client.SignedOut();
         if (onSuccess) onSuccess(json);
       },
       std::move(onFailure));
@@ -146,7 +146,7 @@ void Authentication::ResetEmailPassword(std::string_view email, SuccessCallback 
                                         FailureCallback onFailure) {
   DataBuilder()
       .Set("externalId", std::string(email))
-      .Send(client_, "authentication", "RESET_EMAIL_PASSWORD", std::move(onSuccess),
+      .Send(_client, "authentication", "RESET_EMAIL_PASSWORD", std::move(onSuccess),
             std::move(onFailure));
 }
 
@@ -158,7 +158,7 @@ void Authentication::ResetEmailPasswordWithToken(std::string_view email, std::st
       .Set("externalId", std::string(email))
       .Set("token", std::string(token))
       .Set("newPassword", std::string(newPassword))
-      .Send(client_, "authentication", "RESET_EMAIL_PASSWORD_WITH_TOKEN", std::move(onSuccess),
+      .Send(_client, "authentication", "RESET_EMAIL_PASSWORD_WITH_TOKEN", std::move(onSuccess),
             std::move(onFailure));
 }
 
@@ -170,7 +170,7 @@ void Identity::AttachEmail(std::string_view email, std::string_view password,
       .Set("type", "Email")
       .Set("externalId", std::string(email))
       .Set("authenticationToken", std::string(password))
-      .Send(client_, "identity", "ATTACH", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "identity", "ATTACH", std::move(onSuccess), std::move(onFailure));
 }
 
 void Identity::AttachUniversal(std::string_view userId, std::string_view password,
@@ -179,22 +179,22 @@ void Identity::AttachUniversal(std::string_view userId, std::string_view passwor
       .Set("type", "Universal")
       .Set("externalId", std::string(userId))
       .Set("authenticationToken", std::string(password))
-      .Send(client_, "identity", "ATTACH", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "identity", "ATTACH", std::move(onSuccess), std::move(onFailure));
 }
 
 void Identity::AttachNonLoginUniversalId(std::string_view externalId, SuccessCallback onSuccess,
                                          FailureCallback onFailure) {
   DataBuilder()
       .Set("externalId", std::string(externalId))
-      .Send(client_, "identity", "ATTACH_NON_LOGIN_UNIVERSAL", std::move(onSuccess),
+      .Send(_client, "identity", "ATTACH_NON_LOGIN_UNIVERSAL", std::move(onSuccess),
             std::move(onFailure));
 }
 
 void PlayerState::DeletePlayer(SuccessCallback onSuccess, FailureCallback onFailure) {
   DataBuilder().Send(
-      client_, "playerState", "DELETE_PLAYER",
+      _client, "playerState", "DELETE_PLAYER",
       [this, onSuccess = std::move(onSuccess)](const std::string& json) {
-        client_.SignedOut();
+        _client.SignedOut();
         if (onSuccess) onSuccess(json);
       },
       std::move(onFailure));
@@ -204,14 +204,14 @@ void PlayerState::UpdateName(std::string_view playerName, SuccessCallback onSucc
                              FailureCallback onFailure) {
   DataBuilder()
       .Set("playerName", std::string(playerName))
-      .Send(client_, "playerState", "UPDATE_NAME", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "playerState", "UPDATE_NAME", std::move(onSuccess), std::move(onFailure));
 }
 
 void PlayerState::UpdatePictureUrl(std::string_view pictureUrl, SuccessCallback onSuccess,
                                    FailureCallback onFailure) {
   DataBuilder()
       .Set("pictureUrl", std::string(pictureUrl))
-      .Send(client_, "playerState", "UPDATE_PICTURE_URL", std::move(onSuccess),
+      .Send(_client, "playerState", "UPDATE_PICTURE_URL", std::move(onSuccess),
             std::move(onFailure));
 }
 
@@ -219,7 +219,7 @@ void PlayerState::UpdateSummaryFriendData(const JsonText& summaryFriendData,
                                           SuccessCallback onSuccess, FailureCallback onFailure) {
   DataBuilder()
       .Object("summaryFriendData", summaryFriendData)
-      .Send(client_, "playerState", "UPDATE_SUMMARY_FRIEND_DATA", std::move(onSuccess),
+      .Send(_client, "playerState", "UPDATE_SUMMARY_FRIEND_DATA", std::move(onSuccess),
             std::move(onFailure));
 }
 
@@ -230,7 +230,7 @@ void Scripts::Run(std::string_view scriptName, const JsonText& scriptData,
   DataBuilder()
       .Set("scriptName", std::string(scriptName))
       .Object("scriptData", scriptData)
-      .Send(client_, "script", "RUN", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "script", "RUN", std::move(onSuccess), std::move(onFailure));
 }
 
 void Entities::Create(std::string_view entityType, const JsonText& data, const JsonText& acl,
@@ -242,7 +242,7 @@ void Entities::Create(std::string_view entityType, const JsonText& data, const J
       .Object("acl", acl)
       .Set("timeToLive", timeToLiveMs > 0 ? timeToLiveMs : 0)
       .Set("isOwned", isOwned)
-      .Send(client_, "entity", "CREATE", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "entity", "CREATE", std::move(onSuccess), std::move(onFailure));
 }
 
 void Entities::Read(std::string_view entityType, std::string_view entityId,
@@ -250,7 +250,7 @@ void Entities::Read(std::string_view entityType, std::string_view entityId,
   DataBuilder()
       .Set("entityType", std::string(entityType))
       .Set("entityId", std::string(entityId))
-      .Send(client_, "entity", "READ", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "entity", "READ", std::move(onSuccess), std::move(onFailure));
 }
 
 void Entities::Update(std::string_view entityType, std::string_view entityId, int64_t version,
@@ -263,7 +263,7 @@ void Entities::Update(std::string_view entityType, std::string_view entityId, in
       .Object("data", data)
       .Object("acl", acl)
       .Set("timeToLive", timeToLiveMs > 0 ? timeToLiveMs : 0)
-      .Send(client_, "entity", "UPDATE", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "entity", "UPDATE", std::move(onSuccess), std::move(onFailure));
 }
 
 void Entities::Delete(std::string_view entityType, std::string_view entityId, int64_t version,
@@ -272,7 +272,7 @@ void Entities::Delete(std::string_view entityType, std::string_view entityId, in
       .Set("entityType", std::string(entityType))
       .Set("entityId", std::string(entityId))
       .Set("version", version)
-      .Send(client_, "entity", "DELETE", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "entity", "DELETE", std::move(onSuccess), std::move(onFailure));
 }
 
 void Entities::GetPage(std::string_view entityType, const JsonText& context,
@@ -280,7 +280,7 @@ void Entities::GetPage(std::string_view entityType, const JsonText& context,
   DataBuilder()
       .Set("entityType", std::string(entityType))
       .Object("context", context)
-      .Send(client_, "entity", "GET_PAGE", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "entity", "GET_PAGE", std::move(onSuccess), std::move(onFailure));
 }
 
 void Entities::DeleteByCriteria(std::string_view entityType, const JsonText& deleteCriteria,
@@ -288,7 +288,7 @@ void Entities::DeleteByCriteria(std::string_view entityType, const JsonText& del
   DataBuilder()
       .Set("entityType", std::string(entityType))
       .Object("deleteCriteria", deleteCriteria)
-      .Send(client_, "entity", "DELETE_BY_CRITERIA", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "entity", "DELETE_BY_CRITERIA", std::move(onSuccess), std::move(onFailure));
 }
 
 // ---- lobbies
@@ -303,7 +303,7 @@ void Lobbies::CreateLobby(const LobbyEntry& e, SuccessCallback onSuccess,
       .Object("extraJson", e.extra)
       .Set("teamCode", e.teamCode)
       .Object("settings", e.settings)
-      .Send(client_, "lobby", "CREATE_LOBBY", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "lobby", "CREATE_LOBBY", std::move(onSuccess), std::move(onFailure));
 }
 
 void Lobbies::FindOrCreateLobby(const LobbyEntry& e, const LobbySearch& s,
@@ -320,7 +320,7 @@ void Lobbies::FindOrCreateLobby(const LobbyEntry& e, const LobbySearch& s,
       .Set("isReady", e.isReady)
       .Object("extraJson", e.extra)
       .Set("teamCode", e.teamCode)
-      .Send(client_, "lobby", "FIND_OR_CREATE_LOBBY", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "lobby", "FIND_OR_CREATE_LOBBY", std::move(onSuccess), std::move(onFailure));
 }
 
 void Lobbies::JoinLobby(std::string_view lobbyId, bool isReady, const JsonText& extra,
@@ -332,21 +332,21 @@ void Lobbies::JoinLobby(std::string_view lobbyId, bool isReady, const JsonText& 
       .Object("extraJson", extra)
       .Set("teamCode", std::string(teamCode))
       .Set("otherUserCxIds", List(otherUserCxIds))
-      .Send(client_, "lobby", "JOIN_LOBBY", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "lobby", "JOIN_LOBBY", std::move(onSuccess), std::move(onFailure));
 }
 
 void Lobbies::LeaveLobby(std::string_view lobbyId, SuccessCallback onSuccess,
                          FailureCallback onFailure) {
   DataBuilder()
       .Set("lobbyId", std::string(lobbyId))
-      .Send(client_, "lobby", "LEAVE_LOBBY", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "lobby", "LEAVE_LOBBY", std::move(onSuccess), std::move(onFailure));
 }
 
 void Lobbies::GetLobbyData(std::string_view lobbyId, SuccessCallback onSuccess,
                            FailureCallback onFailure) {
   DataBuilder()
       .Set("lobbyId", std::string(lobbyId))
-      .Send(client_, "lobby", "GET_LOBBY_DATA", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "lobby", "GET_LOBBY_DATA", std::move(onSuccess), std::move(onFailure));
 }
 
 void Lobbies::UpdateSettings(std::string_view lobbyId, const JsonText& settings,
@@ -354,7 +354,7 @@ void Lobbies::UpdateSettings(std::string_view lobbyId, const JsonText& settings,
   DataBuilder()
       .Set("lobbyId", std::string(lobbyId))
       .Object("settings", settings)
-      .Send(client_, "lobby", "UPDATE_SETTINGS", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "lobby", "UPDATE_SETTINGS", std::move(onSuccess), std::move(onFailure));
 }
 
 void Lobbies::UpdateReady(std::string_view lobbyId, bool isReady, const JsonText& extra,
@@ -363,7 +363,7 @@ void Lobbies::UpdateReady(std::string_view lobbyId, bool isReady, const JsonText
       .Set("lobbyId", std::string(lobbyId))
       .Set("isReady", isReady)
       .Object("extraJson", extra)
-      .Send(client_, "lobby", "UPDATE_READY", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "lobby", "UPDATE_READY", std::move(onSuccess), std::move(onFailure));
 }
 
 void Lobbies::RemoveMember(std::string_view lobbyId, std::string_view cxId,
@@ -371,27 +371,27 @@ void Lobbies::RemoveMember(std::string_view lobbyId, std::string_view cxId,
   DataBuilder()
       .Set("lobbyId", std::string(lobbyId))
       .Set("cxId", std::string(cxId))
-      .Send(client_, "lobby", "REMOVE_MEMBER", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "lobby", "REMOVE_MEMBER", std::move(onSuccess), std::move(onFailure));
 }
 
 // ---- events
 
 void Events::GetEvents(SuccessCallback onSuccess, FailureCallback onFailure) {
-  DataBuilder().Send(client_, "event", "GET_EVENTS", std::move(onSuccess), std::move(onFailure));
+  DataBuilder().Send(_client, "event", "GET_EVENTS", std::move(onSuccess), std::move(onFailure));
 }
 
 void Events::DeleteIncomingEvent(std::string_view evId, SuccessCallback onSuccess,
                                  FailureCallback onFailure) {
   DataBuilder()
       .Set("evId", std::string(evId))
-      .Send(client_, "event", "DELETE_INCOMING", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "event", "DELETE_INCOMING", std::move(onSuccess), std::move(onFailure));
 }
 
 void Events::DeleteIncomingEvents(const std::vector<std::string>& evIds, SuccessCallback onSuccess,
                                   FailureCallback onFailure) {
   DataBuilder()
       .Set("evIds", List(evIds))
-      .Send(client_, "event", "DELETE_INCOMING_EVENTS", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "event", "DELETE_INCOMING_EVENTS", std::move(onSuccess), std::move(onFailure));
 }
 
 // ---- catalogue, store, items, levels
@@ -400,7 +400,7 @@ void Catalog::GetCatalogItemsPage(const JsonText& context, SuccessCallback onSuc
                                   FailureCallback onFailure) {
   DataBuilder()
       .Object("context", context)
-      .Send(client_, "catalog", "GET_CATALOG_ITEMS_PAGE", std::move(onSuccess),
+      .Send(_client, "catalog", "GET_CATALOG_ITEMS_PAGE", std::move(onSuccess),
             std::move(onFailure));
 }
 
@@ -409,7 +409,7 @@ void AppStore::GetSalesInventory(std::string_view platform, const JsonText& pric
   DataBuilder()
       .Set("platform", std::string(platform))
       .Object("priceInfoCriteria", priceInfoCriteria)
-      .Send(client_, "appStore", "GET_SALES_INVENTORY", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "appStore", "GET_SALES_INVENTORY", std::move(onSuccess), std::move(onFailure));
 }
 
 void UserItems::PurchaseUserItem(std::string_view defId, int32_t quantity,
@@ -420,7 +420,7 @@ void UserItems::PurchaseUserItem(std::string_view defId, int32_t quantity,
       .Set("quantity", quantity)
       .Set("shopId", shopId ? ojson(*shopId) : ojson())
       .Set("includeDef", includeDef)
-      .Send(client_, "userItems", "PURCHASE_USER_ITEM", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "userItems", "PURCHASE_USER_ITEM", std::move(onSuccess), std::move(onFailure));
 }
 
 void UserItems::UseUserItem(std::string_view itemId, int64_t version, const JsonText& newItemData,
@@ -430,11 +430,11 @@ void UserItems::UseUserItem(std::string_view itemId, int64_t version, const Json
       .Set("version", version)
       .Value("newItemData", newItemData)
       .Set("includeDef", includeDef)
-      .Send(client_, "userItems", "USE_USER_ITEM", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "userItems", "USE_USER_ITEM", std::move(onSuccess), std::move(onFailure));
 }
 
 void Gamification::ReadXpLevelsMetaData(SuccessCallback onSuccess, FailureCallback onFailure) {
-  DataBuilder().Send(client_, "gamification", "READ_XP_LEVELS", std::move(onSuccess),
+  DataBuilder().Send(_client, "gamification", "READ_XP_LEVELS", std::move(onSuccess),
                      std::move(onFailure));
 }
 
@@ -445,7 +445,7 @@ void Tournaments::GetTournamentStatus(std::string_view leaderboardId, int32_t ve
   DataBuilder()
       .Set("leaderboardId", std::string(leaderboardId))
       .Set("versionId", versionId)
-      .Send(client_, "tournament", "GET_TOURNAMENT_STATUS", std::move(onSuccess),
+      .Send(_client, "tournament", "GET_TOURNAMENT_STATUS", std::move(onSuccess),
             std::move(onFailure));
 }
 
@@ -456,7 +456,7 @@ void Tournaments::JoinTournament(std::string_view leaderboardId, std::string_vie
       .Set("leaderboardId", std::string(leaderboardId))
       .Set("tournamentCode", std::string(tournamentCode))
       .Set("initialScore", initialScore)
-      .Send(client_, "tournament", "JOIN_TOURNAMENT", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "tournament", "JOIN_TOURNAMENT", std::move(onSuccess), std::move(onFailure));
 }
 
 void Leaderboards::GetGlobalLeaderboardVersions(std::string_view leaderboardId,
@@ -464,7 +464,7 @@ void Leaderboards::GetGlobalLeaderboardVersions(std::string_view leaderboardId,
                                                 FailureCallback onFailure) {
   DataBuilder()
       .Set("leaderboardId", std::string(leaderboardId))
-      .Send(client_, "leaderboard", "GET_GLOBAL_LEADERBOARD_VERSIONS", std::move(onSuccess),
+      .Send(_client, "leaderboard", "GET_GLOBAL_LEADERBOARD_VERSIONS", std::move(onSuccess),
             std::move(onFailure));
 }
 
@@ -478,7 +478,7 @@ void Leaderboards::GetGlobalLeaderboardPageByVersion(std::string_view leaderboar
       .Set("startIndex", startIndex)
       .Set("endIndex", endIndex)
       .Set("versionId", versionId)
-      .Send(client_, "leaderboard", "GET_GLOBAL_LEADERBOARD_PAGE", std::move(onSuccess),
+      .Send(_client, "leaderboard", "GET_GLOBAL_LEADERBOARD_PAGE", std::move(onSuccess),
             std::move(onFailure));
 }
 
@@ -490,7 +490,7 @@ void Leaderboards::GetGlobalLeaderboardView(std::string_view leaderboardId, Sort
       .Set("sort", SortName(sort))
       .Set("beforeCount", beforeCount)
       .Set("afterCount", afterCount)
-      .Send(client_, "leaderboard", "GET_GLOBAL_LEADERBOARD_VIEW", std::move(onSuccess),
+      .Send(_client, "leaderboard", "GET_GLOBAL_LEADERBOARD_VIEW", std::move(onSuccess),
             std::move(onFailure));
 }
 
@@ -501,14 +501,14 @@ void Chat::ChannelConnect(std::string_view channelId, int32_t maxReturn, Success
   DataBuilder()
       .Set("channelId", std::string(channelId))
       .Set("maxReturn", maxReturn)
-      .Send(client_, "chat", "CHANNEL_CONNECT", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "chat", "CHANNEL_CONNECT", std::move(onSuccess), std::move(onFailure));
 }
 
 void Chat::ChannelDisconnect(std::string_view channelId, SuccessCallback onSuccess,
                              FailureCallback onFailure) {
   DataBuilder()
       .Set("channelId", std::string(channelId))
-      .Send(client_, "chat", "CHANNEL_DISCONNECT", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "chat", "CHANNEL_DISCONNECT", std::move(onSuccess), std::move(onFailure));
 }
 
 void Chat::PostChatMessage(std::string_view channelId, const JsonText& content,
@@ -518,14 +518,14 @@ void Chat::PostChatMessage(std::string_view channelId, const JsonText& content,
       .Set("channelId", std::string(channelId))
       .Object("content", content)
       .Set("recordInHistory", recordInHistory)
-      .Send(client_, "chat", "POST_CHAT_MESSAGE", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "chat", "POST_CHAT_MESSAGE", std::move(onSuccess), std::move(onFailure));
 }
 
 void Friends::GetPresenceOfFriends(bool includeOffline, SuccessCallback onSuccess,
                                    FailureCallback onFailure) {
   DataBuilder()
       .Set("includeOffline", includeOffline)
-      .Send(client_, "presence", "GET_PRESENCE_OF_FRIENDS", std::move(onSuccess),
+      .Send(_client, "presence", "GET_PRESENCE_OF_FRIENDS", std::move(onSuccess),
             std::move(onFailure));
 }
 
@@ -533,7 +533,7 @@ void Friends::RemoveFriends(const std::vector<std::string>& profileIds, SuccessC
                             FailureCallback onFailure) {
   DataBuilder()
       .Set("profileIds", List(profileIds))
-      .Send(client_, "friend", "REMOVE_FRIENDS", std::move(onSuccess), std::move(onFailure));
+      .Send(_client, "friend", "REMOVE_FRIENDS", std::move(onSuccess), std::move(onFailure));
 }
 
 void Friends::FindUsersByExactName(std::string_view searchText, int32_t maxResults,
@@ -541,7 +541,7 @@ void Friends::FindUsersByExactName(std::string_view searchText, int32_t maxResul
   DataBuilder()
       .Set("searchText", std::string(searchText))
       .Set("maxResults", maxResults)
-      .Send(client_, "friend", "FIND_USERS_BY_EXACT_NAME", std::move(onSuccess),
+      .Send(_client, "friend", "FIND_USERS_BY_EXACT_NAME", std::move(onSuccess),
             std::move(onFailure));
 }
 
@@ -550,7 +550,7 @@ void PushNotifications::RegisterDeviceToken(std::string_view platform, std::stri
   DataBuilder()
       .Set("platform", std::string(platform))
       .Set("deviceToken", std::string(deviceToken))
-      .Send(client_, "pushNotification", "REGISTER_DEVICE_TOKEN", std::move(onSuccess),
+      .Send(_client, "pushNotification", "REGISTER_DEVICE_TOKEN", std::move(onSuccess),
             std::move(onFailure));
 }
 
@@ -561,20 +561,20 @@ void PushNotifications::DeregisterDeviceToken(std::string_view platform,
   DataBuilder()
       .Set("platform", std::string(platform))
       .Set("deviceToken", std::string(deviceToken))
-      .Send(client_, "pushNotification", "DEREGISTER_DEVICE_TOKEN", std::move(onSuccess),
+      .Send(_client, "pushNotification", "DEREGISTER_DEVICE_TOKEN", std::move(onSuccess),
             std::move(onFailure));
 }
 
 // ---- files
 
 void Files::SetUploadCallbacks(UploadCompletedCallback onCompleted, UploadFailedCallback onFailed) {
-  onCompleted_ = std::move(onCompleted);
-  onFailed_ = std::move(onFailed);
+  _onCompleted = std::move(onCompleted);
+  _onFailed = std::move(onFailed);
 }
 
 void Files::ClearUploadCallbacks() {
-  onCompleted_ = {};
-  onFailed_ = {};
+  _onCompleted = {};
+  _onFailed = {};
 }
 
 void Files::UploadFile(std::string_view cloudPath, std::string_view cloudFilename, bool shareable,
@@ -582,22 +582,22 @@ void Files::UploadFile(std::string_view cloudPath, std::string_view cloudFilenam
                        SuccessCallback onSuccess, FailureCallback onFailure) {
   std::ifstream in(localPath, std::ios::binary);
   if (!in) {
-    client_.FailLater(std::move(onFailure), ReasonCodes::kClientFailure,
+    _client.FailLater(std::move(onFailure), ReasonCodes::kClientFailure,
                       "file/UPLOAD_FILE: cannot read the file to upload");
     return;
   }
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) {
-    client_.FailLater(std::move(onFailure), ReasonCodes::kClientFailure,
+    _client.FailLater(std::move(onFailure), ReasonCodes::kClientFailure,
                       "file/UPLOAD_FILE: cannot read the file to upload");
     return;
   }
-  if (static_cast<int64_t>(bytes.size()) > client_.Settings().maxUploadBytes) {
-    client_.FailLater(std::move(onFailure), ReasonCodes::kFileTooLarge,
+  if (static_cast<int64_t>(bytes.size()) > _client.Settings().maxUploadBytes) {
+    _client.FailLater(std::move(onFailure), ReasonCodes::kFileTooLarge,
                       "file/UPLOAD_FILE: the file is larger than the upload limit");
     return;
   }
-  const std::string uploadId = "upload-" + std::to_string(nextUpload_++);
+  const std::string uploadId = "upload-" + std::to_string(_nextUpload++);
   ojson details;
   details["uploadId"] = uploadId;
   details["cloudPath"] = std::string(cloudPath);
@@ -616,16 +616,16 @@ void Files::UploadFile(std::string_view cloudPath, std::string_view cloudFilenam
   data["content"] = Base64(bytes);
   // The transfer starts after the caller has heard that it started, so the two answers
   // arrive in that order whatever the transport.
-  client_.Later([this, uploadId, startedText = JsonText(started).text(), data = std::move(data),
+  _client.Later([this, uploadId, startedText = JsonText(started).text(), data = std::move(data),
                  onSuccess = std::move(onSuccess)] {
     if (onSuccess) onSuccess(startedText);
-    client_.Request(
+    _client.Request(
         "file", "UPLOAD_FILE", data,
         [this, uploadId](const std::string& json) {
-          if (onCompleted_) onCompleted_(uploadId, json);
+          if (_onCompleted) _onCompleted(uploadId, json);
         },
         [this, uploadId](int status, int reasonCode, const std::string& json) {
-          if (onFailed_) onFailed_(uploadId, status, reasonCode, json);
+          if (_onFailed) _onFailed(uploadId, status, reasonCode, json);
         });
   });
 }

@@ -17,7 +17,7 @@ class Client;
 
 class Authentication {
  public:
-  explicit Authentication(Client& client) : client_(client) {}
+  explicit Authentication(Client& client) : _client(client) {}
   // With the stored anonymous id (one is made and stored first when there is none) and
   // the stored profile id. On success the profile id and the session are kept.
   void AuthenticateAnonymous(bool forceCreate, SuccessCallback onSuccess = {},
@@ -40,12 +40,12 @@ class Authentication {
  private:
   void Authenticate(std::string_view type, std::string_view externalId, std::string_view token,
                     bool forceCreate, SuccessCallback onSuccess, FailureCallback onFailure);
-  Client& client_;
+  Client& _client;
 };
 
 class Identity {
  public:
-  explicit Identity(Client& client) : client_(client) {}
+  explicit Identity(Client& client) : _client(client) {}
   void AttachEmail(std::string_view email, std::string_view password,
                    SuccessCallback onSuccess = {}, FailureCallback onFailure = {});
   void AttachUniversal(std::string_view userId, std::string_view password,
@@ -55,12 +55,12 @@ class Identity {
                                  FailureCallback onFailure = {});
 
  private:
-  Client& client_;
+  Client& _client;
 };
 
 class PlayerState {
  public:
-  explicit PlayerState(Client& client) : client_(client) {}
+  explicit PlayerState(Client& client) : _client(client) {}
   // Deletes the signed-in player; the session ends with it.
   void DeletePlayer(SuccessCallback onSuccess = {}, FailureCallback onFailure = {});
   void UpdateName(std::string_view playerName, SuccessCallback onSuccess = {},
@@ -72,24 +72,24 @@ class PlayerState {
                                FailureCallback onFailure = {});
 
  private:
-  Client& client_;
+  Client& _client;
 };
 
 class Scripts {
  public:
-  explicit Scripts(Client& client) : client_(client) {}
+  explicit Scripts(Client& client) : _client(client) {}
   // Runs the cloud script at `scriptName` with the arguments (an object; an empty text
   // sends {}). The script's result is "data"."response" of the answer.
   void Run(std::string_view scriptName, const JsonText& scriptData, SuccessCallback onSuccess = {},
            FailureCallback onFailure = {});
 
  private:
-  Client& client_;
+  Client& _client;
 };
 
 class Entities {
  public:
-  explicit Entities(Client& client) : client_(client) {}
+  explicit Entities(Client& client) : _client(client) {}
   // timeToLiveMs 0: the entity never expires. acl: {"other":0|1|2}.
   void Create(std::string_view entityType, const JsonText& data, const JsonText& acl,
               int64_t timeToLiveMs, bool isOwned, SuccessCallback onSuccess = {},
@@ -109,7 +109,7 @@ class Entities {
                         SuccessCallback onSuccess = {}, FailureCallback onFailure = {});
 
  private:
-  Client& client_;
+  Client& _client;
 };
 
 // Who enters a lobby and how: the parameters common to creating and finding one.
@@ -133,7 +133,7 @@ struct LobbySearch {
 
 class Lobbies {
  public:
-  explicit Lobbies(Client& client) : client_(client) {}
+  explicit Lobbies(Client& client) : _client(client) {}
   void CreateLobby(const LobbyEntry& entry, SuccessCallback onSuccess = {},
                    FailureCallback onFailure = {});
   void FindOrCreateLobby(const LobbyEntry& entry, const LobbySearch& search,
@@ -153,13 +153,13 @@ class Lobbies {
                     FailureCallback onFailure = {});
 
  private:
-  Client& client_;
+  Client& _client;
 };
 
 // The player's pending incoming events.
 class Events {
  public:
-  explicit Events(Client& client) : client_(client) {}
+  explicit Events(Client& client) : _client(client) {}
   void GetEvents(SuccessCallback onSuccess = {}, FailureCallback onFailure = {});
   void DeleteIncomingEvent(std::string_view evId, SuccessCallback onSuccess = {},
                            FailureCallback onFailure = {});
@@ -167,32 +167,32 @@ class Events {
                             FailureCallback onFailure = {});
 
  private:
-  Client& client_;
+  Client& _client;
 };
 
 class Catalog {
  public:
-  explicit Catalog(Client& client) : client_(client) {}
+  explicit Catalog(Client& client) : _client(client) {}
   void GetCatalogItemsPage(const JsonText& context, SuccessCallback onSuccess = {},
                            FailureCallback onFailure = {});
 
  private:
-  Client& client_;
+  Client& _client;
 };
 
 class AppStore {
  public:
-  explicit AppStore(Client& client) : client_(client) {}
+  explicit AppStore(Client& client) : _client(client) {}
   void GetSalesInventory(std::string_view platform, const JsonText& priceInfoCriteria,
                          SuccessCallback onSuccess = {}, FailureCallback onFailure = {});
 
  private:
-  Client& client_;
+  Client& _client;
 };
 
 class UserItems {
  public:
-  explicit UserItems(Client& client) : client_(client) {}
+  explicit UserItems(Client& client) : _client(client) {}
   void PurchaseUserItem(std::string_view defId, int32_t quantity,
                         const std::optional<std::string>& shopId, bool includeDef,
                         SuccessCallback onSuccess = {}, FailureCallback onFailure = {});
@@ -201,22 +201,22 @@ class UserItems {
                    bool includeDef, SuccessCallback onSuccess = {}, FailureCallback onFailure = {});
 
  private:
-  Client& client_;
+  Client& _client;
 };
 
 class Gamification {
  public:
-  explicit Gamification(Client& client) : client_(client) {}
+  explicit Gamification(Client& client) : _client(client) {}
   // The experience levels metadata: "data"."xp_levels".
   void ReadXpLevelsMetaData(SuccessCallback onSuccess = {}, FailureCallback onFailure = {});
 
  private:
-  Client& client_;
+  Client& _client;
 };
 
 class Tournaments {
  public:
-  explicit Tournaments(Client& client) : client_(client) {}
+  explicit Tournaments(Client& client) : _client(client) {}
   // versionId -1: the current one.
   void GetTournamentStatus(std::string_view leaderboardId, int32_t versionId,
                            SuccessCallback onSuccess = {}, FailureCallback onFailure = {});
@@ -225,14 +225,14 @@ class Tournaments {
                       FailureCallback onFailure = {});
 
  private:
-  Client& client_;
+  Client& _client;
 };
 
 enum class SortOrder { HighToLow, LowToHigh };
 
 class Leaderboards {
  public:
-  explicit Leaderboards(Client& client) : client_(client) {}
+  explicit Leaderboards(Client& client) : _client(client) {}
   void GetGlobalLeaderboardVersions(std::string_view leaderboardId, SuccessCallback onSuccess = {},
                                     FailureCallback onFailure = {});
   // Entries startIndex to endIndex (inclusive, from 0) of one version.
@@ -246,12 +246,12 @@ class Leaderboards {
                                 FailureCallback onFailure = {});
 
  private:
-  Client& client_;
+  Client& _client;
 };
 
 class Chat {
  public:
-  explicit Chat(Client& client) : client_(client) {}
+  explicit Chat(Client& client) : _client(client) {}
   // Answers with the stored history; then the channel's messages are pushed over the
   // real-time channel to the callback of the "chat" service.
   void ChannelConnect(std::string_view channelId, int32_t maxReturn, SuccessCallback onSuccess = {},
@@ -262,12 +262,12 @@ class Chat {
                        SuccessCallback onSuccess = {}, FailureCallback onFailure = {});
 
  private:
-  Client& client_;
+  Client& _client;
 };
 
 class Friends {
  public:
-  explicit Friends(Client& client) : client_(client) {}
+  explicit Friends(Client& client) : _client(client) {}
   void GetPresenceOfFriends(bool includeOffline, SuccessCallback onSuccess = {},
                             FailureCallback onFailure = {});
   void RemoveFriends(const std::vector<std::string>& profileIds, SuccessCallback onSuccess = {},
@@ -276,19 +276,19 @@ class Friends {
                             SuccessCallback onSuccess = {}, FailureCallback onFailure = {});
 
  private:
-  Client& client_;
+  Client& _client;
 };
 
 class PushNotifications {
  public:
-  explicit PushNotifications(Client& client) : client_(client) {}
+  explicit PushNotifications(Client& client) : _client(client) {}
   void RegisterDeviceToken(std::string_view platform, std::string_view deviceToken,
                            SuccessCallback onSuccess = {}, FailureCallback onFailure = {});
   void DeregisterDeviceToken(std::string_view platform, std::string_view deviceToken,
                              SuccessCallback onSuccess = {}, FailureCallback onFailure = {});
 
  private:
-  Client& client_;
+  Client& _client;
 };
 
 using UploadCompletedCallback =
@@ -301,7 +301,7 @@ using UploadFailedCallback = std::function<void(const std::string& uploadId, int
 // the upload's id so overlapping uploads can be told apart.
 class Files {
  public:
-  explicit Files(Client& client) : client_(client) {}
+  explicit Files(Client& client) : _client(client) {}
   void SetUploadCallbacks(UploadCompletedCallback onCompleted, UploadFailedCallback onFailed);
   void ClearUploadCallbacks();
   // onSuccess: {"status":200,"data":{"fileDetails":{"uploadId",...}}}. onFailure: the file
@@ -311,10 +311,10 @@ class Files {
                   SuccessCallback onSuccess = {}, FailureCallback onFailure = {});
 
  private:
-  Client& client_;
-  UploadCompletedCallback onCompleted_;
-  UploadFailedCallback onFailed_;
-  int64_t nextUpload_ = 1;
+  Client& _client;
+  UploadCompletedCallback _onCompleted;
+  UploadFailedCallback _onFailed;
+  int64_t _nextUpload = 1;
 };
 
 }  // namespace BrainCloud

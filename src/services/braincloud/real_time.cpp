@@ -219,79 +219,79 @@ struct RealTime::Impl : std::enable_shared_from_this<RealTime::Impl> {
   }
 };
 
-RealTime::RealTime(Client& client, engine::Engine& engine) : impl_(std::make_shared<Impl>()) {
-  impl_->client = &client;
-  impl_->queue = engine.mainThreadQueue();
-  impl_->heartbeat = client.Settings().heartbeatSeconds;
-  std::weak_ptr<Impl> weak = impl_;
+RealTime::RealTime(Client& client, engine::Engine& engine) : _impl(std::make_shared<Impl>()) {
+  _impl->client = &client;
+  _impl->queue = engine.mainThreadQueue();
+  _impl->heartbeat = client.Settings().heartbeatSeconds;
+  std::weak_ptr<Impl> weak = _impl;
   engine.AddUpdateHook([weak] {
     if (auto impl = weak.lock()) impl->Tick();
   });
 }
 
 RealTime::~RealTime() {
-  impl_->CloseSocket();
-  impl_->waiters.clear();
+  _impl->CloseSocket();
+  _impl->waiters.clear();
 }
 
 void RealTime::Enable(SuccessCallback onSuccess, FailureCallback onFailure) {
-  if (impl_->state == RealTimeState::Connected) {
-    impl_->client->Later([onSuccess = std::move(onSuccess), msg = impl_->connectedMessage] {
+  if (_impl->state == RealTimeState::Connected) {
+    _impl->client->Later([onSuccess = std::move(onSuccess), msg = _impl->connectedMessage] {
       if (onSuccess) onSuccess(msg);
     });
     return;
   }
-  impl_->waiters.push_back({std::move(onSuccess), std::move(onFailure)});
-  if (impl_->state != RealTimeState::Connecting) impl_->Start();
+  _impl->waiters.push_back({std::move(onSuccess), std::move(onFailure)});
+  if (_impl->state != RealTimeState::Connecting) _impl->Start();
 }
 
 void RealTime::Reconnect(SuccessCallback onSuccess, FailureCallback onFailure) {
-  impl_->waiters.push_back({std::move(onSuccess), std::move(onFailure)});
-  impl_->connectionId.clear();
-  impl_->Start();
+  _impl->waiters.push_back({std::move(onSuccess), std::move(onFailure)});
+  _impl->connectionId.clear();
+  _impl->Start();
 }
 
 void RealTime::Disable() {
-  impl_->CloseSocket();
-  impl_->enabled = false;
-  impl_->connectionId.clear();
-  const bool connecting = impl_->state == RealTimeState::Connecting;
-  impl_->state = RealTimeState::Disconnected;
+  _impl->CloseSocket();
+  _impl->enabled = false;
+  _impl->connectionId.clear();
+  const bool connecting = _impl->state == RealTimeState::Connecting;
+  _impl->state = RealTimeState::Disconnected;
   if (connecting)
-    impl_->Fail(kClientStatus, ReasonCodes::kClientFailure,
+    _impl->Fail(kClientStatus, ReasonCodes::kClientFailure,
                 Client::ErrorJson(kClientStatus, ReasonCodes::kClientFailure,
                                   "the real-time channel was disabled"));
 }
 
 bool RealTime::IsEnabled() const {
-  return impl_->enabled;
+  return _impl->enabled;
 }
 RealTimeState RealTime::State() const {
-  return impl_->state;
+  return _impl->state;
 }
 const std::string& RealTime::ConnectionId() const {
-  return impl_->connectionId;
+  return _impl->connectionId;
 }
 void RealTime::SetHeartbeatSeconds(double seconds) {
-  if (seconds > 0) impl_->heartbeat = seconds;
+  if (seconds > 0) _impl->heartbeat = seconds;
 }
 double RealTime::HeartbeatSeconds() const {
-  return impl_->heartbeat;
+  return _impl->heartbeat;
 }
 
 void RealTime::SetCallback(std::string_view service, RealTimeCallback callback) {
-  impl_->callbacks[std::string(service)] = std::move(callback);
+  _impl->callbacks[std::string(service)] = std::move(callback);
 }
 void RealTime::ClearCallback(std::string_view service) {
-  if (auto it = impl_->callbacks.find(service); it != impl_->callbacks.end())
-    impl_->callbacks.erase(it);
+  if (auto it = _impl->callbacks.find(service); it != _impl->callbacks.end())
+    _impl->callbacks.erase(it);
 }
 void RealTime::ClearCallbacks() {
-  impl_->callbacks.clear();
+  _impl->callbacks.clear();
 }
 
 engine::Event<const std::string&>& RealTime::OnDropped() {
-  return impl_->dropped;
+  return _impl->dropped;
 }
 
 }  // namespace BrainCloud

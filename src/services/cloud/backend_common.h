@@ -56,16 +56,16 @@ void Invoke(std::string_view logPrefix, const F& fn, A&&... args) {
 // Calls that must run in a frame after the one they were asked in.
 class LaterCalls {
  public:
-  void Add(std::function<void()> fn) { calls_.push_back({EngineFrame(), std::move(fn)}); }
-  void Clear() { calls_.clear(); }
+  void Add(std::function<void()> fn) { _calls.push_back({EngineFrame(), std::move(fn)}); }
+  void Clear() { _calls.clear(); }
   // Runs the calls asked in earlier frames, each guarded as Invoke does. Stops, and answers
   // false, once `alive` turns false: a call has destroyed the owner.
   bool RunDue(std::string_view logPrefix, const bool& alive) {
-    if (calls_.empty()) return true;
+    if (_calls.empty()) return true;
     const int64_t frame = EngineFrame();
     std::vector<Call> due, keep;
-    for (auto& c : calls_) (c.frame < frame ? due : keep).push_back(std::move(c));
-    calls_ = std::move(keep);
+    for (auto& c : _calls) (c.frame < frame ? due : keep).push_back(std::move(c));
+    _calls = std::move(keep);
     for (auto& c : due) {
       Invoke(logPrefix, c.fn);
       if (!alive) return false;
@@ -78,7 +78,7 @@ class LaterCalls {
     int64_t frame;
     std::function<void()> fn;
   };
-  std::vector<Call> calls_;
+  std::vector<Call> _calls;
 };
 
 // Takes the requests past their deadline out of `pending` (a map of entries with

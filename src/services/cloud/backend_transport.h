@@ -37,14 +37,14 @@ class BackendHttpTransport : public Interface {
  public:
   BackendHttpTransport(std::shared_ptr<IHttpClient> http,
                        std::shared_ptr<IWebSocketFactory> sockets)
-      : http_(std::move(http)), sockets_(std::move(sockets)) {}
+      : _http(std::move(http)), _sockets(std::move(sockets)) {}
 
-  void Configure(const BackendEndpoint& endpoint) override { endpoint_ = endpoint; }
+  void Configure(const BackendEndpoint& endpoint) override { _endpoint = endpoint; }
 
  protected:
-  std::shared_ptr<IHttpClient> http_;
-  std::shared_ptr<IWebSocketFactory> sockets_;
-  BackendEndpoint endpoint_;
+  std::shared_ptr<IHttpClient> _http;
+  std::shared_ptr<IWebSocketFactory> _sockets;
+  BackendEndpoint _endpoint;
 };
 
 }  // namespace services

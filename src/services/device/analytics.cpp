@@ -5,7 +5,7 @@
 namespace services {
 
 const AnalyticsValue* AnalyticsParams::Find(std::string_view key) const {
-  for (const auto& [k, v] : items_)
+  for (const auto& [k, v] : _items)
     if (k == key) return &v;
   return nullptr;
 }
@@ -25,25 +25,25 @@ std::string AnalyticsValueText(const AnalyticsValue& value) {
 }
 
 void AnalyticsLog::Add(AnalyticsRecord record) {
-  records_.push_back(std::move(record));
+  _records.push_back(std::move(record));
 }
 
 std::vector<std::string> AnalyticsLog::Names(std::string_view kind) const {
   std::vector<std::string> out;
-  for (const auto& r : records_)
+  for (const auto& r : _records)
     if (kind.empty() || r.kind == kind) out.push_back(r.name);
   return out;
 }
 
 const AnalyticsRecord* AnalyticsLog::Last(std::string_view name) const {
-  for (auto it = records_.rbegin(); it != records_.rend(); ++it)
+  for (auto it = _records.rbegin(); it != _records.rend(); ++it)
     if (it->name == name) return &*it;
   return nullptr;
 }
 
 int AnalyticsLog::Count(std::string_view name) const {
   int n = 0;
-  for (const auto& r : records_) n += r.name == name;
+  for (const auto& r : _records) n += r.name == name;
   return n;
 }
 

@@ -20,19 +20,19 @@ class AnalyticsParams {
  public:
   AnalyticsParams() = default;
   AnalyticsParams(std::initializer_list<std::pair<std::string, AnalyticsValue>> items)
-      : items_(items) {}
+      : _items(items) {}
   AnalyticsParams& Add(std::string key, AnalyticsValue value) {
-    items_.emplace_back(std::move(key), std::move(value));
+    _items.emplace_back(std::move(key), std::move(value));
     return *this;
   }
-  const std::vector<std::pair<std::string, AnalyticsValue>>& items() const { return items_; }
+  const std::vector<std::pair<std::string, AnalyticsValue>>& items() const { return _items; }
   const AnalyticsValue* Find(std::string_view key) const;
-  bool empty() const { return items_.empty(); }
-  size_t size() const { return items_.size(); }
+  bool empty() const { return _items.empty(); }
+  size_t size() const { return _items.size(); }
   bool operator==(const AnalyticsParams&) const = default;
 
  private:
-  std::vector<std::pair<std::string, AnalyticsValue>> items_;
+  std::vector<std::pair<std::string, AnalyticsValue>> _items;
 };
 
 std::string AnalyticsValueText(const AnalyticsValue& value);
@@ -49,15 +49,15 @@ struct AnalyticsRecord {
 class AnalyticsLog {
  public:
   void Add(AnalyticsRecord record);
-  const std::vector<AnalyticsRecord>& records() const { return records_; }
+  const std::vector<AnalyticsRecord>& records() const { return _records; }
   std::vector<std::string> Names(std::string_view kind = {}) const;
   // The last record of that name, or null.
   const AnalyticsRecord* Last(std::string_view name) const;
   int Count(std::string_view name) const;
-  void Clear() { records_.clear(); }
+  void Clear() { _records.clear(); }
 
  private:
-  std::vector<AnalyticsRecord> records_;
+  std::vector<AnalyticsRecord> _records;
 };
 
 // The events-analytics service: custom events, the built-in level-up and payment

@@ -6,15 +6,15 @@
 namespace services {
 
 Deferred::~Deferred() {
-  *alive_ = false;
+  *_alive = false;
 }
 
 void Deferred::Run(std::function<void()> answer) {
-  if (manual_ || !engine::Engine::HasCurrent()) {
-    held_.push_back(std::move(answer));
+  if (_manual || !engine::Engine::HasCurrent()) {
+    _held.push_back(std::move(answer));
     return;
   }
-  std::weak_ptr<bool> alive = alive_;
+  std::weak_ptr<bool> alive = _alive;
   engine::MainThread::Post([alive, answer = std::move(answer)] {
     auto token = alive.lock();
     if (token && *token) answer();
@@ -22,8 +22,8 @@ void Deferred::Run(std::function<void()> answer) {
 }
 
 int Deferred::ReleaseAll() {
-  auto run = std::move(held_);
-  held_.clear();
+  auto run = std::move(_held);
+  _held.clear();
   for (auto& answer : run) answer();
   return int(run.size());
 }

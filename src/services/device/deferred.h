@@ -18,18 +18,18 @@ class Deferred {
   Deferred(const Deferred&) = delete;
   Deferred& operator=(const Deferred&) = delete;
 
-  void SetManual(bool manual) { manual_ = manual; }
-  bool manual() const { return manual_; }
+  void SetManual(bool manual) { _manual = manual; }
+  bool manual() const { return _manual; }
   void Run(std::function<void()> answer);
   // Runs the held answers in the order given (answers they give in turn are held for
   // the next release); returns how many ran.
   int ReleaseAll();
-  size_t held() const { return held_.size(); }
+  size_t held() const { return _held.size(); }
 
  private:
-  bool manual_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  std::vector<std::function<void()>> held_;
+  bool _manual = false;
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  std::vector<std::function<void()>> _held;
 };
 
 }  // namespace services

@@ -21,18 +21,18 @@ std::string ReadLine(const std::filesystem::path& path) {
 
 }  // namespace
 
-SysfsDeviceStatus::SysfsDeviceStatus(std::string sysRoot) : root_(std::move(sysRoot)) {}
+SysfsDeviceStatus::SysfsDeviceStatus(std::string sysRoot) : _root(std::move(sysRoot)) {}
 
 void SysfsDeviceStatus::Refresh() const {
   namespace fs = std::filesystem;
   double now = engine::Engine::HasCurrent() ? engine::Engine::Current().timeState().realtime : 0.0;
-  if (readAt_ >= 0 && now - readAt_ < 1.0) return;
-  readAt_ = now;
+  if (_readAt >= 0 && now - _readAt < 1.0) return;
+  _readAt = now;
 
   std::error_code ec;
-  reach_ = NetworkReachability::NotReachable;
+  _reach = NetworkReachability::NotReachable;
   bool lan = false, carrier = false;
-  for (const auto& entry : fs::directory_iterator(fs::path(root_) / "class/net", ec)) {
+  for (const auto& entry : fs::directory_iterator(fs::path(_root) / "class/net", ec)) {
     std::string name = entry.path().filename().string();
     if (name == "lo") continue;
     std::string state = ReadLine(entry.path() / "operstate");
@@ -43,44 +43,44 @@ void SysfsDeviceStatus::Refresh() const {
       lan = true;
   }
   if (lan)
-    reach_ = NetworkReachability::ViaLocalAreaNetwork;
+    _reach = NetworkReachability::ViaLocalAreaNetwork;
   else if (carrier)
-    reach_ = NetworkReachability::ViaCarrierDataNetwork;
+    _reach = NetworkReachability::ViaCarrierDataNetwork;
 
-  battery_ = BatteryStatus::Unknown;
-  level_ = -1;
-  for (const auto& entry : fs::directory_iterator(fs::path(root_) / "class/power_supply", ec)) {
+  _battery = BatteryStatus::Unknown;
+  _level = -1;
+  for (const auto& entry : fs::directory_iterator(fs::path(_root) / "class/power_supply", ec)) {
     if (ReadLine(entry.path() / "type") != "Battery") continue;
     std::string status = ReadLine(entry.path() / "status");
     if (status == "Charging")
-      battery_ = BatteryStatus::Charging;
+      _battery = BatteryStatus::Charging;
     else if (status == "Discharging")
-      battery_ = BatteryStatus::Discharging;
+      _battery = BatteryStatus::Discharging;
     else if (status == "Not charging")
-      battery_ = BatteryStatus::NotCharging;
+      _battery = BatteryStatus::NotCharging;
     else if (status == "Full")
-      battery_ = BatteryStatus::Full;
+      _battery = BatteryStatus::Full;
     std::string capacity = ReadLine(entry.path() / "capacity");
     if (!capacity.empty() && std::all_of(capacity.begin(), capacity.end(), ::isdigit) &&
         capacity.size() <= 3)
-      level_ = std::clamp(std::stoi(capacity), 0, 100) / 100.0f;
+      _level = std::clamp(std::stoi(capacity), 0, 100) / 100.0f;
     break;
   }
 }
 
 NetworkReachability SysfsDeviceStatus::reachability() const {
   Refresh();
-  return reach_;
+  return _reach;
 }
 
 BatteryStatus SysfsDeviceStatus::batteryStatus() const {
   Refresh();
-  return battery_;
+  return _battery;
 }
 
 float SysfsDeviceStatus::batteryLevel() const {
   Refresh();
-  return level_;
+  return _level;
 }
 
 }  // namespace services

@@ -34,11 +34,11 @@ class SysfsDeviceStatus final : public DeviceStatus {
 
  private:
   void Refresh() const;
-  std::string root_;
-  mutable double readAt_ = -1;
-  mutable NetworkReachability reach_ = NetworkReachability::NotReachable;
-  mutable BatteryStatus battery_ = BatteryStatus::Unknown;
-  mutable float level_ = -1;
+  std::string _root;
+  mutable double _readAt = -1;
+  mutable NetworkReachability _reach = NetworkReachability::NotReachable;
+  mutable BatteryStatus _battery = BatteryStatus::Unknown;
+  mutable float _level = -1;
 };
 
 class RecordingDeviceStatus final : public DeviceStatus {

@@ -27,15 +27,15 @@ void RecordingInAppPurchases::Buy(const std::string& productId,
   const IapProduct* product = nullptr;
   for (const auto& p : products)
     if (p.id == productId) product = &p;
-  if (auto it = nextErrors_.find(productId); it != nextErrors_.end()) {
+  if (auto it = _nextErrors.find(productId); it != _nextErrors.end()) {
     result.error = it->second;
-    nextErrors_.erase(it);
+    _nextErrors.erase(it);
   } else if (error) {
     result.error = error;
   } else if (!product) {
     result.error = IapError{IapErrorKind::ProductUnavailable, "unknown product " + productId};
   } else {
-    result.transaction = IapTransaction{"txn-" + std::to_string(nextTransaction_++), product->id,
+    result.transaction = IapTransaction{"txn-" + std::to_string(_nextTransaction++), product->id,
                                         product->title, product->price, product->currencyCode};
   }
   answers.Run([this, result, done = std::move(done)] {

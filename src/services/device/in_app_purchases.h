@@ -65,7 +65,7 @@ class RecordingInAppPurchases final : public InAppPurchases {
   void Buy(const std::string& productId, std::function<void(const IapResult&)> done) override;
 
   // The next purchase of `productId` fails with `error`.
-  void FailNext(const std::string& productId, IapError error) { nextErrors_[productId] = error; }
+  void FailNext(const std::string& productId, IapError error) { _nextErrors[productId] = error; }
 
   std::vector<IapProduct> products;
   std::optional<IapError> error;       // every purchase fails with it
@@ -74,8 +74,8 @@ class RecordingInAppPurchases final : public InAppPurchases {
   Deferred answers;
 
  private:
-  std::map<std::string, IapError> nextErrors_;
-  int nextTransaction_ = 1;
+  std::map<std::string, IapError> _nextErrors;
+  int _nextTransaction = 1;
 };
 
 }  // namespace services

@@ -9,51 +9,51 @@ namespace services {
 
 void RecordingLocalNotifications::RegisterChannel(const NotificationChannel& channel) {
   calls.push_back("RegisterChannel " + channel.id);
-  channels_[channel.id] = channel;
+  _channels[channel.id] = channel;
 }
 
 void RecordingLocalNotifications::DeleteChannel(const std::string& channelId) {
   calls.push_back("DeleteChannel " + channelId);
-  channels_.erase(channelId);
+  _channels.erase(channelId);
   // Deleting a channel takes its notifications with it, as the phone does.
-  std::erase_if(pending_, [&](const auto& p) { return p.second.channelId == channelId; });
+  std::erase_if(_pending, [&](const auto& p) { return p.second.channelId == channelId; });
 }
 
 int RecordingLocalNotifications::Schedule(const LocalNotification& notification) {
   LocalNotification n = notification;
   if (n.id < 0) {
-    while (pending_.contains(nextId_)) ++nextId_;
-    n.id = nextId_++;
+    while (_pending.contains(_nextId)) ++_nextId;
+    n.id = _nextId++;
   }
   calls.push_back("Schedule " + std::to_string(n.id));
-  pending_[n.id] = n;
+  _pending[n.id] = n;
   return n.id;
 }
 
 void RecordingLocalNotifications::Cancel(int id) {
   calls.push_back("Cancel " + std::to_string(id));
-  pending_.erase(id);
+  _pending.erase(id);
 }
 
 void RecordingLocalNotifications::CancelAll() {
   calls.push_back("CancelAll");
-  pending_.clear();
+  _pending.clear();
 }
 
 void RecordingLocalNotifications::CancelAllDisplayed() {
   calls.push_back("CancelAllDisplayed");
   Settle();
-  displayed_.clear();
+  _displayed.clear();
 }
 
 void RecordingLocalNotifications::Settle() const {
   if (!engine::Engine::HasCurrent()) return;
   int64_t now = engine::Clock::LocalNowMs();
   std::vector<LocalNotification> due;
-  for (auto it = pending_.begin(); it != pending_.end();) {
+  for (auto it = _pending.begin(); it != _pending.end();) {
     if (it->second.fireTimeLocalMs <= now) {
       due.push_back(it->second);
-      it = pending_.erase(it);
+      it = _pending.erase(it);
     } else {
       ++it;
     }
@@ -61,13 +61,13 @@ void RecordingLocalNotifications::Settle() const {
   std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
     return a.fireTimeLocalMs < b.fireTimeLocalMs;
   });
-  displayed_.insert(displayed_.end(), due.begin(), due.end());
+  _displayed.insert(_displayed.end(), due.begin(), due.end());
 }
 
 std::vector<LocalNotification> RecordingLocalNotifications::Pending() const {
   Settle();
   std::vector<LocalNotification> out;
-  for (const auto& [id, n] : pending_) out.push_back(n);
+  for (const auto& [id, n] : _pending) out.push_back(n);
   std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
     return a.fireTimeLocalMs < b.fireTimeLocalMs;
   });
@@ -76,20 +76,20 @@ std::vector<LocalNotification> RecordingLocalNotifications::Pending() const {
 
 std::vector<LocalNotification> RecordingLocalNotifications::Displayed() const {
   Settle();
-  return displayed_;
+  return _displayed;
 }
 
 std::optional<LocalNotification> RecordingLocalNotifications::PendingById(int id) const {
   Settle();
-  auto it = pending_.find(id);
-  if (it == pending_.end()) return std::nullopt;
+  auto it = _pending.find(id);
+  if (it == _pending.end()) return std::nullopt;
   return it->second;
 }
 
 std::optional<NotificationChannel> RecordingLocalNotifications::Channel(
     const std::string& id) const {
-  auto it = channels_.find(id);
-  if (it == channels_.end()) return std::nullopt;
+  auto it = _channels.find(id);
+  if (it == _channels.end()) return std::nullopt;
   return it->second;
 }
 

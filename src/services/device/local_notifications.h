@@ -66,10 +66,10 @@ class RecordingLocalNotifications final : public LocalNotifications {
 
  private:
   void Settle() const;
-  std::map<std::string, NotificationChannel> channels_;
-  mutable std::map<int, LocalNotification> pending_;
-  mutable std::vector<LocalNotification> displayed_;
-  int nextId_ = 1;
+  std::map<std::string, NotificationChannel> _channels;
+  mutable std::map<int, LocalNotification> _pending;
+  mutable std::vector<LocalNotification> _displayed;
+  int _nextId = 1;
 };
 
 }  // namespace services

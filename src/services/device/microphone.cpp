@@ -9,15 +9,15 @@
 namespace services {
 
 SimulatedMicrophone::SimulatedMicrophone(std::vector<std::string> devices)
-    : devices_(std::move(devices)) {}
+    : _devices(std::move(devices)) {}
 
 double SimulatedMicrophone::Now() {
   return engine::Engine::HasCurrent() ? engine::Engine::Current().timeState().realtime : 0.0;
 }
 
 void SimulatedMicrophone::SetInput(std::vector<float> mono, int frequency) {
-  state_->input = std::move(mono);
-  state_->inputRate = frequency > 0 ? frequency : 44100;
+  _state->input = std::move(mono);
+  _state->inputRate = frequency > 0 ? frequency : 44100;
 }
 
 bool SimulatedMicrophone::SetInputFromWav(const std::string& path, std::string* error) {
@@ -60,7 +60,7 @@ void SimulatedMicrophone::Catch(State& state, Capture& capture) {
 std::shared_ptr<AudioClip> SimulatedMicrophone::Start(std::string_view device, bool loop,
                                                       int lengthSec, int frequency) {
   calls.push_back("Start " + std::string(device));
-  if (std::find(devices_.begin(), devices_.end(), device) == devices_.end()) return nullptr;
+  if (std::find(_devices.begin(), _devices.end(), device) == _devices.end()) return nullptr;
   if (lengthSec <= 0 || frequency <= 0) return nullptr;
   auto clip = AudioClip::Create("Microphone", lengthSec * frequency, 1, frequency);
   Capture capture;
@@ -68,8 +68,8 @@ std::shared_ptr<AudioClip> SimulatedMicrophone::Start(std::string_view device, b
   capture.loop = loop;
   capture.recording = true;
   capture.startedAt = Now();
-  state_->captures[std::string(device)] = capture;
-  std::weak_ptr<State> weak = state_;
+  _state->captures[std::string(device)] = capture;
+  std::weak_ptr<State> weak = _state;
   std::string name(device);
   clip->SetFeeder([weak, name](AudioClip& c) {
     auto state = weak.lock();
@@ -82,23 +82,23 @@ std::shared_ptr<AudioClip> SimulatedMicrophone::Start(std::string_view device, b
 
 void SimulatedMicrophone::End(std::string_view device) {
   calls.push_back("End " + std::string(device));
-  auto it = state_->captures.find(device);
-  if (it == state_->captures.end()) return;
-  Catch(*state_, it->second);
+  auto it = _state->captures.find(device);
+  if (it == _state->captures.end()) return;
+  Catch(*_state, it->second);
   it->second.recording = false;
 }
 
 bool SimulatedMicrophone::IsRecording(std::string_view device) const {
-  auto it = state_->captures.find(device);
-  if (it == state_->captures.end()) return false;
-  Catch(*state_, it->second);
+  auto it = _state->captures.find(device);
+  if (it == _state->captures.end()) return false;
+  Catch(*_state, it->second);
   return it->second.recording;
 }
 
 int SimulatedMicrophone::GetPosition(std::string_view device) const {
-  auto it = state_->captures.find(device);
-  if (it == state_->captures.end() || !it->second.clip) return 0;
-  Catch(*state_, it->second);
+  auto it = _state->captures.find(device);
+  if (it == _state->captures.end() || !it->second.clip) return 0;
+  Catch(*_state, it->second);
   const auto& cap = it->second;
   if (!cap.recording) return 0;
   return int(cap.written % cap.clip->samples());

@@ -37,7 +37,7 @@ class SimulatedMicrophone final : public Microphone {
   // Reads a 16-bit PCM WAV file as the input (channels are mixed down); false on error.
   bool SetInputFromWav(const std::string& path, std::string* error = nullptr);
 
-  std::vector<std::string> devices() const override { return devices_; }
+  std::vector<std::string> devices() const override { return _devices; }
   std::shared_ptr<AudioClip> Start(std::string_view device, bool loop, int lengthSec,
                                    int frequency) override;
   void End(std::string_view device) override;
@@ -61,8 +61,8 @@ class SimulatedMicrophone final : public Microphone {
   };
   static double Now();
   static void Catch(State& state, Capture& capture);
-  std::vector<std::string> devices_;
-  std::shared_ptr<State> state_ = std::make_shared<State>();
+  std::vector<std::string> _devices;
+  std::shared_ptr<State> _state = std::make_shared<State>();
 };
 
 }  // namespace services

@@ -3,20 +3,20 @@
 namespace services {
 
 bool RecordingPermissions::HasUserAuthorizedPermission(std::string_view permission) const {
-  return granted_.contains(permission);
+  return _granted.contains(permission);
 }
 
 void RecordingPermissions::SetAnswer(std::string_view permission, std::optional<bool> grant) {
   if (grant)
-    answers_[std::string(permission)] = *grant;
+    _answers[std::string(permission)] = *grant;
   else
-    answers_.erase(std::string(permission));
+    _answers.erase(std::string(permission));
 }
 
 void RecordingPermissions::RequestUserPermission(std::string_view permission) {
   requests.emplace_back(permission);
-  auto it = answers_.find(permission);
-  if (it == answers_.end()) return;
+  auto it = _answers.find(permission);
+  if (it == _answers.end()) return;
   std::string name(permission);
   bool grant = it->second;
   answers.Run([this, name, grant] {

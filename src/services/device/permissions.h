@@ -38,8 +38,8 @@ class RecordingPermissions final : public Permissions {
   bool HasUserAuthorizedPermission(std::string_view permission) const override;
   void RequestUserPermission(std::string_view permission) override;
 
-  void Grant(std::string_view permission) { granted_.insert(std::string(permission)); }
-  void Revoke(std::string_view permission) { granted_.erase(std::string(permission)); }
+  void Grant(std::string_view permission) { _granted.insert(std::string(permission)); }
+  void Revoke(std::string_view permission) { _granted.erase(std::string(permission)); }
   // What the user will answer in the dialog (none: the dialog is dismissed).
   void SetAnswer(std::string_view permission, std::optional<bool> grant);
 
@@ -47,8 +47,8 @@ class RecordingPermissions final : public Permissions {
   Deferred answers;
 
  private:
-  std::set<std::string, std::less<>> granted_;
-  std::map<std::string, bool, std::less<>> answers_;
+  std::set<std::string, std::less<>> _granted;
+  std::map<std::string, bool, std::less<>> _answers;
 };
 
 }  // namespace services

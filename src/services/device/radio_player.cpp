@@ -19,7 +19,7 @@ bool Contains(const std::string& hay, const std::string& needle) {
 
 }  // namespace
 
-HeadlessRadioPlayer::HeadlessRadioPlayer(bool stream) : streamAudio_(stream) {}
+HeadlessRadioPlayer::HeadlessRadioPlayer(bool stream) : _streamAudio(stream) {}
 
 HeadlessRadioPlayer::~HeadlessRadioPlayer() = default;
 
@@ -38,10 +38,10 @@ RadioRecord HeadlessRadioPlayer::RecordFromTitle(const std::string& title) {
 void HeadlessRadioPlayer::OpenStream(const RadioStation& station) {
   RadioStream::Callbacks cb;
   cb.connected = [this](const std::string&) {
-    if (state_ != RadioState::Buffering || !current_) return;
-    state_ = RadioState::Playing;
-    startedAt_ = recordStartedAt_ = Now();
-    playbackStart.Invoke(*current_);
+    if (_state != RadioState::Buffering || !_current) return;
+    _state = RadioState::Playing;
+    _startedAt = _recordStartedAt = Now();
+    playbackStart.Invoke(*_current);
   };
   cb.title = [this](const std::string& title) { DeliverRecord(RecordFromTitle(title)); };
   cb.audio = [this](int64_t bytes) { AddDownloaded(bytes); };
@@ -50,7 +50,7 @@ void HeadlessRadioPlayer::OpenStream(const RadioStation& station) {
     Stop();
   };
   cb.ended = [this] { Stop(); };
-  stream_ = std::make_unique<RadioStream>(station.url, std::move(cb));
+  _stream = std::make_unique<RadioStream>(station.url, std::move(cb));
 }
 
 double HeadlessRadioPlayer::Now() {
@@ -65,44 +65,44 @@ bool HeadlessRadioPlayer::Matches(const RadioStation& s, const RadioFilter& f) {
 }
 
 void HeadlessRadioPlayer::SetStations(std::vector<RadioStation> stations) {
-  stations_ = std::move(stations);
-  index_ = 0;
+  _stations = std::move(stations);
+  _index = 0;
   providerReady.Invoke();
 }
 
 std::vector<RadioStation> HeadlessRadioPlayer::FilteredStations() const {
   std::vector<RadioStation> out;
-  for (const auto& s : stations_)
-    if (Matches(s, filter_)) out.push_back(s);
+  for (const auto& s : _stations)
+    if (Matches(s, _filter)) out.push_back(s);
   return out;
 }
 
 void HeadlessRadioPlayer::SetFilter(const RadioFilter& filter) {
-  filter_ = filter;
-  index_ = 0;
+  _filter = filter;
+  _index = 0;
   filterChange.Invoke();
 }
 
 void HeadlessRadioPlayer::Start(const RadioStation& station) {
-  if (state_ != RadioState::Stopped) Stop();
+  if (_state != RadioState::Stopped) Stop();
   calls.push_back("Play " + station.name);
-  current_ = station;
-  record_.reset();
-  startedAt_ = recordStartedAt_ = Now();
-  bytes_ = 0;
-  if (streamAudio_ && !station.url.empty()) {
-    state_ = RadioState::Buffering;
+  _current = station;
+  _record.reset();
+  _startedAt = _recordStartedAt = Now();
+  _bytes = 0;
+  if (_streamAudio && !station.url.empty()) {
+    _state = RadioState::Buffering;
     OpenStream(station);
     return;
   }
-  state_ = RadioState::Playing;
+  _state = RadioState::Playing;
   playbackStart.Invoke(station);
 }
 
 void HeadlessRadioPlayer::Play() {
   auto list = FilteredStations();
   if (list.empty()) return;
-  Start(list[index_ % list.size()]);
+  Start(list[_index % list.size()]);
 }
 
 void HeadlessRadioPlayer::PlayUrl(const std::string& url) {
@@ -114,53 +114,53 @@ void HeadlessRadioPlayer::PlayUrl(const std::string& url) {
 
 void HeadlessRadioPlayer::Stop() {
   calls.push_back("Stop");
-  if (state_ == RadioState::Stopped) return;
-  state_ = RadioState::Stopped;
-  stream_.reset();
-  playbackEnd.Invoke(current_);
+  if (_state == RadioState::Stopped) return;
+  _state = RadioState::Stopped;
+  _stream.reset();
+  playbackEnd.Invoke(_current);
 }
 
 void HeadlessRadioPlayer::Next() {
   calls.push_back("Next");
   auto list = FilteredStations();
   if (list.empty()) return;
-  index_ = (index_ + 1) % list.size();
-  if (state_ != RadioState::Stopped) Start(list[index_]);
+  _index = (_index + 1) % list.size();
+  if (_state != RadioState::Stopped) Start(list[_index]);
 }
 
 void HeadlessRadioPlayer::Previous() {
   calls.push_back("Previous");
   auto list = FilteredStations();
   if (list.empty()) return;
-  index_ = (index_ + list.size() - 1) % list.size();
-  if (state_ != RadioState::Stopped) Start(list[index_]);
+  _index = (_index + list.size() - 1) % list.size();
+  if (_state != RadioState::Stopped) Start(list[_index]);
 }
 
 double HeadlessRadioPlayer::stationPlayTime() const {
-  return state_ == RadioState::Stopped ? 0.0 : Now() - startedAt_;
+  return _state == RadioState::Stopped ? 0.0 : Now() - _startedAt;
 }
 
 void HeadlessRadioPlayer::Update() {
-  if (state_ != RadioState::Playing || !current_) return;
-  playTimeUpdate.Invoke(*current_, float(Now() - startedAt_));
-  if (record_) recordPlayTimeUpdate.Invoke(*current_, *record_, float(Now() - recordStartedAt_));
+  if (_state != RadioState::Playing || !_current) return;
+  playTimeUpdate.Invoke(*_current, float(Now() - _startedAt));
+  if (_record) recordPlayTimeUpdate.Invoke(*_current, *_record, float(Now() - _recordStartedAt));
 }
 
 void HeadlessRadioPlayer::DeliverRecord(const RadioRecord& record) {
-  if (!current_ || state_ == RadioState::Stopped) return;
-  record_ = record;
-  recordStartedAt_ = Now();
-  recordChange.Invoke(*current_, record);
+  if (!_current || _state == RadioState::Stopped) return;
+  _record = record;
+  _recordStartedAt = Now();
+  recordChange.Invoke(*_current, record);
 }
 
 void HeadlessRadioPlayer::DeliverBuffering(float progress) {
-  if (!current_ || state_ == RadioState::Stopped) return;
-  state_ = progress >= 1.0f ? RadioState::Playing : RadioState::Buffering;
-  bufferingProgress.Invoke(*current_, progress);
+  if (!_current || _state == RadioState::Stopped) return;
+  _state = progress >= 1.0f ? RadioState::Playing : RadioState::Buffering;
+  bufferingProgress.Invoke(*_current, progress);
 }
 
 void HeadlessRadioPlayer::DeliverError(const std::string& info) {
-  RadioStation station = current_.value_or(RadioStation{});
+  RadioStation station = _current.value_or(RadioStation{});
   errorInfo.Invoke(station, info);
 }
 

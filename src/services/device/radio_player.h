@@ -88,10 +88,10 @@ class HeadlessRadioPlayer final : public RadioPlayer {
   ~HeadlessRadioPlayer() override;
 
   void SetStations(std::vector<RadioStation> stations) override;
-  const std::vector<RadioStation>& stations() const override { return stations_; }
+  const std::vector<RadioStation>& stations() const override { return _stations; }
   std::vector<RadioStation> FilteredStations() const override;
   void SetFilter(const RadioFilter& filter) override;
-  const RadioFilter& filter() const override { return filter_; }
+  const RadioFilter& filter() const override { return _filter; }
 
   void Play() override;
   void PlayUrl(const std::string& url) override;
@@ -99,10 +99,10 @@ class HeadlessRadioPlayer final : public RadioPlayer {
   void Next() override;
   void Previous() override;
 
-  RadioState state() const override { return state_; }
-  std::optional<RadioStation> currentStation() const override { return current_; }
-  std::optional<RadioRecord> currentRecord() const override { return record_; }
-  int64_t downloadedBytes() const override { return bytes_; }
+  RadioState state() const override { return _state; }
+  std::optional<RadioStation> currentStation() const override { return _current; }
+  std::optional<RadioRecord> currentRecord() const override { return _record; }
+  int64_t downloadedBytes() const override { return _bytes; }
   double stationPlayTime() const override;
 
   // Once a frame: raises the play-time updates while playing.
@@ -112,7 +112,7 @@ class HeadlessRadioPlayer final : public RadioPlayer {
   void DeliverRecord(const RadioRecord& record);
   void DeliverBuffering(float progress);
   void DeliverError(const std::string& info);
-  void AddDownloaded(int64_t bytes) { bytes_ += bytes; }
+  void AddDownloaded(int64_t bytes) { _bytes += bytes; }
 
   // "Artist - Song" as a record; a title without the separator is the song alone.
   static RadioRecord RecordFromTitle(const std::string& title);
@@ -126,16 +126,16 @@ class HeadlessRadioPlayer final : public RadioPlayer {
 
   void OpenStream(const RadioStation& station);
 
-  bool streamAudio_;
-  std::unique_ptr<RadioStream> stream_;
-  std::vector<RadioStation> stations_;
-  RadioFilter filter_;
-  size_t index_ = 0;
-  RadioState state_ = RadioState::Stopped;
-  std::optional<RadioStation> current_;
-  std::optional<RadioRecord> record_;
-  double startedAt_ = 0, recordStartedAt_ = 0;
-  int64_t bytes_ = 0;
+  bool _streamAudio;
+  std::unique_ptr<RadioStream> _stream;
+  std::vector<RadioStation> _stations;
+  RadioFilter _filter;
+  size_t _index = 0;
+  RadioState _state = RadioState::Stopped;
+  std::optional<RadioStation> _current;
+  std::optional<RadioRecord> _record;
+  double _startedAt = 0, _recordStartedAt = 0;
+  int64_t _bytes = 0;
 };
 
 }  // namespace services

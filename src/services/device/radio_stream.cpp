@@ -142,24 +142,24 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }  // namespace
 
 RadioStream::RadioStream(std::string url, Callbacks callbacks)
-    : shared_(std::make_shared<Shared>()) {
+    : _shared(std::make_shared<Shared>()) {
   // Once, before any transfer thread exists.
   static std::once_flag curlReady;
   std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  shared_->url = std::move(url);
-  shared_->callbacks = std::move(callbacks);
-  shared_->queue = engine::MainThread::Queue();
-  shared_->self = shared_;
-  thread_ = std::thread([this] { Run(); });
+  _shared->url = std::move(url);
+  _shared->callbacks = std::move(callbacks);
+  _shared->queue = engine::MainThread::Queue();
+  _shared->self = _shared;
+  _thread = std::thread([this] { Run(); });
 }
 
 RadioStream::~RadioStream() {
-  shared_->stop = true;
-  if (thread_.joinable()) thread_.join();
+  _shared->stop = true;
+  if (_thread.joinable()) _thread.join();
 }
 
 void RadioStream::Run() {
-  Shared& s = *shared_;
+  Shared& s = *_shared;
   CURL* curl = curl_easy_init();
   if (!curl) {
     s.Post([](Shared& m) {

@@ -42,8 +42,8 @@ class RadioStream {
 
  private:
   void Run();
-  std::shared_ptr<Shared> shared_;
-  std::thread thread_;
+  std::shared_ptr<Shared> _shared;
+  std::thread _thread;
 };
 
 }  // namespace services

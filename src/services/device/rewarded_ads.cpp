@@ -77,7 +77,7 @@ void RecordingRewardedAds::Initialize(const std::string& id, bool test, AdInitCa
       if (callbacks.failed) callbacks.failed(*initError, "initialization failed");
       return;
     }
-    initialized_ = true;
+    _initialized = true;
     if (callbacks.completed) callbacks.completed();
   });
 }
@@ -86,12 +86,12 @@ void RecordingRewardedAds::Load(const std::string& placement, AdLoadCallbacks ca
   calls.push_back("Load " + placement);
   answers.Run([this, placement, callbacks = std::move(callbacks)] {
     std::optional<AdLoadError> error = loadError;
-    if (!error && !initialized_) error = AdLoadError::NotInitialized;
+    if (!error && !_initialized) error = AdLoadError::NotInitialized;
     if (error) {
       if (callbacks.failed) callbacks.failed(placement, *error, "no ad loaded");
       return;
     }
-    loaded_.insert(placement);
+    _loaded.insert(placement);
     if (callbacks.loaded) callbacks.loaded(placement);
   });
 }
@@ -100,13 +100,13 @@ void RecordingRewardedAds::Show(const std::string& placement, AdShowCallbacks ca
   calls.push_back("Show " + placement);
   answers.Run([this, placement, callbacks = std::move(callbacks)] {
     std::optional<AdShowError> error = showError;
-    if (!error && !initialized_) error = AdShowError::NotInitialized;
-    if (!error && !loaded_.contains(placement)) error = AdShowError::NotReady;
+    if (!error && !_initialized) error = AdShowError::NotInitialized;
+    if (!error && !_loaded.contains(placement)) error = AdShowError::NotReady;
     if (error) {
       if (callbacks.failed) callbacks.failed(placement, *error, "the ad could not be shown");
       return;
     }
-    loaded_.erase(placement);  // an ad is shown once
+    _loaded.erase(placement);  // an ad is shown once
     if (callbacks.started) callbacks.started(placement);
     if (clickDuringShow && callbacks.clicked) callbacks.clicked(placement);
     if (callbacks.completed) callbacks.completed(placement, completion);

@@ -63,11 +63,11 @@ class RewardedAds {
 class RecordingRewardedAds final : public RewardedAds {
  public:
   void Initialize(const std::string& gameId, bool testMode, AdInitCallbacks callbacks) override;
-  bool isInitialized() const override { return initialized_; }
+  bool isInitialized() const override { return _initialized; }
   void Load(const std::string& placement, AdLoadCallbacks callbacks) override;
   void Show(const std::string& placement, AdShowCallbacks callbacks) override;
 
-  bool IsLoaded(const std::string& placement) const { return loaded_.contains(placement); }
+  bool IsLoaded(const std::string& placement) const { return _loaded.contains(placement); }
 
   // Script.
   std::optional<AdInitError> initError;
@@ -83,8 +83,8 @@ class RecordingRewardedAds final : public RewardedAds {
   Deferred answers;
 
  private:
-  bool initialized_ = false;
-  std::set<std::string> loaded_;
+  bool _initialized = false;
+  std::set<std::string> _loaded;
 };
 
 }  // namespace services

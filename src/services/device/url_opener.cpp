@@ -26,7 +26,7 @@ bool SystemUrlOpener::IsLaunchable(const std::string& url) {
 
 void SystemUrlOpener::OpenURL(const std::string& url) {
   engine::Debug::Log("Open URL: " + url);
-  if (!launch_) return;
+  if (!_launch) return;
   if (!IsLaunchable(url)) {
     engine::Debug::LogWarning("Open URL refused (scheme not allowed): " + url);
     return;

@@ -19,12 +19,12 @@ class UrlOpener {
 // name is opened as an address).
 class SystemUrlOpener final : public UrlOpener {
  public:
-  explicit SystemUrlOpener(bool launch = false) : launch_(launch) {}
+  explicit SystemUrlOpener(bool launch = false) : _launch(launch) {}
   void OpenURL(const std::string& url) override;
   static bool IsLaunchable(const std::string& url);
 
  private:
-  bool launch_;
+  bool _launch;
 };
 
 class RecordingUrlOpener final : public UrlOpener {

@@ -121,15 +121,15 @@ std::optional<VoiceTokenClaims> VerifyVoiceAccessToken(std::string_view token,
 
 RecordingVoiceChannelSession::RecordingVoiceChannelSession(RecordingVoiceClient& client,
                                                            VoiceChannelId id, VoiceAccountId self)
-    : client_(client), id_(std::move(id)), self_(std::move(self)) {}
+    : _client(client), _id(std::move(id)), _self(std::move(self)) {}
 
 void RecordingVoiceChannelSession::Connect(bool audio, bool text, bool switchTransmission,
                                            const std::string& tok, VoiceDone done) {
-  client_.calls.push_back("Connect " + id_.name + (audio ? " audio" : "") + (text ? " text" : "") +
+  _client.calls.push_back("Connect " + _id.name + (audio ? " audio" : "") + (text ? " text" : "") +
                           (switchTransmission ? " transmit" : ""));
   token = tok;
-  state_ = VoiceConnectionState::Connecting;
-  client_.answers.Run([weak = weak_from_this(), done = std::move(done)] {
+  _state = VoiceConnectionState::Connecting;
+  _client.answers.Run([weak = weak_from_this(), done = std::move(done)] {
     auto self = weak.lock();
     if (!self) return;
     self->Connected(done);
@@ -138,49 +138,49 @@ void RecordingVoiceChannelSession::Connect(bool audio, bool text, bool switchTra
 
 void RecordingVoiceChannelSession::Connected(const VoiceDone& done) {
   {
-    if (client_.connectError) {
-      state_ = VoiceConnectionState::Disconnected;
-      if (done) done(client_.connectError);
+    if (_client.connectError) {
+      _state = VoiceConnectionState::Disconnected;
+      if (done) done(_client.connectError);
       return;
     }
-    state_ = VoiceConnectionState::Connected;
-    VoiceParticipant me{self_.uri(), self_.name, self_.name, true, false, 0, false, true};
-    participants_.push_back(me);
+    _state = VoiceConnectionState::Connected;
+    VoiceParticipant me{_self.uri(), _self.name, _self.name, true, false, 0, false, true};
+    _participants.push_back(me);
     participantAdded.Invoke(me.key);
     if (done) done(std::nullopt);
   }
 }
 
 void RecordingVoiceChannelSession::Disconnect() {
-  client_.calls.push_back("Disconnect " + id_.name);
-  if (state_ == VoiceConnectionState::Disconnected) return;
+  _client.calls.push_back("Disconnect " + _id.name);
+  if (_state == VoiceConnectionState::Disconnected) return;
   // Everyone leaves, the local user last, each announced before it goes.
-  while (!participants_.empty()) {
+  while (!_participants.empty()) {
     auto it =
-        std::find_if(participants_.begin(), participants_.end(), [](auto& p) { return !p.isSelf; });
-    if (it == participants_.end()) it = participants_.begin();
+        std::find_if(_participants.begin(), _participants.end(), [](auto& p) { return !p.isSelf; });
+    if (it == _participants.end()) it = _participants.begin();
     std::string key = it->key;
     participantRemoving.Invoke(key);
-    std::erase_if(participants_, [&](auto& p) { return p.key == key; });
+    std::erase_if(_participants, [&](auto& p) { return p.key == key; });
   }
-  state_ = VoiceConnectionState::Disconnected;
+  _state = VoiceConnectionState::Disconnected;
 }
 
 std::vector<VoiceParticipant> RecordingVoiceChannelSession::participants() const {
-  return participants_;
+  return _participants;
 }
 
 std::optional<VoiceParticipant> RecordingVoiceChannelSession::FindParticipant(
     const std::string& key) const {
-  for (const auto& p : participants_)
+  for (const auto& p : _participants)
     if (p.key == key) return p;
   return std::nullopt;
 }
 
 bool RecordingVoiceChannelSession::SetLocalMute(const std::string& key, bool mute) {
-  for (auto& p : participants_) {
+  for (auto& p : _participants) {
     if (p.key != key) continue;
-    client_.calls.push_back(std::string(mute ? "Mute " : "Unmute ") + p.accountName);
+    _client.calls.push_back(std::string(mute ? "Mute " : "Unmute ") + p.accountName);
     if (p.localMute != mute) {
       p.localMute = mute;
       participantUpdated.Invoke(key, "LocalMute");
@@ -191,10 +191,10 @@ bool RecordingVoiceChannelSession::SetLocalMute(const std::string& key, bool mut
 }
 
 void RecordingVoiceChannelSession::SendMessage(const VoiceTextMessage& message, VoiceDone done) {
-  client_.calls.push_back("Send " + id_.name);
+  _client.calls.push_back("Send " + _id.name);
   VoiceTextMessage m = message;
-  m.senderAccountName = self_.name;
-  client_.answers.Run([weak = weak_from_this(), m, done = std::move(done)] {
+  m.senderAccountName = _self.name;
+  _client.answers.Run([weak = weak_from_this(), m, done = std::move(done)] {
     auto self = weak.lock();
     if (self) self->Sent(m, done);
   });
@@ -202,27 +202,27 @@ void RecordingVoiceChannelSession::SendMessage(const VoiceTextMessage& message, 
 
 void RecordingVoiceChannelSession::Sent(const VoiceTextMessage& m, const VoiceDone& done) {
   {
-    if (client_.sendError || state_ != VoiceConnectionState::Connected) {
+    if (_client.sendError || _state != VoiceConnectionState::Connected) {
       if (done)
-        done(client_.sendError ? client_.sendError : std::optional<std::string>("not connected"));
+        done(_client.sendError ? _client.sendError : std::optional<std::string>("not connected"));
       return;
     }
     sent.push_back(m);
-    if (client_.echoOwnMessages) messageAdded.Invoke(m);
+    if (_client.echoOwnMessages) messageAdded.Invoke(m);
     if (done) done(std::nullopt);
   }
 }
 
 std::string RecordingVoiceChannelSession::AddRemote(const std::string& accountName, bool inAudio) {
-  std::string key = ParticipantKey(id_.issuer, accountName, id_.domain);
-  participants_.push_back({key, accountName, accountName, false, false, 0, false, inAudio});
+  std::string key = ParticipantKey(_id.issuer, accountName, _id.domain);
+  _participants.push_back({key, accountName, accountName, false, false, 0, false, inAudio});
   participantAdded.Invoke(key);
   return key;
 }
 
 void RecordingVoiceChannelSession::UpdateRemote(const std::string& key, const std::string& property,
                                                 bool speech, double energy) {
-  for (auto& p : participants_) {
+  for (auto& p : _participants) {
     if (p.key != key) continue;
     p.speechDetected = speech;
     p.audioEnergy = energy;
@@ -233,99 +233,99 @@ void RecordingVoiceChannelSession::UpdateRemote(const std::string& key, const st
 void RecordingVoiceChannelSession::RemoveRemote(const std::string& key) {
   if (!FindParticipant(key)) return;
   participantRemoving.Invoke(key);
-  std::erase_if(participants_, [&](auto& p) { return p.key == key; });
+  std::erase_if(_participants, [&](auto& p) { return p.key == key; });
 }
 
 // ---- login
 
 RecordingVoiceLoginSession::RecordingVoiceLoginSession(RecordingVoiceClient& client,
                                                        VoiceAccountId account)
-    : client_(client), account_(std::move(account)) {}
+    : _client(client), _account(std::move(account)) {}
 
 void RecordingVoiceLoginSession::Login(const std::string& srv, const std::string& tok,
                                        VoiceDone done) {
-  client_.calls.push_back("Login " + account_.name);
+  _client.calls.push_back("Login " + _account.name);
   server = srv;
   token = tok;
-  state_ = VoiceLoginState::LoggingIn;
-  client_.answers.Run([weak = weak_from_this(), done = std::move(done)] {
+  _state = VoiceLoginState::LoggingIn;
+  _client.answers.Run([weak = weak_from_this(), done = std::move(done)] {
     auto self = weak.lock();
     if (!self) return;
-    self->state_ =
-        self->client_.loginError ? VoiceLoginState::LoggedOut : VoiceLoginState::LoggedIn;
-    if (done) done(self->client_.loginError);
+    self->_state =
+        self->_client.loginError ? VoiceLoginState::LoggedOut : VoiceLoginState::LoggedIn;
+    if (done) done(self->_client.loginError);
   });
 }
 
 void RecordingVoiceLoginSession::Logout() {
-  client_.calls.push_back("Logout " + account_.name);
-  for (auto& [name, channel] : channels_) channel->Disconnect();
-  state_ = VoiceLoginState::LoggedOut;
+  _client.calls.push_back("Logout " + _account.name);
+  for (auto& [name, channel] : _channels) channel->Disconnect();
+  _state = VoiceLoginState::LoggedOut;
 }
 
 void RecordingVoiceLoginSession::SetParticipantUpdateFrequency(
     int perSecond, std::function<void(std::optional<std::string>, int)> done) {
-  client_.calls.push_back("UpdateFrequency " + std::to_string(perSecond));
-  client_.answers.Run([weak = weak_from_this(), perSecond, done = std::move(done)] {
+  _client.calls.push_back("UpdateFrequency " + std::to_string(perSecond));
+  _client.answers.Run([weak = weak_from_this(), perSecond, done = std::move(done)] {
     auto self = weak.lock();
     if (!self) return;
-    if (!self->client_.frequencyError) self->updateFrequency = perSecond;
-    if (done) done(self->client_.frequencyError, self->updateFrequency);
+    if (!self->_client.frequencyError) self->updateFrequency = perSecond;
+    if (done) done(self->_client.frequencyError, self->updateFrequency);
   });
 }
 
 std::shared_ptr<VoiceChannelSession> RecordingVoiceLoginSession::GetChannelSession(
     const VoiceChannelId& id) {
-  auto& slot = channels_[id.name];
-  if (!slot) slot = std::make_shared<RecordingVoiceChannelSession>(client_, id, account_);
+  auto& slot = _channels[id.name];
+  if (!slot) slot = std::make_shared<RecordingVoiceChannelSession>(_client, id, _account);
   return slot;
 }
 
 void RecordingVoiceLoginSession::DeleteChannelSession(const VoiceChannelId& id) {
-  client_.calls.push_back("DeleteChannel " + id.name);
-  channels_.erase(id.name);
+  _client.calls.push_back("DeleteChannel " + id.name);
+  _channels.erase(id.name);
 }
 
 std::shared_ptr<RecordingVoiceChannelSession> RecordingVoiceLoginSession::Channel(
     const std::string& name) const {
-  auto it = channels_.find(name);
-  return it == channels_.end() ? nullptr : it->second;
+  auto it = _channels.find(name);
+  return it == _channels.end() ? nullptr : it->second;
 }
 
 // ---- client
 
 void RecordingVoiceClient::Initialize() {
   calls.push_back("Initialize");
-  initialized_ = true;
+  _initialized = true;
 }
 
 void RecordingVoiceClient::Uninitialize() {
   calls.push_back("Uninitialize");
-  initialized_ = false;
+  _initialized = false;
 }
 
 std::shared_ptr<VoiceLoginSession> RecordingVoiceClient::GetLoginSession(
     const VoiceAccountId& account) {
-  auto& slot = logins_[account.name];
+  auto& slot = _logins[account.name];
   if (!slot) slot = std::make_shared<RecordingVoiceLoginSession>(*this, account);
   return slot;
 }
 
 void RecordingVoiceClient::SetAudioInputMuted(bool muted) {
   calls.push_back(muted ? "MuteInput" : "UnmuteInput");
-  inputMuted_ = muted;
+  _inputMuted = muted;
 }
 
 std::string RecordingVoiceClient::GenerateToken(VoiceTokenClaims claims, std::string_view key) {
-  claims.serial = ++serial_;
+  claims.serial = ++_serial;
   calls.push_back("Token " + claims.action);  // never the key
   return GenerateVoiceAccessToken(claims, key);
 }
 
 std::shared_ptr<RecordingVoiceLoginSession> RecordingVoiceClient::Login(
     const std::string& name) const {
-  auto it = logins_.find(name);
-  return it == logins_.end() ? nullptr : it->second;
+  auto it = _logins.find(name);
+  return it == _logins.end() ? nullptr : it->second;
 }
 
 }  // namespace services

@@ -137,8 +137,8 @@ class RecordingVoiceChannelSession final
  public:
   RecordingVoiceChannelSession(RecordingVoiceClient& client, VoiceChannelId id,
                                VoiceAccountId self);
-  const VoiceChannelId& channel() const override { return id_; }
-  VoiceConnectionState state() const override { return state_; }
+  const VoiceChannelId& channel() const override { return _id; }
+  VoiceConnectionState state() const override { return _state; }
   void Connect(bool audio, bool text, bool switchTransmission, const std::string& token,
                VoiceDone done) override;
   void Disconnect() override;
@@ -160,11 +160,11 @@ class RecordingVoiceChannelSession final
  private:
   void Connected(const VoiceDone& done);
   void Sent(const VoiceTextMessage& message, const VoiceDone& done);
-  RecordingVoiceClient& client_;
-  VoiceChannelId id_;
-  VoiceAccountId self_;
-  VoiceConnectionState state_ = VoiceConnectionState::Disconnected;
-  std::vector<VoiceParticipant> participants_;
+  RecordingVoiceClient& _client;
+  VoiceChannelId _id;
+  VoiceAccountId _self;
+  VoiceConnectionState _state = VoiceConnectionState::Disconnected;
+  std::vector<VoiceParticipant> _participants;
 };
 
 class RecordingVoiceLoginSession final
@@ -172,8 +172,8 @@ class RecordingVoiceLoginSession final
       public std::enable_shared_from_this<RecordingVoiceLoginSession> {
  public:
   RecordingVoiceLoginSession(RecordingVoiceClient& client, VoiceAccountId account);
-  const VoiceAccountId& account() const override { return account_; }
-  VoiceLoginState state() const override { return state_; }
+  const VoiceAccountId& account() const override { return _account; }
+  VoiceLoginState state() const override { return _state; }
   void Login(const std::string& server, const std::string& token, VoiceDone done) override;
   void Logout() override;
   void SetParticipantUpdateFrequency(
@@ -188,10 +188,10 @@ class RecordingVoiceLoginSession final
   int updateFrequency = 0;
 
  private:
-  RecordingVoiceClient& client_;
-  VoiceAccountId account_;
-  VoiceLoginState state_ = VoiceLoginState::LoggedOut;
-  std::map<std::string, std::shared_ptr<RecordingVoiceChannelSession>> channels_;
+  RecordingVoiceClient& _client;
+  VoiceAccountId _account;
+  VoiceLoginState _state = VoiceLoginState::LoggedOut;
+  std::map<std::string, std::shared_ptr<RecordingVoiceChannelSession>> _channels;
 };
 
 // Scripted failures apply to every later call of their kind; answers come on the next
@@ -200,10 +200,10 @@ class RecordingVoiceClient final : public VoiceClient {
  public:
   void Initialize() override;
   void Uninitialize() override;
-  bool initialized() const override { return initialized_; }
+  bool initialized() const override { return _initialized; }
   void SetDebugLocation(int value) override { debugLocation = value; }
   std::shared_ptr<VoiceLoginSession> GetLoginSession(const VoiceAccountId& account) override;
-  bool audioInputMuted() const override { return inputMuted_; }
+  bool audioInputMuted() const override { return _inputMuted; }
   void SetAudioInputMuted(bool muted) override;
   void GlobalCleanup() override { calls.push_back("GlobalCleanup"); }
   std::string GenerateToken(VoiceTokenClaims claims, std::string_view key) override;
@@ -217,10 +217,10 @@ class RecordingVoiceClient final : public VoiceClient {
   Deferred answers;
 
  private:
-  bool initialized_ = false;
-  bool inputMuted_ = false;
-  uint64_t serial_ = 0;
-  std::map<std::string, std::shared_ptr<RecordingVoiceLoginSession>> logins_;
+  bool _initialized = false;
+  bool _inputMuted = false;
+  uint64_t _serial = 0;
+  std::map<std::string, std::shared_ptr<RecordingVoiceLoginSession>> _logins;
 };
 
 }  // namespace services

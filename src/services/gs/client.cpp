@@ -217,65 +217,65 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
 
 Client::Client(engine::Engine& engine, std::shared_ptr<ITransport> transport,
                ClientSettings settings)
-    : impl_(std::make_shared<Impl>()) {
-  impl_->transport = std::move(transport);
-  impl_->queue = engine.mainThreadQueue();
-  impl_->timeoutSeconds = settings.timeoutSeconds > 0 ? settings.timeoutSeconds : 15;
-  impl_->settings = std::move(settings);
-  std::weak_ptr<Impl> weak = impl_;
+    : _impl(std::make_shared<Impl>()) {
+  _impl->transport = std::move(transport);
+  _impl->queue = engine.mainThreadQueue();
+  _impl->timeoutSeconds = settings.timeoutSeconds > 0 ? settings.timeoutSeconds : 15;
+  _impl->settings = std::move(settings);
+  std::weak_ptr<Impl> weak = _impl;
   engine.AddUpdateHook([weak] {
     if (auto impl = weak.lock()) impl->Tick();
   });
 }
 
 Client::~Client() {
-  impl_->alive = false;
-  impl_->CloseMessages();
-  for (auto& [id, p] : impl_->pending)
+  _impl->alive = false;
+  _impl->CloseMessages();
+  for (auto& [id, p] : _impl->pending)
     if (p.cancel) p.cancel();
-  impl_->pending.clear();
-  impl_->later.Clear();
+  _impl->pending.clear();
+  _impl->later.Clear();
 }
 
 void Client::Initialize() {
-  Initialize(impl_->settings.serverUrl, impl_->settings.secretKey);
+  Initialize(_impl->settings.serverUrl, _impl->settings.secretKey);
 }
 
 void Client::Initialize(std::string serverUrl, std::string secretKey) {
   while (!serverUrl.empty() && serverUrl.back() == '/') serverUrl.pop_back();
   if (serverUrl.empty()) {
-    impl_->initialized = false;
+    _impl->initialized = false;
     engine::Debug::LogError(std::string(kLog) + "cannot initialise without a server");
     return;
   }
-  if (impl_->transport) impl_->transport->Configure(Endpoint{serverUrl, std::move(secretKey)});
-  impl_->initialized = true;
+  if (_impl->transport) _impl->transport->Configure(Endpoint{serverUrl, std::move(secretKey)});
+  _impl->initialized = true;
   engine::Debug::Log(std::string(kLog) + "initialised at " + serverUrl);
 }
 
 bool Client::IsInitialized() const {
-  return impl_->initialized;
+  return _impl->initialized;
 }
 const ClientSettings& Client::Settings() const {
-  return impl_->settings;
+  return _impl->settings;
 }
 double Client::DefaultTimeoutSeconds() const {
-  return impl_->timeoutSeconds;
+  return _impl->timeoutSeconds;
 }
 void Client::SetDefaultTimeoutSeconds(double seconds) {
-  if (seconds > 0) impl_->timeoutSeconds = seconds;
+  if (seconds > 0) _impl->timeoutSeconds = seconds;
 }
 
 void Client::SendRequest(std::string_view type, const RequestData& fields, int64_t timeoutMillis,
                          ResponseCallback onResponse) {
-  const std::string id = std::to_string(impl_->nextRequest++);
+  const std::string id = std::to_string(_impl->nextRequest++);
   std::string what = std::string(type);
   if (type == "event" && fields.Json().contains("eventKey") &&
       fields.Json()["eventKey"].is_string())
     what += " " + fields.Json()["eventKey"].get<std::string>();
-  if (!impl_->initialized || !impl_->transport) {
+  if (!_impl->initialized || !_impl->transport) {
     engine::Debug::LogWarning(std::string(kLog) + what + ": the client is not initialised");
-    impl_->later.Add([id, onResponse = std::move(onResponse)] {
+    _impl->later.Add([id, onResponse = std::move(onResponse)] {
       Invoke(kLog, onResponse, Failure(id, ojson{{"error", "notInitialised"}}));
     });
     return;
@@ -289,8 +289,8 @@ void Client::SendRequest(std::string_view type, const RequestData& fields, int64
   packet.requestId = id;
   packet.type = std::string(type);
   packet.body = Dump(body);
-  packet.session = impl_->session;
-  const double timeout = timeoutMillis > 0 ? double(timeoutMillis) / 1000.0 : impl_->timeoutSeconds;
+  packet.session = _impl->session;
+  const double timeout = timeoutMillis > 0 ? double(timeoutMillis) / 1000.0 : _impl->timeoutSeconds;
   packet.timeoutSeconds = timeout;
 
   Impl::Pending p;
@@ -298,12 +298,12 @@ void Client::SendRequest(std::string_view type, const RequestData& fields, int64
   p.onResponse = std::move(onResponse);
   p.what = what;
   p.authentication = type == "authentication" || type == "deviceAuthentication";
-  impl_->pending.emplace(id, std::move(p));
-  std::weak_ptr<Impl> weak = impl_;
-  auto cancel = impl_->transport->Send(packet, [weak, id](const Reply& reply) {
+  _impl->pending.emplace(id, std::move(p));
+  std::weak_ptr<Impl> weak = _impl;
+  auto cancel = _impl->transport->Send(packet, [weak, id](const Reply& reply) {
     if (auto impl = weak.lock()) impl->Deliver(id, reply);
   });
-  if (auto it = impl_->pending.find(id); it != impl_->pending.end())
+  if (auto it = _impl->pending.find(id); it != _impl->pending.end())
     it->second.cancel = std::move(cancel);
 }
 
@@ -375,23 +375,23 @@ void Client::GetUploadUrl(const RequestData& uploadData, ResponseCallback onResp
 }
 
 bool Client::IsAuthenticated() const {
-  return !impl_->session.empty();
+  return !_impl->session.empty();
 }
 const std::string& Client::UserId() const {
-  return impl_->userId;
+  return _impl->userId;
 }
 
 int Client::AddAuthenticatedListener(AuthenticatedCallback listener) {
   auto l = std::make_shared<Impl::Listener>();
   l->kind = Impl::Listener::Kind::Authenticated;
   l->onAuthenticated = std::move(listener);
-  return impl_->Add(std::move(l));
+  return _impl->Add(std::move(l));
 }
 
 void Client::Reset() {
-  impl_->CloseMessages();
-  impl_->session.clear();
-  impl_->userId.clear();
+  _impl->CloseMessages();
+  _impl->session.clear();
+  _impl->userId.clear();
 }
 
 int Client::AddScriptMessageListener(MessageCallback listener) {
@@ -404,7 +404,7 @@ int Client::AddScriptMessageListener(std::string extCode, MessageCallback listen
   l->type = "scriptMessage";
   l->extCode = std::move(extCode);
   l->onMessage = std::move(listener);
-  return impl_->Add(std::move(l));
+  return _impl->Add(std::move(l));
 }
 
 int Client::AddMessageListener(std::string type, MessageCallback listener) {
@@ -412,18 +412,18 @@ int Client::AddMessageListener(std::string type, MessageCallback listener) {
   l->kind = Impl::Listener::Kind::Message;
   l->type = std::move(type);
   l->onMessage = std::move(listener);
-  return impl_->Add(std::move(l));
+  return _impl->Add(std::move(l));
 }
 
 int Client::AddDisconnectedListener(DisconnectedCallback listener) {
   auto l = std::make_shared<Impl::Listener>();
   l->kind = Impl::Listener::Kind::Disconnected;
   l->onDisconnected = std::move(listener);
-  return impl_->Add(std::move(l));
+  return _impl->Add(std::move(l));
 }
 
 void Client::RemoveListener(int id) {
-  auto& ls = impl_->listeners;
+  auto& ls = _impl->listeners;
   for (auto it = ls.begin(); it != ls.end(); ++it) {
     if ((*it)->id == id) {
       (*it)->removed = true;
@@ -434,7 +434,7 @@ void Client::RemoveListener(int id) {
 }
 
 bool Client::MessagesConnected() const {
-  return impl_->socketOpen;
+  return _impl->socketOpen;
 }
 
 }  // namespace GS

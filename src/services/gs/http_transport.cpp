@@ -9,8 +9,8 @@ std::function<void()> HttpTransport::Send(const Packet& packet,
                                           std::function<void(const Reply&)> done) {
   std::vector<std::pair<std::string, std::string>> headers;
   if (!packet.session.empty()) headers.emplace_back("X-Session", packet.session);
-  return services::PostSignedJson(*http_, endpoint_.serverUrl + "/gs/request", packet.body,
-                                  endpoint_.secretKey, std::move(headers), packet.timeoutSeconds,
+  return services::PostSignedJson(*_http, _endpoint.serverUrl + "/gs/request", packet.body,
+                                  _endpoint.secretKey, std::move(headers), packet.timeoutSeconds,
                                   std::move(done));
 }
 
@@ -21,11 +21,11 @@ std::string HttpTransport::MessagesUrl(const std::string& serverUrl) {
 }
 
 std::shared_ptr<services::IWebSocket> HttpTransport::OpenMessages(const std::string& session) {
-  std::string url = MessagesUrl(endpoint_.serverUrl);
-  if (!sockets_ || url.empty()) return nullptr;
+  std::string url = MessagesUrl(_endpoint.serverUrl);
+  if (!_sockets || url.empty()) return nullptr;
   services::WebSocketOptions options;
   options.headers.emplace_back("X-Session", session);
-  return sockets_->Create(std::move(url), std::move(options));
+  return _sockets->Create(std::move(url), std::move(options));
 }
 
 }  // namespace GS

@@ -6,74 +6,74 @@ namespace GS {
 
 using ojson = nlohmann::ordered_json;
 
-RequestData::RequestData() : data_(std::make_unique<ojson>(ojson::object())) {}
+RequestData::RequestData() : _data(std::make_unique<ojson>(ojson::object())) {}
 RequestData::~RequestData() = default;
-RequestData::RequestData(const RequestData& other) : data_(std::make_unique<ojson>(*other.data_)) {}
+RequestData::RequestData(const RequestData& other) : _data(std::make_unique<ojson>(*other._data)) {}
 RequestData& RequestData::operator=(const RequestData& other) {
-  if (this != &other) *data_ = *other.data_;
+  if (this != &other) *_data = *other._data;
   return *this;
 }
 RequestData::RequestData(RequestData&& other) noexcept : RequestData() {
-  std::swap(data_, other.data_);
+  std::swap(_data, other._data);
 }
 RequestData& RequestData::operator=(RequestData&& other) noexcept {
-  std::swap(data_, other.data_);
+  std::swap(_data, other._data);
   return *this;
 }
 
 RequestData& RequestData::Set(std::string_view key, std::string_view text) {
-  (*data_)[std::string(key)] = std::string(text);
+  (*_data)[std::string(key)] = std::string(text);
   return *this;
 }
 RequestData& RequestData::Set(std::string_view key, int32_t number) {
-  (*data_)[std::string(key)] = number;
+  (*_data)[std::string(key)] = number;
   return *this;
 }
 RequestData& RequestData::Set(std::string_view key, int64_t number) {
-  (*data_)[std::string(key)] = number;
+  (*_data)[std::string(key)] = number;
   return *this;
 }
 RequestData& RequestData::Set(std::string_view key, double number) {
-  (*data_)[std::string(key)] = number;
+  (*_data)[std::string(key)] = number;
   return *this;
 }
 RequestData& RequestData::Set(std::string_view key, bool value) {
-  (*data_)[std::string(key)] = value;
+  (*_data)[std::string(key)] = value;
   return *this;
 }
 RequestData& RequestData::Set(std::string_view key, const std::vector<std::string>& texts) {
-  (*data_)[std::string(key)] = texts;
+  (*_data)[std::string(key)] = texts;
   return *this;
 }
 RequestData& RequestData::Set(std::string_view key, const std::vector<int32_t>& numbers) {
-  (*data_)[std::string(key)] = numbers;
+  (*_data)[std::string(key)] = numbers;
   return *this;
 }
 RequestData& RequestData::Set(std::string_view key, const RequestData& object) {
-  (*data_)[std::string(key)] = *object.data_;
+  (*_data)[std::string(key)] = *object._data;
   return *this;
 }
 RequestData& RequestData::SetJson(std::string_view key, std::string_view json) {
   auto v = ojson::parse(json, nullptr, false);
-  (*data_)[std::string(key)] = v.is_discarded() ? ojson() : std::move(v);
+  (*_data)[std::string(key)] = v.is_discarded() ? ojson() : std::move(v);
   return *this;
 }
 RequestData& RequestData::SetNull(std::string_view key) {
-  (*data_)[std::string(key)] = nullptr;
+  (*_data)[std::string(key)] = nullptr;
   return *this;
 }
 
 bool RequestData::Empty() const {
-  return data_->empty();
+  return _data->empty();
 }
 bool RequestData::Contains(std::string_view key) const {
-  return data_->contains(std::string(key));
+  return _data->contains(std::string(key));
 }
 std::string RequestData::JSON() const {
-  return data_->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return _data->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 const nlohmann::ordered_json& RequestData::Json() const {
-  return *data_;
+  return *_data;
 }
 
 }  // namespace GS

@@ -45,50 +45,50 @@ class RequestData {
   const nlohmann::ordered_json& Json() const;
 
  private:
-  std::unique_ptr<nlohmann::ordered_json> data_;
+  std::unique_ptr<nlohmann::ordered_json> _data;
 };
 
 // A named event: an event key and its attributes, each a text, a 32-bit integer, a list
 // of texts, a list of 32-bit integers or an object.
 class EventRequest {
  public:
-  explicit EventRequest(std::string eventKey) : eventKey_(std::move(eventKey)) {}
+  explicit EventRequest(std::string eventKey) : _eventKey(std::move(eventKey)) {}
 
   EventRequest& Set(std::string_view name, std::string_view text) {
-    attributes_.Set(name, text);
+    _attributes.Set(name, text);
     return *this;
   }
   EventRequest& Set(std::string_view name, const char* text) {
-    attributes_.Set(name, text);
+    _attributes.Set(name, text);
     return *this;
   }
   EventRequest& Set(std::string_view name, const std::string& text) {
-    attributes_.Set(name, text);
+    _attributes.Set(name, text);
     return *this;
   }
   EventRequest& Set(std::string_view name, int32_t number) {
-    attributes_.Set(name, number);
+    _attributes.Set(name, number);
     return *this;
   }
   EventRequest& Set(std::string_view name, const std::vector<std::string>& texts) {
-    attributes_.Set(name, texts);
+    _attributes.Set(name, texts);
     return *this;
   }
   EventRequest& Set(std::string_view name, const std::vector<int32_t>& numbers) {
-    attributes_.Set(name, numbers);
+    _attributes.Set(name, numbers);
     return *this;
   }
   EventRequest& Set(std::string_view name, const RequestData& object) {
-    attributes_.Set(name, object);
+    _attributes.Set(name, object);
     return *this;
   }
 
-  const std::string& eventKey() const { return eventKey_; }
-  const RequestData& attributes() const { return attributes_; }
+  const std::string& eventKey() const { return _eventKey; }
+  const RequestData& attributes() const { return _attributes; }
 
  private:
-  std::string eventKey_;
-  RequestData attributes_;
+  std::string _eventKey;
+  RequestData _attributes;
 };
 
 }  // namespace GS

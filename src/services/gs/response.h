@@ -15,21 +15,21 @@ class Response {
  public:
   Response() = default;
   Response(std::string json, std::string errorsJson, std::string scriptDataJson)
-      : json_(std::move(json)),
-        errors_(std::move(errorsJson)),
-        scriptData_(std::move(scriptDataJson)) {}
+      : _json(std::move(json)),
+        _errors(std::move(errorsJson)),
+        _scriptData(std::move(scriptDataJson)) {}
 
-  bool HasErrors() const { return !errors_.empty(); }
+  bool HasErrors() const { return !_errors.empty(); }
   // JSON texts; empty when the answer has no such object.
-  const std::string& ErrorsJson() const { return errors_; }
-  const std::string& ScriptDataJson() const { return scriptData_; }
+  const std::string& ErrorsJson() const { return _errors; }
+  const std::string& ScriptDataJson() const { return _scriptData; }
   // The whole answer.
-  const std::string& JSON() const { return json_; }
+  const std::string& JSON() const { return _json; }
 
  private:
-  std::string json_;
-  std::string errors_;
-  std::string scriptData_;
+  std::string _json;
+  std::string _errors;
+  std::string _scriptData;
 };
 
 // A message the older back end pushed (docs/backend-protocol.md 2.2).

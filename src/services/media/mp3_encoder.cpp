@@ -46,7 +46,7 @@ Mp3Encoding LameMp3Encoder::Encode(const PcmAudio& pcm, int bitrateKbps) {
   lame_set_mode(lame.get(), pcm.channels == 1 ? MONO : JOINT_STEREO);
   lame_set_brate(lame.get(), bitrateKbps);
   lame_set_VBR(lame.get(), vbr_off);
-  lame_set_quality(lame.get(), quality_);
+  lame_set_quality(lame.get(), _quality);
   lame_set_bWriteVbrTag(lame.get(), 0);
   if (lame_init_params(lame.get()) < 0) {
     result.error = "encoder refused the parameters";

@@ -38,11 +38,11 @@ class Mp3Encoder {
 // last few milliseconds are not lost.
 class LameMp3Encoder final : public Mp3Encoder {
  public:
-  explicit LameMp3Encoder(int quality = 5) : quality_(quality) {}
+  explicit LameMp3Encoder(int quality = 5) : _quality(quality) {}
   Mp3Encoding Encode(const PcmAudio& pcm, int bitrateKbps) override;
 
  private:
-  int quality_;
+  int _quality;
 };
 
 }  // namespace services::media

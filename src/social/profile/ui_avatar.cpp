@@ -8,8 +8,8 @@ services::Hook<engine::Future<std::shared_ptr<ui::Atlas>>(const std::string&)>
     UI_Avatar::LoadAvatarAtlas{"UI_Avatar::LoadAvatarAtlas"};
 
 void UI_Avatar::Init() {
-  if (inited_) return;
-  inited_ = true;
+  if (_inited) return;
+  _inited = true;
   if (!s_avatar) s_avatar = GetComponent<ui::Sprite>();
   ui::Sprite* sprite = s_avatar.get();
   if (!sprite) return;

@@ -43,5 +43,5 @@ class UI_Avatar : public engine::Component {
   void Init();
   void Resize(float nativeWidth, float nativeHeight);
   engine::Routine LoadAtlas(std::string spriteName);
-  bool inited_ = false;
+  bool _inited = false;
 };

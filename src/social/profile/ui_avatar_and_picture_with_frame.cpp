@@ -35,10 +35,10 @@ void UI_AvatarAndPictureWithFrame::UpdateData(std::shared_ptr<User> user, bool u
     Apply();
     return;
   }
-  if (pending_) return;
-  pending_ = true;
+  if (_pending) return;
+  _pending = true;
   OnEnabled.AddListener(this, [this] {
-    pending_ = false;
+    _pending = false;
     Apply();
   });
 }

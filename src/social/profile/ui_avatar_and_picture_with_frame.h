@@ -60,5 +60,5 @@ class UI_AvatarAndPictureWithFrame : public engine::Component {
   bool _updateAvatar = false;
   bool _enablePendingPhoto = false;
   int32_t _delayRangeMax = 0;
-  bool pending_ = false;
+  bool _pending = false;
 };

@@ -5,14 +5,14 @@
 #include "ui/widget.h"
 
 void UI_Frame::OnEnable() {
-  if (inited_) return;
-  inited_ = true;
+  if (_inited) return;
+  _inited = true;
   if (auto* main = s_mainFrame.get()) main->spriteName = "None";
   if (auto* copy = s_duplicateFilled.get()) copy->spriteName = "None";
 }
 
 void UI_Frame::UpdateSprite(int32_t frameIndex) {
-  inited_ = true;
+  _inited = true;
   std::string name = "None";
   if (frameIndex != -1) {
     char digits[16];

@@ -27,5 +27,5 @@ class UI_Frame : public engine::Component {
   void UpdateSprite(int32_t frameIndex);
 
  private:
-  bool inited_ = false;
+  bool _inited = false;
 };
