@@ -131,6 +131,10 @@ void BaseChallengeProcessor::OnDestroy() {
 
 void BaseChallengeProcessor::Update() {
   RunWatchdog();
+  if (!_intakeHeld.empty()) {
+    _intakeHeldFor += engine::Time::deltaTime();
+    if (_intakeHeldFor >= kIntakeGapSeconds) ReleaseHeldUpdates(true);
+  }
 }
 
 void BaseChallengeProcessor::RunWatchdog() {
@@ -225,11 +229,7 @@ void BaseChallengeProcessor::OnScriptMessageBC(const BCGSData& bcgsobj) {
   auto* manager = ChallengeManager::Instance();
   if (event == "GameGeneralUpdate") {
     if (!_challenge) return;
-    std::vector<std::shared_ptr<GameData>> records;
-    auto events = OnMsgGameGeneralUpdate(records, *arrival, data, priority.value_or(0), false);
-    if (events && !events->empty() && _gameplayMsgsQueue)
-      _gameplayMsgsQueue->Enqueue(priority, _challenge, std::move(*events), std::move(records),
-                                  ContentKey(bcgsobj));
+    TakeInUpdate(bcgsobj, priority, *arrival);
   } else if (event == "RoomInfoUpdated") {
     auto roomBag = data.GetBCGSData("roomInfo");
     if (!roomBag) return;
@@ -250,10 +250,12 @@ void BaseChallengeProcessor::OnScriptMessageBC(const BCGSData& bcgsobj) {
     if (!roomBag) return;
     try {
       auto room = JSONDataFetcher::JSONToRoomProp(*roomBag, challengeID);
-      if (_challenge)
+      if (_challenge) {
         _challenge->SetRoomInfo(room);
-      else
+      } else {
+        ResetIntake(0);
         InitChallenge(room, ChallengeStatus::Initing);
+      }
       if (manager) manager->GameInited.Invoke(_challenge->Type, room);
     } catch (const DataError& e) {
       engine::Debug::LogError(std::string("GameInited: ") + e.what());
@@ -261,6 +263,62 @@ void BaseChallengeProcessor::OnScriptMessageBC(const BCGSData& bcgsobj) {
   } else if (event == "TEST_CONNECTION_RESPONSE") {
     engine::Debug::Log("Test Connection response received");
   }
+}
+
+void BaseChallengeProcessor::TakeInUpdate(const BCGSData& message, std::optional<int32_t> priority,
+                                          int64_t arrival) {
+  if (!priority) return ApplyUpdate(message, priority, arrival);
+  const int32_t p = *priority;
+  if (_intakeSeen.contains({p, ContentKey(message)}) ||
+      (_intakeHeld.contains(p) && ContentKey(*_intakeHeld.at(p).message) == ContentKey(message))) {
+    engine::Debug::LogWarning("Dropping a repeat of match update " + std::to_string(p));
+    return;
+  }
+  if (_intakeLast >= 0 && p > _intakeLast + 1) {
+    engine::Debug::Log("Match update " + std::to_string(p) + " waits for " +
+                       std::to_string(_intakeLast + 1));
+    if (_intakeHeld.empty()) _intakeHeldFor = 0;
+    _intakeHeld.insert_or_assign(p, HeldUpdate{std::make_shared<const BCGSData>(message), arrival});
+    return;
+  }
+  ApplyUpdate(message, priority, arrival);
+  ReleaseHeldUpdates(false);
+}
+
+void BaseChallengeProcessor::ReleaseHeldUpdates(bool all) {
+  while (!_intakeHeld.empty()) {
+    auto first = _intakeHeld.begin();
+    if (!all && _intakeLast >= 0 && first->first > _intakeLast + 1) break;
+    HeldUpdate held = std::move(first->second);
+    const int32_t p = first->first;
+    const bool gap = _intakeLast >= 0 && p > _intakeLast + 1;
+    _intakeHeld.erase(first);
+    ApplyUpdate(*held.message, p, held.arrival, gap);
+  }
+  _intakeHeldFor = 0;
+}
+
+void BaseChallengeProcessor::ApplyUpdate(const BCGSData& message, std::optional<int32_t> priority,
+                                         int64_t arrival, bool gapWaited) {
+  if (!_challenge) return;
+  const uint64_t content = ContentKey(message);
+  if (priority) {
+    _intakeSeen.insert({*priority, content});
+    _intakeLast = std::max(_intakeLast, *priority);
+  }
+  GSData data(message.BaseData());
+  std::vector<std::shared_ptr<GameData>> records;
+  auto events = OnMsgGameGeneralUpdate(records, arrival, data, priority.value_or(0), false);
+  if (events && !events->empty() && _gameplayMsgsQueue)
+    _gameplayMsgsQueue->Enqueue(priority, _challenge, std::move(*events), std::move(records),
+                                content, gapWaited);
+}
+
+void BaseChallengeProcessor::ResetIntake(int32_t last) {
+  _intakeHeld.clear();
+  _intakeSeen.clear();
+  _intakeLast = last;
+  _intakeHeldFor = 0;
 }
 
 std::optional<std::vector<GSUnityEvent*>> BaseChallengeProcessor::OnMsgGameGeneralUpdate(
@@ -359,6 +417,8 @@ void BaseChallengeProcessor::InitializeForGamePlay(std::shared_ptr<RoomInfo> roo
                                                    bool disableDequeue) {
   PlayNowFlag = true;
   if (disableDequeue && _gameplayMsgsQueue) _gameplayMsgsQueue->DisableDequeue();
+  // A new match numbers its updates from 1.
+  ResetIntake(0);
   InitChallenge(roomInfo, challengeStatus);
   _challenge->SetRoomInfo(roomInfo);
   engine::Debug::Log("Challenge initialised as " + std::string(EnumToString(challengeStatus)));
@@ -366,12 +426,15 @@ void BaseChallengeProcessor::InitializeForGamePlay(std::shared_ptr<RoomInfo> roo
 
 void BaseChallengeProcessor::Initialize(std::shared_ptr<RoomInfo> roomInfo,
                                         ChallengeStatus challengeStatus) {
+  ResetIntake(0);
   InitChallenge(roomInfo, challengeStatus);
   _challenge->SetRoomInfo(roomInfo);
 }
 
 void BaseChallengeProcessor::Initialize(std::shared_ptr<Challenge> challenge) {
   if (_gameplayMsgsQueue) _gameplayMsgsQueue->DisableDequeue();
+  // A resynced match: its numbering is taken up from the next update.
+  ResetIntake(-1);
   _challenge = std::move(challenge);
 }
 
@@ -427,6 +490,7 @@ bool CupChallengeProcessor::IsKelvorCup() const {
 // ---- queue control and the table
 
 void BaseChallengeProcessor::ResetMsgsQueue() {
+  ResetIntake(-1);
   if (_gameplayMsgsQueue) _gameplayMsgsQueue->Reset();
 }
 
@@ -435,6 +499,7 @@ void BaseChallengeProcessor::DisabledMsgsQueue() {
 }
 
 void BaseChallengeProcessor::InitPriorityOfMsgsQueue(int32_t priority) {
+  ResetIntake(-1);
   if (_gameplayMsgsQueue) _gameplayMsgsQueue->lastEnquedPriority = priority;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -54,6 +55,9 @@ class BaseChallengeProcessor : public engine::Component {
   // A server date later than this past the device's clock is not a date.
   static constexpr int64_t kFutureDateLimitMs = 24LL * 3600 * 1000;
   static constexpr float kWatchdogSeconds = 15.0f;
+  // How long a match update that comes ahead of a gap in the numbering waits at intake
+  // for the missing ones before it is taken in anyway.
+  static constexpr float kIntakeGapSeconds = 1.0f;
 
   // The registered processor, or null.
   static BaseChallengeProcessor* Instance();
@@ -204,6 +208,24 @@ class BaseChallengeProcessor : public engine::Component {
   int _gsJoinedListener = 0;
   std::vector<int> _gsMatchListeners;
   std::set<int32_t> _refetched;
+  // Match updates change the challenge in the server's order and each once: a repeat of
+  // one taken in (its number and content) is dropped, one ahead of a gap waits for the
+  // missing numbers (at most kIntakeGapSeconds). The numbering is known from the first
+  // message of a new match; after a resync it starts again from the next message.
+  void TakeInUpdate(const BCGSData& message, std::optional<int32_t> priority, int64_t arrival);
+  void ApplyUpdate(const BCGSData& message, std::optional<int32_t> priority, int64_t arrival,
+                   bool gapWaited = false);
+  void ReleaseHeldUpdates(bool all);
+  void ResetIntake(int32_t last);
+  struct HeldUpdate {
+    std::shared_ptr<const BCGSData> message;
+    int64_t arrival = 0;
+  };
+  std::map<int32_t, HeldUpdate> _intakeHeld;
+  std::set<std::pair<int32_t, uint64_t>> _intakeSeen;
+  // The highest number taken in; -1 while not known.
+  int32_t _intakeLast = -1;
+  float _intakeHeldFor = 0;
 };
 
 // The processors of the other game types differ only in the game type of their challenge.

@@ -267,14 +267,24 @@ void LobbyLogic::Resync(bool loadMainMenu) {
   engine::Debug::Log("VANTREL_LOG: resyncing lobby " + LobbyInstance->ID.value_or("(none)") +
                      " on " + server.IPAddress + ":" + server.Port);
   auto bc = BCClient();
+  _awaitingGameState = true;
+  ++_resyncAttempts;
+  CancelInvoke("ResumeResync");
   TurnBasedService = std::make_shared<::TurnBasedService>(
       bc ? bc->StoredProfileId() : std::string(), LobbyInstance->ID.value_or(""), server);
   Invoke("ResumeResync", 1.0f, [this] { ResumeResync(); });
 }
 
+void LobbyLogic::OnGameStateReceived() {
+  _awaitingGameState = false;
+  _resyncAttempts = 0;
+}
+
 void LobbyLogic::ResumeResync() {
   if (TurnBasedService && TurnBasedService->SendData("GET_STATE", Json::object())) return;
   engine::Debug::LogWarning("VANTREL_LOG: the game state cannot be asked for; giving the match up");
+  _awaitingGameState = false;
+  _resyncAttempts = 0;
   LeaveLobbyOnBackEnd();
   Lobby::DeleteLobbyDataOnCloud();
   CloseSocket();

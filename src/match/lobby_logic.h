@@ -74,6 +74,13 @@ class LobbyLogic : public Singleton<LobbyLogic> {
   // ---- resync
   void Resync(bool loadMainMenu);
   void ResumeResync();
+  // A resync has asked for the game state and it has not come yet.
+  bool AwaitingGameState() const { return _awaitingGameState; }
+  // Whether the room socket of a resync that lost its connection before the state came
+  // may try again (a few times in a row, then the match is given up as before).
+  bool MayRetryResync() const { return _resyncAttempts < kResyncAttempts; }
+  void OnGameStateReceived();
+  static constexpr int32_t kResyncAttempts = 5;
   void CheckIfImInsideGame();
   void DelayedCheckIfImInsideLobby();
   void ListenToRTTReconnectToResync();
@@ -97,6 +104,8 @@ class LobbyLogic : public Singleton<LobbyLogic> {
 
   bool _waitingForRttToCheck = false;
   bool _waitingForRttToResync = false;
+  bool _awaitingGameState = false;
+  int32_t _resyncAttempts = 0;
   // Lobbies this client has left: their late events are not for the current lobby.
   std::set<std::string> _leftLobbyIds;
 };

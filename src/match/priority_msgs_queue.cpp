@@ -31,7 +31,7 @@ void PriorityMsgsQueue::Enqueue(std::optional<int32_t> priority,
                                 const std::shared_ptr<Challenge>& chal,
                                 std::vector<GSUnityEvent*> eventItems,
                                 std::vector<std::shared_ptr<GameData>> gameDataObjects,
-                                uint64_t content) {
+                                uint64_t content, bool gapWaited) {
   const size_t limit = MatchShell::DevFastForcePlay() ? kFastForcePlayLimit : kLimit;
   // A burst inside the admission wait counts as much as the admitted messages.
   if (HeldCount() >= limit) {
@@ -44,7 +44,7 @@ void PriorityMsgsQueue::Enqueue(std::optional<int32_t> priority,
   PriorityMsg msg(priority, content, chal, std::move(eventItems), std::move(gameDataObjects));
   if (!gameObject().activeInHierarchy()) return;
   ++_admitting;
-  StartCoroutine(WaitAndEnqueue(std::move(msg)), "WaitAndEnqueue");
+  StartCoroutine(WaitAndEnqueue(std::move(msg), gapWaited), "WaitAndEnqueue");
 }
 
 void PriorityMsgsQueue::EnqueueAhead(const std::shared_ptr<Challenge>& chal,
@@ -60,7 +60,7 @@ void PriorityMsgsQueue::EnqueueAhead(const std::shared_ptr<Challenge>& chal,
   CheckAndDequeue();
 }
 
-engine::Routine PriorityMsgsQueue::WaitAndEnqueue(PriorityMsg msg) {
+engine::Routine PriorityMsgsQueue::WaitAndEnqueue(PriorityMsg msg, bool gapWaited) {
   co_await engine::WaitForSeconds(kAdmitDelay);
   if (!msg.Numbered) {
     // Behind everything admitted so far, without moving the numbering on (the first
@@ -75,7 +75,7 @@ engine::Routine PriorityMsgsQueue::WaitAndEnqueue(PriorityMsg msg) {
   const int32_t last = lastEnquedPriority;
   if (last == -1) {
     lastEnquedPriority = p;
-  } else if (!(p < last || int64_t{p} == int64_t{last} + 1)) {
+  } else if (!(p < last || int64_t{p} == int64_t{last} + 1) && !(gapWaited && p > last)) {
     // A gap or a repeat: give the missing or the earlier message time to arrive first (the
     // processor may fetch the missing ones again).
     if (int64_t{p} > int64_t{last} + 1)

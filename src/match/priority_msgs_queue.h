@@ -61,10 +61,12 @@ class PriorityMsgsQueue : public engine::Component {
   int32_t lastEnquedPriority = -1;
 
   // `priority` is the message's number (none when it carried none); `content` tells
-  // whether two messages with one number are the same (0 when the caller cannot tell).
+  // whether two messages with one number are the same (0 when the caller cannot tell);
+  // `gapWaited`: the caller has already waited for the numbers missing before it.
   void Enqueue(std::optional<int32_t> priority, const std::shared_ptr<Challenge>& chal,
                std::vector<GSUnityEvent*> eventItems,
-               std::vector<std::shared_ptr<GameData>> gameDataObjects, uint64_t content = 0);
+               std::vector<std::shared_ptr<GameData>> gameDataObjects, uint64_t content = 0,
+               bool gapWaited = false);
   // Events the client raises itself (the results of rounds missed during a resync): queued
   // at once, ahead of every message not yet being replayed, outside the numbering.
   void EnqueueAhead(const std::shared_ptr<Challenge>& chal, std::vector<GSUnityEvent*> eventItems,
@@ -81,7 +83,7 @@ class PriorityMsgsQueue : public engine::Component {
   void OnDestroy() override;
 
  private:
-  engine::Routine WaitAndEnqueue(PriorityMsg msg);
+  engine::Routine WaitAndEnqueue(PriorityMsg msg, bool gapWaited);
   void AddOrderDequeue(PriorityMsg msg);
   void OnStepCompleted(uint64_t step, float delay);
 

@@ -223,6 +223,18 @@ void TurnBasedService::AddListenersToSocket() {
     // resyncs at once, or as soon as the real-time channel is back.
     shared->Post([shared] {
       if (shared->closed || !UIGamePlayManager::Instance()) return;
+      // Lost again while a resync waits for the state (the challenge is cleaned up
+      // meanwhile): the resync starts over.
+      if (auto* lobbyLogic = Gameplay::LobbyLogic::Instance();
+          lobbyLogic && lobbyLogic->AwaitingGameState() && lobbyLogic->TurnBasedService &&
+          lobbyLogic->TurnBasedService->_shared == shared && lobbyLogic->MayRetryResync()) {
+        engine::Debug::Log("Vantrel S2S socket closed before the game state came, resyncing again");
+        if (BrainCloud::RTTServiceHandler::IsConnected())
+          lobbyLogic->Resync(false);
+        else
+          lobbyLogic->ListenToRTTReconnectToResync();
+        return;
+      }
       auto* manager = ChallengeManager::Instance();
       auto challenge = manager ? manager->CurrentChallenge() : nullptr;
       if (!manager || !manager->IsPlayerInsideChallenge() || !challenge ||
@@ -371,7 +383,10 @@ void TurnBasedService::OnMsgExpressionRecieved(const GSData& data) {
 
 void TurnBasedService::OnReceivedGameState(const GSData& gameState) {
   auto* lobbyLogic = Gameplay::LobbyLogic::Instance();
-  if (lobbyLogic) lobbyLogic->CancelInvoke("ResumeResync");
+  if (lobbyLogic) {
+    lobbyLogic->CancelInvoke("ResumeResync");
+    lobbyLogic->OnGameStateReceived();
+  }
   auto* manager = ChallengeManager::Instance();
   if (!manager) return;
   auto challenge = manager->FetchResyncedChallenge(gameState);

@@ -3,6 +3,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+
+#include "engine/log.h"
 
 #include "services/braincloud/client_settings.h"
 #include "services/braincloud/http_transport.h"
@@ -86,6 +89,16 @@ void ClientTest::SetUp() {
 
 void ClientTest::TearDown() {
   _server.reset();
+  // With BALOOT_TEST_LOG_DIR set, the client's log of the test is kept there (for the
+  // secrets scan).
+  if (const char* dir = std::getenv("BALOOT_TEST_LOG_DIR"); dir && *dir) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "test";
+    for (char& c : name)
+      if (c == '/') c = '_';
+    std::ofstream out(std::string(dir) + "/client-" + name + ".log", std::ios::app);
+    for (const auto& entry : engine::Logger::Instance().Entries()) out << entry.message << "\n";
+  }
   if (!_dataDir.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(_dataDir, ec);

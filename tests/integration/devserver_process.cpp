@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 namespace integration {
@@ -56,14 +58,24 @@ bool DevServerProcess::Start(std::string* error) {
                                    "--seed-dir",
                                    source + "/devserver/data",
                                    "--settings-dir",
-                                   source + "/data/settings",
-                                   "--quiet"};
+                                   source + "/data/settings"};
+  // With BALOOT_TEST_LOG_DIR set the server's log goes to a file there (for the secrets
+  // scan); otherwise it is quiet.
+  const char* logDir = std::getenv("BALOOT_TEST_LOG_DIR");
+  std::string logFile;
+  if (logDir && *logDir)
+    logFile = std::string(logDir) + "/server-" + std::to_string(getpid()) + "-" +
+              std::to_string(++_starts) + ".log";
+  else
+    args.push_back("--quiet");
   args.insert(args.end(), _extraArgs.begin(), _extraArgs.end());
 
   // Everything the child needs is made before the fork: after it, only exec is safe.
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  const int logFd =
+      logFile.empty() ? -1 : open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) return fail(std::string("pipe: ") + std::strerror(errno));
   const pid_t pid = fork();
@@ -73,11 +85,15 @@ bool DevServerProcess::Start(std::string* error) {
     return fail(std::string("fork: ") + std::strerror(errno));
   }
   if (pid == 0) {
+    // The server goes with the test, however the test ends.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     dup2(pipeFds[1], STDOUT_FILENO);
+    if (logFd >= 0) dup2(logFd, STDERR_FILENO);
     execv(argv[0], argv.data());
     _exit(127);
   }
   close(pipeFds[1]);
+  if (logFd >= 0) close(logFd);
   _pid = pid;
   _out = pipeFds[0];
 

@@ -35,6 +35,7 @@ class DevServerProcess {
   pid_t _pid = -1;
   int _out = -1;  // the program's standard output
   uint16_t _port = 0;
+  int _starts = 0;
 };
 
 }  // namespace integration

@@ -11,8 +11,10 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,7 @@
 #include "services/gs/http_transport.h"
 #include "services/json.h"
 #include "services/locator.h"
+#include "support/chaos_proxy.h"
 #include "support/tap_websocket.h"
 #include "table/card.h"
 #include "table/cheating_menu.h"
@@ -206,6 +209,9 @@ class TablePlayer {
   // Told of each event right after the table was shown it, before anything else runs.
   std::function<void(const Shown&)> onShown;
 
+  // Every seat's hand as the table was last shown it: dealt, less what was played since.
+  const PlayersHandsArray& hands() const { return _hands; }
+
   void OnShown(const Shown& s) {
     const int priority = s.record ? s.record->priority : -1;
     shown.push_back({priority, s.event});
@@ -289,20 +295,35 @@ class TablePlayer {
     ++tricksChecked;
     std::map<int, int> serverCards;  // seat -> the server's card of this trick
     if (serverTexts) {
-      std::vector<Json> plays;
+      // The plays by number, each once (a message may arrive twice), and the game states
+      // sent after a resync. A play lost with a dropped connection is in the ground of the
+      // state that followed, which holds the trick as it stood after the state's number.
+      std::map<int, Json> plays;
+      std::map<int, Json> grounds;
       for (const auto& text : serverTexts()) {
         Json m = Json::parse(text, nullptr, false);
-        if (!m.is_object() || m.value("event", "") != "GameGeneralUpdate" ||
-            !m.contains("TurnCardPlayed") || m["msgPriority"].get<int>() > priority)
+        if (!m.is_object() || !m.contains("msgPriority") || !m["msgPriority"].is_number() ||
+            m["msgPriority"].get<int>() > priority)
           continue;
-        plays.push_back(m);
+        const int number = m["msgPriority"].get<int>();
+        const std::string event = m.value("event", "");
+        if (event == "GameGeneralUpdate" && m.contains("TurnCardPlayed"))
+          plays.emplace(number, std::move(m));
+        else if (event == "GAME_STATE_RECEIVED" && m.contains("ground"))
+          grounds.insert_or_assign(number, std::move(m["ground"]));
       }
-      std::stable_sort(plays.begin(), plays.end(), [](const Json& a, const Json& b) {
-        return a["msgPriority"].get<int>() < b["msgPriority"].get<int>();
-      });
-      for (size_t i = plays.size() >= 4 ? plays.size() - 4 : 0; i < plays.size(); ++i)
-        serverCards[plays[i]["TurnCardPlayed"]["turnPlayerIndex"].get<int>()] =
-            plays[i]["TurnCardPlayed"]["cardIndex"].get<int>();
+      auto ground = grounds.begin();
+      for (const auto& [number, m] : plays) {
+        for (; ground != grounds.end() && ground->first < number; ++ground) {
+          serverCards.clear();
+          for (const Json& g : ground->second)
+            serverCards[g["playerIndex"].get<int>()] = g["cardIndex"].get<int>();
+        }
+        serverCards[m["TurnCardPlayed"]["turnPlayerIndex"].get<int>()] =
+            m["TurnCardPlayed"]["cardIndex"].get<int>();
+        // An earlier trick's end clears the table for the next.
+        if (number < priority && m.contains("TrickEnded")) serverCards.clear();
+      }
     }
     auto challenge = ChallengeManager::Instance()->CurrentChallenge();
     if (!challenge) return;
@@ -436,6 +457,9 @@ class OnlineMatchTest : public ClientTest {
 
   void TearDown() override {
     EndClient();
+    _rooms.reset();
+    services::Locator::Clear();
+    _proxy.reset();
     ClientTest::TearDown();
   }
 
@@ -457,6 +481,8 @@ class OnlineMatchTest : public ClientTest {
       Gameplay::LobbyLogic::Instance()->Play(lobbyData);
     }
     run.player.serverTexts = [this] {
+      // Behind a bad network, what the server sent rather than what arrived.
+      if (_proxy) return _proxy->AllFromServer();
       std::vector<std::string> all;
       for (size_t i = 0; i < _rooms->Count(); ++i)
         for (auto& text : _rooms->Received(i)) all.push_back(std::move(text));
@@ -480,6 +506,12 @@ class OnlineMatchTest : public ClientTest {
     for (size_t i = 0; i < _rooms->Count(); ++i) run.socketTexts.push_back(_rooms->Received(i));
     for (const auto& entry : engine::Logger::Instance().Entries())
       if (entry.level == engine::LogLevel::Error) run.errors.push_back(entry.message);
+    if (!ended) {
+      // The client's last words, to tell where it stopped.
+      const auto& entries = engine::Logger::Instance().Entries();
+      for (size_t i = entries.size() > 60 ? entries.size() - 60 : 0; i < entries.size(); ++i)
+        std::cout << "  log: " << entries[i].message << "\n";
+    }
     ASSERT_TRUE(ended) << "the match did not end in time; shown " << run.player.shown.size()
                        << " events, " << run.player.played.size() << " cards";
   }
@@ -562,13 +594,18 @@ class OnlineMatchTest : public ClientTest {
   }
 
   std::shared_ptr<testing_support::TapSockets> _rooms;
+  // Between the room sockets and the room server, when set before PlayMatch.
+  std::unique_ptr<testing_support::ChaosProxy> _proxy;
 
  private:
   void StartClient() {
     engine::Logger::Instance().Clear();
     engine().SetFixedStep(kFrameSeconds);
     engine().SetUtcNowMs(WallClockMs());
-    _rooms = std::make_shared<testing_support::TapSockets>(_sockets);
+    // The room sockets go through the bad network when the test has one.
+    _rooms = std::make_shared<testing_support::TapSockets>(
+        _proxy ? _proxy->Sockets(_sockets)
+               : std::shared_ptr<services::IWebSocketFactory>(_sockets));
     services::Locator::Set<services::IWebSocketFactory>(_rooms);
     _bc = NewClient();
     services::Locator::Set<BrainCloud::Client>(_bc);
@@ -651,7 +688,9 @@ class OnlineMatchTest : public ClientTest {
 
 // The checks every played match must pass, from the client's records against the texts
 // that arrived.
-void CheckMatch(const MatchRun& run) {
+// `lossy`: connections were lost, and the cards played meanwhile reached the table
+// through the state of a resync rather than one by one.
+void CheckMatch(const MatchRun& run, bool lossy = false) {
   const TablePlayer& p = run.player;
   EXPECT_TRUE(p.problems.empty()) << ::testing::PrintToString(p.problems);
   EXPECT_TRUE(run.errors.empty()) << ::testing::PrintToString(run.errors);
@@ -693,8 +732,9 @@ void CheckMatch(const MatchRun& run) {
   for (const Played& card : p.played)
     EXPECT_EQ(card.card, cardOfPriority.at(card.priority)) << "message " << card.priority;
   // The table was checked after every trick, and the match ended on the end-of-game screen.
-  EXPECT_EQ(p.tricksChecked * 4 + p.partialPlays, int(p.played.size()))
-      << p.sawaTaken << " Sawa, " << p.syncs << " resyncs";
+  if (!lossy)
+    EXPECT_EQ(p.tricksChecked * 4 + p.partialPlays, int(p.played.size()))
+        << p.sawaTaken << " Sawa, " << p.syncs << " resyncs";
   EXPECT_TRUE(run.endScreen);
   EXPECT_GT(run.driver.cardsPlayed, 0);
   EXPECT_GT(run.driver.bidsMade, 0);
@@ -939,6 +979,110 @@ TEST_F(OnlineMatchTest, ARoundThatEndsWhileTheSocketIsDownIsShownAfterTheResync)
   EXPECT_GT(before[size_t(w)], before[size_t(1 - w)]);
   EXPECT_TRUE(run.endScreen);
 }
+
+// What the room server sent in a match, from its own side of the network: each update
+// once, by number, folded into the scores of each round, the winner and the hands left.
+struct ServerRecord {
+  std::vector<std::array<int32_t, 2>> roundTotals;
+  std::vector<std::array<int32_t, 2>> roundSums;
+  std::string winner;
+  PlayersHandsArray hands{};
+
+  // `texts` in the order the server sent them (its connections one after the other).
+  explicit ServerRecord(const std::vector<std::string>& texts) {
+    auto deal = [&](const Json& hands) {
+      for (size_t s = 0; s < 4 && s < hands.size(); ++s)
+        this->hands[s] = hands[s].get<std::vector<int32_t>>();
+    };
+    std::set<int> seen;
+    for (const auto& text : texts) {
+      Json m = Json::parse(text, nullptr, false);
+      if (!m.is_object()) continue;
+      // A resync's state: the hands as they are at that point.
+      if (m.value("event", "") == "GAME_STATE_RECEIVED" && m.contains("currentHands") &&
+          m["currentHands"].is_array())
+        deal(m["currentHands"]);
+      if (m.value("event", "") != "GameGeneralUpdate" || !m.contains("msgPriority") ||
+          !seen.insert(m["msgPriority"].get<int>()).second)
+        continue;
+      for (const char* key : {"NewDeckCreated", "GameRoundStarted", "SawaTaken"})
+        if (m.contains(key) && m[key].contains("currentHands")) deal(m[key]["currentHands"]);
+      if (m.contains("TurnCardPlayed")) {
+        const Json& play = m["TurnCardPlayed"];
+        auto& hand = hands[size_t(play["turnPlayerIndex"].get<int>() & 3)];
+        std::erase(hand, play["cardIndex"].get<int32_t>());
+      }
+      if (m.contains("RoundFinished")) {
+        const Json& r = m["RoundFinished"];
+        roundTotals.push_back({r["teams"]["team_1"]["score"].get<int32_t>(),
+                               r["teams"]["team_2"]["score"].get<int32_t>()});
+        roundSums.push_back({r["RoundScores"]["team1_RoundedSum"].get<int32_t>(),
+                             r["RoundScores"]["team2_RoundedSum"].get<int32_t>()});
+        if (r.contains("EndGameData")) winner = r["EndGameData"]["gameWinnerTeamKey"];
+      }
+    }
+  }
+};
+
+int EnvNumber(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::atoi(v) : fallback;
+}
+
+// Whole matches through a bad network between the client and the room server: frames
+// late, twice and out of order, connections lost at random frames. Each seed is one
+// match (the server's deals and the network's faults); each must end with the client's
+// scores, winner and hands equal to what the server sent. BALOOT_CHAOS_MATCHES (10) and
+// BALOOT_CHAOS_FIRST_SEED (1) choose the seeds; scripts/soak runs a hundred.
+class ChaosMatchTest : public OnlineMatchTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    ClientTest::SetUp();
+    if (IsSkipped()) return;
+    StartServer({"--seed", std::to_string(GetParam()), "--fill-seconds", "1", "--room-time-scale",
+                 kRoomTimeScale});
+    testing_support::ChaosProxy::Options options;
+    options.seed = uint64_t(GetParam());
+    _proxy = std::make_unique<testing_support::ChaosProxy>(options);
+  }
+};
+
+TEST_P(ChaosMatchTest, AMatchThroughABadNetworkEndsAsTheServerRecordedIt) {
+  MatchRun run;
+  ASSERT_NO_FATAL_FAILURE(PlayMatch(run, GameType::playNow));
+  const auto figures = _proxy->figures();
+  const ServerRecord server(_proxy->AllFromServer());
+  const TablePlayer& p = run.player;
+
+  std::vector<std::array<int32_t, 2>> totals, sums;
+  for (const auto& r : p.rounds) {
+    totals.push_back(r.totals);
+    sums.push_back({r.sheet.RoundedSums[0], r.sheet.RoundedSums[1]});
+  }
+  const bool same = p.ended && totals == server.roundTotals && sums == server.roundSums &&
+                    p.winner == server.winner && p.hands() == server.hands;
+  // One line per match, which scripts/soak adds up.
+  std::cout << "chaos seed " << GetParam() << ": connections " << figures.connections << ", drops "
+            << figures.drops << ", resyncs " << p.syncs << ", delayed " << figures.delayed
+            << ", duplicated " << figures.duplicated << ", reordered " << figures.reordered
+            << ", mismatches " << (same ? 0 : 1) << std::endl;
+
+  EXPECT_FALSE(server.winner.empty());
+  EXPECT_EQ(totals, server.roundTotals);
+  EXPECT_EQ(sums, server.roundSums);
+  EXPECT_EQ(p.winner, server.winner);
+  EXPECT_EQ(p.hands(), server.hands);
+  // Lost connections were followed by a resync that put the table right (one resync may
+  // cover two losses, when the second came while the first waited for the state).
+  if (figures.drops > 0) EXPECT_GE(p.syncs, 1);
+  EXPECT_LE(p.syncs, figures.drops);
+  ASSERT_NO_FATAL_FAILURE(CheckMatch(run, figures.drops > 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ChaosMatchTest,
+                         ::testing::Range(EnvNumber("BALOOT_CHAOS_FIRST_SEED", 1),
+                                          EnvNumber("BALOOT_CHAOS_FIRST_SEED", 1) +
+                                              EnvNumber("BALOOT_CHAOS_MATCHES", 10)));
 
 }  // namespace
 }  // namespace integration

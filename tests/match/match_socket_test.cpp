@@ -240,10 +240,35 @@ TEST_F(MatchSocketTest, MessagesReplayByPriorityWaitingOutGaps) {
   for (int priority : {1, 3, 2, 6}) SendUpdate(priority, counter);
   ASSERT_TRUE(Pump([&] { return LogCount("GameGeneralUpdate priority") == 4; }));
   Advance(0.6);
-  // 1 and 2 come in at once; 3 waits for the gap before it; 6 waits for the missing 4 and 5.
-  EXPECT_EQ(ShownPriorities(), (std::vector<int>{1, 2}));
+  // 3 came ahead of 2 and waited for it: 1, 2 and 3 come in at once, in order; 6 waits
+  // for the missing 4 and 5 (once, not again in the queue).
+  EXPECT_EQ(ShownPriorities(), (std::vector<int>{1, 2, 3}));
   Advance(1.0);
   EXPECT_EQ(ShownPriorities(), (std::vector<int>{1, 2, 3, 6}));
+}
+
+// A bad network repeats and reorders frames: each update changes the challenge once and
+// in the server's order, even when the repeat or the earlier number comes while the first
+// copy is still waiting in the queue.
+TEST_F(MatchSocketTest, RepeatedAndReorderedUpdatesChangeTheChallengeOnceInOrder) {
+  StartGame();
+  table()->pause = 0.1f;
+  auto counterOn = [&](int seat) {
+    Json sub = TestSubEvent("CounterOnPlayer", localId);
+    sub["targetPlayerIndexes"] = Json::array({seat});
+    return Json{{"CounterOnPlayer", sub}};
+  };
+  SendUpdate(1, counterOn(0));
+  SendUpdate(3, counterOn(3));
+  SendUpdate(2, counterOn(2));
+  SendUpdate(3, counterOn(3));
+  SendUpdate(2, counterOn(2));
+  ASSERT_TRUE(Pump([&] { return LogCount("GameGeneralUpdate priority") == 5; }));
+  // The last number's state, though 2 came after 3.
+  EXPECT_EQ(processor()->GetChallenge()->CountingPlayerIndexes, std::vector<int32_t>{3});
+  Advance(2.5);
+  EXPECT_EQ(ShownPriorities(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(processor()->GetChallenge()->CountingPlayerIndexes, std::vector<int32_t>{3});
 }
 
 TEST_F(MatchSocketTest, StaleMessagesAreDroppedAndRecentOnesKept) {
@@ -420,6 +445,46 @@ TEST_F(MatchSocketTest, RoundsThatEndedWhileAwayAreShownOnceAfterTheResync) {
   // Another match's record says nothing about this one.
   EXPECT_EQ(manager().LastRoundShown("room-2"), 0);
   EXPECT_EQ(manager().LastRoundShown("room-1"), 3);
+}
+
+// The connection is lost again after the resync asked for the state and before it came:
+// the resync starts over instead of giving the match up.
+TEST_F(MatchSocketTest, ALossWhileTheResyncWaitsForTheStateResyncsAgain) {
+  StartGame();
+  Json state = Json::object();
+  state["event"] = "GAME_STATE_RECEIVED";
+  state["challengeID"] = "room-1";
+  state["roomInfo"] = TestRoomInfo(localId);
+  state["chalStatus"] = 3;  // Playing
+  state["nextTurnTakerIndex"] = 2;
+  state["currentHands"] =
+      Json::array({Json::array({0, 1}), Json::array({8}), Json::array({16}), Json::array({24})});
+  state["teams"] = Json{{"team_1", {{"score", 52}}}, {"team_2", {{"score", 71}}}};
+  state["gameMainBidderIndex"] = 1;
+  state["bidCardTakerIndex"] = 1;
+  state["gameTrump"] = "Club";
+  state["doubleFactor"] = 2;
+  state["ground"] = Json::array();
+  state["cheatingFlag"] = 0;
+  server.AnswerGetState(std::nullopt);  // the first ask goes unanswered
+
+  const size_t clients = server.Clients().size();
+  server.Drop(client);
+  ASSERT_TRUE(Pump([&] { return server.Clients().size() == clients + 1; }));
+  client = server.LastClient();
+  Advance(1.1);
+  ASSERT_TRUE(server.WaitForOp(client, "GET_STATE"));
+  // Lost before the answer: a new socket, a new ask, and this time the state.
+  server.AnswerGetState(state);
+  server.Drop(client);
+  ASSERT_TRUE(Pump([&] { return server.Clients().size() == clients + 2; }));
+  client = server.LastClient();
+  Advance(1.1);
+  ASSERT_TRUE(server.WaitForOp(client, "GET_STATE"));
+  ASSERT_TRUE(Pump([&] { return manager().CurrentChallenge() && !manager().SyncingStateFlag; }));
+  EXPECT_EQ(manager().CurrentChallenge()->Status, ChallengeStatus::Playing);
+  EXPECT_FALSE(LogContains("giving the match up"));
+  EXPECT_FALSE(LogContains("LEAVE_GAME"));
 }
 
 TEST_F(MatchSocketTest, FinishedStateLeavesTheGameInsteadOfLoadingIt) {
