@@ -11,6 +11,7 @@
 #include "foundation/custom_unity_event.h"
 #include "foundation/singleton.h"
 #include "foundation/typed_events.h"
+#include "services/hook.h"
 
 class BaseChallengeProcessor;
 class Challenge;
@@ -100,9 +101,8 @@ class BaseGameplayManager : public SceneSingleton<BaseGameplayManager> {
   void CallProjectsAcceptedEvents(const ProjectsList& projects);
 
   // The question popup the leave asks through (content key, content lines, answer); the
-  // popups manager's when unset.
-  static inline std::function<void(const std::string&, int32_t, std::function<void(bool)>)>
-      AskQuestion;
+  // popups manager's when nothing is installed.
+  static services::Hook<void(const std::string&, int32_t, std::function<void(bool)>)> AskQuestion;
   // The scene the out-of-focus resync loads.
   static constexpr const char* kMenuScene = "MenuScene";
 

@@ -33,12 +33,15 @@
 #include "table/ui_game_play_manager.h"
 #include "table/ui_player.h"
 
+services::Hook<void(const std::string&, int32_t, std::function<void(bool)>)>
+    BaseGameplayManager::AskQuestion{"BaseGameplayManager::AskQuestion", {}, true};
+
 namespace {
 
 constexpr const char* kRemoveCall = "Req_RemoveUserAction";
 
 void Ask(const std::string& key, int32_t lines, std::function<void(bool)> answer) {
-  if (BaseGameplayManager::AskQuestion) {
+  if (BaseGameplayManager::AskQuestion.IsInstalled()) {
     BaseGameplayManager::AskQuestion(key, lines, std::move(answer));
     return;
   }

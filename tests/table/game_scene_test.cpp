@@ -47,11 +47,11 @@ TEST_F(GameSceneTest, HoldsTheTableObjects) {
 TEST_F(GameSceneTest, TheBackKeyAsksWhetherToLeaveOncePerPress) {
   std::vector<std::string> asked;
   std::function<void(bool)> answer;
-  BaseGameplayManager::AskQuestion = [&](const std::string& key, int32_t,
-                                         std::function<void(bool)> a) {
-    asked.push_back(key);
-    answer = std::move(a);
-  };
+  BaseGameplayManager::AskQuestion.Install(
+      [&](const std::string& key, int32_t, std::function<void(bool)> a) {
+        asked.push_back(key);
+        answer = std::move(a);
+      });
   SeatPlayers(0);
   ui::PressBack();
   Frames(6);  // a press held over several frames asks once
@@ -66,7 +66,7 @@ TEST_F(GameSceneTest, TheBackKeyAsksWhetherToLeaveOncePerPress) {
   ASSERT_EQ(asked.size(), 2u);
   answer(true);
   EXPECT_TRUE(BaseGameplayManager::Instance()->IsInvoking("Req_RemoveUserAction"));
-  BaseGameplayManager::AskQuestion = nullptr;
+  BaseGameplayManager::AskQuestion.Reset();
 }
 
 }  // namespace

@@ -117,12 +117,12 @@ TEST_F(GameplayManagerTest, AGameEndingDuringACheatCallReleasesTheWaitingPopup) 
 TEST_F(GameplayManagerTest, LeavingAsksAndWaitsTheSeatsDelay) {
   std::string asked;
   std::function<void(bool)> answer;
-  BaseGameplayManager::AskQuestion = [&](const std::string& key, int32_t lines,
-                                         std::function<void(bool)> a) {
-    asked = key;
-    EXPECT_EQ(lines, 32);
-    answer = std::move(a);
-  };
+  BaseGameplayManager::AskQuestion.Install(
+      [&](const std::string& key, int32_t lines, std::function<void(bool)> a) {
+        asked = key;
+        EXPECT_EQ(lines, 32);
+        answer = std::move(a);
+      });
   for (int32_t seat : {0, 3}) {
     SCOPED_TRACE(seat);
     SeatLocal(seat);
@@ -139,7 +139,7 @@ TEST_F(GameplayManagerTest, LeavingAsksAndWaitsTheSeatsDelay) {
     Advance(0.1f);
     EXPECT_FALSE(Table()->IsInvoking("Req_RemoveUserAction"));
   }
-  BaseGameplayManager::AskQuestion = nullptr;
+  BaseGameplayManager::AskQuestion.Reset();
 }
 
 TEST_F(GameplayManagerTest, OnlyALongLossOfFocusLeavesTheTable) {
@@ -175,7 +175,7 @@ class MatchTableTest : public GameplayManagerTest {
     LoadTable(GameType::playNow);
   }
   void TearDown() override {
-    BaseGameplayManager::AskQuestion = nullptr;
+    BaseGameplayManager::AskQuestion.Reset();
     MatchShell::Reset();
     GameplayManagerTest::TearDown();
   }
@@ -343,11 +343,11 @@ TEST_F(MatchTableTest, AConfirmedLeaveRemovesThePlayerAfterTheSeatsDelayAndForfe
                                        ticket(GameType::quickPlayNow, 0, 200)};
     Match(k.type, ChallengeStatus::Playing, 1);
     std::string asked;
-    BaseGameplayManager::AskQuestion = [&](const std::string& key, int32_t,
-                                           std::function<void(bool)> answer) {
-      asked = key;
-      answer(true);
-    };
+    BaseGameplayManager::AskQuestion.Install(
+        [&](const std::string& key, int32_t, std::function<void(bool)> answer) {
+          asked = key;
+          answer(true);
+        });
     int left = 0, answered = 0;
     Manager().OnGameLeft.AddListener([&](GameType type, RoomTier) { left += type == k.type; },
                                      "count");
