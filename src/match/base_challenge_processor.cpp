@@ -274,9 +274,9 @@ void BaseChallengeProcessor::TakeInUpdate(const BCGSData& message, std::optional
     engine::Debug::LogWarning("Dropping a repeat of match update " + std::to_string(p));
     return;
   }
-  if (_intakeLast >= 0 && p > _intakeLast + 1) {
+  if (_intakeLast >= 0 && int64_t{p} > int64_t{_intakeLast} + 1) {
     engine::Debug::Log("Match update " + std::to_string(p) + " waits for " +
-                       std::to_string(_intakeLast + 1));
+                       std::to_string(int64_t{_intakeLast} + 1));
     if (_intakeHeld.empty()) _intakeHeldFor = 0;
     _intakeHeld.insert_or_assign(p, HeldUpdate{std::make_shared<const BCGSData>(message), arrival});
     return;
@@ -288,10 +288,10 @@ void BaseChallengeProcessor::TakeInUpdate(const BCGSData& message, std::optional
 void BaseChallengeProcessor::ReleaseHeldUpdates(bool all) {
   while (!_intakeHeld.empty()) {
     auto first = _intakeHeld.begin();
-    if (!all && _intakeLast >= 0 && first->first > _intakeLast + 1) break;
+    if (!all && _intakeLast >= 0 && int64_t{first->first} > int64_t{_intakeLast} + 1) break;
     HeldUpdate held = std::move(first->second);
     const int32_t p = first->first;
-    const bool gap = _intakeLast >= 0 && p > _intakeLast + 1;
+    const bool gap = _intakeLast >= 0 && int64_t{p} > int64_t{_intakeLast} + 1;
     _intakeHeld.erase(first);
     ApplyUpdate(*held.message, p, held.arrival, gap);
   }

@@ -713,8 +713,9 @@ void CheckMatch(const MatchRun& run, bool lossy = false) {
     const RoundResult& r = p.rounds[i];
     for (size_t t = 0; t < 2; ++t) EXPECT_EQ(r.totals[t], before[t] + r.sheet.RoundedSums[t]);
     before = r.totals;
-    // A round a cheat call's judgement ended has no last trick to hold its points against.
-    if (r.cheatJudged) continue;
+    // A round a cheat call's judgement ended has no last trick to hold its points against,
+    // nor has one that ended while the table was away (its result came after the resync).
+    if (r.cheatJudged || r.missed) continue;
     for (size_t t = 0; t < 2; ++t)
       EXPECT_EQ(r.lastStack[t], r.sheet.Points[t] + r.sheet.Grounds[t]);
     EXPECT_EQ(r.sheet.Points[0] + r.sheet.Points[1] + r.sheet.Grounds[0] + r.sheet.Grounds[1],
