@@ -22,6 +22,7 @@
 #include "foundation/question_popup.h"
 #include "foundation/settings_popups.h"
 #include "integration/client_fixture.h"
+#include "integration/program_run_fixture.h"
 #include "services/braincloud/client.h"
 #include "services/device/quitter.h"
 #include "services/locator.h"
@@ -44,33 +45,8 @@ constexpr const char* kEmail = "noura@example.test";
 constexpr const char* kPassword = "s3cret-Pass";
 
 // The account screens of the whole program against the local server.
-class AccountsRunTest : public ClientTest {
+class AccountsRunTest : public ProgramRunTest {
  protected:
-  void TearDown() override {
-    LocalUserLoader::User.reset();
-    VGoodsManager::VGoodsDefs.reset();
-    ClientTest::TearDown();
-  }
-
-  void StartApp() {
-    LocalUserLoader::User.reset();
-    VGoodsManager::VGoodsDefs.reset();
-    services::Locator::Clear();
-    engine::Engine::Options options = DefaultOptions();
-    options.prefs = std::make_shared<engine::SqlitePrefsStore>(_dataDir + "/prefs.db");
-    RestartEngine(std::move(options));
-    _http = std::make_shared<services::CurlHttpClient>(engine());
-    app::InstallServices(engine(), _server->url(), _dataDir + "/client", BALOOT_TEST_SOURCE_DIR);
-    app::scenes::Settings() = {};
-    app::scenes::Settings().remoteConfigServerUrl = _server->url();
-    app::RegisterScenesAndTemplates();
-    engine::SceneManager::LoadScene("InitScene");
-  }
-
-  std::string ActiveScene() const { return engine::SceneManager::GetActiveScene().name; }
-  bool ReachesScene(const std::string& scene) {
-    return PumpUntil([&] { return ActiveScene() == scene; }, 60);
-  }
   static void Type(const engine::Ref<ui::InputField>& field, const std::string& text) {
     field->SetValue(text);
   }

@@ -13,6 +13,7 @@
 #include "engine/prefs.h"
 #include "engine/scene_manager.h"
 #include "integration/client_fixture.h"
+#include "integration/program_run_fixture.h"
 #include "services/braincloud/client.h"
 #include "services/braincloud/http_transport.h"
 #include "services/locator.h"
@@ -26,34 +27,8 @@ using Json = nlohmann::ordered_json;
 // The whole program in process, from its first scene, against the local server: the
 // device's preferences live in a file of the test's folder, so a restart of the engine is
 // the app's next start on the same phone.
-class SignInRunTest : public ClientTest {
+class SignInRunTest : public ProgramRunTest {
  protected:
-  void TearDown() override {
-    LocalUserLoader::User.reset();
-    VGoodsManager::VGoodsDefs.reset();
-    ClientTest::TearDown();
-  }
-
-  // Starts the app (again): a fresh engine over the same preferences file.
-  void StartApp() {
-    LocalUserLoader::User.reset();
-    VGoodsManager::VGoodsDefs.reset();
-    services::Locator::Clear();
-    engine::Engine::Options options = DefaultOptions();
-    options.prefs = std::make_shared<engine::SqlitePrefsStore>(_dataDir + "/prefs.db");
-    RestartEngine(std::move(options));
-    _http = std::make_shared<services::CurlHttpClient>(engine());
-    app::InstallServices(engine(), _server->url(), _dataDir + "/client", BALOOT_TEST_SOURCE_DIR);
-    app::scenes::Settings() = {};
-    app::scenes::Settings().remoteConfigServerUrl = _server->url();
-    app::RegisterScenesAndTemplates();
-    engine::SceneManager::LoadScene("InitScene");
-  }
-
-  std::string ActiveScene() const { return engine::SceneManager::GetActiveScene().name; }
-  bool ReachesScene(const std::string& scene) {
-    return PumpUntil([&] { return ActiveScene() == scene; }, 60);
-  }
   std::shared_ptr<BrainCloud::Client> AppClient() const {
     return BrainCloud::BCConfig::AppClient();
   }

@@ -1,0 +1,46 @@
+#include "integration/program_run_fixture.h"
+
+#include <memory>
+#include <utility>
+
+#include "account/local_user_loader.h"
+#include "app/app.h"
+#include "app/scenes/scenes.h"
+#include "engine/engine.h"
+#include "engine/prefs.h"
+#include "engine/scene_manager.h"
+#include "services/locator.h"
+#include "store/vgoods_manager.h"
+
+namespace integration {
+
+void ProgramRunTest::TearDown() {
+  LocalUserLoader::User.reset();
+  VGoodsManager::VGoodsDefs.reset();
+  ClientTest::TearDown();
+}
+
+void ProgramRunTest::StartApp() {
+  LocalUserLoader::User.reset();
+  VGoodsManager::VGoodsDefs.reset();
+  services::Locator::Clear();
+  engine::Engine::Options options = DefaultOptions();
+  options.prefs = std::make_shared<engine::SqlitePrefsStore>(_dataDir + "/prefs.db");
+  RestartEngine(std::move(options));
+  _http = std::make_shared<services::CurlHttpClient>(engine());
+  app::InstallServices(engine(), _server->url(), _dataDir + "/client", BALOOT_TEST_SOURCE_DIR);
+  app::scenes::Settings() = {};
+  app::scenes::Settings().remoteConfigServerUrl = _server->url();
+  app::RegisterScenesAndTemplates();
+  engine::SceneManager::LoadScene("InitScene");
+}
+
+std::string ProgramRunTest::ActiveScene() const {
+  return engine::SceneManager::GetActiveScene().name;
+}
+
+bool ProgramRunTest::ReachesScene(const std::string& scene) {
+  return PumpUntil([&] { return ActiveScene() == scene; }, 60);
+}
+
+}  // namespace integration

@@ -1,0 +1,23 @@
+#pragma once
+
+// The whole program in process, from its first scene, against the local server: the
+// device's preferences live in a file of the test's folder, so a restart of the engine is
+// the app's next start on the same phone.
+
+#include <string>
+
+#include "integration/client_fixture.h"
+
+namespace integration {
+
+class ProgramRunTest : public ClientTest {
+ protected:
+  void TearDown() override;
+  // Starts the app (again): a fresh engine over the same preferences file, the program's
+  // own services, scenes and templates, and its first scene.
+  void StartApp();
+  std::string ActiveScene() const;
+  bool ReachesScene(const std::string& scene);
+};
+
+}  // namespace integration
