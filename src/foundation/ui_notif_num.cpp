@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ui/controls.h"
 #include "ui/tweener.h"
 #include "ui/widget.h"
 
@@ -53,4 +54,33 @@ void UI_NotifNum::DisplayNotifNumber(int32_t updates) {
 
 void UI_NotifNum::DisplayExclaimMark() {
   if (auto* label = GetComponentInChildren<ui::Label>()) label->SetText("!");
+}
+
+// ---- UGI_NotifNum
+
+void UGI_NotifNum::Awake() {
+  SetVisibility(false);
+}
+
+void UGI_NotifNum::SetVisibility(bool enable) {
+  if (auto* group = GetComponent<ui::CanvasGroup>()) group->alpha = enable ? 1.0f : 0.0f;
+}
+
+void UGI_NotifNum::ToggleInvisibility(int32_t updates) {
+  const bool visible = updates > 0;
+  SetVisibility(visible);
+  if (goEffects) goEffects->SetActive(visible);
+  if (!visible) return;
+  if (auto* label = GetComponentInChildren<ui::Label>(true))
+    label->SetText(notifMarkType == NotifMarkType::exclaimMark ? "!" : std::to_string(updates));
+}
+
+// ---- UGI_CurrencyHolder
+
+void UGI_CurrencyHolder::UpdateContent(int64_t amount) {
+  if (tmp_currAmount) tmp_currAmount->SetText(std::to_string(amount));
+}
+
+void UGI_CurrencyHolder::AddCurrencyButtonAction(std::function<void()> call) {
+  if (btn_currButton) btn_currButton->onClick.AddListener(this, std::move(call), "CurrencyButton");
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
+#include "data/currency.h"
 #include "engine/game_object.h"
 
 namespace ui {
@@ -31,4 +33,32 @@ class UI_NotifNum : public engine::Component {
   void InitTweenPositionComponent();
   void InitNotifMarkSprite();
   void Animate();
+};
+
+namespace ui {
+class CanvasButton;
+class Label;
+}  // namespace ui
+
+// The canvas toolkit's badge: its object's canvas group shows it, the first label among
+// its children carries the content.
+class UGI_NotifNum : public engine::Component {
+ public:
+  NotifMarkType notifMarkType = NotifMarkType::numberNotif;
+  engine::Ref<engine::GameObject> goEffects;
+
+  void Awake() override;
+  void SetVisibility(bool enable);
+  void ToggleInvisibility(int32_t updates);
+};
+
+// A currency box of the canvas top layer: the amount and a button to the store.
+class UGI_CurrencyHolder : public engine::Component {
+ public:
+  ::Currency Currency = ::Currency::coins;
+  engine::Ref<ui::CanvasButton> btn_currButton;
+  engine::Ref<ui::Label> tmp_currAmount;
+
+  void UpdateContent(int64_t amount);
+  void AddCurrencyButtonAction(std::function<void()> call);
 };

@@ -53,11 +53,18 @@ class Panel;
 // its panel. Its alpha is the colour's alpha.
 class Widget : public engine::Component, public Describable {
  public:
+  // One side's anchor: held at `absolute` pixels from its anchor target when `set`.
+  struct SideAnchor {
+    bool set = false;
+    int absolute = 0;
+  };
+
   engine::Color color = engine::Color::white();
   int width = 100;
   int height = 100;
   int depth = 0;
   Pivot pivot = Pivot::Center;
+  SideAnchor leftAnchor, rightAnchor, topAnchor, bottomAnchor;
 
   float alpha() const { return color.a; }
   void SetAlpha(float a) { color.a = a; }

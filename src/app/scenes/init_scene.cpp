@@ -185,6 +185,7 @@ void BuildInitScene() {
   AddSignInManagers();
   AddMatchManagers();
   AddVsScreen();
+  AddStatusBars();
 
   engine::Transform& uiRoot = AddUIRoot();
   AddLogoScreen(uiRoot);

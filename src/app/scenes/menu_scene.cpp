@@ -172,7 +172,9 @@ RoomsMenu* AddRoomsMenus(Transform& uiRoot) {
   GameObject* loading = Object("Loading", l);
   loading->AddComponent<ui::Sprite>()->depth = 30;
   list->loadingIndicator = engine::Ref<GameObject>(loading);
+  AddLoadingSweep(*loading);
   list->b_refresh = Button(l, "Refresh", "CMN_REFRESH");
+  AddPostClickLoading(*list->b_refresh, *Object("RefreshSpinner", list->b_refresh->transform()));
   rooms->roomsListMenu = list;
 
   // The inside-room menu's parts exist before it wakes (it binds them then).
@@ -199,6 +201,8 @@ RoomsMenu* AddRoomsMenus(Transform& uiRoot) {
   style->tog_freePlay = Toggle(styleObject->transform(), "FreePlay", 32);
   style->tog_restrictedPlay = Toggle(styleObject->transform(), "RestrictedPlay", 32);
   auto* backgrounds = Object("Backgrounds", in)->AddComponent<UI_RoomBgsOptions>();
+  AddBackgroundsCarousel(*backgrounds, 4);
+  for (const auto& toggle : speedToggles) AddToggleLook(*toggle);
   GameObject* blocker = Object("EditBlocker", in);
   blocker->AddComponent<ui::BoxCollider>();
   auto* hint = templates::AddTermLabel(in, "CreateRoomHint", 5);
@@ -282,6 +286,8 @@ HomeMenu* AddHomeMenu(Transform& uiRoot) {
   ui::Button* chat = Button(h, "ChatTopics", "MM_CHAT_TOPICS");
   ui::Button* dev = Button(h, "DevOptions", "");
   UI_NotifNum* boxes = Badge(packs->transform(), "LootBoxes");
+  for (ui::Button* b : {playNow, quickPlay, singlePlay, rooms, packs, leagues, chat})
+    AddClickFeedback(*b);
   auto* home = g->AddComponent<HomeMenu>();
   home->_enableInAwake = true;
   home->b_playNow = playNow;

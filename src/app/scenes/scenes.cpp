@@ -34,6 +34,8 @@ void RegisterAll() {
                                       static_cast<int>(Scenes::CupGameScene), BuildCupGameScene);
   engine::SceneManager::RegisterScene(std::string(EnumToString(Scenes::MenuScene)),
                                       static_cast<int>(Scenes::MenuScene), BuildMenuScene);
+  engine::SceneManager::RegisterScene(std::string(EnumToString(Scenes::MenuSceneUGUI)),
+                                      static_cast<int>(Scenes::MenuSceneUGUI), BuildMenuSceneUGUI);
   engine::SceneManager::RegisterScene(std::string(EnumToString(Scenes::ConnectionScene)),
                                       static_cast<int>(Scenes::ConnectionScene),
                                       BuildConnectionScene);

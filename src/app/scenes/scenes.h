@@ -12,6 +12,14 @@ class BackButtonManager;
 class SettingsPopup;
 
 class AvatarsLoader;
+class UI_RoomBgsOptions;
+namespace engine {
+class GameObject;
+}
+namespace ui {
+class Button;
+class Toggle;
+}  // namespace ui
 
 namespace app::scenes {
 
@@ -49,6 +57,18 @@ void BuildCupGameScene();
 void BuildMenuScene();
 void BuildMaintenanceScene();
 void BuildConnectionScene();
+
+// The canvas-toolkit home screen and top layer.
+void BuildMenuSceneUGUI();
+// The device status bar of every scene (the first scene adds it).
+void AddStatusBars();
+// Button behaviours the scenes put on their buttons and lists.
+void AddClickFeedback(ui::Button& button);
+void AddBackgroundsCarousel(UI_RoomBgsOptions& backgrounds, int count);
+void AddInviteCountdown(ui::Button& invite);
+void AddPostClickLoading(ui::Button& button, engine::GameObject& indicator);
+void AddLoadingSweep(engine::GameObject& indicator);
+void AddToggleLook(ui::Toggle& toggle);
 
 // The versus screen, one for the whole app (the first scene adds it).
 void AddVsScreen();
