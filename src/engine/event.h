@@ -106,13 +106,17 @@ class Event {
   }
 
   // Removes every listener of `owner`.
+  // Both mark first and compact once: compacting while walking the list would skip the
+  // listener after each one removed.
   void RemoveListenersOf(const void* owner) {
     for (auto& l : _listeners)
-      if (!l.removed && l.owner == owner) MarkRemoved(l);
+      if (!l.removed && l.owner == owner) l.removed = true;
+    Compact();
   }
 
   void RemoveAllListeners() {
-    for (auto& l : _listeners) MarkRemoved(l);
+    for (auto& l : _listeners) l.removed = true;
+    Compact();
   }
 
   void Invoke(Args... args) {

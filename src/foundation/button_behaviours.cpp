@@ -79,7 +79,9 @@ void UI_BtnPostClickBlocker::OnClick(const ui::PointerEvent&) {
 
 void UI_BtnPostClickBlocker::RenableBtn() {
   // A button disabled meanwhile keeps its collider off: it stays deaf until re-enabled.
-  if (auto* button = GetComponent<ui::Button>(); button && !button->isEnabled()) return;
+  if (auto* button = GetComponent<ui::Button>();
+      button && button->state() == ui::Button::State::Disabled)
+    return;
   if (_btnCollider) _btnCollider->SetEnabled(true);
 }
 

@@ -24,6 +24,30 @@ struct Listener : Component {
 
 using EventTest = EngineTest;
 
+// Removing many listeners at once, outside a raise, removes every one of them: listeners
+// next to each other once survived, one in two.
+TEST_F(EventTest, RemovingManyListenersRemovesEachOfThem) {
+  auto* a = GameObject::Create("a")->AddComponent<Listener>();
+  auto* b = GameObject::Create("b")->AddComponent<Listener>();
+  Event<int> e;
+  std::vector<std::string> out;
+  for (int i = 0; i < 3; ++i) {
+    e.AddListener(
+        a, [&out](int) { out.push_back("a"); }, "A");
+    e.AddListener(
+        a, [&out](int) { out.push_back("a"); }, "A");
+    e.AddListener(
+        b, [&out](int) { out.push_back("b"); }, "B");
+  }
+  e.RemoveListenersOf(a);
+  EXPECT_EQ(e.ListenerNames(), (std::vector<std::string>{"B", "B", "B"}));
+  e.AddListener([&out](int) { out.push_back("c"); }, "C");
+  e.RemoveAllListeners();
+  EXPECT_EQ(e.ListenerCount(), 0);
+  e.Invoke(1);
+  EXPECT_TRUE(out.empty());
+}
+
 TEST_F(EventTest, ListenersRunInOrderWithNamesRecorded) {
   std::vector<std::string> out;
   Event<int> e;

@@ -33,7 +33,6 @@ const std::set<std::string> kKnownGaps = {
     "MatchShell::updateVsScreen",
     "RewardsPopup::ItemUpdater",
     // Scenes.
-    "MenuSceneUGUI",
     "MiniGame_FingerSoccer",
     "TestingSimulators",  // the developer options' simulators scene
     "TutorialScene",

@@ -60,13 +60,17 @@ GameObject* StatusBar(Transform& parent, const std::string& name, int depth) {
 }
 
 // A canvas-toolkit button with a term label; clicks are blocked briefly and make a sound.
-ui::CanvasButton* CanvasButton(Transform& parent, const std::string& name, const std::string& key) {
+// `feedback` off for a button whose listeners are all replaced at times (the shared back).
+ui::CanvasButton* CanvasButton(Transform& parent, const std::string& name, const std::string& key,
+                               bool feedback = true) {
   GameObject* g = Object(name, parent);
   g->AddComponent<ui::Sprite>()->depth = 10;
   g->AddComponent<ui::BoxCollider>();
   auto* button = g->AddComponent<ui::CanvasButton>();
-  g->AddComponent<UI_BtnPostClickBlockerUGUI>();
-  g->AddComponent<ButtonSFXPlayerUGUI>()->SoundName = "ButtonClick";
+  if (feedback) {
+    g->AddComponent<UI_BtnPostClickBlockerUGUI>();
+    g->AddComponent<ButtonSFXPlayerUGUI>()->SoundName = "ButtonClick";
+  }
   if (!key.empty())
     ArabicHelper::AssignKeyToLabel(templates::AddTermLabel(g->transform(), "Text", 11), key);
   return button;
@@ -253,7 +257,7 @@ void BuildMenuSceneUGUI() {
   layer->btn_settings = CanvasButton(topRight->transform(), "Settings", "MM_SETTINGS");
   layer->btn_notifs = CanvasButton(topRight->transform(), "Notifications", "MM_NOTIFICATIONS");
   CanvasBadge(layer->btn_notifs->transform());
-  layer->btn_SharedBackButton = CanvasButton(s, "SharedBack", "CMN_BACK");
+  layer->btn_SharedBackButton = CanvasButton(s, "SharedBack", "CMN_BACK", false);
   layer->btn_leaderboards = CanvasButton(s, "Leaderboards", "MM_LEADERBOARDS");
   layer->btn_profile = CanvasButton(s, "Profile", "MM_PROFILE");
   layer->btn_friends = CanvasButton(s, "Friends", "MM_FRIENDS");
