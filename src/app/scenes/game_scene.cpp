@@ -148,6 +148,7 @@ UI_Player* BuildSeat(Transform* players, PlayerPos pos, Vector3 seatAt, Vector3 
   GameObject* frameObject = MakeUi("Frame", &picture->transform());
   auto* frame = frameObject->AddComponent<UI_Frame>();
   frame->s_mainFrame = frameObject->AddComponent<ui::Sprite>();
+  AddFrameSizes(*frame, 144);
   GameObject* photo = MakeUi("ProfilePic", &picture->transform());
   GameObject* photoBox = MakeUi("Photo", &photo->transform());
   auto* resizer = photoBox->AddComponent<Social::Photos::UI_TextureDisplayResizer>();

@@ -12,6 +12,7 @@ class BackButtonManager;
 class SettingsPopup;
 
 class AvatarsLoader;
+class UI_Frame;
 class UI_RoomBgsOptions;
 namespace engine {
 class GameObject;
@@ -69,6 +70,8 @@ void AddInviteCountdown(ui::Button& invite);
 void AddPostClickLoading(ui::Button& button, engine::GameObject& indicator);
 void AddLoadingSweep(engine::GameObject& indicator);
 void AddToggleLook(ui::Toggle& toggle);
+// Sizes a seat's frame by the frame it shows.
+void AddFrameSizes(UI_Frame& frame, int pictureSize);
 
 // The versus screen, one for the whole app (the first scene adds it).
 void AddVsScreen();

@@ -19,6 +19,7 @@
 #include "foundation/ui_notif_num.h"
 #include "foundation/widget_resizers.h"
 #include "match/rooms_menus.h"
+#include "social/profile/ui_frame.h"
 #include "tutorial/tutorials_menu.h"
 #include "ui/controls.h"
 #include "ui/layout.h"
@@ -216,6 +217,16 @@ void AddToggleLook(ui::Toggle& toggle) {
   look->activatedTween.tweenHeight = look->deactivatedTween.tweenHeight = true;
   look->activatedTween.targetHeight = 110;
   look->deactivatedTween.targetHeight = 100;
+}
+
+void AddFrameSizes(UI_Frame& frame, int pictureSize) {
+  auto* sizes = frame.gameObject().AddComponent<Utilities::UI::UI_ResizeOnFrame>();
+  sizes->uiFrame = &frame;
+  sizes->thisWidget = frame.s_mainFrame.get();
+  // No frame and the plain frames hug the picture; the decorated ones reach out around it.
+  const float plain = static_cast<float>(pictureSize);
+  const float decorated = plain * 1.25f;
+  sizes->resizeValuesPerFrameIndx = {{plain, plain}, {plain, plain}, {decorated, decorated}};
 }
 
 // The canvas-toolkit home screen and top layer: their play button leads to the menu scene.
