@@ -208,6 +208,12 @@ TEST_F(OlderPrivateRoomTest, RoomRequestsAreCheckedAgainstTheCallersSeatAndOwner
   EXPECT_EQ(RoomAs(guest, [&](auto d) { ChallengeGSRequests::GSReq_ChangeSeat(roomId, 1, 0, d); }),
             "ERR_403");
 
+  // Joining needs the room's password, which the server checks.
+  EXPECT_EQ(
+      RoomAs(guest,
+             [&](auto d) { ChallengeGSRequests::GSReq_JoinRoomRequest(roomId, 3, "guess", d); }),
+      "ERR_403");
+
   // Invited to seat 2, the guest can take that seat only.
   EXPECT_EQ(PlainAs(owner,
                     [&](auto d) { GeneralGSRequests::GSReq_InviteToPlay(guest.id, roomId, 2, d); }),
@@ -261,12 +267,25 @@ TEST_F(OlderPrivateRoomTest, RoomRequestsAreCheckedAgainstTheCallersSeatAndOwner
   EXPECT_EQ(changed->Name, "Majlis 2");
   EXPECT_EQ(ListAs(guest)[0]->Password, "");
 
-  // The owner removes the guest, who is told; then starts the game with computer players.
+  // The owner removes the guest, who is told; the guest comes back by joining the room (now
+  // without a password); the owner starts the game, computer players on the free seats.
   EXPECT_EQ(
       PlainAs(owner,
               [&](auto d) { ChallengeGSRequests::GSReq_ForceRemovePlayer(guest.id, roomId, d); }),
       "ok");
   EXPECT_NE(Received(guest, "YouWereKicked"), nullptr);
+  std::shared_ptr<RoomInfo> rejoined;
+  ASSERT_EQ(
+      RoomAs(
+          guest, [&](auto d) { ChallengeGSRequests::GSReq_JoinRoomRequest(roomId, 3, "", d); },
+          &rejoined),
+      "ok");
+  ASSERT_NE(rejoined, nullptr);
+  EXPECT_EQ(SeatOf(*rejoined, guest.id), 3);
+  EXPECT_EQ(
+      PlainAs(guest,
+              [&](auto d) { ChallengeGSRequests::GSReq_StartGameAction(*changed, roomId, d); }),
+      "ERR_403");
   EXPECT_EQ(
       PlainAs(owner,
               [&](auto d) { ChallengeGSRequests::GSReq_StartGameAction(*changed, roomId, d); }),
@@ -274,6 +293,12 @@ TEST_F(OlderPrivateRoomTest, RoomRequestsAreCheckedAgainstTheCallersSeatAndOwner
   const GS::Message* inited = Received(owner, "GameInited");
   ASSERT_NE(inited, nullptr);
   EXPECT_EQ(Json::parse(inited->dataJson)["challengeID"], roomId);
+  const GS::Message* guestInited = Received(guest, "GameInited");
+  ASSERT_NE(guestInited, nullptr);
+  const Json seats = Json::parse(guestInited->dataJson)["roomInfo"]["playersData"];
+  ASSERT_EQ(seats.size(), 4u);
+  EXPECT_EQ(seats[0]["playerId"], owner.id);
+  EXPECT_EQ(seats[3]["playerId"], guest.id);
   EXPECT_TRUE(ListAs(guest).empty());
   services::Locator::Clear();
 }

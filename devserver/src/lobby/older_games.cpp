@@ -463,6 +463,27 @@ void OlderGames::RegisterPrivateRooms() {
     return Json{{"roomInfo", RoomInfo(room)}};
   });
 
+  backend_.RegisterGsRequest("joinChallenge", [this](CallContext& ctx, const Json& body) {
+    auto it = private_rooms_.find(cloud::OptString(body, "challengeInstanceId"));
+    if (it == private_rooms_.end()) throw Failure(404, kNoSuchGame, "no such room");
+    PrivateRoom& room = it->second;
+    const Json data = body.value("scriptData", Json::object());
+    const int seat = static_cast<int>(cloud::RequireIntIn(data, "seatIndex", 0, 3));
+    // The password is the server's to check; the room's is never sent back.
+    const Json settings = Json::parse(room.settings, nullptr, false);
+    const std::string password = cloud::OptString(settings, "password");
+    if (!password.empty() && cloud::OptString(data, "password") != password)
+      throw Failure(403, kNotAllowed, "wrong room password");
+    if (SeatOf(room, ctx.profile_id) >= 0)
+      throw Failure(409, kActionRefused, "already in the room");
+    if (!room.seats[seat].empty()) throw Failure(409, kActionRefused, "the seat is taken");
+    for (const auto& [invitee, invitedSeat] : room.invited)
+      if (invitedSeat == seat) throw Failure(409, kActionRefused, "the seat is promised");
+    room.seats[seat] = ctx.profile_id;
+    TellMembers(room, ctx.profile_id);
+    return Json{{"joined", true}, {"scriptData", {{"roomInfo", RoomInfo(room)}}}};
+  });
+
   backend_.RegisterGsEvent("action_startGame", [this](CallContext& ctx, const Json& a) {
     PrivateRoom& room = RoomOf(a);
     if (ctx.profile_id != room.owner)

@@ -62,6 +62,8 @@ using cloud::Json;
 //       -> {"roomInfo"}
 //   "action_ChangeRoomProps" {"roomInfo": {"challengeID", "roomName", "password", "playSpeed",
 //       "isFreePlay", "backgroundIndex"}}: the owner only -> {"roomInfo"}
+//   request "joinChallenge" {"challengeInstanceId", "scriptData": {"seatIndex", "password"}}
+//       -> {"joined", "scriptData": {"roomInfo"}}: a free seat, the room's password checked here
 //   "action_startGame" {"challengeID"}: the owner only; computer players take the free seats
 //       and the match is played as the games above, each member on its own seat
 // Members get "RoomInfoUpdated" script messages when the room changes; a removed member gets
