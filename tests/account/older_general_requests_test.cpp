@@ -4,11 +4,14 @@
 #include <nlohmann/json.hpp>
 
 #include "account/general_gs_requests.h"
+#include "account/local_user_loader.h"
 #include "account/user.h"
 #include "match/connection_manager.h"
+#include "services/braincloud/client.h"
 #include "services/gs/client.h"
 #include "social/inbox/inbox_message.h"
 #include "support/engine_fixture.h"
+#include "support/fake_braincloud.h"
 #include "support/fake_gs.h"
 
 namespace testing_support {
@@ -268,6 +271,65 @@ TEST_F(OlderGeneralRequestsTest, OnlyTheLootBoxAndArenaAnswersResetTheRequestTim
     connection().TIME_OUT = 10;
     ASSERT_TRUE(Pump([&] { return answered; }));
   }
+}
+
+// ---- account migration
+
+class AccountMigrationTest : public OlderGeneralRequestsTest {
+ protected:
+  AccountMigrationTest() {
+    bcFake = FakeBrainCloud::Create(engine());
+    bc = bcFake->Install(engine());
+    bool signedIn = false;
+    bc->auth().AuthenticateAnonymous(true, [&](const std::string&) { signedIn = true; });
+    EXPECT_TRUE(Pump([&] { return signedIn; }));
+  }
+  void PlaceMigrator(bool enabled) {
+    Build([enabled] {
+      engine::GameObject::Create("Migration")
+          ->AddComponent<BCMigration::UserDataMigrator>()
+          ->enableAccountMigration = enabled;
+    });
+    Frames(1);
+  }
+
+  std::shared_ptr<FakeBrainCloud> bcFake;
+  std::shared_ptr<BrainCloud::Client> bc;
+};
+
+TEST_F(AccountMigrationTest, SwitchedOffItLeavesTheStoredIdentityAlone) {
+  PlaceMigrator(false);
+  const std::string anonymous = bc->StoredAnonymousId();
+  ASSERT_FALSE(anonymous.empty());
+  LocalUserLoader::OnLogOut.Invoke();
+  GeneralGSRequests::AccountDetailsJsonRetreived.Invoke(R"({"displayName":"x"})");
+  Frames(5);
+  EXPECT_EQ(bc->StoredAnonymousId(), anonymous);
+  EXPECT_FALSE(bc->StoredProfileId().empty());
+  EXPECT_TRUE(fake->EventCalls("migration_InitBCUser").empty());
+  EXPECT_TRUE(bcFake->ScriptCalls("root/migration/MigrateGSAccountDetails").empty());
+}
+
+TEST_F(AccountMigrationTest, SwitchedOnItTellsBothBackEndsAndNeverLogsTheDetails) {
+  PlaceMigrator(true);
+  const std::string anonymous = bc->StoredAnonymousId();
+  const std::string profile = bc->StoredProfileId();
+  GeneralGSRequests::AccountDetailsJsonRetreived.Invoke(
+      R"({"email":"mona@example.invalid","password":"pw-very-secret"})");
+  ASSERT_TRUE(Pump([&] {
+    return !fake->EventCalls("migration_InitBCUser").empty() &&
+           !bcFake->ScriptCalls("root/migration/MigrateGSAccountDetails").empty();
+  }));
+  EXPECT_EQ(fake->EventCalls("migration_InitBCUser")[0].Attributes(),
+            (ojson{{"bcAnonID", anonymous}, {"bcProfileID", profile}}));
+  EXPECT_EQ(
+      bcFake->ScriptCalls("root/migration/MigrateGSAccountDetails")[0].ScriptData()["password"],
+      "pw-very-secret");
+  EXPECT_FALSE(LogContains("pw-very-secret"));
+  EXPECT_FALSE(LogContains("mona@example.invalid"));
+  LocalUserLoader::OnLogOut.Invoke();
+  EXPECT_TRUE(bc->StoredAnonymousId().empty());
+  EXPECT_TRUE(bc->StoredProfileId().empty());
 }
 
 }  // namespace
