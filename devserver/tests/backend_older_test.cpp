@@ -139,5 +139,59 @@ TEST_F(OlderBackendTest, ScriptMessagesReachTheUsersSockets) {
   }
 }
 
+TEST_F(OlderBackendTest, PrivateRoomRequestsRefuseWhatIsOutOfRange) {
+  const std::string token =
+      Gs({{"type", "deviceAuthentication"}, {"deviceId", "dev-r"}})["authToken"];
+  auto event = [&](const std::string& key, const Json& attributes) {
+    return Gs({{"type", "event"}, {"eventKey", key}, {"attributes", attributes}}, token);
+  };
+  const Json created = event("action_newRoom", {{"roomInfo", {{"roomName", "R"}}}});
+  ASSERT_TRUE(created.contains("scriptData")) << created.dump();
+  const std::string room = created["scriptData"]["challengeID"];
+  const Json malformed = {{"VANTREL_ERROR", {{"code", 40002}}}};
+  struct Case {
+    const char* what;
+    std::string key;
+    Json attributes;
+    Json error;
+  };
+  const Case cases[] = {
+      {"a long name",
+       "action_newRoom",
+       {{"roomInfo", {{"roomName", std::string(500, 'x')}}}},
+       malformed},
+      {"a speed out of range", "action_newRoom", {{"roomInfo", {{"playSpeed", 1e308}}}}, malformed},
+      {"no items", "action_GetRoomsList", {{"pageItemsCount", 0}}, malformed},
+      {"a huge page", "action_GetRoomsList", {{"pageItemsCount", 9007199254740993LL}}, malformed},
+      {"a negative offset", "action_GetRoomsList", {{"pageOffset", -1}}, malformed},
+      {"a seat past the table",
+       "action_changeSeat",
+       {{"challengeID", room}, {"seatIndex", 0}, {"newSeatIndex", 2147483648LL}},
+       malformed},
+      {"a seat that is not a number",
+       "action_changeSeat",
+       {{"challengeID", room}, {"seatIndex", 0}, {"newSeatIndex", "1"}},
+       malformed},
+      {"an invitation past the table",
+       "action_InviteToPlay",
+       {{"challengeID", room}, {"playerID", "p"}, {"seatIndex", -1}},
+       malformed},
+      {"no such room",
+       "action_startGame",
+       {{"challengeID", "gs-room-none"}},
+       {{"VANTREL_ERROR", {{"code", 404}}}}},
+      {"settings that are not an object",
+       "action_ChangeRoomProps",
+       {{"roomInfo", 7}},
+       {{"VANTREL_ERROR", {{"code", 404}}}}},
+  };
+  for (const Case& k : cases) EXPECT_EQ(event(k.key, k.attributes)["error"], k.error) << k.what;
+  // The room is as it was.
+  const Json listed = event("action_GetRoomsList", {{"pageItemsCount", 50}});
+  ASSERT_EQ(listed["scriptData"]["Rooms"].size(), 1u) << listed.dump();
+  EXPECT_EQ(listed["scriptData"]["Rooms"][0]["roomName"], "R");
+  EXPECT_EQ(listed["scriptData"]["Rooms"][0]["playersData"].size(), 1u);
+}
+
 }  // namespace
 }  // namespace devtest

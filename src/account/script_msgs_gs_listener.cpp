@@ -11,6 +11,7 @@
 #include "match/room_info.h"
 #include "services/gs/client.h"
 #include "services/locator.h"
+#include "social/inbox/inbox_message.h"
 #include "table/t_emojies_manager.h"
 
 void ScriptMsgsGSListener::Start() {
@@ -41,6 +42,27 @@ void ScriptMsgsGSListener::OnScriptMessage(const GS::Message& message) {
   } else if (code == "YouWereKicked") {
     if (manager) manager->OnPlayerKickedFromRoom();
     MatchShell::ShowMessage("MSG_PLAYER_KICKED_FROM_ROOM");
+  } else if (code == "FriendshipUpdated") {
+    OnMsgFriendshipUpdated(*data);
+  } else if (code == "InboxPlayerMsg") {
+    try {
+      PlayerMsgReceived.Invoke(
+          JSONDataFetcher::CreatePlayerMessage(*data, data->GetString("playerId").value_or("")));
+    } catch (const DataError& e) {
+      engine::Debug::LogError(std::string("A player message cannot be read: ") + e.what());
+    }
+  } else if (code == "InboxMsgInstant") {
+    try {
+      AdminMsgReceived.Invoke(JSONDataFetcher::CreateAdminMessage(*data, message.messageId));
+    } catch (const DataError& e) {
+      engine::Debug::LogError(std::string("An admin message cannot be read: ") + e.what());
+    }
+  } else if (code == "RealTimeMsg") {
+    try {
+      OnRealTimeMsgReceived.Invoke(JSONDataFetcher::CreateOnlinePlayerRTMessage(*data));
+    } catch (const DataError& e) {
+      engine::Debug::LogError(std::string("A broadcast message cannot be read: ") + e.what());
+    }
   } else if (code == "OffersUpdated") {
     OfferUpdateReceived.Invoke(data->GetString("offerTicketId").value_or(""));
   } else if (code == "PhotoApproved") {
@@ -63,6 +85,10 @@ void ScriptMsgsGSListener::OnScriptMessage(const GS::Message& message) {
     if (manager) manager->ReadyToJoin.Invoke();
   } else if (code == "GameInvitation") {
     const std::string roomId = data->GetString("challengeID").value_or("");
+    if (roomId.empty()) {
+      engine::Debug::LogWarning("An invitation without its room");
+      return;
+    }
     if (!data->ContainsKey("acceptedNumber")) {
       GameInvite invite{roomId, data->GetInt("seatIndex").value_or(0),
                         data->GetString("senderID").value_or(""),
@@ -87,4 +113,21 @@ void ScriptMsgsGSListener::OnScriptMessage(const GS::Message& message) {
     }
   }
   // "leaguePromotion", "FirstLowMoneyThresholdReach" and any other code: the reset only.
+}
+
+void ScriptMsgsGSListener::OnMsgFriendshipUpdated(const GSData& data) {
+  try {
+    if (data.GetInt("isFriendRequest").value_or(0) == 1) {
+      auto user = JSONDataFetcher::JSONToMiniGSUser(data, true);
+      if (!user) {
+        engine::Debug::LogWarning("A friend request without its sender");
+        return;
+      }
+      FriendshipUpdated.Invoke(user, true);
+    } else {
+      FriendshipUpdated.Invoke(JSONDataFetcher::JSONToFullGSUser(data, false, false), false);
+    }
+  } catch (const DataError& e) {
+    engine::Debug::LogError(std::string("A friendship update cannot be read: ") + e.what());
+  }
 }

@@ -6,7 +6,9 @@
 #include "engine/event.h"
 #include "foundation/singleton.h"
 #include "foundation/typed_events.h"
+#include "social/online_players/online_player_rt_message.h"
 
+class GSData;
 namespace GS {
 struct Message;
 }
@@ -17,7 +19,12 @@ struct Message;
 // back end's client delivers them on the main thread.
 class ScriptMsgsGSListener : public Singleton<ScriptMsgsGSListener> {
  public:
+  // The other user, and true for a friend request (false: an answer to one).
+  FrienshipUpdated FriendshipUpdated;
+  InboxMsgReceived AdminMsgReceived;
+  InboxMsgReceived PlayerMsgReceived;
   StringUE OfferUpdateReceived;
+  OnlinePlayerRTMessageUE OnRealTimeMsgReceived;
   engine::Event<> OnAfkForcedKicked;
   engine::Event<> OnPhotoApproved;
 
@@ -27,5 +34,7 @@ class ScriptMsgsGSListener : public Singleton<ScriptMsgsGSListener> {
   void OnScriptMessage(const GS::Message& message);
 
  private:
+  void OnMsgFriendshipUpdated(const GSData& data);
+
   int _listener = 0;
 };

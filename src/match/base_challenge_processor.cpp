@@ -133,7 +133,8 @@ void BaseChallengeProcessor::Update() {
   RunWatchdog();
   if (!_intakeHeld.empty()) {
     _intakeHeldFor += engine::Time::deltaTime();
-    if (_intakeHeldFor >= kIntakeGapSeconds) ReleaseHeldUpdates(true);
+    const float wait = _lostPending > 0 ? kLostRefetchWaitSeconds : kIntakeGapSeconds;
+    if (_intakeHeldFor >= wait) ReleaseHeldUpdates(true);
   }
 }
 
@@ -279,6 +280,8 @@ void BaseChallengeProcessor::TakeInUpdate(const BCGSData& message, std::optional
                        std::to_string(int64_t{_intakeLast} + 1));
     if (_intakeHeld.empty()) _intakeHeldFor = 0;
     _intakeHeld.insert_or_assign(p, HeldUpdate{std::make_shared<const BCGSData>(message), arrival});
+    // The older back end keeps every update: the missing ones are asked for again.
+    OnPriorityGap(_intakeLast + 1, p - 1);
     return;
   }
   ApplyUpdate(message, priority, arrival);
@@ -530,6 +533,7 @@ void BaseChallengeProcessor::Req_LostMsgGetRequest(const std::vector<int32_t>& l
                                                    LostMsgsProcessedDel del) {
   engine::Ref<BaseChallengeProcessor> self(this);
   const std::vector<int32_t> asked = lostPriorityNumS;
+  ++_lostPending;
   ChallengeGSRequests::GSReq_LostMsgGetRequest(
       ChallengeID(), asked,
       [self, del, asked](std::vector<std::shared_ptr<Challenge>> chalObjs,
@@ -537,12 +541,21 @@ void BaseChallengeProcessor::Req_LostMsgGetRequest(const std::vector<int32_t>& l
                          std::vector<std::vector<std::shared_ptr<GameData>>> records,
                          std::shared_ptr<ChallengeGSRequests::GSDataList> lost) {
         if (!self) return;
+        if (self->_lostPending > 0) --self->_lostPending;
         if (lost) {
           for (size_t i = 0; i < lost->size() && i < asked.size(); ++i) {
+            if (!(*lost)[i]) continue;
             const GSData& message = *(*lost)[i];
             const std::optional<int32_t> priority = message.GetInt("msgPriority");
             if (!priority || std::find(asked.begin(), asked.end(), *priority) == asked.end())
               continue;
+            // A number the intake has moved past is not taken in again: the challenge would
+            // change twice, or out of the server's order.
+            if (self->_intakeLast >= 0 && *priority <= self->_intakeLast) {
+              engine::Debug::Log("Lost message " + std::to_string(*priority) +
+                                 " came after its turn; left out");
+              continue;
+            }
             engine::Debug::Log("<color=green>Gonna enqueue lost msg -- " +
                                std::to_string(*priority));
             const int64_t arrival = message.GetLong("date")
@@ -551,6 +564,8 @@ void BaseChallengeProcessor::Req_LostMsgGetRequest(const std::vector<int32_t>& l
             std::vector<std::shared_ptr<GameData>> out;
             auto split = self->OnMsgGameGeneralUpdate(out, arrival, message, *priority, true);
             if (!split) continue;
+            self->_intakeSeen.insert({*priority, ContentKey(message)});
+            self->_intakeLast = std::max(self->_intakeLast, *priority);
             events[i] = std::move(*split);
             records[i] = std::move(out);
             chalObjs[i] = self->_challenge;
@@ -563,17 +578,24 @@ void BaseChallengeProcessor::Req_LostMsgGetRequest(const std::vector<int32_t>& l
 void BaseChallengeProcessor::OnPriorityGap(int32_t first, int32_t last) {
   if (!PlaysOnOlderBackEnd() || first > last) return;
   std::vector<int32_t> missing;
-  for (int64_t p = first; p <= last && missing.size() < size_t(kMaxLostRefetch); ++p)
+  for (int64_t p = first; p <= last && missing.size() < size_t(kMaxLostRefetch); ++p) {
+    if (_intakeHeld.contains(int32_t(p))) continue;  // here already, waiting its turn
     if (_refetched.insert(int32_t(p)).second) missing.push_back(int32_t(p));
+  }
   if (missing.empty()) return;
   engine::Ref<BaseChallengeProcessor> self(this);
-  Req_LostMsgGetRequest(missing, [self, missing](auto chalObjs, auto events, auto records) {
-    if (!self || !self->_gameplayMsgsQueue) return;
-    for (size_t i = 0; i < missing.size(); ++i) {
-      if (!chalObjs[i] || events[i].empty()) continue;
-      self->_gameplayMsgsQueue->Enqueue(missing[i], chalObjs[i], std::move(events[i]),
-                                        std::move(records[i]));
+  Req_LostMsgGetRequest(missing, [self](auto chalObjs, auto events, auto records) {
+    if (!self) return;
+    for (size_t i = 0; i < events.size(); ++i) {
+      if (!chalObjs[i] || events[i].empty() || records[i].empty() || !records[i].front()) continue;
+      // The number the message itself carries (the answer's order need not be the asked one).
+      const int32_t priority = records[i].front()->priority;
+      if (self->_gameplayMsgsQueue)
+        self->_gameplayMsgsQueue->Enqueue(priority, chalObjs[i], std::move(events[i]),
+                                          std::move(records[i]));
     }
+    // The updates held behind the gap follow, in order.
+    self->ReleaseHeldUpdates(false);
   });
 }
 

@@ -132,12 +132,17 @@ class BaseChallengeProcessor : public engine::Component {
   // messages, its actions go as named events).
   bool PlaysOnOlderBackEnd() const;
   // Asks the older back end for the messages of the given priorities of the current
-  // challenge; position i of the results holds the answer's message of priority
-  // lostPriorityNumS[i] when it came (split as a replayed message), else stays empty.
+  // challenge; position i of the results holds the answer's i-th message when its priority
+  // was asked for (split as a replayed message: no turn or bid prompt), else stays empty. A
+  // message whose number the intake has already passed is left out (it is not applied twice
+  // or out of order); the others count as taken in.
   void Req_LostMsgGetRequest(const std::vector<int32_t>& lostPriorityNumS,
                              LostMsgsProcessedDel del);
-  // The queue saw numbers first..last missing: for the older back end's games they are
-  // fetched again and queued (each number asked once; at most kMaxLostRefetch at a time).
+  // Numbers first..last are missing (an update ahead of them arrived): for the older back
+  // end's games they are fetched again and queued, then the updates held behind them follow
+  // (each number asked once; at most kMaxLostRefetch at a time). While a refetch is out the
+  // held updates wait up to kLostRefetchWaitSeconds.
+  static constexpr float kLostRefetchWaitSeconds = 3.0f;
   void OnPriorityGap(int32_t first, int32_t last);
   void Req_ChangeSeat(const std::string& challengeId, int32_t newSeatIndex,
                       CustomDelegates::ChallengeRoomErrorDelegate del);
@@ -208,6 +213,7 @@ class BaseChallengeProcessor : public engine::Component {
   int _gsJoinedListener = 0;
   std::vector<int> _gsMatchListeners;
   std::set<int32_t> _refetched;
+  int _lostPending = 0;
   // Match updates change the challenge in the server's order and each once: a repeat of
   // one taken in (its number and content) is dropped, one ahead of a gap waits for the
   // missing numbers (at most kIntakeGapSeconds). The numbering is known from the first

@@ -7,13 +7,21 @@
 #include <set>
 #include <string>
 
+#include <optional>
+#include <thread>
+
+#include "account/general_gs_requests.h"
 #include "account/local_user_loader.h"
+#include "account/script_msgs_gs_listener.h"
+#include "account/user.h"
 #include "app/app.h"
 #include "app/scenes/scenes.h"
 #include "engine/prefs.h"
 #include "engine/scene_manager.h"
 #include "foundation/scenes.h"
 #include "integration/client_fixture.h"
+#include "match/challenge_manager.h"
+#include "services/gs/client.h"
 #include "services/hook.h"
 #include "services/locator.h"
 #include "store/vgoods_manager.h"
@@ -67,9 +75,11 @@ class ProgramWiringTest : public ClientTest {
     VGoodsManager::VGoodsDefs.reset();
     ClientTest::TearDown();
   }
+  // The program with its own installers from its first scene to the menu.
+  void StartTheProgram();
 };
 
-TEST_F(ProgramWiringTest, EveryHookIsInstalledAndEverySceneRegisteredByTheProgram) {
+void ProgramWiringTest::StartTheProgram() {
   services::Locator::Clear();
   services::HookRegistry::ResetAll();
   engine::Engine::Options options = DefaultOptions();
@@ -84,6 +94,10 @@ TEST_F(ProgramWiringTest, EveryHookIsInstalledAndEverySceneRegisteredByTheProgra
   ASSERT_TRUE(
       PumpUntil([] { return engine::SceneManager::GetActiveScene().name == "MenuScene"; }, 60))
       << "stuck in " << engine::SceneManager::GetActiveScene().name;
+}
+
+TEST_F(ProgramWiringTest, EveryHookIsInstalledAndEverySceneRegisteredByTheProgram) {
+  ASSERT_NO_FATAL_FAILURE(StartTheProgram());
 
   std::set<std::string> missing;
   ASSERT_FALSE(services::HookRegistry::All().empty());
@@ -99,6 +113,42 @@ TEST_F(ProgramWiringTest, EveryHookIsInstalledAndEverySceneRegisteredByTheProgra
     EXPECT_TRUE(kKnownGaps.count(name)) << name << " is not installed or registered by the program";
   for (const std::string& name : kKnownGaps)
     EXPECT_TRUE(missing.count(name)) << name << " is wired now: remove it from kKnownGaps";
+}
+
+// The older back end: the program installs its client, places its managers and signs in to
+// it once the newer back end has signed the user in; its script messages reach the
+// program's listener on the main thread.
+TEST_F(ProgramWiringTest, TheOlderBackEndIsInstalledSignedInAndListenedTo) {
+  ASSERT_NO_FATAL_FAILURE(StartTheProgram());
+  auto gs = services::Locator::Find<GS::Client>();
+  ASSERT_NE(gs, nullptr);
+  EXPECT_TRUE(gs->IsInitialized());
+  ASSERT_TRUE(PumpUntil([&] { return gs->IsAuthenticated() && gs->MessagesConnected(); }, 30));
+  ASSERT_NE(LocalUserLoader::User, nullptr);
+  EXPECT_EQ(gs->UserId(), LocalUserLoader::User->ID);
+  EXPECT_NE(GSSession::Instance(), nullptr);
+  ASSERT_NE(BCMigration::UserDataMigrator::Instance(), nullptr);
+  EXPECT_FALSE(BCMigration::UserDataMigrator::Instance()->enableAccountMigration);
+  ASSERT_NE(ScriptMsgsGSListener::Instance(), nullptr);
+  ASSERT_NE(ChallengeManager::Instance(), nullptr);
+
+  const std::thread::id mainThread = std::this_thread::get_id();
+  std::optional<std::string> offer;
+  bool onMainThread = false;
+  ScriptMsgsGSListener::Instance()->OfferUpdateReceived.AddListener(
+      [&](const std::string& id) {
+        offer = id;
+        onMainThread = std::this_thread::get_id() == mainThread;
+      },
+      "wiring");
+  bool sent = false;
+  gs->Send(GS::EventRequest("testing_SendScriptMessage")
+               .Set("extCode", "OffersUpdated")
+               .Set("data", GS::RequestData().Set("offerTicketId", "offer-5")),
+           [&](const GS::Response& r) { sent = !r.HasErrors(); });
+  ASSERT_TRUE(PumpUntil([&] { return offer.has_value(); }, 30)) << "sent: " << sent;
+  EXPECT_EQ(*offer, "offer-5");
+  EXPECT_TRUE(onMainThread);
 }
 
 }  // namespace

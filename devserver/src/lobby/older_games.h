@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -45,7 +46,29 @@ using cloud::Json;
 //   "action_GetLostMessages" {"challengeID", "lostPriorities"} -> {"lostMessages": [...]}
 //   "action_removePlayer" / "action_ForceRemovePlayer" {"challengeID", "playerIDToRemove"}:
 //       only the caller can be removed from these games (it leaves)
-//   "action_GetRoomsList" -> {"Rooms": []}: the older back end hosts no private rooms here
+//       (in a private room: the owner removes anyone, a member only itself)
+// Private rooms (the room's settings and its seated players are its "roomInfo"; the caller
+// must be signed in; every check is on the caller, never on what the request claims):
+//   "action_newRoom" {"roomInfo"} -> {"challengeID", "roomInfo"}: the caller owns it, on seat 0
+//       (a user owns one waiting room at a time: a new one closes the last)
+//   "action_GetRoomsList" {"pageItemsCount" (1-50), "pageOffset"} -> {"Rooms": [{"challengeID",
+//       "scores", the room}]}: rooms waiting for their start, passwords shown as "*"
+//   "action_InviteToPlay" {"playerID", "challengeID", "seatIndex"}: a member invites to a free
+//       seat; the invitee gets the script message "GameInvitation"
+//   "action_GameInvitReply" {"challengeID", "seatIndex", "acceptedNumber", "senderID"}: only an
+//       invited user, for the seat it was invited to -> {"roomInfo"}; the inviter gets
+//       "GameInvitation" with "acceptedNumber"
+//   "action_changeSeat" {"challengeID", "seatIndex" (the caller's own), "newSeatIndex" (free)}
+//       -> {"roomInfo"}
+//   "action_ChangeRoomProps" {"roomInfo": {"challengeID", "roomName", "password", "playSpeed",
+//       "isFreePlay", "backgroundIndex"}}: the owner only -> {"roomInfo"}
+//   request "joinChallenge" {"challengeInstanceId", "scriptData": {"seatIndex", "password"}}
+//       -> {"joined", "scriptData": {"roomInfo"}}: a free seat, the room's password checked here
+//   "action_startGame" {"challengeID"}: the owner only; computer players take the free seats
+//       and the match is played as the games above, each member on its own seat
+// Members get "RoomInfoUpdated" script messages when the room changes; a removed member gets
+// "YouWereKicked". A refusal: 403 not the caller's to do, 409 the seat is taken, the room has
+// started, or (in a game) the match refused the action.
 // Request "listChallenge" {"shortCode", "state"} -> {"challengeInstances": [{"challengeId",
 //   "shortCode", "state": "ISSUED", "scriptData": the game state with
 //   "msgsPriorityCounter"}]}, empty when the user has no running game of that type.
@@ -55,6 +78,7 @@ class OlderGames : public room::RoomHost {
  public:
   static constexpr int kNoSuchGame = 404;
   static constexpr int kActionRefused = 409;
+  static constexpr int kNotAllowed = 403;
   static constexpr size_t kHistoryLimit = 2000;
 
   OlderGames(cloud::Backend& backend, room::RoomService& rooms, http::EventLoop& loop,
@@ -70,9 +94,19 @@ class OlderGames : public room::RoomHost {
   struct Game {
     std::string id;
     std::string profile_id;
-    std::string type;  // the game type's member name
-    std::unique_ptr<room::Room> room;
+    std::string type;                  // the game type's member name
+    std::shared_ptr<room::Room> room;  // shared by the members of a private room
     std::shared_ptr<Link> link;
+    int seat = 0;
+  };
+  // A private room waiting for its start.
+  struct PrivateRoom {
+    std::string id;
+    std::string owner;
+    std::string settings;  // JSON: roomName, password, playSpeed, backgroundIndex, isFreePlay
+    std::array<std::string, 4> seats;            // profile ids, empty for a free seat
+    std::map<std::string, int> invited;          // invitee -> seat
+    std::map<std::string, std::string> inviter;  // invitee -> who invited it
   };
 
   void Register();
@@ -81,6 +115,14 @@ class OlderGames : public room::RoomHost {
   void Act(const std::string& profileId, const Json& attributes, const std::string& op, Json data);
   Json ListChallenges(const std::string& profileId, const std::string& shortCode);
   void End(const std::string& profileId);
+
+  void RegisterPrivateRooms();
+  PrivateRoom& RoomOf(const Json& attributes);
+  int SeatOf(const PrivateRoom& room, const std::string& profileId) const;
+  Json RoomInfo(const PrivateRoom& room) const;
+  Json PlayerOf(const std::string& profileId, int seat) const;
+  void TellMembers(const PrivateRoom& room, const std::string& except);
+  void Start(PrivateRoom& room);
 
  public:
   // ---- room::RoomHost (the rooms call these)
@@ -96,8 +138,9 @@ class OlderGames : public room::RoomHost {
   room::RoomTimings timings_;
   std::optional<uint64_t> seed_;
   uint64_t opened_ = 0;
-  std::map<std::string, Game> games_;               // by profile: one game at a time
-  std::vector<std::unique_ptr<room::Room>> dying_;  // ended, destroyed on the next turn
+  std::map<std::string, Game> games_;                 // by profile: one game at a time
+  std::vector<std::shared_ptr<room::Room>> dying_;    // ended, destroyed on the next turn
+  std::map<std::string, PrivateRoom> private_rooms_;  // by id
   std::shared_ptr<bool> alive_;
 };
 

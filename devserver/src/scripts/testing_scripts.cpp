@@ -22,9 +22,12 @@ void RegisterTestingScripts(cloud::Backend& b) {
     return Json{{"evId", event["evId"]}};
   });
   b.RegisterGsEvent("testing_SendScriptMessage", [](CallContext& ctx, const Json& attributes) {
-    const int reached =
-        ctx.backend.SendScriptMessage(ctx.profile_id, cloud::RequireString(attributes, "extCode"),
-                                      {{"text", cloud::OptString(attributes, "text")}});
+    // The message's data: the "data" object when given, else {"text"}.
+    const Json data = attributes.contains("data") && attributes["data"].is_object()
+                          ? attributes["data"]
+                          : Json{{"text", cloud::OptString(attributes, "text")}};
+    const int reached = ctx.backend.SendScriptMessage(
+        ctx.profile_id, cloud::RequireString(attributes, "extCode"), data);
     return Json{{"sockets", reached}};
   });
 }

@@ -11,8 +11,9 @@ namespace devserver::scripts {
 //   "root/testing/sendEvent" {"toProfileId" (default: the caller), "eventType", "eventData"}
 //       stores an incoming event for that player and pushes it, as the server's own code
 //       does; answers {"evId"}.
-//   the older back end's event "testing_SendScriptMessage" {"extCode", "text"} sends the
-//       caller a script message with that code and {"text": ...} as its data.
+//   the older back end's event "testing_SendScriptMessage" {"extCode", "text" or "data"}
+//       sends the caller a script message with that code and the object "data" (else
+//       {"text": ...}) as its data.
 void RegisterTestingScripts(cloud::Backend& backend);
 
 }  // namespace devserver::scripts
