@@ -18,6 +18,7 @@
 #include "services/braincloud/client_settings.h"
 #include "services/braincloud/install.h"
 #include "services/device/device_services.h"
+#include "services/device/network_voice_client.h"
 #include "services/gs/client_settings.h"
 #include "services/gs/install.h"
 #include "services/localization.h"
@@ -147,6 +148,8 @@ void InstallServices(engine::Engine& engine, const std::string& serverUrl,
   services::DeviceServicesOptions device;
   if (dataRoot) device.audioContentPath = *dataRoot + "/audio/clips.json";
   services::InstallDeviceServices(device);
+  // Voice goes to the server's voice service, with the microphone installed above.
+  services::InstallNetworkVoiceClient(server);
   services::InstallLocalization(sourceDir);
 }
 
