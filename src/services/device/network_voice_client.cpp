@@ -156,6 +156,8 @@ class NetworkVoiceChannelSession final
       if (p.key == key) {
         if (p.localMute != mute) {
           p.localMute = mute;
+          // What was heard before the mute is not reported after it.
+          _state->meters.erase(key);
           participantUpdated.Invoke(key, "LocalMute");
         }
         return true;
@@ -461,11 +463,11 @@ void NetworkVoiceChannelSession::Report(double) {
          return keys;
        }()) {
     Meter& meter = _state->meters[key];
-    const double energy =
-        meter.samples > 0 ? std::sqrt(meter.sumSquares / double(meter.samples)) : 0.0;
+    double energy = meter.samples > 0 ? std::sqrt(meter.sumSquares / double(meter.samples)) : 0.0;
     meter = Meter{};
     VoiceParticipant* p = Find(key);
     if (!p) continue;
+    if (p->localMute) energy = 0;
     const bool speech = energy > threshold;
     const bool energyChanged = p->audioEnergy != energy;
     const bool speechChanged = p->speechDetected != speech;
