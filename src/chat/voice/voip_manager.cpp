@@ -160,10 +160,9 @@ void VoipManager::Lost(const std::string& reason) {
 }
 
 void VoipManager::ScheduleRetry() {
-  const float delay = _retryDelay;
-  _retryDelay = std::min(kMaxRetrySeconds, _retryDelay * 2);
   CancelInvoke("RetryVoiceLogin");
-  Invoke("RetryVoiceLogin", delay, [this] {
+  Invoke("RetryVoiceLogin", _retryDelay, [this] {
+    _retryDelay = std::min(kMaxRetrySeconds, _retryDelay * 2);
     if (!loginSession || _loggingIn) return;
     if (loginSession->state() != services::VoiceLoginState::LoggedOut) return;
     ++_retries;

@@ -71,8 +71,8 @@ class VoipManager : public Singleton<VoipManager> {
   bool HasUserPermitedMic() const;
   void OnMatchSearchStarted(GameType gameType);
 
-  // The pause before the next retry of a lost connection (seconds), and how many retries
-  // have been made since the connection was lost.
+  // The pause before the pending (or next) retry of a lost connection, in seconds, and
+  // how many retries have been made.
   float retryDelay() const { return _retryDelay; }
   int retries() const { return _retries; }
 
