@@ -180,6 +180,11 @@ TEST_F(PlayerRoadTest, AutoplayPlaysAMatchFromTheHomeScreenAndComesBackHome) {
   EXPECT_GT(road.Index("[tap] Tier_Beginner", tap), tap) << road.Text();
   EXPECT_GT(road.Count("[bid]"), 0);
   EXPECT_GT(road.Count("[play]"), 0);
+  // The match's voice channel was joined before the table, entered muted, and left when the
+  // player left the match.
+  const long muted = road.Index("I Local Audio Mute State = True");
+  EXPECT_GE(muted, 0) << road.Text();
+  EXPECT_GT(road.Index("I vivox channel session deleted: ", muted), muted);
 }
 
 // A person's choices, by what each printed screen offers: play now, the first tier, a pass

@@ -78,8 +78,8 @@ class NetworkVoiceChannelSession;
 
 struct NetworkVoiceClient::State {
   NetworkVoiceClient::Options options;
-  bool* inputMuted = nullptr;
-  uint64_t* framesSent = nullptr;
+  bool inputMuted = false;
+  uint64_t framesSent = 0;
   std::map<std::string, std::shared_ptr<NetworkVoiceLoginSession>> logins;
   std::weak_ptr<NetworkVoiceChannelSession> transmitting;
   // Capture.
@@ -423,7 +423,7 @@ void NetworkVoiceChannelSession::Handle(const std::string& op, const Json& m) {
       for (const Json& p : *list)
         if (p.is_object() && !Text(p, "key").empty()) Add(Text(p, "key"), Text(p, "name"), false);
     // The service starts every participant muted; it is told this client's state.
-    Send({{"op", "mute"}, {"channel", _id.uri()}, {"muted", *_state->inputMuted}});
+    Send({{"op", "mute"}, {"channel", _id.uri()}, {"muted", _state->inputMuted}});
     if (auto done = std::exchange(_connectDone, nullptr)) done(std::nullopt);
   } else if (op == "error") {
     _connection = VoiceConnectionState::Disconnected;
@@ -455,13 +455,11 @@ void NetworkVoiceChannelSession::Handle(const std::string& op, const Json& m) {
 void NetworkVoiceChannelSession::Report(double) {
   if (_connection != VoiceConnectionState::Connected) return;
   const double threshold = _state->options.speechThreshold;
-  // Copies: a listener may change the list while it is told.
-  for (const std::string key : [&] {
-         std::vector<std::string> keys;
-         for (const auto& p : _participants)
-           if (!p.isSelf) keys.push_back(p.key);
-         return keys;
-       }()) {
+  // The keys first: a listener may change the list while it is told.
+  std::vector<std::string> keys;
+  for (const auto& p : _participants)
+    if (!p.isSelf) keys.push_back(p.key);
+  for (const std::string& key : keys) {
     Meter& meter = _state->meters[key];
     double energy = meter.samples > 0 ? std::sqrt(meter.sumSquares / double(meter.samples)) : 0.0;
     meter = Meter{};
@@ -483,14 +481,10 @@ void NetworkVoiceChannelSession::Report(double) {
 NetworkVoiceClient::NetworkVoiceClient(Options options)
     : _options(std::move(options)), _state(std::make_shared<State>()) {
   _state->options = _options;
-  _state->inputMuted = &_inputMuted;
-  _state->framesSent = &_framesSent;
 }
 
 NetworkVoiceClient::~NetworkVoiceClient() {
   Uninitialize();
-  _state->inputMuted = nullptr;
-  _state->framesSent = nullptr;
 }
 
 void NetworkVoiceClient::Initialize() {
@@ -530,11 +524,19 @@ std::shared_ptr<VoiceLoginSession> NetworkVoiceClient::GetLoginSession(
 }
 
 void NetworkVoiceClient::SetAudioInputMuted(bool muted) {
-  _inputMuted = muted;
+  _state->inputMuted = muted;
   for (auto& [name, login] : _state->logins)
     for (auto& [uri, channel] : login->channels())
       if (channel->state() == VoiceConnectionState::Connected)
         login->Send({{"op", "mute"}, {"channel", uri}, {"muted", muted}});
+}
+
+bool NetworkVoiceClient::audioInputMuted() const {
+  return _state->inputMuted;
+}
+
+uint64_t NetworkVoiceClient::framesSent() const {
+  return _state->framesSent;
 }
 
 std::vector<float> NetworkVoiceClient::HeardAudio(const std::string& key) const {
@@ -547,7 +549,7 @@ void NetworkVoiceClient::Update() {
   State& s = *_state;
   auto channel = s.transmitting.lock();
   Microphone* mic = _options.microphone.get();
-  const bool talk = _initialized && mic && s.encoder && !_inputMuted && channel &&
+  const bool talk = _initialized && mic && s.encoder && !s.inputMuted && channel &&
                     channel->state() == VoiceConnectionState::Connected;
   if (talk && !s.micStarted) {
     s.micDevice = _options.microphoneDevice;
@@ -587,7 +589,7 @@ void NetworkVoiceClient::Update() {
           if (held == channel)
             session->Send(
                 {{"op", "audio"}, {"channel", uri}, {"data", Hex(packet, size_t(bytes))}});
-      ++_framesSent;
+      ++s.framesSent;
     }
     s.pending.erase(s.pending.begin(), s.pending.begin() + std::ptrdiff_t(at));
   }

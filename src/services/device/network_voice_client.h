@@ -33,7 +33,7 @@ class NetworkVoiceClient final : public VoiceClient {
     // A participant is speaking while the RMS level of what is heard of it is above this.
     double speechThreshold = 0.01;
     // At most this many seconds of each participant's heard sound are kept.
-    double keepHeardSeconds = 60;
+    double keepHeardSeconds = 10;
   };
   static constexpr int kSampleRate = 48000;
   static constexpr int kFrameSamples = kSampleRate / 50;  // 20 ms
@@ -46,7 +46,7 @@ class NetworkVoiceClient final : public VoiceClient {
   bool initialized() const override { return _initialized; }
   void SetDebugLocation(int value) override { _debugLocation = value; }
   std::shared_ptr<VoiceLoginSession> GetLoginSession(const VoiceAccountId& account) override;
-  bool audioInputMuted() const override { return _inputMuted; }
+  bool audioInputMuted() const override;
   void SetAudioInputMuted(bool muted) override;
   void GlobalCleanup() override;
 
@@ -57,16 +57,14 @@ class NetworkVoiceClient final : public VoiceClient {
   // when nothing.
   std::vector<float> HeardAudio(const std::string& participantKey) const;
   // Opus frames sent so far.
-  uint64_t framesSent() const { return _framesSent; }
+  uint64_t framesSent() const;
 
   struct State;
 
  private:
   Options _options;
   bool _initialized = false;
-  bool _inputMuted = false;
   int _debugLocation = 0;
-  uint64_t _framesSent = 0;
   std::shared_ptr<State> _state;
 };
 
