@@ -183,8 +183,9 @@ class VoiceService::Impl::Socket final : public http::WebSocketHandler {
     connection_ = std::move(connection);
   }
 
-  void Send(const Json& message) {
-    if (connection_) connection_->Send(message.dump());
+  void Send(const Json& message) { SendText(message.dump()); }
+  void SendText(std::string text) {
+    if (connection_) connection_->Send(std::move(text));
   }
 
   void OnMessage(const std::string& text) override {
@@ -290,7 +291,7 @@ void VoiceService::Impl::Broadcast(const Channel& channel, const Json& message,
   const std::string text = message.dump();
   for (const auto& [key, p] : channel.participants) {
     (void)key;
-    if (p.socket && p.socket != except) p.socket->Send(message);
+    if (p.socket && p.socket != except) p.socket->SendText(text);
   }
 }
 
