@@ -98,10 +98,9 @@ class VoiceLoginSession {
 
 // Access tokens are minted and checked by the voice service; the program never signs one
 // (the key stays with the service). These two are the recording client's stand-in for the
-// service's side. The layout here is
-// three base64url parts, header.claims.signature, signed with HMAC-SHA256; the claims
-// carry the issuer, expiry (seconds since 1970 UTC), action ("login", "join"), serial,
-// the account's address and, for a join, the channel's.
+// service's side: three base64url parts, header.claims.signature, signed with HMAC-SHA256;
+// the claims carry the issuer, expiry (seconds since 1970 UTC), action ("login", "join"),
+// serial, the account's address and, for a join, the channel's.
 struct VoiceTokenClaims {
   std::string issuer;
   int64_t expiresAt = 0;
