@@ -18,6 +18,7 @@
 #include "services/braincloud/client_settings.h"
 #include "services/braincloud/install.h"
 #include "services/device/device_services.h"
+#include "services/device/network_voice_client.h"
 #include "services/gs/client_settings.h"
 #include "services/gs/install.h"
 #include "services/localization.h"
@@ -146,7 +147,11 @@ void InstallServices(engine::Engine& engine, const std::string& serverUrl,
 
   services::DeviceServicesOptions device;
   if (dataRoot) device.audioContentPath = *dataRoot + "/audio/clips.json";
+  // What the headless microphone hears (a 16-bit PCM WAV file); silence without it.
+  if (const char* wav = std::getenv("BALOOT_MICROPHONE_WAV")) device.microphoneInputWav = wav;
   services::InstallDeviceServices(device);
+  // Voice goes to the server's voice service, with the microphone installed above.
+  services::InstallNetworkVoiceClient(server);
   services::InstallLocalization(sourceDir);
 }
 

@@ -180,6 +180,11 @@ TEST_F(PlayerRoadTest, AutoplayPlaysAMatchFromTheHomeScreenAndComesBackHome) {
   EXPECT_GT(road.Index("[tap] Tier_Beginner", tap), tap) << road.Text();
   EXPECT_GT(road.Count("[bid]"), 0);
   EXPECT_GT(road.Count("[play]"), 0);
+  // The match's voice channel was joined, entered muted, and left when the player left the
+  // match (the client's log is its standard error).
+  const size_t muted = road.errors.find("Local Audio Mute State = True");
+  EXPECT_NE(muted, std::string::npos) << road.Text();
+  EXPECT_NE(road.errors.find("vivox channel session deleted: ", muted), std::string::npos);
 }
 
 // A person's choices, by what each printed screen offers: play now, the first tier, a pass

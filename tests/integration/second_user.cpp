@@ -23,6 +23,7 @@ bool SecondUser::SignIn(const std::string& userId, const std::string& name) {
   });
   EXPECT_TRUE(signIn.success) << signIn.response;
   if (!signIn.success) return false;
+  _signInAnswer = signIn.response;
   _profileId = nlohmann::json::parse(signIn.response)["data"].value("profileId", "");
   _client->ResetStoredProfileId();
   _client->ResetStoredAnonymousId();

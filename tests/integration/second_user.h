@@ -36,6 +36,8 @@ class SecondUser {
   bool SignIn(const std::string& userId, const std::string& name);
 
   const std::string& profileId() const { return _profileId; }
+  // The whole answer of the sign-in.
+  const std::string& signInAnswer() const { return _signInAnswer; }
   const std::string& connectionId() const;
   BrainCloud::Client& client() { return *_client; }
 
@@ -54,6 +56,7 @@ class SecondUser {
   std::function<Outcome(const RequestCall&)> _run;
   std::function<bool(const std::function<bool()>&, double)> _pump;
   std::string _profileId;
+  std::string _signInAnswer;
   std::vector<Push> _pushes;
 };
 

@@ -111,6 +111,20 @@ TEST_F(VoipWidgetTest, TogglesByKindOfUser) {
   EXPECT_EQ(client->calls.size(), calls);
 }
 
+TEST_F(VoipWidgetTest, ASeatDrawnBeforeTheJoinGetsItsToggleWhenTheJoinStarts) {
+  widget->UpdateUI(Person("P1"));
+  EXPECT_FALSE(ToggleShown());
+  Join("P1");
+  voip->OnConnectToChannel.Invoke();
+  EXPECT_TRUE(ToggleShown());
+  EXPECT_TRUE(Toggle()->value());
+  // A declared bot's seat still gets none.
+  Toggle()->gameObject().SetActive(false);
+  widget->UpdateUI(Person("BOT", AITypes::aiBots));
+  voip->OnConnectToChannel.Invoke();
+  EXPECT_FALSE(ToggleShown());
+}
+
 TEST_F(VoipWidgetTest, TheLocalUserMutesTheMicrophone) {
   Join("P1");
   widget->UpdateUI(LocalUserLoader::User);

@@ -27,6 +27,8 @@ DevServer::DevServer(DevServerOptions options)
   lobbies_ = std::make_unique<lobby::LobbyService>(*backend_, *rooms_, options_.lobbies);
   olderGames_ = std::make_unique<lobby::OlderGames>(
       *backend_, *rooms_, loop_, options_.rooms.rooms.timings, options_.rooms.rooms.seed);
+  voice_ =
+      std::make_unique<voice::VoiceService>(*backend_, *rooms_, *lobbies_, server_, options_.voice);
   backend_->Attach(server_);
 }
 

@@ -14,6 +14,7 @@
 #include "lobby/lobby_service.h"
 #include "lobby/older_games.h"
 #include "room/room_service.h"
+#include "voice/voice_service.h"
 
 namespace devserver::server {
 
@@ -23,6 +24,7 @@ struct DevServerOptions {
   cloud::BackendOptions backend;
   room::RoomServiceOptions rooms;  // the room server's own listener, seed and clock
   lobby::LobbyOptions lobbies;
+  voice::VoiceOptions voice;
 };
 
 // The whole local server: the event loop, the HTTP listener and the back ends with their
@@ -53,6 +55,7 @@ class DevServer {
   room::RoomService& rooms() { return *rooms_; }
   lobby::LobbyService& lobbies() { return *lobbies_; }
   lobby::OlderGames& olderGames() { return *olderGames_; }
+  voice::VoiceService& voice() { return *voice_; }
   http::EventLoop& loop() { return loop_; }
 
   // Runs fn on the loop and waits for its result: how other threads touch the back end.
@@ -76,6 +79,7 @@ class DevServer {
   std::unique_ptr<room::RoomService> rooms_;
   std::unique_ptr<lobby::LobbyService> lobbies_;
   std::unique_ptr<lobby::OlderGames> olderGames_;
+  std::unique_ptr<voice::VoiceService> voice_;
   uint16_t port_ = 0;
   std::atomic<bool> running_{false};  // read by other threads (Call)
 };

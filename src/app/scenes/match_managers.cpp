@@ -1,5 +1,6 @@
 #include "app/scenes/match_managers.h"
 
+#include "chat/voice/voip_manager.h"
 #include "engine/game_object.h"
 #include "match/challenge_manager.h"
 #include "match/lobby_logic.h"
@@ -11,6 +12,8 @@ namespace app::scenes {
 void AddMatchManagers() {
   engine::GameObject::Create("ChallengeManager")->AddComponent<ChallengeManager>();
   engine::GameObject::Create("LobbyLogic")->AddComponent<Gameplay::LobbyLogic>();
+  // In-match voice: joins the match's channel when its room is ready.
+  engine::GameObject::Create("VoipManager")->AddComponent<VoipManager>();
   // The progression managers the arena and cup tables report their finished matches to.
   engine::GameObject::Create("ArenaManager")->AddComponent<Arena::ArenaManager>();
   engine::GameObject::Create("TournamentsManager")->AddComponent<Cups::TournamentsManager>();

@@ -22,9 +22,12 @@ void UI_Voip::OnEnable() {
 }
 
 void UI_Voip::Init() {
-  if (auto* voip = VoipManager::Instance())
+  if (auto* voip = VoipManager::Instance()) {
     voip->OnParticapantUpdated.AddListener(this, &UI_Voip::OnParticapantUpdated,
                                            "OnParticapantUpdated");
+    // A seat drawn before the match's channel was joined gets its toggle when it is.
+    voip->OnConnectToChannel.AddListener(this, &UI_Voip::OnConnectToChannel, "OnConnectToChannel");
+  }
   if (auto* toggle = tog_mute.get()) {
     toggle->gameObject().SetActive(false);
     _onMuteValueChangedDel = toggle->onChange->Add(
@@ -48,6 +51,10 @@ void UI_Voip::UpdateUI(std::shared_ptr<User> user) {
   }
   auto* voip = VoipManager::Instance();
   if (voip && voip->ConnectedToChannel() && !_user->IsAIBot()) InitMuteButton();
+}
+
+void UI_Voip::OnConnectToChannel() {
+  if (_user && !_user->IsAIBot()) InitMuteButton();
 }
 
 void UI_Voip::InitMuteButton() {

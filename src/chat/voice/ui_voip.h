@@ -46,6 +46,8 @@ class UI_Voip : public engine::Component {
   void OnParticapantUpdated(const services::VoiceParticipant& participant,
                             const std::string& property);
   void OnMuteValueChanged();
+  // A channel is being joined: the shown person's toggle is primed as UpdateUI would.
+  void OnConnectToChannel();
 
   void Start() override;
   void OnEnable() override;

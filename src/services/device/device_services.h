@@ -64,7 +64,9 @@ struct DeviceServices {
 // sysfs for the status bar, the simulated microphone; and the recording ones where the
 // phone's service has no counterpart here (ads, purchases, push, voice, ...), which
 // answer as a working service would. Content that cannot be read is logged and the
-// mixer starts empty. The radio is driven from the current engine's frame loop.
+// mixer starts empty. The radio is driven from the current engine's frame loop. The
+// program then puts the network voice client (InstallNetworkVoiceClient) in the recording
+// voice client's place.
 DeviceServices InstallDeviceServices(const DeviceServicesOptions& options = {});
 
 }  // namespace services

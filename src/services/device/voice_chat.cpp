@@ -263,6 +263,13 @@ void RecordingVoiceLoginSession::Logout() {
   _state = VoiceLoginState::LoggedOut;
 }
 
+void RecordingVoiceLoginSession::LoseConnection() {
+  _client.calls.push_back("Lost " + _account.name);
+  for (auto& [name, channel] : _channels) channel->Disconnect();
+  _state = VoiceLoginState::LoggedOut;
+  connectionLost.Invoke("connection lost");
+}
+
 void RecordingVoiceLoginSession::SetParticipantUpdateFrequency(
     int perSecond, std::function<void(std::optional<std::string>, int)> done) {
   _client.calls.push_back("UpdateFrequency " + std::to_string(perSecond));

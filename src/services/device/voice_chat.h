@@ -90,12 +90,17 @@ class VoiceLoginSession {
   // The session of that channel, made on first use and kept until deleted.
   virtual std::shared_ptr<VoiceChannelSession> GetChannelSession(const VoiceChannelId& id) = 0;
   virtual void DeleteChannelSession(const VoiceChannelId& id) = 0;
+
+  // The connection to the service broke while logged in (the reason): the session is
+  // logged out and its channels disconnected.
+  engine::Event<std::string> connectionLost;
 };
 
-// Access tokens are made on the phone and signed with the app's key. The layout here is
-// three base64url parts, header.claims.signature, signed with HMAC-SHA256; the claims
-// carry the issuer, expiry (seconds since 1970 UTC), action ("login", "join"), serial,
-// the account's address and, for a join, the channel's.
+// Access tokens are minted and checked by the voice service; the program never signs one
+// (the key stays with the service). These two are the recording client's stand-in for the
+// service's side: three base64url parts, header.claims.signature, signed with HMAC-SHA256;
+// the claims carry the issuer, expiry (seconds since 1970 UTC), action ("login", "join"),
+// serial, the account's address and, for a join, the channel's.
 struct VoiceTokenClaims {
   std::string issuer;
   int64_t expiresAt = 0;
@@ -121,9 +126,6 @@ class VoiceClient {
   virtual bool audioInputMuted() const = 0;
   virtual void SetAudioInputMuted(bool muted) = 0;
   virtual void GlobalCleanup() = 0;
-  // A token for these claims signed with `key`; the client numbers its tokens, raising
-  // the serial by one for each (the claims' own serial is replaced).
-  virtual std::string GenerateToken(VoiceTokenClaims claims, std::string_view key) = 0;
 };
 
 // ---- the recording client: there is no voice service here
@@ -182,6 +184,8 @@ class RecordingVoiceLoginSession final
   void DeleteChannelSession(const VoiceChannelId& id) override;
 
   std::shared_ptr<RecordingVoiceChannelSession> Channel(const std::string& name) const;
+  // The service's connection breaks: logged out, channels disconnected, connectionLost.
+  void LoseConnection();
 
   std::string server;
   std::string token;
@@ -206,7 +210,9 @@ class RecordingVoiceClient final : public VoiceClient {
   bool audioInputMuted() const override { return _inputMuted; }
   void SetAudioInputMuted(bool muted) override;
   void GlobalCleanup() override { calls.push_back("GlobalCleanup"); }
-  std::string GenerateToken(VoiceTokenClaims claims, std::string_view key) override;
+  // A token for these claims signed with `key`, as a service would mint it; the serial
+  // is raised by one for each (the claims' own serial is replaced).
+  std::string GenerateToken(VoiceTokenClaims claims, std::string_view key);
 
   std::shared_ptr<RecordingVoiceLoginSession> Login(const std::string& name) const;
 
