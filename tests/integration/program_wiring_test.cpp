@@ -31,7 +31,6 @@ const std::set<std::string> kKnownGaps = {
     "MatchShell::setEnablePlayButtons",
     "MatchShell::setLeaguesData",
     "MatchShell::updateVsScreen",
-    "RewardsPopup::ItemUpdater",
     // Scenes.
     "MenuSceneUGUI",
     "MiniGame_FingerSoccer",
