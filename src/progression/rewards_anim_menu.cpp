@@ -22,11 +22,7 @@
 #include "ui/controls.h"
 #include "ui/layout.h"
 
-void RewardsAnimMenu::Awake() {
-  Menu::Awake();
-  _dictVgoods = UIDataMapExtenstion::CreateMap(vgoodsUIData);
-  _dictMoney = UIDataMapExtenstion::CreateMap(moneyUIData);
-  _dictStats = UIDataMapExtenstion::CreateMap(statsUIData);
+void RewardsAnimMenu::Start() {
   if (b_doubleRewardByAds)
     b_doubleRewardByAds->onClick->Set([this] { OnClickDoubleRewardByAds(); }, "DoubleByAds");
   if (b_continue) b_continue->onClick->Set([this] { OnClickContinue(); }, "Continue");
@@ -76,6 +72,10 @@ engine::GameObject* RewardsAnimMenu::CardFor(const Reward& reward) {
 }
 
 void RewardsAnimMenu::UpdateUI() {
+  // The templates as they are set now (a builder may set them after the menu woke).
+  _dictVgoods = UIDataMapExtenstion::CreateMap(vgoodsUIData);
+  _dictMoney = UIDataMapExtenstion::CreateMap(moneyUIData);
+  _dictStats = UIDataMapExtenstion::CreateMap(statsUIData);
   uiRankPointsReward = {};
   const auto& user = LocalUserLoader::User;
   for (size_t i = 0; i < rewards.size(); ++i) {

@@ -39,7 +39,7 @@ class RewardsAnimMenu : public Menu {
   // Run when the user leaves the rewards (the end-of-game screen opens).
   std::function<void()> onContinue;
 
-  void Awake() override;
+  void Start() override;
   void OnDestroy() override;
   // Prepares the menu; the caller opens it afterwards and grants the rewards itself.
   void InitPopupData(const RewardsList& newRewards, std::shared_ptr<User> partner,

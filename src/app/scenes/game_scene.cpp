@@ -764,6 +764,10 @@ void BuildTable() {
 
 }  // namespace
 
+RewardsAnimMenu* AddRewardsAnimMenu(engine::Transform& root, const std::string& name, bool win) {
+  return BuildRewardsAnim(name, &root, win);
+}
+
 void BuildGameScene() {
   BuildTable<BaseGameplayManager>();
 }
