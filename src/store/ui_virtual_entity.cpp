@@ -137,8 +137,8 @@ void UI_VirtualEntity::OnClickBuy() {
   if (engine::SceneManager::GetActiveScene().name == "MenuScene") {
     engine::Ref<Menu> parent = parentMenu;
     const Currency currency = selectedCost.Money.Currency;
-    popups->ShowError(Error(ErrorType::VantrelError, kNotEnoughCurrency), 0, kNotEnoughInMenuScene,
-                      [parent, currency] {
+    popups->ShowError(Error(ErrorType::VantrelError, kNotEnoughCurrency), 0,
+                      kCurrencyStoreButtonText, [parent, currency] {
                         if (parent && parent->IsOpen) parent->Close();
                         if (auto* tiers = MenusRefCache::GetMenu<RoomTiersSelectionMenu>())
                           if (tiers->IsOpen) tiers->Close();

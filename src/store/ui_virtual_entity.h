@@ -38,7 +38,7 @@ class IPostBuyVirtualEntity {
 // locked until the back end has answered, and the wallet shown is the one it answered.
 class UI_VirtualEntity : public engine::Component {
  public:
-  static constexpr const char* kNotEnoughInMenuScene = "MM_CURRENCIES_STORE";
+  static constexpr const char* kCurrencyStoreButtonText = "MM_CURRENCIES_STORE";
   static constexpr int kNotEnoughCurrency = 111;
   static constexpr int kNotEnoughCurrencyHere = 164;
 

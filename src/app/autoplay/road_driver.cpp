@@ -464,7 +464,10 @@ void RoadDriver::PrintChoices(const std::vector<Choice>& choices) {
   std::string header = "[choose] " + screen::SceneName();
   if (AtHome()) header += " home";
   if (TiersOpen()) header += " tiers";
-  if (OnTable() && TableAutoPlayer::AtEndScreen()) header += " end of the game";
+  if (OnTable() && TableAutoPlayer::RewardsShown())
+    header += " rewards of the match";
+  else if (OnTable() && TableAutoPlayer::AtEndScreen())
+    header += " end of the game";
   if (OnTable() && !TableAutoPlayer::PlayableCards().empty()) {
     std::string hand;
     if (auto* south = GameObject::FindWithTag(Hand::kSouthHandTag))
