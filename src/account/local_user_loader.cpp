@@ -646,7 +646,10 @@ void LocalUserLoader::Req_ClaimPromoCode(const std::string& promoCode,
         std::shared_ptr<BCGSData> data = BCGSData(response).GetBCGSData("data");
         std::shared_ptr<BCGSData> result = data ? data->GetBCGSData("response") : nullptr;
         if (result) {
-          if (auto code = result->GetInt("error")) error = Error(ErrorType::VantrelError, *code);
+          // The number getters read 0 for a missing key: only an answer that has "error"
+          // is a refusal.
+          if (result->ContainsKey("error"))
+            error = Error(ErrorType::VantrelError, result->GetInt("error").value_or(0));
           std::shared_ptr<BCGSList> list = result->GetObjectList("rewards");
           if (list) rewards = JSONDataFetcher::CreateRewardsList(list.get());
         }

@@ -16,6 +16,7 @@
 #include "foundation/ui_notif_num.h"
 #include "match/rooms_menus.h"
 #include "social/profile/ui_profile_holder.h"
+#include "store/store_menu.h"
 #include "ui/controls.h"
 #include "ui/widget.h"
 
@@ -291,24 +292,17 @@ void StaticLayerMenu::GoToStoreCurrencies(Currency currency) {
       }
       return;
   }
-  const bool alreadyOpen = mainMenuButtonsMap.count(MainMenuBtnType::Store) &&
-                           mainMenuButtonsMap[MainMenuBtnType::Store]->MenuComponent &&
-                           mainMenuButtonsMap[MainMenuBtnType::Store]->MenuComponent->IsOpen;
-  OnClickMenuToggle("Store", [this, scroll] {
-    _lastStoreTab = 2;
-    _lastStoreScroll = scroll;
-  });
-  if (!alreadyOpen) {
-    // The store opens without an animation: its opening is already complete.
-    _lastStoreTab = 2;
-    _lastStoreScroll = scroll;
-  }
+  OnClickMenuToggle("Store");
+  _lastStoreTab = StoreMenu::kCurrenciesTab;
+  _lastStoreScroll = scroll;
+  if (StoreMenu* store = StoreMenu::Current()) store->OpenCategory(_lastStoreTab, scroll);
 }
 
 void StaticLayerMenu::ClickStoreAndOpenCateg(int32_t categ) {
   OnClickMenuToggle("Store");
   _lastStoreTab = categ;
   _lastStoreScroll = 0;
+  if (StoreMenu* store = StoreMenu::Current()) store->OpenCategory(categ, 0);
 }
 
 void StaticLayerMenu::OnClickChatTopics() {

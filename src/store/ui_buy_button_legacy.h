@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/game_object.h"
 #include "store/cost.h"
@@ -20,4 +22,8 @@ class UI_BuyButton_Legacy : public engine::Component {
 
   // Shows the cost's amount and makes a click run `buyAction` (replacing earlier actions).
   void UpdateData(const Cost& newCost, std::function<void()> buyAction);
+  // Writes a whole price (a count times the unit cost) into the price label.
+  void UpdatePriceText(int64_t newPrice);
+  // The price as shown: whole amounts as integers, dollars with their cents ("$4.99").
+  std::string PriceText(const Cost& shown) const;
 };

@@ -9,6 +9,7 @@
 #include "account/user.h"
 #include "account/wallet.h"
 #include "data/data_error.h"
+#include "data/enum_names.h"
 #include "engine/log.h"
 #include "progression/reward_manager.h"
 #include "services/braincloud/client.h"
@@ -143,23 +144,32 @@ void VGoodsManager::Buy(std::shared_ptr<VGood> vgood, CostType seletedCostType, 
   engine::Ref<VGoodsManager> self(this);
   Store::BrainCloud::StoreRequests::Req_Buy(
       vgood, seletedCostType, amount,
-      [self, vgood, seletedCostType, amount, del](const CustomDelegates::ErrorResult& error,
-                                                  const std::string& itemUserId) {
-        if (!error) {
-          // The back end charged the purchase; the phone's copy takes the same change.
-          if (const auto& user = LocalUserLoader::User) {
-            if (user->Inventory) user->Inventory->UpdateVGoodBy(itemUserId, vgood, amount);
-            std::shared_ptr<Cost> cost =
-                vgood->PurchasePrice ? vgood->PurchasePrice->GetCostBy(seletedCostType) : nullptr;
-            if (cost && user->Wallet) user->Wallet->DebitMoney(cost->Money, amount);
-          }
-          if (VGoodsManager* m = self.get()) {
-            m->OnVGoodBought.Invoke(vgood, seletedCostType, amount);
-            m->StoreUpdated.Invoke();
-          }
-        }
-        del(error, error ? std::string() : itemUserId);
-      });
+      Store::BrainCloud::StoreRequests::BuyAnswer(
+          [self, vgood, seletedCostType, amount, del](
+              const CustomDelegates::ErrorResult& error, const std::string& itemUserId,
+              const Store::BrainCloud::StoreRequests::Balances& balances) {
+            if (!error) {
+              // The back end charged the purchase; the phone's copy shows what it answered.
+              if (const auto& user = LocalUserLoader::User) {
+                if (user->Inventory) user->Inventory->UpdateVGoodBy(itemUserId, vgood, amount);
+                if (user->Wallet && !balances.empty()) {
+                  for (const auto& [currency, balance] : balances)
+                    user->Wallet->OverwriteMoney(currency, balance);
+                } else if (user->Wallet) {
+                  // An answer without balances: the price is taken on the phone too.
+                  std::shared_ptr<Cost> cost =
+                      vgood->PurchasePrice ? vgood->PurchasePrice->GetCostBy(seletedCostType)
+                                           : nullptr;
+                  if (cost) user->Wallet->DebitMoney(cost->Money, amount);
+                }
+              }
+              if (VGoodsManager* m = self.get()) {
+                m->OnVGoodBought.Invoke(vgood, seletedCostType, amount);
+                m->StoreUpdated.Invoke();
+              }
+            }
+            del(error, error ? std::string() : itemUserId);
+          }));
 }
 
 void VGoodsManager::BuyWithRealMoney(const std::shared_ptr<VGood>& vgood, CostType type,
@@ -315,21 +325,40 @@ void StoreRequests::Req_LoadInAppPurchasableItems(std::shared_ptr<VGoodsSet> vgo
       FailTo(del));
 }
 
-void StoreRequests::Req_Buy(std::shared_ptr<VGood> vgood, CostType, int amount,
+void StoreRequests::Req_Buy(std::shared_ptr<VGood> vgood, CostType type, int amount,
                             CustomDelegates::StringErrorDelegate del) {
+  Req_Buy(std::move(vgood), type, amount,
+          BuyAnswer([del](const CustomDelegates::ErrorResult& error, const std::string& itemUserId,
+                          const Balances&) { del(error, itemUserId); }));
+}
+
+void StoreRequests::Req_Buy(std::shared_ptr<VGood> vgood, CostType, int amount, BuyAnswer del) {
   auto bc = BCConfig::AppClient();
-  if (!bc) return del(ClientMissing(), "");
+  if (!bc) return del(ClientMissing(), "", {});
   bc->userItems().PurchaseUserItem(
       vgood->ID, amount, std::nullopt, true,
       [del](const std::string& response) {
         auto data = DataOf(response);
         const Json* items = data ? Member(*data, "items") : nullptr;
         if (!items || !items->is_object() || items->empty())
-          return del(Error(ErrorType::OtherError, "a purchase answer without its item"), "");
-        del(std::nullopt, items->begin().key());
+          return del(Error(ErrorType::OtherError, "a purchase answer without its item"), "", {});
+        Balances balances;
+        if (const Json* reported = Member(*data, "balances"); reported && reported->is_object()) {
+          for (auto it = reported->begin(); it != reported->end(); ++it) {
+            auto currency = EnumParse<Currency>(it.key());
+            // A currency this client does not know, or a balance that is no whole number
+            // within range, is left as the phone has it.
+            if (!currency || *currency == Currency::none || !it.value().is_number_integer())
+              continue;
+            const int64_t balance = it.value().get<int64_t>();
+            if (balance < 0 || balance > (int64_t{1} << 53)) continue;
+            balances.emplace_back(*currency, balance);
+          }
+        }
+        del(std::nullopt, items->begin().key(), balances);
       },
       [del](int status, int reasonCode, const std::string& error) {
-        del(Error(status, reasonCode, error), "");
+        del(Error(status, reasonCode, error), "", {});
       });
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "data/currency.h"
 #include "engine/event.h"
 #include "foundation/custom_delegates.h"
 #include "foundation/singleton.h"
@@ -98,6 +101,14 @@ class StoreRequests {
   // del(none, the new user item id) on success.
   static void Req_Buy(std::shared_ptr<VGood> vgood, CostType seletedCostType, int amount,
                       CustomDelegates::StringErrorDelegate del);
+  // Balances by currency after a purchase, as the back end reports them; empty when the
+  // answer carries none.
+  using Balances = std::vector<std::pair<Currency, int64_t>>;
+  using BuyAnswer = std::function<void(const CustomDelegates::ErrorResult&,
+                                       const std::string& itemUserId, const Balances& balances)>;
+  // The same purchase, with the balances of the answer.
+  static void Req_Buy(std::shared_ptr<VGood> vgood, CostType seletedCostType, int amount,
+                      BuyAnswer del);
   static void Req_Consume(std::shared_ptr<InventoryItem> invItem,
                           CustomDelegates::DefaultErrorDelegate del);
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "account/local_user_loader.h"
+#include "account/misc_data.h"
 #include "account/social_data.h"
 #include "account/statistics.h"
 #include "account/user.h"
@@ -16,6 +17,8 @@
 #include "match/player.h"
 #include "match/room_info.h"
 #include "progression/reward_manager.h"
+#include "progression/rewards_anim_menu.h"
+#include "store/ads/ads_data_set.h"
 #include "table/base_gameplay_manager.h"
 #include "ui/controls.h"
 #include "ui/widget.h"
@@ -113,7 +116,7 @@ void WinLoseMenu::DisplayResultScreen(const std::array<std::shared_ptr<Player>, 
                                       int32_t localPlayerIndex, bool amIwinner,
                                       const std::vector<RewardsList>& playersRewards,
                                       const std::vector<RewardsList>& playersConsumes,
-                                      bool /*hideCongratsMenu*/, std::function<void()> exitBtnDel) {
+                                      bool hideCongratsMenu, std::function<void()> exitBtnDel) {
   _amIWinner = amIwinner;
   _orderedPlayers = orderedPlayers;
   _localPlayerIndex = localPlayerIndex;
@@ -147,8 +150,35 @@ void WinLoseMenu::DisplayResultScreen(const std::array<std::shared_ptr<Player>, 
     if (label) label->SetText(std::to_string(orderedScores[1]));
   Show(goYouWon, amIwinner);
   Show(goYouLost, !amIwinner);
-  // The reward animation menus are not part of this table yet: the screen opens itself.
-  Open();
+  // The rewards first, then this screen; without a rewards menu this screen at once.
+  RewardsAnimMenu* rewardsMenu = (amIwinner ? cmp_WinAnimMenu : cmp_LossAnimMenu).get();
+  if (hideCongratsMenu || !rewardsMenu) {
+    Open();
+    return;
+  }
+  static const RewardsList kNone;
+  const RewardsList& mine =
+      localPlayerIndex >= 0 && local < playersRewards.size() ? playersRewards[local] : kNone;
+  std::shared_ptr<User> partner;
+  bool doubleByAds = false;
+  if (amIwinner) {
+    const int32_t partnerIndex = (localPlayerIndex + 2) % 4;
+    for (const auto& player : orderedPlayers)
+      if (player && player->SeatIndex == partnerIndex) partner = player->User;
+    auto* processor = BaseChallengeProcessor::Instance();
+    auto challenge = processor ? processor->GetChallenge() : nullptr;
+    const auto& user = LocalUserLoader::User;
+    doubleByAds = challenge && challenge->RoomInfo() &&
+                  challenge->RoomInfo()->GameType == GameType::leagues && user && user->MiscData &&
+                  user->MiscData->AdsDataSet &&
+                  user->MiscData->AdsDataSet->CanUseAd(RewardsAnimMenu::kDoubleRankPointsAd);
+  }
+  rewardsMenu->InitPopupData(mine, partner, doubleByAds);
+  engine::Ref<WinLoseMenu> self(this);
+  rewardsMenu->onContinue = [self] {
+    if (self) self->Open();
+  };
+  rewardsMenu->Open();
 }
 
 void WinLoseMenu::Open() {

@@ -12,6 +12,7 @@
 #include "foundation/typed_events.h"
 
 class Player;
+class RewardsAnimMenu;
 class User;
 class UI_Player;
 namespace ui {
@@ -62,6 +63,9 @@ class WinLoseMenu : public engine::Component {
   // Index 0: the look of the team with more points; 1 the other.
   std::array<engine::Ref<engine::GameObject>, 2> goTeam_1{}, goTeam_2{};
   std::array<engine::Ref<ui::Label>, 2> team1_scores{}, team2_scores{};
+  // The rewards shown before this screen, for a win and for a loss.
+  engine::Ref<RewardsAnimMenu> cmp_WinAnimMenu;
+  engine::Ref<RewardsAnimMenu> cmp_LossAnimMenu;
 
   bool _amIWinner = false;
   std::array<std::shared_ptr<Player>, 4> _orderedPlayers{};

@@ -250,6 +250,22 @@ TEST_F(AccountsTest, APromoCodeAnswerCarriesItsErrorAndItsRewards) {
   EXPECT_EQ(rewards.size(), 1u);
   EXPECT_EQ(fake->ScriptCalls(LocalUserLoader::kPromoCodeScript)[0].ScriptData(),
             Json::parse(R"({"promoCode":"RAMADAN"})"));
+
+  // An answer without "error" is a success.
+  fake->RespondScript(LocalUserLoader::kPromoCodeScript,
+                      R"({"rewards":[{"type":"money","currency":"gems","amount":30}]})");
+  error.reset();
+  bool answered = false;
+  loader->Req_ClaimPromoCode("RAMADAN",
+                             [&](const CustomDelegates::ErrorResult& e, const RewardsList& r) {
+                               error = e;
+                               rewards = r;
+                               answered = true;
+                             });
+  Frames(3);
+  ASSERT_TRUE(answered);
+  EXPECT_FALSE(error) << error->Content;
+  EXPECT_EQ(rewards.size(), 1u);
 }
 
 TEST_F(AccountsTest, AnApprovedProfilePictureReplacesThePictureShown) {

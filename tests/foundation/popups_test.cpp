@@ -375,7 +375,10 @@ TEST_F(PopupsTest, CongratulationsUseTheTemplateOfTheirKindAndBuildTheirItems) {
                             coins.Category = Currency::coins;
                             coins.Prefab = engine::Prefab{
                                 "Coins", [](GameObject& item) { item.AddComponent<ui::Sprite>(); }};
-                            g.GetComponent<RewardsPopup>()->moneyUIData.push_back(coins);
+                            // Only this coins template: the program's own are replaced.
+                            auto& money = g.GetComponent<RewardsPopup>()->moneyUIData;
+                            money.clear();
+                            money.push_back(coins);
                           }});
   RewardsList rewards = {
       std::make_shared<Reward>(std::make_shared<MoneyEntity>(Currency::coins, 50)),

@@ -214,6 +214,8 @@ TEST_F(PlayerRoadTest, PlayThroughAPipeTakesScriptedChoicesToTheEndOfAMatch) {
         pick = "Play now";  // by its label
       } else if (header.find(" tiers") != std::string::npos && has("Play")) {
         pick = index("Play");
+      } else if (header.find("rewards of the match") != std::string::npos && has("Continue")) {
+        pick = index("Continue");
       } else if (header.find("end of the game") != std::string::npos && has("Exit")) {
         pick = index("Exit");
       } else if (header.find("GameScene") != std::string::npos) {

@@ -39,7 +39,6 @@ const std::set<std::string> kKnownGaps = {
     "MatchShell::setEnablePlayButtons",
     "MatchShell::setLeaguesData",
     "MatchShell::updateVsScreen",
-    "RewardsPopup::ItemUpdater",
     // Scenes.
     "MiniGame_FingerSoccer",
     "TestingSimulators",  // the developer options' simulators scene

@@ -270,6 +270,7 @@ void RegisterGamification(Backend& b) {
   if (!levels.is_object() || !levels.value("xp_levels", Json()).is_array()) {
     throw std::runtime_error(path + ": needs an \"xp_levels\" list");
   }
+  b.users().SetXpLevels(levels["xp_levels"]);
   b.RegisterOperation("gamification", "READ_XP_LEVELS",
                       [levels](CallContext&, const Json&) { return levels; });
 }

@@ -1,6 +1,7 @@
 #include "cloud/user_data.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "cloud/catalog.h"
@@ -33,6 +34,13 @@ CREATE TABLE IF NOT EXISTS user_items (
   updated_at INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS user_items_by_profile ON user_items(profile_id, def_id);
+CREATE TABLE IF NOT EXISTS ad_uses (
+  profile_id TEXT NOT NULL,
+  ad_id TEXT NOT NULL,
+  uses INTEGER NOT NULL,
+  day_ms INTEGER NOT NULL,
+  PRIMARY KEY (profile_id, ad_id)
+);
 CREATE TABLE IF NOT EXISTS short_codes (
   code TEXT PRIMARY KEY,
   profile_id TEXT NOT NULL
@@ -113,6 +121,7 @@ UserData::UserData(store::Database& db, const Catalog& catalog, Json newUser, Cl
     : db_(db),
       catalog_(catalog),
       new_user_(std::make_unique<Json>(newUser.is_object() ? std::move(newUser) : Json::object())),
+      ads_(std::make_unique<Json>(Json::object())),
       clock_(std::move(clock)) {
   db_.Exec(kSchema);
 }
@@ -167,6 +176,7 @@ void UserData::DeleteUser(const std::string& profileId) {
   db_.Run("DELETE FROM user_sections WHERE profile_id = ?", {profileId});
   db_.Run("DELETE FROM user_items WHERE profile_id = ?", {profileId});
   db_.Run("DELETE FROM short_codes WHERE profile_id = ?", {profileId});
+  db_.Run("DELETE FROM ad_uses WHERE profile_id = ?", {profileId});
   tx.Commit();
 }
 
@@ -218,6 +228,8 @@ Json UserData::Build(const std::string& profileId, const std::string& email) con
   out["wallet"] = Section(profileId, "wallet");
   out["inventory"] = {{"items", Items(profileId)}};
   out["miscData"] = Section(profileId, "miscData");
+  if (!out["miscData"].is_object()) out["miscData"] = Json::object();
+  out["miscData"]["ads"] = AdsOf(profileId);
   out["socialData"] = Section(profileId, "socialData");
   return out;
 }
@@ -322,7 +334,86 @@ int64_t UserData::AddStat(const std::string& profileId, const std::string& categ
   }
   stats[key] = value;
   SetSection(profileId, "stats", stats);
+  if (category == "expPoints") RaiseLevel(profileId, value);
   return value;
+}
+
+namespace {
+constexpr int64_t kDayMs = 24 * 60 * 60 * 1000;
+}
+
+void UserData::SetAdsConfig(Json ads) {
+  ads_ = std::make_unique<Json>(ads.is_object() ? std::move(ads) : Json::object());
+}
+
+Json UserData::AdsOf(const std::string& profileId) const {
+  const int64_t today = clock_() / kDayMs * kDayMs;
+  Json out = Json::object();
+  for (auto it = ads_->begin(); it != ads_->end(); ++it) {
+    int64_t uses = 0, day = 0;
+    const auto rows =
+        db_.Query("SELECT uses, day_ms FROM ad_uses WHERE profile_id = ? AND ad_id = ?",
+                  {profileId, it.key()});
+    if (!rows.empty()) {
+      day = AsInt(rows[0][1]);
+      uses = day >= today ? AsInt(rows[0][0]) : 0;
+    }
+    Json entry = {
+        {"uses", uses}, {"limit", it.value().value("limit", int64_t{0})}, {"lastUseDayDate", day}};
+    if (it.value().contains("reward")) entry["reward"] = it.value()["reward"];
+    out[it.key()] = std::move(entry);
+  }
+  return out;
+}
+
+bool UserData::UseAd(const std::string& profileId, const std::string& adId) {
+  if (!ads_->contains(adId)) return false;
+  const Json ads = AdsOf(profileId);
+  const Json& entry = ads[adId];
+  const int64_t uses = entry["uses"].get<int64_t>();
+  if (uses >= entry["limit"].get<int64_t>()) return false;
+  const int64_t today = clock_() / kDayMs * kDayMs;
+  db_.Run(
+      "INSERT INTO ad_uses (profile_id, ad_id, uses, day_ms) VALUES (?, ?, ?, ?) "
+      "ON CONFLICT (profile_id, ad_id) DO UPDATE SET uses = excluded.uses, day_ms = "
+      "excluded.day_ms",
+      {profileId, adId, uses + 1, today});
+  return true;
+}
+
+void UserData::SetXpLevels(Json levels) {
+  xp_levels_ = std::make_unique<Json>(levels.is_array() ? std::move(levels) : Json::array());
+}
+
+int64_t UserData::ExpNeededForLevel(int64_t level) {
+  if (level <= 0) return 0;
+  level = std::min<int64_t>(level, 1500);
+  // Single precision, step by step, rounded half to even: the client's level bars.
+  const float x = static_cast<float>(level);
+  const float s = (std::pow(x, 3.0f) * 0.4f + (x * x) * 0.8f) + static_cast<float>(10 * level);
+  return static_cast<int64_t>(std::nearbyint(static_cast<double>(s * 0.5f)));
+}
+
+void UserData::RaiseLevel(const std::string& profileId, int64_t exp) {
+  const Json main = Section(profileId, "main");
+  const int64_t old = main.value("level", int64_t{1});
+  int64_t level = old;
+  while (level < 1500 && exp >= ExpNeededForLevel(level + 1)) ++level;
+  if (level <= old) return;
+  SetMain(profileId, "level", level);
+  if (!xp_levels_) return;
+  // Entry i pays reaching level i + 1; levels the list does not hold pay nothing.
+  for (int64_t reached = old + 1; reached <= level; ++reached) {
+    const auto index = static_cast<size_t>(reached - 1);
+    if (index >= xp_levels_->size()) break;
+    const Json& entry = (*xp_levels_)[index];
+    if (!entry.is_object() || !entry.contains("reward") || !entry["reward"].is_object()) continue;
+    const Json currencies = entry["reward"].value("currency", Json::object());
+    if (!currencies.is_object()) continue;
+    for (auto it = currencies.begin(); it != currencies.end(); ++it)
+      if (IsCurrency(it.key()) && it.value().is_number_integer() && it.value().get<int64_t>() > 0)
+        AddBalance(profileId, it.key(), it.value().get<int64_t>());
+  }
 }
 
 void UserData::GrantRewards(const std::string& profileId, const Json& rewards) {

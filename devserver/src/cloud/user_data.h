@@ -60,6 +60,23 @@ class UserData {
   // at 0 of the rank and cup points.
   int64_t AddStat(const std::string& profileId, const std::string& category, int64_t amount);
 
+  // The rewarded advertisements (ads.json of the seed): per ad id {"limit", "maxAmount",
+  // "reward"}. Each user's uses are counted per UTC day.
+  void SetAdsConfig(Json ads);
+  const Json& adsConfig() const { return *ads_; }
+  // The user's "ads" object: per configured ad {"uses", "limit", "lastUseDayDate"
+  // (the day of the last use, ms), "reward" when configured}; uses of an earlier day read 0.
+  Json AdsOf(const std::string& profileId) const;
+  // Counts one use of today; false (nothing counted) when today's uses reached the limit.
+  bool UseAd(const std::string& profileId, const std::string& adId);
+
+  // The experience levels ("xp_levels" of xp_levels.json): entry i is what reaching level
+  // i + 1 pays ({"reward": {"currency": {"coins": N, ...}}}). Experience that crosses level
+  // thresholds raises "main"."level" and pays each level reached once.
+  void SetXpLevels(Json levels);
+  // Total experience at which a level is reached, as the client computes it.
+  static int64_t ExpNeededForLevel(int64_t level);
+
   // Grants a list of rewards in the client's JSON form ({"type": "money", "currency": ...,
   // "amount": ...}, "stats" with "statCategory", "vgood" with "itemId"). Throws Malformed
   // on an entry that is none of these.
@@ -69,9 +86,13 @@ class UserData {
   std::optional<int64_t> DefaultEquip(const std::string& equipKey) const;
 
  private:
+  void RaiseLevel(const std::string& profileId, int64_t exp);
+
   store::Database& db_;
   const Catalog& catalog_;
   std::unique_ptr<Json> new_user_;
+  std::unique_ptr<Json> xp_levels_;
+  std::unique_ptr<Json> ads_;
   Clock clock_;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/game_object.h"
 #include "engine/time.h"
 #include "match/room_tiers_menu.h"
+#include "progression/rewards_anim_menu.h"
 #include "table/bidding_popup.h"
 #include "table/card.h"
 #include "table/cheating_menu.h"
@@ -380,6 +381,17 @@ void RoadDriver::AutoTiers() {
 }
 
 void RoadDriver::AutoTable() {
+  if (RewardsAnimMenu* rewards = TableAutoPlayer::RewardsShown()) {
+    // The match's rewards come first: seen, then on to the end-of-game screen.
+    if (rewards->b_continue && screen::Reachable(&rewards->b_continue->gameObject()) &&
+        (_tappedAt < 0 || Now() - _tappedAt > 2)) {
+      Print("[rewards] " + std::to_string(rewards->rewards.size()) + " shown");
+      Print("[tap] " + screen::LabelOf(rewards->b_continue->gameObject()));
+      ui::Tap(&rewards->b_continue->gameObject());
+      _tappedAt = Now();
+    }
+    return;
+  }
   if (TableAutoPlayer::AtEndScreen()) {
     if (_endShownAt < 0 || Now() - _endShownAt < kEndScreenSeconds) return;
     auto* end = UIGamePlayManager::Instance()->winLoseScreen.get();
@@ -452,7 +464,10 @@ void RoadDriver::PrintChoices(const std::vector<Choice>& choices) {
   std::string header = "[choose] " + screen::SceneName();
   if (AtHome()) header += " home";
   if (TiersOpen()) header += " tiers";
-  if (OnTable() && TableAutoPlayer::AtEndScreen()) header += " end of the game";
+  if (OnTable() && TableAutoPlayer::RewardsShown())
+    header += " rewards of the match";
+  else if (OnTable() && TableAutoPlayer::AtEndScreen())
+    header += " end of the game";
   if (OnTable() && !TableAutoPlayer::PlayableCards().empty()) {
     std::string hand;
     if (auto* south = GameObject::FindWithTag(Hand::kSouthHandTag))

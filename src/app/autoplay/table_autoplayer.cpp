@@ -6,6 +6,7 @@
 #include "data/enum_names.h"
 #include "engine/game_object.h"
 #include "match/card_ref.h"
+#include "progression/rewards_anim_menu.h"
 #include "table/bidding_popup.h"
 #include "table/card.h"
 #include "table/cheating_menu.h"
@@ -41,7 +42,16 @@ Hand* SouthHand() {
 
 bool TableAutoPlayer::AtEndScreen() {
   auto* hud = UIGamePlayManager::Instance();
-  return hud && hud->winLoseScreen && hud->winLoseScreen->IsOpen();
+  return hud && hud->winLoseScreen && (hud->winLoseScreen->IsOpen() || RewardsShown());
+}
+
+RewardsAnimMenu* TableAutoPlayer::RewardsShown() {
+  auto* hud = UIGamePlayManager::Instance();
+  WinLoseMenu* end = hud ? hud->winLoseScreen.get() : nullptr;
+  if (!end) return nullptr;
+  for (const auto& menu : {end->cmp_WinAnimMenu, end->cmp_LossAnimMenu})
+    if (menu && menu->IsOpen) return menu.get();
+  return nullptr;
 }
 
 std::string TableAutoPlayer::TapObject(engine::GameObject* object, const std::string& what) {

@@ -8,6 +8,8 @@ namespace engine {
 class GameObject;
 }
 
+class RewardsAnimMenu;
+
 namespace app::autoplay {
 
 // Plays the local seat of the table on screen as a person would: it reads what the UI
@@ -33,8 +35,10 @@ class TableAutoPlayer {
   // One look at the screen, called once per frame: at most one tap, and none while an
   // injected tap is still on its way. Returns what it tapped ("" for nothing).
   std::string Step();
-  // The end-of-game screen is shown.
+  // The end-of-game screen, or the match's rewards before it, is shown.
   static bool AtEndScreen();
+  // The match's rewards menu when it is shown, else null.
+  static RewardsAnimMenu* RewardsShown();
   // The cards of the south hand that the table lets the local player play now.
   static std::vector<engine::GameObject*> PlayableCards();
   // The face a card shows ("Heart-A"), or "" when it is no card.

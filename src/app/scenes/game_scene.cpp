@@ -6,11 +6,13 @@
 #include <string>
 
 #include "app/scenes/scenes.h"
+#include "app/templates/templates.h"
 #include "chat/voice/ui_voip.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "foundation/back_button_manager.h"
 #include "foundation/scenes.h"
+#include "progression/rewards_anim_menu.h"
 #include "services/localization_term.h"
 #include "social/profile/ui_avatar.h"
 #include "social/profile/ui_avatar_and_picture_with_frame.h"
@@ -509,6 +511,31 @@ void BuildRoundResults(UIGamePlayManager& hud, Transform* root) {
   hud.cmp_EndRoundResultsMenu = menu;
 }
 
+// The rewards of the match, before the end-of-game screen; a win can double its rank
+// points by an advertisement.
+RewardsAnimMenu* BuildRewardsAnim(const std::string& name, Transform* root, bool win) {
+  GameObject* holder = MakeUi(name, root, {0, 0, -0.85f});
+  auto* panel = holder->AddComponent<ui::Panel>();
+  panel->depth = 62;
+  panel->alpha = 0;
+  holder->AddComponent<ui::Sprite>()->SetDimensions(1400, 900);
+  auto* menu = holder->AddComponent<RewardsAnimMenu>();
+  Transform* p = &holder->transform();
+  MakeLabel("l_title", p, {0, 0.75f}, win ? "GP_YOU_WON" : "GP_YOU_LOST");
+  menu->g_rewards = MakeUi("Rewards", p, {0, 0.2f})->AddComponent<ui::Grid>();
+  templates::FillRewardTemplates(menu->vgoodsUIData, menu->moneyUIData, menu->statsUIData);
+  menu->b_doubleRewardByAds = MakeButton("b_doubleRewardByAds", p, {-0.3f, -0.6f});
+  MakeLabel("l_double", &menu->b_doubleRewardByAds->transform(), {}, "GP_DOUBLE_RANK_POINTS");
+  menu->b_doubleRewardByAds->gameObject().SetActive(false);
+  menu->b_continue = MakeButton("b_continue", p, {0.3f, -0.6f});
+  MakeLabel("l_continue", &menu->b_continue->transform(), {}, "GP_CONTINUE");
+  GameObject* blocker = MakeUi("Blocker", p, {0, 0, 0.1f});
+  auto* cover = blocker->AddComponent<ui::BoxCollider>();
+  cover->coversScreen = true;
+  cover->size = {4, 3, 0.01f};
+  return menu;
+}
+
 void BuildWinLose(UIGamePlayManager& hud, Transform* root) {
   GameObject* holder = MakeUi("WinLoseMenu", root, {0, 0, -0.8f});
   auto* menu = holder->AddComponent<WinLoseMenu>();
@@ -555,6 +582,8 @@ void BuildWinLose(UIGamePlayManager& hud, Transform* root) {
   cover->size = {4, 3, 0.01f};
   panel->SetActive(false);
   hud.winLoseScreen = menu;
+  menu->cmp_WinAnimMenu = BuildRewardsAnim("WinAnimMenu", root, true);
+  menu->cmp_LossAnimMenu = BuildRewardsAnim("LossAnimMenu", root, false);
 }
 
 void BuildSawaPopup(UIGamePlayManager& hud, Transform* root) {
@@ -735,6 +764,10 @@ void BuildTable() {
 }
 
 }  // namespace
+
+RewardsAnimMenu* AddRewardsAnimMenu(engine::Transform& root, const std::string& name, bool win) {
+  return BuildRewardsAnim(name, &root, win);
+}
 
 void BuildGameScene() {
   BuildTable<BaseGameplayManager>();

@@ -177,6 +177,7 @@ void BuildInitScene() {
   AddDownloadBar();
   Manager<TutorialManager>("TutorialManager");
   InstallAvatars(*Manager<AvatarsLoader>("AvatarsLoader"));
+  InstallRewardViews();
   auto* autoLoader = Manager<AssetsLoading::AssetsEventsAutoLoader>("AssetsEventsAutoLoader");
   autoLoader->autoLoadAssetsNamesRef =
       autoLoader->gameObject().AddComponent<AssetsLoading::AutoLoadAssetsNames>();

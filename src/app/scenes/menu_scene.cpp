@@ -21,6 +21,7 @@
 #include "match/room_tiers_menu.h"
 #include "match/rooms_menus.h"
 #include "social/profile/ui_profile_holder.h"
+#include "store/store_menu.h"
 #include "tutorial/tutorials_menu.h"
 #include "tutorial/vizudo_welcome_menu.h"
 #include "ui/controls.h"
@@ -340,7 +341,7 @@ void AddStaticLayer(Transform& uiRoot, HomeMenu* home, RoomTiersSelectionMenu* t
   section(MainMenuBtnType::PlayNow, tiers, false);
   section(MainMenuBtnType::SinglePlay, tutorials, false);
   section(MainMenuBtnType::CreateNewRoom, rooms, false);
-  section(MainMenuBtnType::Store, AddSectionMenu(uiRoot, "StoreMenu"), true);
+  section(MainMenuBtnType::Store, AddStoreMenu(uiRoot), true);
   section(MainMenuBtnType::ChatTopics, chatTopics, true);
   section(MainMenuBtnType::Collections, AddSectionMenu(uiRoot, "CollectionsMenu"), true);
   section(MainMenuBtnType::OnlinePlayers, AddSectionMenu(uiRoot, "OnlinePlayersMenu"), true);

@@ -10,6 +10,8 @@ class Transform;
 }
 class BackButtonManager;
 class SettingsPopup;
+class StoreMenu;
+class RewardsAnimMenu;
 
 class AvatarsLoader;
 class UI_Frame;
@@ -98,6 +100,13 @@ SettingsPopup* AddSettingsMenus(engine::Transform& uiRoot);
 // The rename, delete-account and contact-us popups.
 void AddAccountPopups(engine::Transform& uiRoot);
 // A scene's UI root with its screen-wide input blocker.
+// The store with its tabs and count popup (menu scene).
+StoreMenu* AddStoreMenu(engine::Transform& uiRoot);
+// The rewards menu of the end of a match (game scenes).
+RewardsAnimMenu* AddRewardsAnimMenu(engine::Transform& root, const std::string& name, bool win);
+// The reward views of the reward lists (installed by the first scene).
+void InstallRewardViews();
+
 engine::Transform& AddUIRoot(const std::string& name = "UI Root");
 
 }  // namespace app::scenes

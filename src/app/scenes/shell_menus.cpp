@@ -19,6 +19,7 @@
 #include "foundation/settings_manager.h"
 #include "foundation/settings_popups.h"
 #include "match/rooms_menus.h"
+#include "progression/promo_code_popup.h"
 #include "social/reports/reports_manager.h"
 #include "store/ui_buy_button_legacy.h"
 #include "ui/controls.h"
@@ -229,6 +230,13 @@ SettingsPopup* AddSettingsMenus(Transform& uiRoot) {
   popup->b_contentPolicy = row("UserPolicy", "ST_USER_POLICY");
   ui::Button* deleteAccount = row("DeleteAccount", "ST_DELETE_ACCOUNT");
   ui::Button* contactUs = row("ContactUs", "ST_CONTACT_US");
+  ui::Button* promoCode = row("PromoCode", "ST_PROMO_CODE");
+  promoCode->onClick->Add(
+      popup,
+      [] {
+        if (auto* menu = MenusRefCache::GetMenu<PromoCodePopup>()) menu->Open();
+      },
+      "OpenPromoCode");
   deleteAccount->onClick->Add(
       popup,
       [] {
@@ -276,6 +284,14 @@ SettingsPopup* AddSettingsMenus(Transform& uiRoot) {
 // ---------------------------------------------------------------- account popups
 
 void AddAccountPopups(Transform& uiRoot) {
+  {
+    auto* popup = AddMenu<PromoCodePopup>(uiRoot, "PromoCodePopup", 58);
+    Transform& t = popup->transform();
+    Title(t, "MSG_ENTER_PROMO_CODE");
+    popup->tf_promoCode = Input(t, "PromoCode", false, 32);
+    popup->b_claim = Button(t, "Claim", "CMN_CLAIM");
+    popup->b_closeFromAnyWhere = Button(t, "Close", "CMN_CLOSE");
+  }
   {
     auto* popup = AddMenu<ChangeNamePopup>(uiRoot, "ChangeNamePopup", 56);
     Transform& t = popup->transform();

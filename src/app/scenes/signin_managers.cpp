@@ -7,9 +7,11 @@
 #include "app/scenes/scenes.h"
 #include "engine/game_object.h"
 #include "match/connection_manager.h"
+#include "progression/experience/experience_manager.h"
 #include "progression/leagues/leagues_manager.h"
 #include "social/notifications/scheduled_notifications_manager.h"
 #include "social/profile/profile_manager.h"
+#include "store/ads/ads_rewarder.h"
 #include "store/vgoods_manager.h"
 
 namespace app::scenes {
@@ -36,6 +38,8 @@ void AddSignInManagers() {
   Manager<Social::ProfileManager>("ProfileManager");
   Manager<Leagues::LeaguesManager>("LeaguesManager");
   Manager<VGoodsManager>("VGoodsManager");
+  Manager<ExperienceManager>("ExperienceManager");
+  Manager<Ads::AdsRewarder>("AdsRewarder");
   auto* loader = Manager<LocalUserLoader>("LocalUserLoader");
   // The come-back reminders the server configures under these ids.
   loader->noLoginNotificationIds = {"noLogin_1", "noLogin_2", "noLogin_3"};

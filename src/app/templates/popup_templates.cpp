@@ -166,6 +166,7 @@ P& BuildRewardsBase(engine::GameObject& g, PopupType type) {
   ContentAndButtons(*popup, root, true, false);
   engine::GameObject* grid = engine::GameObject::Create("Rewards", &root);
   popup->g_rewards = grid->AddComponent<ui::Grid>();
+  FillRewardTemplates(popup->vgoodsUIData, popup->moneyUIData, popup->statsUIData);
   return *popup;
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/game_object.h"
 #include "foundation/popup_type.h"
+#include "foundation/ui_prefab_data_map.h"
+
+class VgoodsSettings;
 
 namespace ui {
 class Button;
@@ -27,6 +32,16 @@ inline constexpr int kAnimatedAvatars = 4;
 inline constexpr int kAnimatedFaces = 10;
 std::string AnimatedAvatarKey(int avatarIndex);
 void RegisterAvatarTemplates();
+
+// The store's item view (a good with its buy flow) and the view of one reward.
+engine::Prefab StoreItemPrefab();
+engine::Prefab RewardItemPrefab();
+// The store's display templates: the item view under every template id of tabs 1..maxTab.
+std::shared_ptr<VgoodsSettings> StoreItemsSettings(int maxTab);
+// The reward view for every good category, currency and statistic.
+void FillRewardTemplates(std::vector<CustomUIDataMaps::VGoodUIData>& goods,
+                         std::vector<CustomUIDataMaps::MoneyUIData>& money,
+                         std::vector<CustomUIDataMaps::StatsUIData>& stats);
 
 // ---- pieces shared with the scene builders
 // A label whose text is a localisation term (with parameters when `withParams`).

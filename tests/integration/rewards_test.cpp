@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "account/local_user_loader.h"
+#include "account/misc_data.h"
+#include "account/statistics.h"
+#include "account/user.h"
+#include "account/wallet.h"
+#include "app/scenes/scenes.h"
+#include "engine/scene_manager.h"
+#include "foundation/error_popup.h"
+#include "foundation/menus_ref_cache.h"
+#include "foundation/rewards_popup.h"
+#include "foundation/settings_popups.h"
+#include "integration/program_run_fixture.h"
+#include "progression/promo_code_popup.h"
+#include "progression/reward.h"
+#include "progression/rewards_anim_menu.h"
+#include "progression/stats_entity.h"
+#include "services/device/rewarded_ads.h"
+#include "services/locator.h"
+#include "store/ads/ads_data_set.h"
+#include "store/ads/ads_rewarder.h"
+#include "store/money_entity.h"
+#include "store/ui_virtual_entity.h"
+#include "ui/controls.h"
+#include "ui/input.h"
+#include "ui/layout.h"
+#include "ui/widget.h"
+
+namespace integration {
+namespace {
+
+// Rewards of the whole program against the local server: the rank-points doubling by a
+// rewarded advertisement (the device's recording advertising client plays the ad) and the
+// promo codes.
+class RewardsRunTest : public ProgramRunTest {
+ protected:
+  void TapOn(engine::Component* target) {
+    ASSERT_TRUE(target);
+    ui::Tap(target);
+    Frames(3);
+  }
+  void ReloadUser() {
+    bool done = false;
+    LocalUserLoader::Instance()->ReloadUserData(
+        [&] { done = true; }, false, [&](const CustomDelegates::ErrorResult&) { done = true; });
+    ASSERT_TRUE(PumpUntil([&] { return done; }));
+  }
+  static int32_t RankPoints() { return LocalUserLoader::User->Stats->RankPoints; }
+  static Ads::AdsDataSet& Ads() { return *LocalUserLoader::User->MiscData->AdsDataSet; }
+  static double Coins() {
+    return LocalUserLoader::User->Wallet->GetOwnedMoneyOfCurrency(Currency::coins);
+  }
+  ErrorPopup* ErrorShowing(const std::string& term) {
+    ErrorPopup* found = nullptr;
+    PumpUntil(
+        [&] {
+          auto* popup = engine::FindObjectOfType<ErrorPopup>();
+          if (popup && popup->IsOpen && popup->l_content && popup->l_content->term == term)
+            found = popup;
+          return found != nullptr;
+        },
+        10);
+    return found;
+  }
+  // The program's rewards menu of a league win showing 40 rank points and 100 coins.
+  RewardsAnimMenu* ShowWin() {
+    RewardsAnimMenu* menu = app::scenes::AddRewardsAnimMenu(
+        engine::GameObject::Create("Table")->transform(), "WinAnimMenu", true);
+    Frames(1);
+    menu->InitPopupData(
+        {std::make_shared<Reward>(std::make_shared<StatsEntity>(StatsCategory::rankPoints, 40, 0)),
+         std::make_shared<Reward>(std::make_shared<MoneyEntity>(Currency::coins, 100))},
+        nullptr, Ads().CanUseAd(RewardsAnimMenu::kDoubleRankPointsAd));
+    menu->Open();
+    EXPECT_TRUE(PumpUntil([&] { return static_cast<bool>(menu->uiRankPointsReward); }, 5));
+    return menu;
+  }
+  static std::string RankCard(RewardsAnimMenu* menu) {
+    return menu->uiRankPointsReward ? menu->uiRankPointsReward->l_amount->text : "";
+  }
+};
+
+TEST_F(RewardsRunTest, RankPointsDoubleOnlyAfterACompleteAdAndNotPastTheDaysLimit) {
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene"));
+  auto ads = std::dynamic_pointer_cast<services::RecordingRewardedAds>(
+      services::Locator::Find<services::RewardedAds>());
+  ASSERT_TRUE(ads);
+  ASSERT_TRUE(PumpUntil([&] { return ads->isInitialized(); }, 5));
+  ASSERT_TRUE(Ads().CanUseAd(RewardsAnimMenu::kDoubleRankPointsAd));
+  const int32_t rank = RankPoints();
+  const double coins = Coins();
+
+  RewardsAnimMenu* menu = ShowWin();
+  ASSERT_TRUE(menu->b_doubleRewardByAds->gameObject().activeSelf());
+  EXPECT_EQ(RankCard(menu), "x40");
+
+  // Closed before its end: nothing claimed, nothing granted, the offer stays.
+  ads->completion = services::AdCompletionState::Skipped;
+  TapOn(menu->b_doubleRewardByAds.get());
+  ASSERT_TRUE(PumpUntil([&] { return !menu->IsDoubling(); }, 10));
+  EXPECT_EQ(ads->calls.back(), "Show Rewarded_Android");
+  EXPECT_EQ(RankPoints(), rank);
+  EXPECT_EQ(RankCard(menu), "x40");
+  EXPECT_TRUE(menu->b_doubleRewardByAds->gameObject().activeSelf());
+  EXPECT_TRUE(menu->b_doubleRewardByAds->isEnabled());
+  ReloadUser();
+  EXPECT_EQ(RankPoints(), rank);
+  EXPECT_EQ(Ads().AdsByID.at(RewardsAnimMenu::kDoubleRankPointsAd).Uses, 0);
+
+  // Watched to the end: the server pays the rank points once; the card shows them doubled.
+  ads->completion = services::AdCompletionState::Completed;
+  TapOn(menu->b_doubleRewardByAds.get());
+  ASSERT_TRUE(PumpUntil([&] { return !menu->b_doubleRewardByAds->gameObject().activeSelf(); }, 10));
+  EXPECT_EQ(RankCard(menu), "x80");
+  EXPECT_EQ(RankPoints(), rank + 40);
+  EXPECT_EQ(Ads().AdsByID.at(RewardsAnimMenu::kDoubleRankPointsAd).Uses, 1);
+  ReloadUser();
+  EXPECT_EQ(RankPoints(), rank + 40);
+  // Only what the server paid: the coins of the match are not granted again.
+  EXPECT_DOUBLE_EQ(Coins(), coins);
+
+  // The second use of the day is the last one; then no more offer, and a claim anyway is
+  // refused by the server.
+  RewardsAnimMenu* second = ShowWin();
+  TapOn(second->b_doubleRewardByAds.get());
+  ASSERT_TRUE(
+      PumpUntil([&] { return !second->b_doubleRewardByAds->gameObject().activeSelf(); }, 10));
+  EXPECT_FALSE(Ads().CanUseAd(RewardsAnimMenu::kDoubleRankPointsAd));
+  RewardsAnimMenu* third = ShowWin();
+  EXPECT_FALSE(third->b_doubleRewardByAds->gameObject().activeSelf());
+  std::optional<Error> refused;
+  bool answered = false;
+  Ads::AdsRequests::BCReq_ClaimAdReward(RewardsAnimMenu::kDoubleRankPointsAd, 40,
+                                        [&](const CustomDelegates::ErrorResult& e) {
+                                          refused = e;
+                                          answered = true;
+                                        });
+  ASSERT_TRUE(PumpUntil([&] { return answered; }));
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->Content, "ERR_40461");
+  ReloadUser();
+  EXPECT_EQ(RankPoints(), rank + 80);
+}
+
+TEST_F(RewardsRunTest, APromoCodePaysOnceAndIsRefusedTheSecondTime) {
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene"));
+  const double coins = Coins();
+  auto* settings = engine::FindObjectOfType<SettingsPopup>();
+  ASSERT_TRUE(settings);
+  settings->Open();
+  Frames(3);
+  engine::Transform* row = settings->g_settingsBtns->transform().Find("PromoCodeRow/PromoCode");
+  ASSERT_TRUE(row);
+  TapOn(row->gameObject().GetComponent<ui::Button>());
+  auto* popup = MenusRefCache::GetMenu<PromoCodePopup>();
+  ASSERT_TRUE(popup);
+  ASSERT_TRUE(PumpUntil([&] { return popup->IsOpen; }, 5));
+
+  popup->tf_promoCode->SetValue("WELCOME");
+  TapOn(popup->b_claim.get());
+  RewardsPopup* congrats = nullptr;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        for (auto* p : engine::FindObjectsOfType<RewardsPopup>())
+          if (p->IsOpen) congrats = p;
+        return congrats != nullptr;
+      },
+      10));
+  EXPECT_FALSE(popup->IsOpen);
+  ASSERT_EQ(congrats->_rewards.size(), 1u);
+  // The reward's own card, drawn by the store's item view.
+  ASSERT_TRUE(PumpUntil([&] { return congrats->g_rewards->transform().childCount() == 1; }, 5));
+  auto* card =
+      congrats->g_rewards->transform().GetChild(0)->gameObject().GetComponent<UI_VirtualEntity>();
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->l_amount->text, "x500");
+  TapOn(congrats->b_confirm.get());
+  EXPECT_DOUBLE_EQ(Coins(), coins + 500);
+  ReloadUser();
+  EXPECT_DOUBLE_EQ(Coins(), coins + 500);
+
+  // The same code again: refused, shown, and the popup stays open.
+  popup->Open();
+  ASSERT_TRUE(PumpUntil([&] { return popup->IsOpen; }, 5));
+  popup->tf_promoCode->SetValue("WELCOME");
+  TapOn(popup->b_claim.get());
+  ASSERT_TRUE(ErrorShowing("ERR_171"));
+  EXPECT_TRUE(popup->IsOpen);
+  ReloadUser();
+  EXPECT_DOUBLE_EQ(Coins(), coins + 500);
+}
+
+}  // namespace
+}  // namespace integration

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "account/inventory.h"
+#include "account/local_user_loader.h"
+#include "account/user.h"
+#include "account/wallet.h"
+#include "engine/scene_manager.h"
+#include "foundation/error_popup.h"
+#include "foundation/home_menu.h"
+#include "foundation/message_popup.h"
+#include "integration/program_run_fixture.h"
+#include "store/item_buy_count_popup.h"
+#include "store/store_menu.h"
+#include "store/ui_buy_button_legacy.h"
+#include "store/ui_virtual_entity.h"
+#include "ui/controls.h"
+#include "ui/input.h"
+#include "ui/layout.h"
+#include "ui/widget.h"
+
+namespace integration {
+namespace {
+
+// The store of the whole program against the local server, through taps. A new user has
+// 2000 coins and 20 gems and owns three tomatoes (new_user.json of the seed).
+class StoreRunTest : public ProgramRunTest {
+ protected:
+  void TapOn(engine::Component* target) {
+    ASSERT_TRUE(target);
+    ui::Tap(target);
+    Frames(3);
+  }
+  StoreMenu* OpenStore() {
+    StaticLayerMenu* layer = StaticLayerMenu::Current();
+    EXPECT_TRUE(layer);
+    if (!layer) return nullptr;
+    engine::GameObject* bar = layer->transform().Find("BottomBar")
+                                  ? &layer->transform().Find("BottomBar")->gameObject()
+                                  : nullptr;
+    EXPECT_TRUE(bar);
+    if (!bar) return nullptr;
+    TapOn(bar->transform().Find("Store")->gameObject().GetComponent<ui::Button>());
+    StoreMenu* store = StoreMenu::Current();
+    EXPECT_TRUE(PumpUntil([&] { return store && store->IsOpen && Item("avatar_01"); }, 10));
+    return store;
+  }
+  // The shown item view of a good in the open tab, or null.
+  static UI_VirtualEntity* Item(const std::string& id) {
+    StoreMenu* store = StoreMenu::Current();
+    if (!store) return nullptr;
+    for (const auto& [index, tab] : store->dict_StoreTabUIDataItems) {
+      if (!tab.Tab || !tab.Tab->IsOpen || !tab.g_Tab) continue;
+      for (engine::Transform* child : tab.g_Tab->transform().children()) {
+        auto* view = child->gameObject().GetComponent<UI_VirtualEntity>();
+        if (view && child->gameObject().activeSelf() && view->EntityID() == id) return view;
+      }
+    }
+    return nullptr;
+  }
+  static ui::Button* BuyButtonOf(UI_VirtualEntity* view) {
+    return view && view->cmp_buyButton ? view->cmp_buyButton->button.get() : nullptr;
+  }
+  static double Balance(Currency c) {
+    return LocalUserLoader::User->Wallet->GetOwnedMoneyOfCurrency(c);
+  }
+  static int32_t Owned(const std::string& id) {
+    return LocalUserLoader::User->Inventory->GetOwnedQuantity(id);
+  }
+  std::string CoinsShown() {
+    auto* coins = StaticLayerMenu::Current()->b_coins.get();
+    for (engine::Transform* child : coins->transform().children())
+      if (auto* label = child->gameObject().GetComponent<ui::Label>()) return label->text;
+    return {};
+  }
+  ErrorPopup* ErrorShowing(const std::string& term) {
+    ErrorPopup* found = nullptr;
+    PumpUntil(
+        [&] {
+          auto* popup = engine::FindObjectOfType<ErrorPopup>();
+          if (popup && popup->IsOpen && popup->l_content && popup->l_content->term == term)
+            found = popup;
+          return found != nullptr;
+        },
+        10);
+    return found;
+  }
+  void DismissBoughtMessage() {
+    MessagePopup* shown = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          for (auto* popup : engine::FindObjectsOfType<MessagePopup>())
+            if (popup->IsOpen && popup->l_content &&
+                popup->l_content->term == "MSG_BUYING_ITEM_SUCCESS")
+              shown = popup;
+          return shown != nullptr;
+        },
+        10));
+    TapOn(shown->b_confirm.get());
+    ASSERT_TRUE(PumpUntil([&] { return !shown->IsOpen; }, 5));
+  }
+  void ReloadUser() {
+    bool done = false;
+    LocalUserLoader::Instance()->ReloadUserData(
+        [&] { done = true; }, false, [&](const CustomDelegates::ErrorResult&) { done = true; });
+    ASSERT_TRUE(PumpUntil([&] { return done; }));
+  }
+  void OpenTab(StoreMenu* store, int tab) {
+    TapOn(store->dict_StoreTabUIDataItems[tab].tog_Tab.get());
+    ASSERT_TRUE(PumpUntil([&] { return store->dict_StoreTabUIDataItems[tab].Tab->IsOpen; }, 5));
+  }
+};
+
+TEST_F(StoreRunTest, TheBuyFlowPaysOnceShowsTheServersWalletAndLeadsToTheCurrencies) {
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene"));
+  StoreMenu* store = OpenStore();
+  ASSERT_TRUE(store);
+
+  // Affordable, tapped twice while the first purchase is in flight: one purchase, the
+  // button locked until the server answered.
+  UI_VirtualEntity* avatar = Item("avatar_01");
+  ASSERT_TRUE(BuyButtonOf(avatar));
+  ui::Tap(BuyButtonOf(avatar));
+  Frames(2);
+  EXPECT_TRUE(avatar->IsBuying());
+  EXPECT_FALSE(BuyButtonOf(avatar)->isEnabled());
+  ui::Tap(BuyButtonOf(avatar));
+  Frames(2);
+  ASSERT_TRUE(PumpUntil([&] { return !avatar->IsBuying(); }));
+  DismissBoughtMessage();
+  EXPECT_EQ(Owned("avatar_01"), 1);
+  EXPECT_DOUBLE_EQ(Balance(Currency::coins), 1500);
+  // Owned now and not consumable: no buy button any more.
+  EXPECT_FALSE(avatar->cmp_buyButton->gameObject().activeSelf());
+  ReloadUser();
+  EXPECT_DOUBLE_EQ(Balance(Currency::coins), 1500);
+
+  // A consumable asks for a count: three tomatoes at 50 are one purchase of 150.
+  OpenTab(store, 2);
+  UI_VirtualEntity* tomato = Item("tEmojie_01");
+  ASSERT_TRUE(BuyButtonOf(tomato));
+  const int32_t tomatoes = Owned("tEmojie_01");
+  TapOn(BuyButtonOf(tomato));
+  ItemBuyCountPopup* count = store->countPopup.get();
+  ASSERT_TRUE(PumpUntil([&] { return count->IsOpen; }, 5));
+  TapOn(count->b_decrement.get());
+  EXPECT_EQ(count->currentCount, 1);
+  TapOn(count->b_increment.get());
+  TapOn(count->b_increment.get());
+  EXPECT_EQ(count->b_buy->priceLabel->text, "150");
+  TapOn(count->b_buy->button.get());
+  ASSERT_TRUE(
+      PumpUntil([&] { return !tomato->IsBuying() && Owned("tEmojie_01") == tomatoes + 3; }));
+  DismissBoughtMessage();
+  EXPECT_FALSE(count->IsOpen);
+  EXPECT_DOUBLE_EQ(Balance(Currency::coins), 1350);
+
+  // Cannot afford the loot box (1500): no request, the error leads to the currencies.
+  UI_VirtualEntity* box = Item("lootBox_01");
+  ASSERT_TRUE(BuyButtonOf(box));
+  TapOn(BuyButtonOf(box));
+  ErrorPopup* error = ErrorShowing("ERR_111");
+  ASSERT_TRUE(error);
+  EXPECT_FALSE(box->IsBuying());
+  EXPECT_EQ(error->l_confirmText->term, "MM_CURRENCIES_STORE");
+  TapOn(error->b_confirm.get());
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        return store->IsOpen && store->dict_StoreTabUIDataItems[3].Tab->IsOpen && Item("pack_01");
+      },
+      10));
+  EXPECT_FALSE(store->dict_StoreTabUIDataItems[2].Tab->IsOpen);
+
+  // A pack of coins bought with gems: the wallet shown is what the server answered (the
+  // pack's coins paid in with the purchase), not the phone's subtraction of the price.
+  TapOn(BuyButtonOf(Item("pack_01")));
+  ASSERT_TRUE(PumpUntil([&] { return Balance(Currency::gems) == 5; }));
+  DismissBoughtMessage();
+  EXPECT_DOUBLE_EQ(Balance(Currency::coins), 1350 + 5000);
+  EXPECT_EQ(CoinsShown(), "6350");
+  ReloadUser();
+  EXPECT_DOUBLE_EQ(Balance(Currency::coins), 6350);
+  EXPECT_DOUBLE_EQ(Balance(Currency::gems), 5);
+}
+
+}  // namespace
+}  // namespace integration
