@@ -1,12 +1,16 @@
 #include "table/expressions_menu.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "account/equips.h"
 #include "account/inventory.h"
 #include "account/local_user_loader.h"
 #include "account/user.h"
+#include "services/localization.h"
 #include "services/localization_term.h"
+#include "services/locator.h"
 #include "table/expression_ids.h"
 #include "table/expressions_manager.h"
 #include "ui/controls.h"
@@ -67,8 +71,12 @@ void ExpressionsMenu::Awake() {
         b->onClick->Add(
             this, [this, &button] { OnClickFEmojie(button); }, "OnClickFEmojie");
     }
-  SetUpPhraseGrid(g_fChatButtons.get(),
-                  "fChatBtn_" + ExpressionIds::AvatarCode(LocalAvatarIndex()) + "_");
+  // An avatar whose wording has no text uses the first avatar's words.
+  std::string phrasePrefix = "fChatBtn_" + ExpressionIds::AvatarCode(LocalAvatarIndex()) + "_";
+  auto localization = services::Locator::Find<services::ILocalization>();
+  if (localization && !localization->FindTranslation(phrasePrefix + "00"))
+    phrasePrefix = "fChatBtn_00_";
+  SetUpPhraseGrid(g_fChatButtons.get(), phrasePrefix);
   const std::array<std::pair<ui::Grid*, bool>, 3> packs{{
       {g_fChatSpecialButtons.get(), UserHasOnboardingSpecialFChat()},
       {g_fChatRamadanButtons.get(), UserHasRamadanSpecialFChat()},

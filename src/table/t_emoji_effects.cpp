@@ -350,7 +350,7 @@ void TEmojieAnimEvents::AnimationFinished() {
 }
 
 void TEmojieAnimEvents::PlaySfx() {
-  if (!tEmojie_code.empty()) TableAudio::PlaySFX(tEmojie_code);
+  if (!tEmojie_code.empty() && TableAudio::HasClip(tEmojie_code)) TableAudio::PlaySFX(tEmojie_code);
 }
 
 // ---------------------------------------------------------------- the effect

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/game_object.h"
+#include "engine/scene_manager.h"
 #include "foundation/popup_type.h"
 
 namespace ui {
@@ -27,6 +29,11 @@ inline constexpr int kAnimatedAvatars = 4;
 inline constexpr int kAnimatedFaces = 10;
 std::string AnimatedAvatarKey(int avatarIndex);
 void RegisterAvatarTemplates();
+
+// The thrown-emoji effects in emoji-index order (also registered as "tEmojie_effect_NN")
+// and the thrown-emoji menu's item ("tEmojieGameItem").
+std::vector<engine::Prefab> TEmojiEffectTemplates();
+void RegisterTEmojiTemplates();
 
 // ---- pieces shared with the scene builders
 // A label whose text is a localisation term (with parameters when `withParams`).
