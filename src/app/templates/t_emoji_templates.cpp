@@ -1,3 +1,4 @@
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -22,6 +23,20 @@ using TEmojiEffects::EffectRow;
 using TEmojiEffects::Op;
 
 constexpr int kUiLayer = 5;
+// The effect of each emoji index (the number of the thrown-emoji good, "tEmojie_NN").
+constexpr std::array<TEmojiKind, 33> kEffectOfEmojiIndex{
+    TEmojiKind::Egg,         TEmojiKind::Tomato,     TEmojiKind::Kiss,
+    TEmojiKind::Flower,      TEmojiKind::Chicken,    TEmojiKind::Pie,
+    TEmojiKind::Shoe,        TEmojiKind::Letter,     TEmojiKind::Alarm,
+    TEmojiKind::Confetti,    TEmojiKind::Coffee,     TEmojiKind::ClownHorn,
+    TEmojiKind::Warhorn,     TEmojiKind::Arrows,     TEmojiKind::BowAndArrows,
+    TEmojiKind::Catapult,    TEmojiKind::Dynmite,    TEmojiKind::Gun,
+    TEmojiKind::LaserGun,    TEmojiKind::Sword,      TEmojiKind::Shuriken,
+    TEmojiKind::Kunai,       TEmojiKind::SmokeBomb,  TEmojiKind::PoisonBottle,
+    TEmojiKind::Snake,       TEmojiKind::Electrify,  TEmojiKind::NukeGate,
+    TEmojiKind::CyborgFly,   TEmojiKind::FireLamp,   TEmojiKind::WaterDragon,
+    TEmojiKind::FalconPaper, TEmojiKind::FalconTear, TEmojiKind::Prank,
+};
 // Seconds of an effect's main animation; its end reports the effect's end.
 constexpr float kEffectSeconds = 1.2f;
 
@@ -47,11 +62,11 @@ std::shared_ptr<ui::AnimatorController> Controller(const std::string& name,
   return c;
 }
 
-void BuildEffect(engine::GameObject& root, int index) {
-  const EffectRow& row = TEmojiEffects::kTEmojiEffects[size_t(index)];
+void BuildEffect(engine::GameObject& root, TEmojiKind kind) {
+  const EffectRow& row = TEmojiEffects::RowOf(kind);
   root.SetLayer(kUiLayer);
   auto* effect = root.AddComponent<TEmoji_Base>();
-  effect->kind = TEmojiKind(index);
+  effect->kind = kind;
   effect->tEmojie_code = "tEmojie_" + std::string(row.name);
 
   // The parts the row names, the triggers of each animator among them and of the main one.
@@ -144,10 +159,10 @@ void BuildGameItem(engine::GameObject& root) {
 
 std::vector<engine::Prefab> TEmojiEffectTemplates() {
   std::vector<engine::Prefab> templates;
-  for (int i = 0; i < int(TEmojiEffects::kTEmojiEffects.size()); ++i)
+  for (TEmojiKind kind : kEffectOfEmojiIndex)
     templates.push_back(
-        engine::Prefab{"TEmoji_" + std::string(TEmojiEffects::kTEmojiEffects[size_t(i)].name),
-                       [i](engine::GameObject& root) { BuildEffect(root, i); }});
+        engine::Prefab{"TEmoji_" + std::string(TEmojiEffects::RowOf(kind).name),
+                       [kind](engine::GameObject& root) { BuildEffect(root, kind); }});
   return templates;
 }
 
