@@ -374,7 +374,9 @@ TEST_F(InteractionsEndToEndTest, ExpressionsAndThrowsOfOneMemberShowOnTheOthersT
           if (m.value("emojiIndex", -1) == 5 && m.value("senderIndex", -1) == 0) return true;
         return false;
       },
-      10));
+      10))
+      << "errors " << ::testing::PrintToString(_errors) << ", the peer was sent "
+      << _peerSocket->Events("receivedTEmoji").size() << " throws";
   ASSERT_TRUE(Pump([&] { return !throwMenu->IsOpen && !pie->IsBusy(); }, 10));
 
   // The server's record, read again.
