@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "account/inventory.h"
+#include "account/inventory_item.h"
 #include "app/templates/templates.h"
 #include "engine/scene_manager.h"
 #include "foundation/default_loading_screen.h"
@@ -16,9 +18,11 @@
 #include "match/challenge_manager.h"
 #include "match/room_info.h"
 #include "social/profile/ui_avatar.h"
+#include "store/vgood.h"
 #include "table/chat_bubble.h"
 #include "table/expression_ids.h"
 #include "table/expressions_manager.h"
+#include "table/expressions_menu.h"
 #include "table/t_emoji_effects.h"
 #include "table/t_emojies_game_menu.h"
 #include "table/t_emojies_manager.h"
@@ -26,6 +30,7 @@
 #include "table_scene_fixture.h"
 #include "ui/animator.h"
 #include "ui/controls.h"
+#include "ui/layout.h"
 #include "ui/tweener.h"
 #include "ui/widget.h"
 
@@ -117,6 +122,46 @@ TEST_F(InteractionsTest, AvatarCodesAndKnownIds) {
   EXPECT_EQ(ExpressionIds::AvatarCode(5), "05");
   EXPECT_TRUE(ExpressionsManager::IsSpecialFChat("fChat_s00_01"));
   EXPECT_FALSE(ExpressionsManager::IsSpecialFChat("fChat_01"));
+}
+
+TEST_F(InteractionsTest, OnlyUnlockedPhrasePacksShowInTheMenuAndTheStarMarksTheirPage) {
+  User& user = *LocalUserLoader::User;
+  if (!user.Inventory) user.Inventory = std::make_shared<Inventory>();
+  user.Inventory->OwnedVGoods.emplace();
+  for (auto [id, state] : {std::pair{"fChatPack_ramadan", UnlockState::unlocked},
+                           {"fChatPack_06", UnlockState::locked}}) {
+    auto good = std::make_shared<VGood>();
+    good->ID = id;
+    auto item = std::make_shared<InventoryItem>(good, 1, 0, 0);
+    item->UnlockState = state;
+    user.Inventory->OwnedVGoods->insert_or_assign(std::string(id), item);
+  }
+  engine::SceneManager::LoadScene("GameScene");
+  Frames(2);
+  auto* menu = engine::FindObjectOfType<ExpressionsMenu>(true);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(menu->g_fChatSpecialButtons->gameObject().activeSelf()) << "merely locked";
+  EXPECT_TRUE(menu->g_fChatRamadanButtons->gameObject().activeSelf());
+  EXPECT_FALSE(menu->g_fChatEidAladhaButtons->gameObject().activeSelf()) << "not owned";
+  auto termOf = [](ui::Grid* grid, int i) {
+    return grid->transform()
+        .GetChild(i)
+        ->gameObject()
+        .GetComponentInChildren<ui::Label>(true)
+        ->term;
+  };
+  EXPECT_EQ(termOf(menu->g_fChatRamadanButtons.get(), 2), "fChatBtn_s01_02");
+  // The ordinary phrases read in the local player's avatar's words (avatar 3).
+  EXPECT_EQ(termOf(menu->g_fChatButtons.get(), 6), "fChatBtn_03_06");
+
+  menu->ToggleOpenMenu();
+  Frames(2);
+  ASSERT_TRUE(menu->IsOpen);
+  EXPECT_FALSE(menu->s_specialChatStar->gameObject().activeSelf());
+  menu->gridMoveByButtons->b_next->onClick->Execute();
+  EXPECT_TRUE(menu->s_specialChatStar->gameObject().activeSelf());
+  menu->gridMoveByButtons->b_previous->onClick->Execute();
+  EXPECT_FALSE(menu->s_specialChatStar->gameObject().activeSelf());
 }
 
 TEST_F(InteractionsTest, ThrowsPlayOneAtATimeTheQueueKeepsTheNewestAndAWatchdogCutsAStuckEffect) {
