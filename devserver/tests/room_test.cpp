@@ -638,31 +638,6 @@ TEST(RoomMatch, InteractionsOutsideTheTableOrNamedOddlyAreRefused) {
   }
 }
 
-// A throw of a member who owns none of that emoji is refused; the server is asked for the
-// sender's own profile.
-TEST(RoomMatch, AThrowOfAnEmojiTheMemberDoesNotOwnIsRefused) {
-  Table table;
-  std::vector<std::pair<std::string, int>> asked;
-  table.server.may_throw = [&](const std::string& profile, int emoji) {
-    asked.emplace_back(profile, emoji);
-    return emoji != 7;
-  };
-  table.Open(RoomSetupOf("room-o", 4, Settings(), 3));
-  table.ConnectAll();
-  table.Pump();
-  for (int emoji : {7, 8})
-    table.Send(1, table.P(1).Op("SUBMIT_INTERACTION", {{"type", "tEmojie"},
-                                                       {"emojiIndex", emoji},
-                                                       {"senderIndex", 1},
-                                                       {"targetIndex", 2}}));
-  table.Pump();
-  ASSERT_EQ(table.P(1).refused().size(), 1u);
-  EXPECT_EQ(table.P(1).refused()[0].second, "NotOwned");
-  for (int s = 0; s < 4; ++s) EXPECT_EQ(table.P(s).Count("receivedTEmoji"), 1);
-  ASSERT_EQ(asked.size(), 2u);
-  EXPECT_EQ(asked[0].first, table.server.FindRoom("room-o")->MemberOf(1));
-}
-
 TEST(RoomMatch, LeavingHandsTheSeatToAComputerPlayerAndAnEmptyRoomCloses) {
   Table table;
   table.Open(RoomSetupOf("room-l", 2, Settings(), 13));

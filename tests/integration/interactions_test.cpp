@@ -300,18 +300,6 @@ TEST_F(InteractionsEndToEndTest, ExpressionsAndThrowsOfOneMemberShowOnTheOthersT
       {{"type", "tEmojie"}, {"emojiIndex", 1}, {"senderIndex", 2}, {"targetIndex", 0}});
   ASSERT_TRUE(Pump([] { return !TEmojiesManager::Instance()->isEmojisReady; }, 10));
   EXPECT_NE(TEmojiesManager::Instance()->EmojiInstances["TEmoji_Tomato"].get(), nullptr);
-  // One it owns none of is refused by the room and reaches nobody.
-  _peerSocket->Send(
-      "SUBMIT_INTERACTION",
-      {{"type", "tEmojie"}, {"emojiIndex", 9}, {"senderIndex", 2}, {"targetIndex", 0}});
-  ASSERT_TRUE(Pump(
-      [&] {
-        for (const Json& m : _peerSocket->Events("OPERATION_REFUSED"))
-          if (m.value("reason", "") == "NotOwned") return true;
-        return false;
-      },
-      10));
-  EXPECT_EQ(_peerSocket->Events("receivedTEmoji").size(), 1u);
 
   // The client's phrase from its expressions menu reaches the other member from seat 0.
   auto* menu = engine::FindObjectOfType<ExpressionsMenu>(true);

@@ -707,7 +707,6 @@ struct Room::State {
           *emoji >= kThrownEmojis) {
         return std::string(kRefusedBadData);
       }
-      if (!host.MayThrow(seats[s].profile_id, *emoji)) return "NotOwned";
       Json m = Envelope("receivedTEmoji");
       m["emojiIndex"] = *emoji;
       m["senderIndex"] = s;

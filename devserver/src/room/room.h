@@ -25,13 +25,6 @@ class RoomHost {
   // The room has nothing more to do; the host removes it (not from inside this call).
   virtual void RoomDone(const std::string& room_id) = 0;
   virtual void Log(std::string_view line) = 0;
-  // Whether the member owns a unit of the thrown emoji of that index to throw (the room
-  // relays no throw of a member who owns none); every throw is allowed by default.
-  virtual bool MayThrow(const std::string& profile_id, int emoji_index) {
-    (void)profile_id;
-    (void)emoji_index;
-    return true;
-  }
 };
 
 enum class RoomPhase {

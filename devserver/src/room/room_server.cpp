@@ -230,8 +230,4 @@ void RoomServer::Log(std::string_view line) {
   if (options_.log) options_.log(http::LogSafe(line));
 }
 
-bool RoomServer::MayThrow(const std::string& profile_id, int emoji_index) {
-  return !may_throw || may_throw(profile_id, emoji_index);
-}
-
 }  // namespace devserver::room

@@ -57,9 +57,6 @@ class RoomServer : private RoomHost {
 
   // Told when a room's match ends (played out or given up), for the lobby that opened it.
   std::function<void(const RoomOutcome&)> on_match_ended;
-  // Asked before a member's throw is relayed: does the member own a unit of that thrown
-  // emoji? Unset: every throw is relayed.
-  std::function<bool(const std::string& profile_id, int emoji_index)> may_throw;
 
   TimerQueue& Clock() override { return clock_; }
 
@@ -73,7 +70,6 @@ class RoomServer : private RoomHost {
   void MatchEnded(const RoomOutcome& outcome) override;
   void RoomDone(const std::string& room_id) override;
   void Log(std::string_view line) override;
-  bool MayThrow(const std::string& profile_id, int emoji_index) override;
 
   void Refuse(RoomLink& link, std::string_view op, std::string_view reason);
   void Connect(const std::shared_ptr<RoomLink>& link, const std::string& profile_id,

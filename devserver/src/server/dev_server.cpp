@@ -3,9 +3,7 @@
 #include <boost/asio/signal_set.hpp>
 #include <csignal>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 
-#include "cloud/user_data.h"
 #include "http/event_loop_impl.h"
 #include "scripts/account_scripts.h"
 #include "scripts/main_scripts.h"
@@ -26,15 +24,6 @@ DevServer::DevServer(DevServerOptions options)
   // Later features register their services, scripts and sockets here.
   if (!options_.rooms.rooms.log) options_.rooms.rooms.log = options_.backend.log;
   rooms_ = std::make_unique<room::RoomService>(loop_, options_.rooms);
-  // A thrown emoji flies only for a member who owns a unit of it ("tEmojie_NN"); the unit
-  // is used up by the thrower's own request.
-  rooms_->rooms().may_throw = [backend = backend_.get()](const std::string& profile_id,
-                                                         int emoji_index) {
-    char def_id[24];
-    std::snprintf(def_id, sizeof def_id, "tEmojie_%02d", emoji_index);
-    const auto item = backend->users().FindItemByDef(profile_id, def_id);
-    return item && item->value("quantity", int64_t{0}) > 0;
-  };
   lobbies_ = std::make_unique<lobby::LobbyService>(*backend_, *rooms_, options_.lobbies);
   olderGames_ = std::make_unique<lobby::OlderGames>(
       *backend_, *rooms_, loop_, options_.rooms.rooms.timings, options_.rooms.rooms.seed);
