@@ -1,6 +1,8 @@
 #include "backend_fixture.h"
 #include "cloud/failure.h"
 
+#include <fstream>
+
 namespace devtest {
 namespace {
 
@@ -182,7 +184,9 @@ TEST_F(UserDataTest, CataloguePagesAndSalesInventory) {
         R"({"pagination":{"pageNumber":1},"searchCriteria":{},"sortCriteria":{"defId":1}})"}});
   ASSERT_EQ(first["status"], 200) << first.dump();
   const Json& items = first["data"]["results"]["items"];
-  ASSERT_EQ(items.size(), 16u);
+  // The whole seed catalogue fits on the first page.
+  std::ifstream seed(DEVSERVER_SEED_DIR "/catalog/items.json");
+  ASSERT_EQ(items.size(), Json::parse(seed).size());
   for (size_t i = 1; i < items.size(); ++i) {
     EXPECT_LT(items[i - 1]["defId"].get<std::string>(), items[i]["defId"].get<std::string>());
   }

@@ -592,6 +592,52 @@ TEST(RoomMatch, InteractionsGoToEveryoneWithTheSendersSeat) {
   EXPECT_EQ(emoji.at("targetIndex"), 1);
 }
 
+// What a room relays is checked first: an emoji outside the effects, a target outside the
+// table, another seat named as sender, an unknown kind or an expression that is not a short
+// name is refused and reaches nobody.
+TEST(RoomMatch, InteractionsOutsideTheTableOrNamedOddlyAreRefused) {
+  Table table;
+  table.Open(RoomSetupOf("room-j", 4, Settings(), 3));
+  table.ConnectAll();
+  table.Pump();
+  const std::vector<Json> refused = {
+      {{"type", "tEmojie"}, {"emojiIndex", 33}, {"senderIndex", 1}, {"targetIndex", 2}},
+      {{"type", "tEmojie"}, {"emojiIndex", -1}, {"senderIndex", 1}, {"targetIndex", 2}},
+      {{"type", "tEmojie"}, {"emojiIndex", 3}, {"senderIndex", 1}, {"targetIndex", 4}},
+      {{"type", "tEmojie"}, {"emojiIndex", 3}, {"senderIndex", 1}, {"targetIndex", -1}},
+      {{"type", "tEmojie"}, {"emojiIndex", 3}, {"senderIndex", 0}, {"targetIndex", 2}},
+      {{"type", "tEmojie"},
+       {"emojiIndex", int64_t{1} << 40},
+       {"senderIndex", 1},
+       {"targetIndex", 2}},
+      {{"type", "fEmojie"}, {"expressionID", "fChat_01"}, {"senderIndex", 2}},
+      {{"type", "fEmojie"}, {"expressionID", "<b>hi</b>"}, {"senderIndex", 1}},
+      {{"type", "fEmojie"}, {"expressionID", ""}, {"senderIndex", 1}},
+      {{"type", "fEmojie"}, {"expressionID", std::string(65, 'a')}, {"senderIndex", 1}},
+      {{"type", "sticker"}, {"expressionID", "fChat_01"}, {"senderIndex", 1}},
+  };
+  for (const Json& data : refused) table.Send(1, table.P(1).Op("SUBMIT_INTERACTION", data));
+  table.Pump();
+  EXPECT_EQ(table.P(1).refused().size(), refused.size());
+  for (int s = 0; s < 4; ++s) {
+    EXPECT_EQ(table.P(s).Count("receivedTEmoji"), 0);
+    EXPECT_EQ(table.P(s).Count("receivedExpression"), 0);
+  }
+  // The last effect and the longest name pass.
+  table.Send(
+      1, table.P(1).Op(
+             "SUBMIT_INTERACTION",
+             {{"type", "tEmojie"}, {"emojiIndex", 32}, {"senderIndex", 1}, {"targetIndex", 3}}));
+  table.Send(1, table.P(1).Op("SUBMIT_INTERACTION", {{"type", "fChat"},
+                                                     {"expressionID", std::string(64, 'a')},
+                                                     {"senderIndex", 1}}));
+  table.Pump();
+  for (int s = 0; s < 4; ++s) {
+    EXPECT_EQ(table.P(s).Count("receivedTEmoji"), 1);
+    EXPECT_EQ(table.P(s).Count("receivedExpression"), 1);
+  }
+}
+
 TEST(RoomMatch, LeavingHandsTheSeatToAComputerPlayerAndAnEmptyRoomCloses) {
   Table table;
   table.Open(RoomSetupOf("room-l", 2, Settings(), 13));

@@ -144,7 +144,11 @@ int32_t LocalSeat() {
 
 void LobbyLogic::SendTEmojie(const VGood& tEmojiRef, int32_t targetIndex,
                              CustomDelegates::IntegerErrorDelegate del) {
-  if (!TurnBasedService) return;
+  // Without a room the caller still hears back, so that it does not wait for nothing.
+  if (!TurnBasedService) {
+    if (del) del(Error(ErrorType::OtherError, "no room to send to"), -1);
+    return;
+  }
   const int32_t sender = LocalSeat();
   int32_t emojiIndex = -1;
   try {
@@ -157,7 +161,11 @@ void LobbyLogic::SendTEmojie(const VGood& tEmojiRef, int32_t targetIndex,
   data["emojiIndex"] = emojiIndex;
   data["senderIndex"] = sender;
   data["targetIndex"] = targetIndex;
-  TurnBasedService->SendData("SUBMIT_INTERACTION", data);
+  // A throw that did not leave uses nothing up.
+  if (!TurnBasedService->SendData("SUBMIT_INTERACTION", data)) {
+    if (del) del(Error(ErrorType::OtherError, "the throw was not sent"), sender);
+    return;
+  }
   if (auto* manager = ChallengeManager::Instance())
     manager->OnGameplayInteraction.Invoke(InteractionType::tEmojie, tEmojiRef.ID, tEmojiRef.Name);
   if (del) del(std::nullopt, sender);
@@ -165,13 +173,19 @@ void LobbyLogic::SendTEmojie(const VGood& tEmojiRef, int32_t targetIndex,
 
 void LobbyLogic::SendExpression(InteractionType type, const std::string& expressionID,
                                 CustomDelegates::IntegerErrorDelegate del) {
-  if (!TurnBasedService) return;
+  if (!TurnBasedService) {
+    if (del) del(Error(ErrorType::OtherError, "no room to send to"), -1);
+    return;
+  }
   const int32_t sender = LocalSeat();
   Json data = Json::object();
   data["type"] = std::string(EnumToString(type));
   data["expressionID"] = expressionID;
   data["senderIndex"] = sender;
-  TurnBasedService->SendData("SUBMIT_INTERACTION", data);
+  if (!TurnBasedService->SendData("SUBMIT_INTERACTION", data)) {
+    if (del) del(Error(ErrorType::OtherError, "the expression was not sent"), sender);
+    return;
+  }
   if (auto* manager = ChallengeManager::Instance())
     manager->OnGameplayInteraction.Invoke(type, expressionID, expressionID);
   if (del) del(std::nullopt, sender);

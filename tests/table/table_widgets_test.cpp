@@ -14,8 +14,9 @@ namespace {
 
 class RecordingEmojies : public TEmojiesManager {
  public:
-  void DisplayEmoji(int32_t emoji, int32_t sender, int32_t target) override {
+  bool DisplayEmoji(int32_t emoji, int32_t sender, int32_t target) override {
     shown.push_back({emoji, sender, target});
+    return true;
   }
   std::vector<std::array<int32_t, 3>> shown;
 };
@@ -25,6 +26,7 @@ class TableWidgetsTest : public testing_support::EngineTest {};
 TEST_F(TableWidgetsTest, ThrownEmojisPlayOneAtATime) {
   RecordingEmojies* emojis = nullptr;
   Build([&] { emojis = engine::GameObject::Create("Emojis")->AddComponent<RecordingEmojies>(); });
+  emojis->EmojiPrefabs.resize(10);
   emojis->CheckEmojiQueue(4, 1, 2, -1);
   emojis->CheckEmojiQueue(5, 2, 3, -1);
   emojis->CheckEmojiQueue(6, 3, 0, -1);

@@ -89,6 +89,19 @@ bool DevOption(const Json& settings, const char* key) {
 }
 
 constexpr std::string_view kRefusedBadData = "BadData";
+// Thrown emojis have the effects 0 to 32.
+constexpr int64_t kThrownEmojis = 33;
+constexpr size_t kMaxExpressionName = 64;
+
+bool IsExpressionName(const std::string& name) {
+  if (name.empty() || name.size() > kMaxExpressionName) return false;
+  for (const char c : name) {
+    const bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
 // How far back a prompt sent again after GET_STATE may be dated (clients drop older ones).
 constexpr int64_t kOldestResentPromptMs = 15000;
 
@@ -690,7 +703,10 @@ struct Room::State {
     if (*type == "tEmojie") {
       const auto emoji = IntOf(data, "emojiIndex");
       const auto target = IntOf(data, "targetIndex");
-      if (!emoji || !target || *target < 0 || *target > 3) return std::string(kRefusedBadData);
+      if (!emoji || !target || *target < 0 || *target > 3 || *emoji < 0 ||
+          *emoji >= kThrownEmojis) {
+        return std::string(kRefusedBadData);
+      }
       Json m = Envelope("receivedTEmoji");
       m["emojiIndex"] = *emoji;
       m["senderIndex"] = s;
@@ -698,8 +714,12 @@ struct Room::State {
       Broadcast(m);
       return {};
     }
+    // An expression is a short name ("fEmojie_03", "fChat_s01_02"): what each phone shows
+    // for it is its own business, but nothing else travels under that name.
     const auto expression = StringOf(data, "expressionID");
-    if (!expression) return std::string(kRefusedBadData);
+    if ((*type != "fEmojie" && *type != "fChat") || !expression || !IsExpressionName(*expression)) {
+      return std::string(kRefusedBadData);
+    }
     Json m = Envelope("receivedExpression");
     m["expressionID"] = *expression;
     m["senderIndex"] = s;

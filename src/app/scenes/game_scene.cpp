@@ -26,10 +26,15 @@
 #include "table/card_stock.h"
 #include "table/chat_bubble.h"
 #include "table/cheating_menu.h"
+#include "table/expression_ids.h"
+#include "table/expressions_manager.h"
+#include "table/expressions_menu.h"
 #include "table/game_type_gameplay_managers.h"
 #include "table/hand.h"
 #include "table/sawa_popup.h"
 #include "table/scene_general_manager.h"
+#include "table/t_emoji_effects.h"
+#include "table/t_emojies_game_menu.h"
 #include "table/t_emojies_manager.h"
 #include "table/turn_timer.h"
 #include "table/ui_end_round_results_menu.h"
@@ -676,6 +681,98 @@ void BuildCheatingMenu(UIGamePlayManager& hud, Transform* root) {
   hud.kaydhaPopup = menu;
 }
 
+// The expressions button and menu, and the thrown-emoji menu the seats' throw buttons open.
+void BuildInteractions(Transform* root, const std::array<engine::Ref<UI_Player>, 4>& seats) {
+  auto* expressions = Make("ExpressionsManager", nullptr)->AddComponent<ExpressionsManager>();
+  for (const auto& seat : seats) expressions->CurrentTargetPlayersRef.emplace_back(seat.get());
+
+  GameObject* holder = MakeUi("ExpressionsMenu", root, {-1.1f, -0.3f, -0.6f});
+  holder->AddComponent<ui::Panel>()->depth = 42;
+  auto* menu = holder->AddComponent<ExpressionsMenu>();
+  Transform* m = &holder->transform();
+  menu->b_exitButton = MakeButton("b_exitButton", m, {0.35f, 0.35f});
+  MakeLabel("l_exit", &menu->b_exitButton->transform(), {}, "CMN_BACK");
+  GameObject* pages = MakeUi("Pages", m);
+  auto* paging = pages->AddComponent<GridMoveByButtons>();
+  menu->gridMoveByButtons = paging;
+  GameObject* first = MakeUi("Page_0", &pages->transform());
+  GameObject* second = MakeUi("Page_1", &pages->transform());
+  auto grid = [](const std::string& name, Transform* parent, Vector3 at, int perLine) {
+    auto* g = MakeUi(name, parent, at)->AddComponent<ui::Grid>();
+    g->cellWidth = 0.13f;
+    g->cellHeight = 0.1f;
+    g->maxPerLine = perLine;
+    return g;
+  };
+  menu->g_fEmojieButtonS = grid("g_fEmojieButtonS", &first->transform(), {-0.3f, 0.25f}, 5);
+  for (int i = 0; i < ExpressionIds::kFaceEmojis; ++i) {
+    ui::Button* button =
+        MakeButton("b_" + ExpressionIds::FaceEmojiId(i), &menu->g_fEmojieButtonS->transform(), {});
+    button->GetComponent<ui::Sprite>()->spriteName = "fEmojie_00_" + ExpressionIds::TwoDigits(i);
+  }
+  menu->g_fChatButtons = grid("g_fChatButtons", &first->transform(), {-0.3f, 0}, 2);
+  for (int i = 0; i < ExpressionIds::kPhrases; ++i) {
+    ui::Button* button =
+        MakeButton("b_" + ExpressionIds::PhraseId(i), &menu->g_fChatButtons->transform(), {});
+    MakeLabel("l_phrase", &button->transform(), {});
+  }
+  std::array<engine::Ref<ui::Grid>*, 3> packs{
+      &menu->g_fChatSpecialButtons, &menu->g_fChatRamadanButtons, &menu->g_fChatEidAladhaButtons};
+  for (size_t p = 0; p < packs.size(); ++p) {
+    const auto& pack = ExpressionIds::kSpecialPacks[p];
+    ui::Grid* g = grid("g_fChat_" + std::string(pack.code), &second->transform(),
+                       {-0.3f, 0.25f - 0.2f * float(p)}, 4);
+    *packs[p] = g;
+    for (int i = 0; i < pack.phrases; ++i) {
+      ui::Button* button =
+          MakeButton("b_" + ExpressionIds::SpecialPhraseId(int(p), i), &g->transform(), {});
+      MakeLabel("l_phrase", &button->transform(), {});
+    }
+  }
+  paging->b_previous = MakeButton("b_previous", m, {-0.45f, -0.35f});
+  paging->b_next = MakeButton("b_next", m, {0.45f, -0.35f});
+  GameObject* star = MakeUi("s_specialChatStar", m, {0.45f, -0.25f});
+  menu->s_specialChatStar = star->AddComponent<ui::Sprite>();
+  menu->s_specialChatStar->spriteName = "SpecialChatStar";
+  star->SetActive(false);
+
+  ui::Button* open = MakeButton("b_expressions", root, {-1.65f, -0.55f});
+  MakeLabel("l_expressions", &open->transform(), {}, "GP_EXPRESSIONS");
+  engine::Ref<ExpressionsMenu> expressionsMenu(menu);
+  open->onClick->Add(
+      [expressionsMenu] {
+        if (ExpressionsMenu* menu = expressionsMenu.get()) menu->ToggleOpenMenu();
+      },
+      "ToggleOpenMenu");
+
+  GameObject* throwHolder = MakeUi("TEmojiesGameMenu", root, {0, 0, -0.65f});
+  throwHolder->AddComponent<ui::Panel>()->depth = 44;
+  throwHolder->AddComponent<ui::Sprite>()->SetDimensions(1300, 700);
+  auto* throwMenu = throwHolder->AddComponent<TEmojiesGameMenu>();
+  Transform* t = &throwHolder->transform();
+  throwMenu->effectsCount = int32_t(TEmojiEffects::kTEmojiEffects.size());
+  throwMenu->b_exitButton = MakeButton("b_exitButton", t, {0.75f, 0.42f});
+  MakeLabel("l_exit", &throwMenu->b_exitButton->transform(), {}, "CMN_BACK");
+  throwMenu->l_coinsOwned = MakeLabel("l_coinsOwned", t, {-0.6f, 0.42f});
+  throwMenu->l_gemsOwned = MakeLabel("l_gemsOwned", t, {-0.3f, 0.42f});
+  GameObject* toggles = MakeUi("g_toggles", t, {0, 0.42f});
+  throwMenu->g_toggles = toggles->AddComponent<ui::Grid>();
+  TEmojieTabToggleUIData tab;
+  tab.TabToggle = MakeToggle("Tab_" + std::to_string(TEmojiesGameMenu::kThrownEmojiTab),
+                             &toggles->transform(), {});
+  tab.TabToggle->Set(true, false);
+  tab.StoreTabIndex = TEmojiesGameMenu::kThrownEmojiTab;
+  throwMenu->tEmohieTabToggleUiData.push_back(tab);
+  auto* items = MakeUi("g_items", t, {-0.6f, 0.2f})->AddComponent<ui::Grid>();
+  items->cellWidth = 0.2f;
+  items->cellHeight = 0.25f;
+  items->maxPerLine = 7;
+  throwMenu->g_items = items;
+  // Nobody throws at their own seat.
+  if (UI_Player* south = seats[size_t(PlayerPos::SOUTH)].get())
+    if (ui::Button* own = south->b_tEmojiSend.get()) own->gameObject().SetActive(false);
+}
+
 }  // namespace
 
 // The table of an online match: camera, card manager with the table's atlas and stock,
@@ -718,7 +815,9 @@ void BuildTable() {
   GameObject* background = Make("Background", nullptr, {0, 0, 5});
   background->SetTag("tag_gameBg");
   background->AddComponent<ui::Texture>()->SetDimensions(1920, 1080);
-  Make("TEmojiesManager", nullptr)->AddComponent<TEmojiesManager>();
+  auto* emojis = Make("TEmojiesManager", nullptr)->AddComponent<TEmojiesManager>();
+  emojis->EmojiPrefabs = app::templates::TEmojiEffectTemplates();
+  emojis->enablePooling = true;
 
   Transform& uiRoot = AddUIRoot();
   GameObject* hud = MakeUi("HUD", &uiRoot);
@@ -755,6 +854,7 @@ void BuildTable() {
   BuildSawaPopup(*hudManager, &hud->transform());
   BuildCheatingMenu(*hudManager, &hud->transform());
   BuildWinLose(*hudManager, &hud->transform());
+  BuildInteractions(&hud->transform(), hudManager->ScenePlayers);
 
   // The UI takes no part in the cards' ray test (cards are on layer 0, tested with mask 1).
   uiRoot.gameObject().Visit(true, [](const GameObject& object) {

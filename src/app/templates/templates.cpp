@@ -7,6 +7,7 @@ void RegisterPopupTemplates();
 void RegisterAll() {
   RegisterPopupTemplates();
   RegisterAvatarTemplates();
+  RegisterTEmojiTemplates();
 }
 
 }  // namespace app::templates

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/game_object.h"
+#include "engine/scene_manager.h"
 #include "foundation/popup_type.h"
 #include "foundation/ui_prefab_data_map.h"
 
@@ -42,6 +43,10 @@ std::shared_ptr<VgoodsSettings> StoreItemsSettings(int maxTab);
 void FillRewardTemplates(std::vector<CustomUIDataMaps::VGoodUIData>& goods,
                          std::vector<CustomUIDataMaps::MoneyUIData>& money,
                          std::vector<CustomUIDataMaps::StatsUIData>& stats);
+// The thrown-emoji effects in emoji-index order (also registered as "tEmojie_effect_NN")
+// and the thrown-emoji menu's item ("tEmojieGameItem").
+std::vector<engine::Prefab> TEmojiEffectTemplates();
+void RegisterTEmojiTemplates();
 
 // ---- pieces shared with the scene builders
 // A label whose text is a localisation term (with parameters when `withParams`).

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/event.h"
+#include "engine/game_object.h"
+#include "foundation/menu.h"
+
+class UI_BasePlayer;
+namespace ui {
+class Button;
+class Grid;
+class Sprite;
+}  // namespace ui
+
+// A grid shown one page (child) at a time, moved by a previous and a next button; it tells
+// which page is centred.
+class GridMoveByButtons : public engine::Component {
+ public:
+  engine::Ref<ui::Button> b_previous;
+  engine::Ref<ui::Button> b_next;
+  // The index of the page now shown.
+  engine::Event<int32_t> OnCenterChanged;
+
+  void Start() override;
+  void CenterOn(int32_t page);
+  int32_t CenteredPage() const { return _page; }
+
+ private:
+  int32_t _page = 0;
+};
+
+// The local player's expressions: face emojis, quick-chat phrases in the wording of the
+// player's avatar, and the special phrase packs the player has unlocked. Pressing one sends
+// it and closes the menu.
+class ExpressionsMenu : public Menu {
+ public:
+  engine::Ref<ui::Button> b_exitButton;
+  engine::Ref<ui::Grid> g_fEmojieButtonS;
+  engine::Ref<ui::Grid> g_fChatButtons;
+  engine::Ref<ui::Grid> g_fChatSpecialButtons;
+  engine::Ref<ui::Grid> g_fChatRamadanButtons;
+  engine::Ref<ui::Grid> g_fChatEidAladhaButtons;
+  std::vector<engine::Ref<UI_BasePlayer>> _targetPlayersObjects;
+  engine::Ref<ui::Sprite> s_specialChatStar;
+  engine::Ref<GridMoveByButtons> gridMoveByButtons;
+
+  void Awake() override;
+
+  void OnClickFEmojie(engine::GameObject& button);
+  void OnClickFChat(engine::GameObject& button);
+  void ToggleOpenMenu();
+  void SetCurrentTargetPlayers();
+
+  static bool UserHasOnboardingSpecialFChat();
+  static bool UserHasRamadanSpecialFChat();
+  static bool UserHasEidAladhaSpecialFChat();
+
+ private:
+  void Share(engine::GameObject& button);
+  void SetUpPhraseGrid(ui::Grid* grid, const std::string& labelPrefix);
+};
