@@ -140,7 +140,11 @@ void Tut_Scenario::HideAll() {
 
 engine::Routine Tut_Scenario::ResumePlayRightCard(int32_t index) {
   co_await engine::WaitForSeconds(kRightCardResume);
-  if (Hand* hand = UserHand()) hand->PutCardOnTable(index, true);
+  if (Hand* hand = UserHand()) {
+    // A re-enabling still due from a refused card is called off: the choice is over.
+    hand->DisablePlayerToPlay();
+    hand->PutCardOnTable(index, true);
+  }
   proccessingStep = false;
   if (auto* processor = TutorialProccessor::Instance()) processor->OnTutorialNextReady.Invoke();
 }

@@ -78,8 +78,8 @@ TutAction Action(const Json& a) {
   if (a.contains("box")) out.box = a["box"].get<std::string>();
   if (a.contains("key")) out.key = a["key"].get<std::string>();
   if (a.contains("text")) out.text = a["text"].get<std::string>();
-  if (a.contains("arrow")) out.arrow = a["arrow"].get<bool>();
-  if (a.contains("show")) out.show = a["show"].get<bool>();
+  if (out.op != "arrow" && a.contains("arrow")) out.arrow = a["arrow"].get<bool>();
+  if (out.op != "show" && a.contains("show")) out.show = a["show"].get<bool>();
   if (a.contains("seat")) out.seat = SmallInt(a["seat"], "a seat", 0, 3);
   if (a.contains("pos")) out.pos = SmallInt(a["pos"], "a hand position", 0, 7);
   if (a.contains("value")) out.value = SmallInt(a["value"], "a value", -1, 1000);

@@ -35,6 +35,8 @@ class TutorialProccessor : public SceneSingleton<TutorialProccessor> {
   void EndTraning();
 
   int32_t CurrentStep() const { return _currentStep; }
+  // The lesson has passed its last step.
+  bool Ended() const { return _ended; }
   Tut_Scenario* CurrentLesson() const;
 
  private:

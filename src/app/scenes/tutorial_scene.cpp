@@ -220,7 +220,9 @@ void BuildTutorialScene() {
   for (int lesson = 0; lesson < 4; ++lesson) {
     std::shared_ptr<const LessonScript> script = TutorialHelper::Lesson(lesson);
     GameObject* panel = UiObject("Lesson_" + std::to_string(lesson + 1), overlay->transform());
-    panel->AddComponent<ui::Panel>()->alpha = 0;
+    auto* lessonPanel = panel->AddComponent<ui::Panel>();
+    lessonPanel->alpha = 0;
+    lessonPanel->depth = 36;
     Tut_Scenario* scenario = AddLessonScenario(*panel, lesson);
     scenario->script = script;
     scenario->totalStepsNumber = script ? script->totalStepsNumber() : 0;
