@@ -23,9 +23,9 @@
 #include "services/gs/client_settings.h"
 #include "services/gs/install.h"
 #include "services/localization.h"
+#include "services/network_services.h"
 #include "tutorial/tutorial_helper.h"
 #include "tutorial/tutorial_manager.h"
-#include "services/network_services.h"
 #include "ui/dump_tree.h"
 
 namespace app {

@@ -32,8 +32,8 @@ class HelperDialogueMenu : public Menu {
   int32_t _mainPanelDepth = 0;
 
   void Start() override;
-  void InitContent(const std::string& content, engine::Vector3 contentLocation,
-                   bool enableBlackBg, bool enableClose, DialogueButtonClicked defaultNextBtnClickDel);
+  void InitContent(const std::string& content, engine::Vector3 contentLocation, bool enableBlackBg,
+                   bool enableClose, DialogueButtonClicked defaultNextBtnClickDel);
   // Lifts a copy of the object; with a callback, the copy's button (closing the menu first
   // when `includeClosing`) calls it.
   engine::GameObject* ShowAndHighlightObject(engine::GameObject* toBeHighlighted,

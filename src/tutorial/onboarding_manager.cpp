@@ -104,7 +104,8 @@ void MMTutsScreen::Open(MMTutsScreensDisplayer* displayer, const std::string& di
           "CloseDisplayer");
     }
   }
-  if (ui::Label* text = _helperDialogue.get()) ArabicHelper::AssignKeyToLabel(text, dialogueContent);
+  if (ui::Label* text = _helperDialogue.get())
+    ArabicHelper::AssignKeyToLabel(text, dialogueContent);
   Invoke("DisplayHappyHelper", _happyHelperOpenDelay, [this] { DisplayHappyHelper(); });
   if (_handPointer)
     Invoke("DisplayHandPointer", _handPointerDelay, [this] {
@@ -145,8 +146,7 @@ void OnboardingManager::DisplayOnboardingTutPart(int32_t tutPartIndex) {
     auto* tutorials = MenusRefCache::GetMenu<TutorialsMenu>();
     if (!tutorials) return;
     if (engine::GameObject* item = tutorials->GetTutGridItem(tutPartIndex))
-      if (auto* button = item->GetComponentInChildren<ui::Button>(true))
-        button->onClick->Execute();
+      if (auto* button = item->GetComponentInChildren<ui::Button>(true)) button->onClick->Execute();
   }};
   MMTutsScreen::ActionList goHome = {[] {
     if (auto* layer = StaticLayerMenu::Current()) layer->OnClickHome();

@@ -97,8 +97,8 @@ void Tut_Scenario::DistributeBiddingCards(const DeckCreatedData& deckData) {
   cards->DistributeCards(deck->players, deck->playersHand, 0, 3, false, deck->nextBidderIndex,
                          [deck] {
                            if (auto* again = SceneGeneralManager::Instance())
-                             again->DistributeCards(deck->players, deck->playersHand, 3, 2,
-                                                    false, deck->nextBidderIndex, nullptr);
+                             again->DistributeCards(deck->players, deck->playersHand, 3, 2, false,
+                                                    deck->nextBidderIndex, nullptr);
                          });
 }
 
@@ -232,8 +232,7 @@ bool Tut_Scenario::Do(const TutAction& a) {
   if (a.op == "defineBid") {
     auto trump = EnumParse<CardColor>(a.key);
     if (!trump || !script || a.seat < 0 || a.value < 0 || a.value > 3) return false;
-    DefineBiddingDistributeRemainingCards(*trump, a.seat, seatPos(a.seat), a.value,
-                                          script->handP2);
+    DefineBiddingDistributeRemainingCards(*trump, a.seat, seatPos(a.seat), a.value, script->handP2);
     return true;
   }
   if (a.op == "play") {
@@ -308,7 +307,8 @@ bool Tut_Scenario::Do(const TutAction& a) {
     return choice != nullptr;
   }
   if (a.op == "cardPlay") {
-    const auto style = a.key == "Dragging" ? CardPlayController::Dragging : CardPlayController::Tabbing;
+    const auto style =
+        a.key == "Dragging" ? CardPlayController::Dragging : CardPlayController::Tabbing;
     CardPlaySetting::UpdateCardPlaySetting(style);
     if (auto* manager = TutorialManager::Instance())
       manager->OnCardPlayOptionChoosed.Invoke(int32_t(style));

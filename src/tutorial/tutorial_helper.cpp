@@ -110,8 +110,8 @@ std::vector<TutAction> Actions(const Json& list) {
 const std::array<std::shared_ptr<Player>, 4>& TutorialHelper::Tut_Players() {
   static const std::array<std::shared_ptr<Player>, 4> players = [] {
     std::array<std::shared_ptr<Player>, 4> p;
-    auto you = std::make_shared<User>("localPlayer", "\xd8\xa3\xd9\x86\xd8\xaa", AITypes::none, 0,
-                                      0, -1);
+    auto you =
+        std::make_shared<User>("localPlayer", "\xd8\xa3\xd9\x86\xd8\xaa", AITypes::none, 0, 0, -1);
     p[0] = std::make_shared<Player>(you, 0, "team_1", false);
     for (int i = 1; i < 4; ++i) {
       // "لاعب آلي N"
@@ -128,9 +128,9 @@ const std::array<std::shared_ptr<Player>, 4>& TutorialHelper::Tut_Players() {
 
 std::shared_ptr<RoomInfo> TutorialHelper::TutRoomInfo() {
   const auto& players = Tut_Players();
-  return std::make_shared<RoomInfo>("tut#1", GameType::tutorial, "Tutorial", "", 999, 1, 0,
-                                    std::vector<std::shared_ptr<Player>>(players.begin(),
-                                                                         players.end()));
+  return std::make_shared<RoomInfo>(
+      "tut#1", GameType::tutorial, "Tutorial", "", 999, 1, 0,
+      std::vector<std::shared_ptr<Player>>(players.begin(), players.end()));
 }
 
 std::string& TutorialHelper::LessonsFolder() {

@@ -37,8 +37,7 @@ void TutorialManager::Start() {
                                         "ResetTutTempData");
   if (auto* connection = ConnectionManager::Instance())
     connection->OnInternetDisconnected.AddListener(
-        this, [this] { OnMenuSceneLoadedAfterTut.RemoveListenersOf(this); },
-        "UnbindAfterTut");
+        this, [this] { OnMenuSceneLoadedAfterTut.RemoveListenersOf(this); }, "UnbindAfterTut");
 }
 
 void TutorialManager::OnDestroy() {
@@ -52,7 +51,8 @@ void TutorialManager::LoadTutorial(int32_t tutorialNumber, bool welcomeLoad) {
     return;
   }
   OnMenuSceneLoadedAfterTut.RemoveAllListeners();
-  LocalUserLoader::OnUserDataReloaded.RemoveListener(this, &TutorialManager::ProcessTrainingTutComplete);
+  LocalUserLoader::OnUserDataReloaded.RemoveListener(this,
+                                                     &TutorialManager::ProcessTrainingTutComplete);
   if (welcomeLoad)
     LocalUserLoader::OnUserDataReloaded.AddListener(
         this, &TutorialManager::ProcessTrainingTutComplete, "ProcessTrainingTutComplete");
@@ -62,7 +62,8 @@ void TutorialManager::LoadTutorial(int32_t tutorialNumber, bool welcomeLoad) {
   isWelcomeLoad = welcomeLoad;
   currentSelectedTutorial = tutorialNumber;
   if (auto* vs = VsMenu::Instance())
-    vs->UpdateState(VsTransitions::GameLoaded, TutorialHelper::TutRoomInfo(), std::string(kVsTitle));
+    vs->UpdateState(VsTransitions::GameLoaded, TutorialHelper::TutRoomInfo(),
+                    std::string(kVsTitle));
   Invoke("ResumeLoadingTutScene", kSceneLoadDelay, [this] { ResumeLoadingTutScene(); });
   OnTutorialStarted.Invoke(currentSelectedTutorial);
 }
@@ -89,7 +90,8 @@ void TutorialManager::CompleteTutorial() {
 
 void TutorialManager::LeaveTutorial() {
   OnMenuSceneLoadedAfterTut.RemoveAllListeners();
-  LocalUserLoader::OnUserDataReloaded.RemoveListener(this, &TutorialManager::ProcessTrainingTutComplete);
+  LocalUserLoader::OnUserDataReloaded.RemoveListener(this,
+                                                     &TutorialManager::ProcessTrainingTutComplete);
   currentSelectedTutorial = -1;
   if (auto* vs = VsMenu::Instance()) vs->UpdateState(VsTransitions::ReadyToClose, nullptr, "");
   CompleteTutorial();
@@ -99,7 +101,8 @@ void TutorialManager::ProcessTrainingTutComplete() {
   if (currentSelectedTutorial == -1 || _requestInFlight) return;
   LocalUserLoader::OnFirstTimeOpenFinished();
   OnMenuSceneLoadedAfterTut.RemoveAllListeners();
-  LocalUserLoader::OnUserDataReloaded.RemoveListener(this, &TutorialManager::ProcessTrainingTutComplete);
+  LocalUserLoader::OnUserDataReloaded.RemoveListener(this,
+                                                     &TutorialManager::ProcessTrainingTutComplete);
   const int32_t lesson = currentSelectedTutorial;
   OnTutorialCompleted.Invoke(lesson);
   OpenTutorialMenu();

@@ -60,7 +60,8 @@ class TutorialManager : public Singleton<TutorialManager> {
   // Completion processing in the menu scene (see the class comment).
   void ProcessTrainingTutComplete();
   // The completion request; `del` gets the reward, or the error.
-  static void Req_TutorialComplete(int32_t tutorialIndex, CustomDelegates::RewardsErrorDelegate del);
+  static void Req_TutorialComplete(int32_t tutorialIndex,
+                                   CustomDelegates::RewardsErrorDelegate del);
   // "pendingClaimTut" = -1 when claimed, else the selected lesson.
   void SaveLastProgressInTuts(bool claimed);
   // A claim left pending by an earlier run is processed again.

@@ -145,8 +145,9 @@ void SinglePlayMenu::OnClickOpenTraining() {
   if (auto* manager = SettingsManager::Instance()) settings = manager->GetTrainingSettings();
   const auto& user = LocalUserLoader::User;
   // "غرفة " and the user's name.
-  RoomInfo room("", GameType::training, "\xd8\xba\xd8\xb1\xd9\x81\xd8\xa9 " + (user ? user->Name : ""),
-                "", settings.playSpeed, settings.backgroundIndex, settings.isFreePlay);
+  RoomInfo room("", GameType::training,
+                "\xd8\xba\xd8\xb1\xd9\x81\xd8\xa9 " + (user ? user->Name : ""), "",
+                settings.playSpeed, settings.backgroundIndex, settings.isFreePlay);
   auto* challenges = ChallengeManager::Instance();
   if (!challenges) {
     engine::Debug::LogError("There is no challenge manager to start a training game");

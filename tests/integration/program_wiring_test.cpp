@@ -36,7 +36,6 @@ const std::set<std::string> kKnownGaps = {
     "MenuSceneUGUI",
     "MiniGame_FingerSoccer",
     "TestingSimulators",  // the developer options' simulators scene
-    "TutorialScene",
     "WelcomeGameScene",
 };
 

@@ -64,8 +64,8 @@ bool LessonDriver::Frame() {
     _ended = true;
     _completed = _total > 0 && _reported > _total;
     Print("lesson " + std::to_string(_lesson) + (_completed ? ": done after " : ": ended after ") +
-          std::to_string(_lastStep) +
-          " steps, " + std::to_string(_taps) + " taps (" + std::to_string(_refused) + " refused)");
+          std::to_string(_lastStep) + " steps, " + std::to_string(_taps) + " taps (" +
+          std::to_string(_refused) + " refused)");
     return true;
   }
   if (!lesson) return false;

@@ -311,8 +311,8 @@ void AddTutorialMenus(Transform& uiRoot, TutorialsMenu* tutorials, HomeMenu* hom
   for (int i = 0; i < 4; ++i) {
     GameObject* holder = Object("Part" + std::to_string(i + 1), gridObject->transform());
     auto* item = holder->AddComponent<UI_TrainingItem>();
-    ui::Button* select = Button(holder->transform(), "b_SelectTutorial",
-                                "TUT_LESSON_" + std::to_string(i + 1));
+    ui::Button* select =
+        Button(holder->transform(), "b_SelectTutorial", "TUT_LESSON_" + std::to_string(i + 1));
     item->b_SelectTutorial = select;
     GameObject* lock = Object("s_locked", holder->transform());
     item->s_locked = lock->AddComponent<ui::Sprite>();
@@ -329,7 +329,8 @@ void AddTutorialMenus(Transform& uiRoot, TutorialsMenu* tutorials, HomeMenu* hom
   tutorials->pb_tutorialProgress = progress;
   GameObject* prologue = Object("Prologue", t);
   auto* prologueItem = prologue->AddComponent<UI_PrologueItem>();
-  prologueItem->b_SelectTutorial = Button(prologue->transform(), "b_SelectTutorial", "TUT_WELCOME_GAME");
+  prologueItem->b_SelectTutorial =
+      Button(prologue->transform(), "b_SelectTutorial", "TUT_WELCOME_GAME");
   prologueItem->goProgressCircle = Object("ProgressCircle", prologue->transform());
   tutorials->cmp_prologueItem = prologueItem;
 
@@ -350,7 +351,8 @@ void AddTutorialMenus(Transform& uiRoot, TutorialsMenu* tutorials, HomeMenu* hom
       },
       "OpenSinglePlay");
 
-  auto* displayer = AddMenu<Onboarding::MMTutsScreensDisplayer>(uiRoot, "MMTutsScreensDisplayer", 38);
+  auto* displayer =
+      AddMenu<Onboarding::MMTutsScreensDisplayer>(uiRoot, "MMTutsScreensDisplayer", 38);
   displayer->goTransBG = Object("TransBG", displayer->transform());
   for (int i = 0; i < 4; ++i) {
     auto* screen = AddMenu<Onboarding::MMTutsScreen>(displayer->transform(),

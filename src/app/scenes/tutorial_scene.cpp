@@ -215,8 +215,7 @@ void BuildTutorialScene() {
     avatars[size_t(seat)] = avatar;
   }
 
-  auto* processor =
-      GameObject::Create("TutorialProccessor")->AddComponent<TutorialProccessor>();
+  auto* processor = GameObject::Create("TutorialProccessor")->AddComponent<TutorialProccessor>();
   for (int lesson = 0; lesson < 4; ++lesson) {
     std::shared_ptr<const LessonScript> script = TutorialHelper::Lesson(lesson);
     GameObject* panel = UiObject("Lesson_" + std::to_string(lesson + 1), overlay->transform());
