@@ -18,8 +18,10 @@
 #include "tutorial/onboarding_manager.h"
 #include "tutorial/tutorial_helper.h"
 #include "tutorial/tutorial_manager.h"
+#include "tutorial/tutorials_menu.h"
 #include "ui/controls.h"
 #include "ui/input.h"
+#include "ui/layout.h"
 #include "ui/widget.h"
 
 namespace {
@@ -213,6 +215,77 @@ TEST_F(HelperDialogueTest, ALiftedObjectStandsAboveTheDimmingAndGoesBackOnReset)
   EXPECT_EQ(playNow->GetComponent<ui::Panel>()->depth, 3);
   playNow->GetComponent<ui::Button>()->onClick->Execute();
   EXPECT_EQ(pressed, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class TutorialsMenuTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    LocalUserLoader::User = std::make_shared<User>("me");
+    Build([&] {
+      engine::GameObject* g = engine::GameObject::Create("TutorialsMenu");
+      g->AddComponent<ui::Panel>();
+      menu = g->AddComponent<TutorialsMenu>();
+      engine::GameObject* grid = engine::GameObject::Create("Parts", &g->transform());
+      menu->g_tutorialParts = grid->AddComponent<ui::Grid>();
+      for (int i = 0; i < 4; ++i) {
+        engine::GameObject* part = engine::GameObject::Create("Part", &grid->transform());
+        auto* item = part->AddComponent<UI_TrainingItem>();
+        engine::GameObject* select = engine::GameObject::Create("Select", &part->transform());
+        select->AddComponent<ui::Sprite>();
+        item->b_SelectTutorial = select->AddComponent<ui::Button>();
+        item->s_locked =
+            engine::GameObject::Create("Lock", &part->transform())->AddComponent<ui::Sprite>();
+        item->s_completed =
+            engine::GameObject::Create("Done", &part->transform())->AddComponent<ui::Sprite>();
+        item->s_reward =
+            engine::GameObject::Create("Reward", &part->transform())->AddComponent<ui::Sprite>();
+        items.push_back(item);
+      }
+      engine::GameObject* bar = engine::GameObject::Create("Bar", &g->transform());
+      menu->pb_tutorialProgress = bar->AddComponent<ui::ProgressBar>();
+      menu->cmp_prologueItem =
+          engine::GameObject::Create("Prologue", &g->transform())->AddComponent<UI_PrologueItem>();
+      menu->cmp_prologueItem->goProgressCircle =
+          engine::GameObject::Create("Circle", &g->transform());
+    });
+    Frames(2);
+  }
+  void TearDown() override { LocalUserLoader::User.reset(); }
+  TutorialsMenu* menu = nullptr;
+  std::vector<UI_TrainingItem*> items;
+};
+
+TEST_F(TutorialsMenuTest, TheListOpensTheLessonAfterTheLastCompletedOne) {
+  struct Case {
+    int last;
+    float progress;
+    const char* locks;  // one letter per lesson: L locked, C completed, O open
+  };
+  const Case cases[] = {{-1, 0.0f, "OLLL"},
+                        {0, 0.2f, "COLL"},
+                        {1, 0.4f, "CCOL"},
+                        {2, 0.6f, "CCCO"},
+                        {3, 1.0f, "CCCC"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("last completed " + std::to_string(c.last));
+    LocalUserLoader::User->Stats->LastTutCompleted = c.last;
+    LocalUserLoader::User->Stats->WelcomeGames = c.last == 3 ? 1 : 2;
+    menu->LoadTrainingTutorialParts();
+    EXPECT_FLOAT_EQ(menu->pb_tutorialProgress->value(), c.progress);
+    for (size_t i = 0; i < 4; ++i) {
+      const Training& t = items[i]->_training;
+      const char mark = t.Completed ? 'C' : t.Locked ? 'L' : 'O';
+      EXPECT_EQ(mark, c.locks[i]) << "lesson " << i + 1;
+      EXPECT_EQ(items[i]->b_SelectTutorial->isEnabled(), !t.Locked);
+      EXPECT_EQ(t.RewardID, TutorialHelper::TUT_REWARDS_IDS[i]);
+    }
+    EXPECT_EQ(menu->cmp_prologueItem->goProgressCircle->activeSelf(), c.last == 3);
+    EXPECT_FALSE(menu->cmp_prologueItem->_training.Locked);
+  }
 }
 
 }  // namespace
