@@ -15,10 +15,13 @@
 #include "support/fake_device_services.h"
 #include "support/fake_http_client.h"
 #include "table/hand.h"
+#include "table/ui_game_play_manager.h"
 #include "tutorial/tut_scenario.h"
 #include "tutorial/tutorial_helper.h"
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_proccessor.h"
+#include "ui/controls.h"
+#include "ui/input.h"
 
 namespace {
 
@@ -89,7 +92,9 @@ TEST_F(TutorialSceneTest, LeavingMidLessonGoesHomeWithNothingCompleted) {
   manager->LoadTutorial(2, false);
   Advance(6);
   ASSERT_TRUE(Processor());
-  manager->LeaveTutorial();
+  auto* hud = UIGamePlayManager::Instance();
+  ASSERT_TRUE(hud && hud->b_leave);
+  ui::Tap(hud->b_leave.get());
   Advance(3);
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "MenuScene");
   EXPECT_EQ(manager->currentSelectedTutorial, -1);

@@ -194,6 +194,14 @@ void BuildTutorialScene() {
   });
   UIGamePlayManager* hud = engine::FindObjectOfType<UIGamePlayManager>(true);
   if (!hud) return;
+  // The table's leave button leaves the lesson, as the back key does.
+  if (ui::Button* leave = hud->b_leave.get())
+    leave->onClick->Add(
+        hud,
+        [] {
+          if (auto* manager = TutorialManager::Instance()) manager->LeaveTutorial();
+        },
+        "LeaveTutorial");
   BiddingPopup* popup = hud->_cmpBiddingPopup.get();
   if (popup) popup->sendsBids = false;
   Transform* uiRoot = hud->transform().parent();
