@@ -289,3 +289,51 @@ TEST_F(TutorialsMenuTest, TheListOpensTheLessonAfterTheLastCompletedOne) {
 }
 
 }  // namespace
+
+namespace {
+
+class AdviceScreensTest : public testing_support::EngineTest {};
+
+TEST_F(AdviceScreensTest, AFinishedLessonOffersTheNextAndTheLastCongratulates) {
+  Onboarding::OnboardingManager* onboarding = nullptr;
+  Onboarding::MMTutsScreensDisplayer* displayer = nullptr;
+  std::vector<Onboarding::MMTutsScreen*> screens;
+  Build([&] {
+    engine::GameObject* g = engine::GameObject::Create("Displayer");
+    g->AddComponent<ui::Panel>();
+    displayer = g->AddComponent<Onboarding::MMTutsScreensDisplayer>();
+    displayer->goTransBG = engine::GameObject::Create("TransBG", &g->transform());
+    for (int i = 0; i < 4; ++i) {
+      engine::GameObject* s = engine::GameObject::Create("Screen", &g->transform());
+      s->AddComponent<ui::Panel>();
+      auto* screen = s->AddComponent<Onboarding::MMTutsScreen>();
+      for (const char* name : {"Next", "Home"}) {
+        engine::GameObject* b = engine::GameObject::Create(name, &s->transform());
+        screen->b_actions.emplace_back(b->AddComponent<ui::Button>());
+      }
+      displayer->tutsScreens.emplace_back(screen);
+      screens.push_back(screen);
+    }
+    onboarding =
+        engine::GameObject::Create("Onboarding")->AddComponent<Onboarding::OnboardingManager>();
+    onboarding->cmp_tutsScreensDisplayer = displayer;
+  });
+  Frames(2);
+  // After lessons 1, 2 and 3 (indexes 0 to 2) the manager asks for parts 1 to 3.
+  for (int part = 1; part <= 3; ++part) {
+    onboarding->DisplayOnboardingTutPart(part);
+    EXPECT_TRUE(screens[size_t(part - 1)]->IsOpen) << part;
+    EXPECT_TRUE(displayer->goTransBG->activeSelf());
+    EXPECT_TRUE(screens[size_t(part - 1)]->ButtonsAssigned());
+  }
+  // The home action closes the screen and the displayer.
+  screens[0]->b_actions[1]->onClick->Execute();
+  Advance(1);
+  EXPECT_FALSE(screens[0]->IsOpen);
+  EXPECT_FALSE(displayer->IsOpen);
+  onboarding->DisplayOnboardingTutEnd();
+  EXPECT_TRUE(screens[3]->IsOpen);
+  EXPECT_FALSE(displayer->goTransBG->activeSelf());
+}
+
+}  // namespace
