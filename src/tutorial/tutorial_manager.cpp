@@ -61,9 +61,12 @@ void TutorialManager::LoadTutorial(int32_t tutorialNumber, bool welcomeLoad) {
                                           "ProcessTrainingTutComplete");
   isWelcomeLoad = welcomeLoad;
   currentSelectedTutorial = tutorialNumber;
-  if (auto* vs = VsMenu::Instance())
+  if (auto* vs = VsMenu::Instance()) {
+    // A screen that closed after an earlier game first goes back to its resting state.
+    if (vs->CurrentState() == VsStateId::Closing) vs->UpdateState(VsTransitions::ReadyToClose);
     vs->UpdateState(VsTransitions::GameLoaded, TutorialHelper::TutRoomInfo(),
                     std::string(kVsTitle));
+  }
   Invoke("ResumeLoadingTutScene", kSceneLoadDelay, [this] { ResumeLoadingTutScene(); });
   OnTutorialStarted.Invoke(currentSelectedTutorial);
 }
