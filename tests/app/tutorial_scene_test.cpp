@@ -4,11 +4,15 @@
 
 #include <string>
 
+#include "account/local_user_loader.h"
+#include "account/statistics.h"
+#include "account/user.h"
 #include "app/app.h"
 #include "app/autoplay/lesson_driver.h"
 #include "engine/engine.h"
 #include "engine/prefs.h"
 #include "engine/scene_manager.h"
+#include "foundation/home_menu.h"
 #include "services/localization.h"
 #include "services/locator.h"
 #include "support/engine_fixture.h"
@@ -20,6 +24,7 @@
 #include "tutorial/tutorial_helper.h"
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_proccessor.h"
+#include "tutorial/tutorials_menu.h"
 #include "ui/controls.h"
 #include "ui/input.h"
 
@@ -99,6 +104,35 @@ TEST_F(TutorialSceneTest, LeavingMidLessonGoesHomeWithNothingCompleted) {
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "MenuScene");
   EXPECT_EQ(manager->currentSelectedTutorial, -1);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("pendingClaimTut", -1), -1);
+}
+
+TEST_F(TutorialSceneTest, TheTutorialsListFromTheHomeScreenStartsTheOpenLesson) {
+  LocalUserLoader::User = std::make_shared<User>("me");
+  LocalUserLoader::User->Stats->LastTutCompleted = 0;
+  engine::SceneManager::LoadScene("MenuScene");
+  Frames(3);
+  auto* home = engine::FindObjectOfType<HomeMenu>();
+  ASSERT_TRUE(home && home->b_singlePlay);
+  home->SetEnablePlayButtons(true);
+  ui::Tap(home->b_singlePlay.get());
+  Advance(1);
+  auto* tutorials = engine::FindObjectOfType<TutorialsMenu>();
+  ASSERT_TRUE(tutorials);
+  EXPECT_TRUE(tutorials->IsOpen);
+  engine::GameObject* lesson3 = tutorials->GetTutGridItem(2);
+  engine::GameObject* lesson2 = tutorials->GetTutGridItem(1);
+  ASSERT_TRUE(lesson2 && lesson3);
+  ui::Tap(lesson3);  // locked: nothing starts
+  Advance(0.5);
+  EXPECT_EQ(manager->currentSelectedTutorial, -1);
+  ui::Tap(lesson2);
+  Advance(0.5);
+  EXPECT_EQ(manager->currentSelectedTutorial, 1);
+  Advance(3.5);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "TutorialScene");
+  ASSERT_TRUE(Processor());
+  EXPECT_EQ(Processor()->currentSelectedTut, 1);
+  LocalUserLoader::User.reset();
 }
 
 }  // namespace
