@@ -101,7 +101,10 @@ void TutorialManager::LeaveTutorial() {
 }
 
 void TutorialManager::ProcessTrainingTutComplete() {
-  if (currentSelectedTutorial == -1 || _requestInFlight) return;
+  // Of the triggers (the menu scene's start, fresh statistics, the user data of a start
+  // with a claim kept), only the first processes a lesson; the others find it under way
+  // until the reward is confirmed.
+  if (currentSelectedTutorial == -1 || _requestInFlight || _awaitingConfirm) return;
   LocalUserLoader::OnFirstTimeOpenFinished();
   OnMenuSceneLoadedAfterTut.RemoveAllListeners();
   LocalUserLoader::OnUserDataReloaded.RemoveListener(this,
@@ -130,8 +133,10 @@ void TutorialManager::OnCompletionAnswer(int32_t lesson, const CustomDelegates::
   _requestInFlight = false;
   // The claim stays pending: the next start of the menu scene sends it again.
   if (error) return;
+  _awaitingConfirm = true;
   OnNewTutorialFinished.Invoke();
   auto confirm = [this, lesson, rewards] {
+    _awaitingConfirm = false;
     SaveLastProgressInTuts(true);
     RewardManager::Reward(rewards, nullptr);
     RewardManager::Reward(std::make_shared<::Reward>(

@@ -82,4 +82,6 @@ class TutorialManager : public Singleton<TutorialManager> {
   void OnCompletionAnswer(int32_t lesson, const CustomDelegates::ErrorResult& error,
                           const RewardsList& rewards);
   bool _requestInFlight = false;
+  // The reward of a first completion is shown and not yet confirmed.
+  bool _awaitingConfirm = false;
 };
