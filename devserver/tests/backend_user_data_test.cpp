@@ -268,6 +268,30 @@ TEST_F(UserDataTest, SummaryDataAndNameChange) {
   EXPECT_EQ(Load(c)["main"]["profilePicUrl"], "https://x/p.png");
 }
 
+TEST_F(UserDataTest, ALessonCompletionRecordsTheLessonAndGrantsItsRewardOnce) {
+  BcClient c = NewUser("device-1");
+  const int64_t before = Coins(c);
+  const Json first =
+      c.RunScript("root/events/user/user_completeTutorial", {{"tutorialIndex", "0"}});
+  ASSERT_EQ(first["status"], 200) << first.dump();
+  const Json reward = first["data"]["response"]["reward"];
+  EXPECT_EQ(reward["type"], "money");
+  EXPECT_EQ(Load(c)["stats"]["lastTutCompleted"], 0);
+  EXPECT_EQ(Coins(c), before + reward["amount"].get<int64_t>());
+  // Sent again (a kept claim): the same reward named, nothing granted twice.
+  const Json again =
+      c.RunScript("root/events/user/user_completeTutorial", {{"tutorialIndex", "0"}});
+  ASSERT_EQ(again["status"], 200);
+  EXPECT_EQ(again["data"]["response"]["reward"], reward);
+  EXPECT_EQ(Coins(c), before + reward["amount"].get<int64_t>());
+  for (const Json& bad : {Json{{"tutorialIndex", "4"}}, Json{{"tutorialIndex", 0}},
+                          Json{{"tutorialIndex", "-1"}}, Json::object()})
+    EXPECT_EQ(ReasonOf(c.RunScript("root/events/user/user_completeTutorial", bad)),
+              reason::kMalformed)
+        << bad.dump();
+  EXPECT_EQ(Load(c)["stats"]["lastTutCompleted"], 0);
+}
+
 TEST_F(UserDataTest, DeletedAccountsAreGone) {
   BcClient c = NewUser("device-1");
   ASSERT_EQ(c.Call("entity", "CREATE", {{"entityType", "notes"}, {"data", {{"a", 1}}}})["status"],

@@ -1,11 +1,13 @@
 #include "app/app.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
 
+#include "app/autoplay/lesson_driver.h"
 #include "app/autoplay/road_driver.h"
 #include "app/player_driver.h"
 #include "app/scenes/scenes.h"
@@ -23,6 +25,8 @@
 #include "services/gs/install.h"
 #include "services/localization.h"
 #include "services/network_services.h"
+#include "tutorial/tutorial_helper.h"
+#include "tutorial/tutorial_manager.h"
 #include "ui/dump_tree.h"
 
 namespace app {
@@ -76,6 +80,11 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--time-limit") {
       if (auto* v = value("--time-limit"); v && !ParseNumber(*v, o.timeLimit))
         o.error = "--time-limit takes a number of seconds";
+    } else if (a == "--lesson") {
+      double n = 0;
+      if (auto* v = value("--lesson"); v && (!ParseNumber(*v, n) || n < 1 || n > 4 || n != int(n)))
+        o.error = "--lesson takes a lesson number from 1 to 4";
+      o.lesson = static_cast<int32_t>(n);
     } else if (a == "--dump-ui") {
       o.dumpUi = true;
     } else if (a == "--data-dir") {
@@ -110,6 +119,8 @@ void PrintHelp(std::ostream& out) {
          "  --play         the same, choosing from numbered options on standard input\n"
          "                 (a number or the choice's label; end of input quits)\n"
          "  --time-limit N --autoplay gives up after N seconds (default 600; 0: never)\n"
+         "  --lesson N     play tutorial lesson N (1 to 4) to its end through taps on the\n"
+         "                 screen, printing each step; offline; exit status 0 at its end\n"
          "  --speed F      run the frame clock F times as fast as the wall clock (0.1 to 8;\n"
          "                 default 1, or $BALOOT_SPEED), for automated runs\n"
          "  --help         show this text\n";
@@ -153,7 +164,41 @@ void InstallServices(engine::Engine& engine, const std::string& serverUrl,
   // Voice goes to the server's voice service, with the microphone installed above.
   services::InstallNetworkVoiceClient(server);
   services::InstallLocalization(sourceDir);
+  if (dataRoot) TutorialHelper::LessonsFolder() = *dataRoot + "/tutorials";
 }
+
+namespace {
+
+// --lesson: the tutorial manager on a persistent object of its own (no sign-in: a lesson
+// runs offline), the lesson started as the tutorials list starts it, and the lesson
+// driver tapping through it. The run ends when the lesson does, or at the time limit.
+void StartLessonRun(int32_t lesson, double timeLimit, int& status) {
+  engine::GameObject* holder = engine::GameObject::Create("TutorialManager");
+  engine::Object::DontDestroyOnLoad(holder);
+  auto* manager = holder->AddComponent<TutorialManager>();
+  manager->LoadTutorial(lesson - 1, false);
+  auto driver = std::make_shared<autoplay::LessonDriver>(lesson, &std::cout);
+  const auto started = std::chrono::steady_clock::now();
+  engine::Engine::Current().AddUpdateHook([driver, timeLimit, started, &status] {
+    if (status >= 0) return;
+    if (driver->Frame()) {
+      status = driver->completed() ? 0 : 1;
+      if (status) std::cerr << "baloot: the lesson ended before its last step\n";
+      engine::Application::Quit();
+      return;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (timeLimit > 0 && seconds > timeLimit) {
+      std::cerr << "baloot: the lesson did not end in " << timeLimit << " s (at step "
+                << driver->stepsSeen() << ")\n";
+      status = 1;
+      engine::Application::Quit();
+    }
+  });
+}
+
+}  // namespace
 
 int Main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -214,6 +259,16 @@ int Main(int argc, char** argv) {
       "LogSceneLoaded");
 
   RegisterScenesAndTemplates();
+  int lessonStatus = -1;
+  if (options.lesson > 0) {
+    StartLessonRun(options.lesson, options.timeLimit, lessonStatus);
+    engine::Engine::RunOptions run;
+    run.targetFps = engine::Application::targetFrameRate();
+    run.clockSpeed = options.speed;
+    world.Run(run);
+    if (options.dumpUi) ui::DumpTree(std::cout);
+    return lessonStatus < 0 ? 1 : lessonStatus;
+  }
   engine::SceneManager::LoadScene("InitScene");
   if (options.autoplay || options.play) {
     PlayerDriverRun driverRun{options.play, &std::cin, &std::cout};

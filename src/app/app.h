@@ -23,6 +23,7 @@ struct Options {
   double speed = 1;        // the frame clock's speed against the wall clock
   bool speedGiven = false;
   double timeLimit = 600;  // --autoplay gives up after this many seconds
+  int32_t lesson = 0;      // --lesson N: play lesson N (1 to 4) to its end, offline
   bool help = false;
   std::string error;  // set when the command line was not understood
 };

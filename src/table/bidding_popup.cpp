@@ -249,7 +249,7 @@ engine::Routine BiddingPopup::OpenRoutine() {
 }
 
 void BiddingPopup::ChooseBidding(engine::GameObject* button) {
-  if (!button || !_open) return;
+  if (!button || !_open || !sendsBids) return;
   const std::string key = KeyOfPressed(button->name());
   const auto type = EnumParse<BiddingType>(key);
   if (!type) {

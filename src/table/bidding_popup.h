@@ -33,6 +33,9 @@ class BiddingPopup : public engine::Component {
 
   // Wire the buttons when the component wakes.
   bool autoAssignButtons = true;
+  // Off on the tutorial table, where the popup is shown for show: a bid button sends
+  // nothing (the lesson's pointer is the control the user taps).
+  bool sendsBids = true;
   engine::Ref<engine::GameObject> goBiddingBackground;
   engine::Ref<engine::GameObject> goLockInput;
   engine::Ref<engine::GameObject> goHukumConfirmed;

@@ -57,6 +57,9 @@
 #include "table/ui_game_play_manager.h"
 #include "table/ui_mini_score_table.h"
 #include "table/ui_player.h"
+#include "tutorial/tutorials_menu.h"
+#include "ui/controls.h"
+#include "ui/input.h"
 #include "ui/widget.h"
 
 namespace integration {
@@ -518,7 +521,8 @@ class OnlineMatchTest : public ClientTest {
 
   // A player signs in to both back ends, asks the older one for a training game and plays
   // it to its end on the program's table.
-  void PlayTrainingMatch(MatchRun& run) {
+  // With `fromMenu` the game is asked for by the single-play menu's training button.
+  void PlayTrainingMatch(MatchRun& run, bool fromMenu = false) {
     _run = &run;
     StartClient();
     ASSERT_FALSE(HasFatalFailure());
@@ -535,8 +539,25 @@ class OnlineMatchTest : public ClientTest {
 
     std::optional<std::optional<Error>> created;
     RoomInfo mini("", GameType::training, "training", "", 10, 0, 0);
-    ChallengeManager::Instance()->Req_CreateTrainingGame(
-        mini, [&](const std::optional<Error>& e) { created = e; });
+    if (fromMenu) {
+      auto* menu = engine::GameObject::Create("SinglePlayMenu")->AddComponent<SinglePlayMenu>();
+      auto* button = engine::GameObject::Create("Training", &menu->transform());
+      button->AddComponent<ui::Sprite>();
+      button->AddComponent<ui::BoxCollider>();
+      menu->b_training = button->AddComponent<ui::Button>();
+      Pump([&] { return false; }, 0.2);
+      ui::Tap(button);
+      ASSERT_TRUE(Pump(
+          [&] {
+            auto challenge = ChallengeManager::Instance()->CurrentChallenge();
+            return challenge && challenge->Type == GameType::training;
+          },
+          30));
+      created.emplace();
+    } else {
+      ChallengeManager::Instance()->Req_CreateTrainingGame(
+          mini, [&](const std::optional<Error>& e) { created = e; });
+    }
     ASSERT_TRUE(Pump([&] { return created.has_value(); }, 30));
     ASSERT_FALSE(created->has_value()) << (*created)->Content;
     const bool ended = Pump(
@@ -777,6 +798,14 @@ TEST_F(OnlineMatchTest, ATrainingGameOfTheOlderBackEndIsPlayedToItsEnd) {
   EXPECT_EQ(p.seat, 0);
   EXPECT_GT(run.driver.cardsPlayed, 0);
   EXPECT_GT(run.driver.bidsMade, 0);
+  EXPECT_EQ(ChallengeManager::Instance()->CurrentChallenge()->Type, GameType::training);
+}
+
+TEST_F(OnlineMatchTest, TheSinglePlayMenusTrainingButtonStartsATrainingGame) {
+  MatchRun run;
+  ASSERT_NO_FATAL_FAILURE(PlayTrainingMatch(run, true));
+  EXPECT_TRUE(run.player.ended);
+  EXPECT_GT(run.driver.cardsPlayed, 0);
   EXPECT_EQ(ChallengeManager::Instance()->CurrentChallenge()->Type, GameType::training);
 }
 

@@ -42,7 +42,6 @@ const std::set<std::string> kKnownGaps = {
     // Scenes.
     "MiniGame_FingerSoccer",
     "TestingSimulators",  // the developer options' simulators scene
-    "TutorialScene",
     "WelcomeGameScene",
 };
 

@@ -83,6 +83,27 @@ void RegisterMainScripts(cloud::Backend& b) {
     return Json{{"equips", equips}};
   });
 
+  // The newer back end's lesson completion: {"tutorialIndex": "0"} (the lesson as a decimal
+  // text). The first completion of a lesson records it and grants its reward, which the
+  // answer names as {"reward": {...}}; a lesson sent again (a claim the client kept after a
+  // lost answer) names the same reward without granting it twice.
+  b.RegisterScript("root/events/user/user_completeTutorial", [](CallContext& ctx,
+                                                                const Json& args) {
+    const std::string text = cloud::RequireString(args, "tutorialIndex");
+    if (text.size() != 1 || text[0] < '0' || text[0] > '3')
+      throw Malformed("\"tutorialIndex\" must be a lesson from \"0\" to \"3\"");
+    const int64_t lesson = text[0] - '0';
+    cloud::Backend& be = ctx.backend;
+    const Json stats = be.users().Section(ctx.profile_id, "stats");
+    const int64_t last = stats.value("lastTutCompleted", int64_t{-1});
+    const Json reward = {{"type", "money"}, {"currency", "coins"}, {"amount", 100 * (lesson + 1)}};
+    if (lesson > last) {
+      be.users().AddStat(ctx.profile_id, "lastTutCompleted", lesson - last);
+      be.users().GrantRewards(ctx.profile_id, Json::array({reward}));
+    }
+    return Json{{"reward", reward}};
+  });
+
   // Records a finished tutorial lesson; the first completion of a lesson names its reward.
   b.RegisterGsEvent("action_TutorialComplete", [](CallContext& ctx, const Json& attributes) {
     const int64_t lesson = cloud::RequireInt(attributes, "tutorialIndex");

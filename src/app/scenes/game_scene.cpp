@@ -2,6 +2,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -780,10 +781,7 @@ void BuildInteractions(Transform* root, const std::array<engine::Ref<UI_Player>,
 // four seats under "tag_Players" (SOUTH, EAST, NORTH, WEST) with their hands, the bidding
 // popup and the trump announcement; the back key asks to leave. The south hand lies around y -1.3
 // of a camera that shows y -1 to 1.
-namespace {
-
-template <class Manager>
-void BuildTable() {
+void BuildTableScene(const std::function<void()>& addGameplay) {
   GameObject* camera = Make("Main Camera", nullptr, {0, 0, -10});
   camera->SetTag("MainCamera");
   auto* lens = camera->AddComponent<ui::Camera>();
@@ -806,12 +804,7 @@ void BuildTable() {
   Make("BiddingPosition", nullptr, {0, 0.1f, 1.5f})
       ->SetTag(std::string(SceneGeneralManager::kBiddingPositionTag));
 
-  auto* gameplay = Make("GameplayManager", nullptr)->AddComponent<Manager>();
-  // The back key on the table asks whether to leave the match.
-  engine::Ref<BaseGameplayManager> table(gameplay);
-  AddBackButton({[table] {
-    if (BaseGameplayManager* manager = table.get()) manager->LeaveGame();
-  }});
+  addGameplay();
   GameObject* background = Make("Background", nullptr, {0, 0, 5});
   background->SetTag("tag_gameBg");
   background->AddComponent<ui::Texture>()->SetDimensions(1920, 1080);
@@ -860,6 +853,20 @@ void BuildTable() {
   uiRoot.gameObject().Visit(true, [](const GameObject& object) {
     const_cast<GameObject&>(object).SetLayer(kUiLayer);
     return true;
+  });
+}
+
+namespace {
+
+template <class Manager>
+void BuildTable() {
+  BuildTableScene([] {
+    auto* gameplay = Make("GameplayManager", nullptr)->AddComponent<Manager>();
+    // The back key on the table asks whether to leave the match.
+    engine::Ref<BaseGameplayManager> table(gameplay);
+    AddBackButton({[table] {
+      if (BaseGameplayManager* manager = table.get()) manager->LeaveGame();
+    }});
   });
 }
 

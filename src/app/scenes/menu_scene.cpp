@@ -22,9 +22,12 @@
 #include "match/rooms_menus.h"
 #include "social/profile/ui_profile_holder.h"
 #include "store/store_menu.h"
+#include "tutorial/helper_dialogue_menu.h"
+#include "tutorial/onboarding_manager.h"
 #include "tutorial/tutorials_menu.h"
 #include "tutorial/vizudo_welcome_menu.h"
 #include "ui/controls.h"
+#include "ui/layout.h"
 #include "ui/tweener.h"
 #include "ui/widget.h"
 
@@ -303,6 +306,103 @@ HomeMenu* AddHomeMenu(Transform& uiRoot) {
   return home;
 }
 
+// The tutorials list (four lessons, a progress bar, the welcome game), the single-play menu
+// (lessons, training settings, a training game), the advice screens between lessons and the
+// helper dialogue with its main-menu walkthrough.
+void AddTutorialMenus(Transform& uiRoot, TutorialsMenu* tutorials, HomeMenu* home) {
+  Transform& t = tutorials->transform();
+  GameObject* gridObject = Object("TutorialParts", t);
+  auto* grid = gridObject->AddComponent<ui::Grid>();
+  grid->cellWidth = 0.3f;
+  tutorials->g_tutorialParts = grid;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* holder = Object("Part" + std::to_string(i + 1), gridObject->transform());
+    auto* item = holder->AddComponent<UI_TrainingItem>();
+    ui::Button* select =
+        Button(holder->transform(), "b_SelectTutorial", "TUT_LESSON_" + std::to_string(i + 1));
+    item->b_SelectTutorial = select;
+    GameObject* lock = Object("s_locked", holder->transform());
+    item->s_locked = lock->AddComponent<ui::Sprite>();
+    item->s_locked->spriteName = "Lock";
+    GameObject* done = Object("s_completed", holder->transform());
+    item->s_completed = done->AddComponent<ui::Sprite>();
+    item->s_completed->spriteName = "Completed";
+    item->goProgressCircle = Object("ProgressCircle", holder->transform());
+    item->s_reward = Object("s_reward", holder->transform())->AddComponent<ui::Sprite>();
+  }
+  GameObject* bar = Object("TutorialProgress", t);
+  auto* progress = bar->AddComponent<ui::ProgressBar>();
+  progress->foreground = Object("Foreground", bar->transform())->AddComponent<ui::Sprite>();
+  tutorials->pb_tutorialProgress = progress;
+  GameObject* prologue = Object("Prologue", t);
+  auto* prologueItem = prologue->AddComponent<UI_PrologueItem>();
+  prologueItem->b_SelectTutorial =
+      Button(prologue->transform(), "b_SelectTutorial", "TUT_WELCOME_GAME");
+  prologueItem->goProgressCircle = Object("ProgressCircle", prologue->transform());
+  tutorials->cmp_prologueItem = prologueItem;
+
+  auto* single = AddMenu<SinglePlayMenu>(uiRoot, "SinglePlayMenu", 21);
+  Transform& s = single->transform();
+  single->b_backToHome = Button(s, "BackToHome", "CMN_BACK");
+  single->b_tutorial = Button(s, "Tutorials", "SP_TUTORIALS");
+  single->b_trainingSettings = Button(s, "TrainingSettings", "SP_TRAINING_SETTINGS");
+  single->b_training = Button(s, "Training", "SP_TRAINING");
+  // The tutorials list leads to the training games.
+  ui::Button* toSingle = Button(t, "TrainingGames", "SP_TRAINING");
+  engine::Ref<SinglePlayMenu> singleRef(single);
+  toSingle->onClick->Add(
+      tutorials,
+      [tutorials, singleRef] {
+        if (SinglePlayMenu* menu = singleRef.get()) menu->Open();
+        tutorials->Close();
+      },
+      "OpenSinglePlay");
+
+  auto* displayer =
+      AddMenu<Onboarding::MMTutsScreensDisplayer>(uiRoot, "MMTutsScreensDisplayer", 38);
+  displayer->goTransBG = Object("TransBG", displayer->transform());
+  for (int i = 0; i < 4; ++i) {
+    auto* screen = AddMenu<Onboarding::MMTutsScreen>(displayer->transform(),
+                                                     "TutsScreen" + std::to_string(i), 39, false);
+    screen->goHappyHelper = Object("HappyHelper", screen->transform());
+    screen->_helperDialogue = templates::AddTermLabel(screen->transform(), "HelperText", 5);
+    if (i < 3) {
+      screen->b_actions.emplace_back(Button(screen->transform(), "NextLesson", "TUT_NEXT"));
+      screen->b_actions.emplace_back(Button(screen->transform(), "Home", "MM_HOME"));
+    } else {
+      screen->b_closeFromAnyWhere = Button(screen->transform(), "Close", "CMN_CLOSE");
+    }
+    displayer->tutsScreens.emplace_back(screen);
+  }
+  auto* onboarding =
+      GameObject::Create("OnboardingManager")->AddComponent<Onboarding::OnboardingManager>();
+  onboarding->cmp_tutsScreensDisplayer = displayer;
+
+  auto* helper = AddMenu<HelperDialogueMenu>(uiRoot, "HelperDialogueMenu", 45, false);
+  Transform& h = helper->transform();
+  GameObject* black = Object("BlackBg", h);
+  black->AddComponent<ui::Sprite>()->spriteName = "BlackBg";
+  helper->goBlackBg = black;
+  GameObject* lifted = Object("HighlightParent", h);
+  lifted->AddComponent<ui::Panel>()->depth = 46;
+  helper->tHighlightParent = &lifted->transform();
+  GameObject* text = Object("TextContent", h);
+  auto* textPanel = text->AddComponent<ui::Panel>();
+  textPanel->depth = 47;
+  helper->p_dialogueText = textPanel;
+  helper->tTextContent = &text->transform();
+  helper->l_content = templates::AddTermLabel(text->transform(), "Content", 5);
+  helper->b_fullScreenNext = Button(h, "FullScreenNext", "TUT_NEXT");
+  auto* walkthrough =
+      GameObject::Create("TutMainMenuScenario")->AddComponent<TutMainMenuScenario>();
+  walkthrough->cmp_DialogueMenu = helper;
+  // The walkthrough lifts the home screen's play buttons and the top layer's coins.
+  for (const char* name : {"PlayNow", "SinglePlay", "QuickPlayNow"})
+    for (Transform* child : home->transform().children())
+      if (child->gameObject().name() == name)
+        walkthrough->StepsHighlightObjects.emplace_back(&child->gameObject());
+}
+
 void AddStaticLayer(Transform& uiRoot, HomeMenu* home, RoomTiersSelectionMenu* tiers,
                     RoomsMenu* rooms, TutorialsMenu* tutorials,
                     ChatTopics::UI::ChatTopicsMenu* chatTopics) {
@@ -481,6 +581,7 @@ void BuildMenuScene() {
         },
         "Back");
   }
+  AddTutorialMenus(uiRoot, tutorials, home);
   AddStaticLayer(uiRoot, home, tiers, rooms, tutorials, chatTopics);
   AddShellScreens(uiRoot, home);
   GameObject::Create("MainMenuObserver")->AddComponent<MainMenuObserver>();

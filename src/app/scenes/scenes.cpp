@@ -32,6 +32,8 @@ void RegisterAll() {
                                       BuildLeaguesGameScene);
   engine::SceneManager::RegisterScene(std::string(EnumToString(Scenes::CupGameScene)),
                                       static_cast<int>(Scenes::CupGameScene), BuildCupGameScene);
+  engine::SceneManager::RegisterScene(std::string(EnumToString(Scenes::TutorialScene)),
+                                      static_cast<int>(Scenes::TutorialScene), BuildTutorialScene);
   engine::SceneManager::RegisterScene(std::string(EnumToString(Scenes::MenuScene)),
                                       static_cast<int>(Scenes::MenuScene), BuildMenuScene);
   engine::SceneManager::RegisterScene(std::string(EnumToString(Scenes::MenuSceneUGUI)),

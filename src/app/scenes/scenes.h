@@ -58,6 +58,11 @@ void BuildArenaGameScene();
 void BuildLeaguesGameScene();
 void BuildCupGameScene();
 void BuildMenuScene();
+// The tutorial scene: the table of a match, without a match, with the lessons laid over it.
+void BuildTutorialScene();
+// The table's objects (camera, cards, HUD, seats, popups); `addGameplay` places the
+// scene's gameplay manager and back key.
+void BuildTableScene(const std::function<void()>& addGameplay);
 void BuildMaintenanceScene();
 void BuildConnectionScene();
 
