@@ -23,6 +23,8 @@ struct Options {
   double speed = 1;        // the frame clock's speed against the wall clock
   bool speedGiven = false;
   double timeLimit = 600;  // --autoplay gives up after this many seconds
+  bool window = false;     // show the UI in a window and take the mouse and keys
+  std::string screenshot;  // with --window: the last frame is written here (BMP) at the end
   bool help = false;
   std::string error;  // set when the command line was not understood
 };
