@@ -254,16 +254,26 @@ class Builder {
     std::vector<size_t> unplaced;
     for (size_t g = 0; g < _groups.size(); ++g) {
       // Under a camera (the table) the scene places its widgets, and texts may lie on one
-      // another (a name and its shadow): only buttons on one spot are left unplaced.
-      std::map<std::pair<long, long>, int> spots;
+      // another (a name and its shadow): only the buttons that share a spot are listed,
+      // the rest of their group stays where it is.
+      std::map<std::pair<long, long>, std::vector<size_t>> spots;
       bool shared = false;
       for (size_t i : items[g]) {
         if (_project.camera && !_entries[i].item.control) continue;
         Vector2 c = Center(_entries[i].item.rect);
-        if (++spots[{std::lround(c.x), std::lround(c.y)}] > 1) shared = true;
+        auto& at = spots[{std::lround(c.x), std::lround(c.y)}];
+        at.push_back(i);
+        shared = shared || at.size() > 1;
       }
       if (!shared) continue;
-      _groups[g].unplaced = true;
+      if (_project.camera) {
+        items[g].clear();
+        for (auto& [spot, list] : spots)
+          if (list.size() > 1) items[g].insert(items[g].end(), list.begin(), list.end());
+        std::sort(items[g].begin(), items[g].end());
+      } else {
+        _groups[g].unplaced = true;
+      }
       unplaced.push_back(g);
     }
     if (unplaced.empty()) return;
@@ -273,7 +283,7 @@ class Builder {
     std::vector<size_t> list;
     std::vector<bool> listed(_groups.size(), false);
     for (size_t g : unplaced) {
-      listed[g] = true;
+      listed[g] = _groups[g].unplaced;
       for (size_t i : items[g]) {
         Entry& e = _entries[i];
         auto* object = const_cast<GameObject*>(e.item.object);
@@ -327,18 +337,21 @@ class Builder {
     std::map<int, bool> captioned;
     for (size_t i = 0; i < _entries.size(); ++i) {
       Entry& e = _entries[i];
-      const size_t g = size_t(e.group);
-      if (!listed[g] || e.hidden || e.item.laidOut || e.item.kind == DrawKind::Backdrop) continue;
-      if (e.control >= 0 && e.item.kind == DrawKind::Label) {
+      if (e.item.laidOut || e.hidden || e.item.kind == DrawKind::Backdrop) continue;
+      if (e.control >= 0) {
         auto it = placed.find(e.control);
-        if (it != placed.end() && !captioned[e.control]) {
-          e.item.rect = it->second;
-          e.item.laidOut = true;
-          captioned[e.control] = true;
+        if (it != placed.end()) {
+          if (e.item.kind == DrawKind::Label && !captioned[e.control]) {
+            e.item.rect = it->second;
+            e.item.laidOut = true;
+            captioned[e.control] = true;
+          } else {
+            e.hidden = true;
+          }
           continue;
         }
       }
-      e.hidden = true;
+      if (listed[size_t(e.group)]) e.hidden = true;
     }
     for (auto& [index, r] : placed)
       if (!captioned[index])

@@ -386,6 +386,10 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
 
 Window::~Window() = default;
 
+uint32_t Window::id() const {
+  return SDL_GetWindowID(_impl->window);
+}
+
 int Window::refreshRate() const {
   SDL_DisplayMode mode;
   const int display = SDL_GetWindowDisplayIndex(_impl->window);

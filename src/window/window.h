@@ -54,6 +54,8 @@ class Window {
     Draw();
   }
 
+  // The SDL window's id (events sent to the window name it).
+  uint32_t id() const;
   // What the last Draw showed.
   const SceneView& view() const { return _view; }
   // The window's pixel (from the top left) that shows a game screen point, and back.
