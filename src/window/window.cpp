@@ -343,7 +343,7 @@ struct Window::Impl {
 
   void FillRect(const Rect& r, Color c) {
     const SDL_Color s = window::ToSdl(c, c.a);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer, s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, s.r, s.g, s.b, s.a);
     SDL_FRect to = ToSdl(r);
     SDL_RenderFillRectF(renderer, &to);
@@ -355,6 +355,8 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
     if (error) *error = what + ": " + SDL_GetError();
     return nullptr;
   };
+  // The software renderer draws into the window's own pixels, not through a GL texture.
+  if (options.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("the display cannot be opened");
   std::unique_ptr<Window> w(new Window());
   w->_impl = std::make_unique<Impl>();
@@ -372,7 +374,12 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
   m.renderer = SDL_CreateRenderer(m.window, -1, rflags);
   if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
   if (!m.renderer) return fail("no renderer");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Smooth scaling where a graphics card does it; the software renderer scales by nearest
+  // pixels, several times faster.
+  SDL_RendererInfo info;
+  const bool softwareRenderer =
+      SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, softwareRenderer ? "nearest" : "linear");
   // The game's screen keeps its aspect inside the window; mouse positions come in its pixels.
   SDL_RenderSetLogicalSize(m.renderer, m.gameW, m.gameH);
   if (TTF_Init() != 0) return fail("no font library");
@@ -525,7 +532,18 @@ void Window::Draw() {
   SDL_RenderClear(m.renderer);
   const Rect screen{0, 0, float(m.gameW), float(m.gameH)};
 
-  for (const DrawItem& item : _view.items()) {
+  // What an opaque picture over the whole screen hides is not drawn.
+  const auto& items = _view.items();
+  auto fullScreen = [&](const Rect& r) {
+    return r.x <= 0 && r.y <= 0 && r.x + r.width >= screen.width && r.y + r.height >= screen.height;
+  };
+  size_t first = 0;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].kind == DrawKind::Texture && items[i].color.a >= 1 && fullScreen(items[i].rect) &&
+        !m.Uploaded(items[i].texture))
+      first = i;
+  for (size_t index = first; index < items.size(); ++index) {
+    const DrawItem& item = items[index];
     const float a = item.color.a;
     switch (item.kind) {
       case DrawKind::Backdrop:
