@@ -300,6 +300,16 @@ TEST_F(WindowTest, APersonSeesTheMenuAndTheTableAndPlaysACardWithTheMouse) {
   // The sound device listens while the audio system goes on recording what played.
   if (auto audio = services::Locator::Find<services::AudioSystem>())
     EXPECT_FALSE(audio->output().ClipsStarted().empty());
+
+  // Closing the window quits the program, as the quit popup's answer does.
+  EXPECT_FALSE(engine().quitRequested());
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = _window->id();
+  SDL_PushEvent(&close);
+  EXPECT_TRUE(_window->PumpEvents());
+  EXPECT_TRUE(engine().quitRequested());
 }
 
 }  // namespace
