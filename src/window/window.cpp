@@ -470,6 +470,8 @@ bool Window::PumpEvents() {
           m.down = true;
           m.dragging = m.moved = false;
           m.pressAt = at;
+          // The tree as it is now: objects of the last drawing may be gone since.
+          _view.Build(m.gameW, m.gameH);
           if (engine::GameObject* target = _view.HitTest(at))
             ui::Press(target, at);
           else

@@ -56,7 +56,7 @@ class Window {
 
   // The SDL window's id (events sent to the window name it).
   uint32_t id() const;
-  // What the last Draw showed.
+  // What the last Draw showed (read again when a press comes in).
   const SceneView& view() const { return _view; }
   // The window's pixel (from the top left) that shows a game screen point, and back.
   engine::Vector2 WindowPointOf(engine::Vector2 screen) const;
