@@ -110,6 +110,8 @@ struct SoundDevice::Impl {
     if (audio) audio->output().SetListener(nullptr);
     if (device) SDL_CloseAudioDevice(device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The last one out ends SDL, and with it what SDL set up (its message bus link).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
 };
 

@@ -147,6 +147,8 @@ struct Window::Impl {
     if (window) SDL_DestroyWindow(window);
     if (TTF_WasInit()) TTF_Quit();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last one out ends SDL, and with it what SDL set up (its message bus link).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
 
   TTF_Font* Font(Script script, int size) {

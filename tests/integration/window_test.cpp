@@ -32,6 +32,13 @@
 #include "ui/widget.h"
 #include "window/window.h"
 
+// Under the leak checker: the message bus library that SDL's X11 video loads keeps one
+// buffer for the life of the process, which SDL_Quit does not give back. Debian's code,
+// not this project's; the only leak named here.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+
 namespace integration {
 namespace {
 
