@@ -11,11 +11,13 @@
 #include <unordered_map>
 
 #include "engine/application.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "services/arabic_shaper.h"
 #include "services/device/quitter.h"
 #include "services/locator.h"
 #include "ui/atlas.h"
+#include "ui/controls.h"
 #include "ui/input.h"
 #include "ui/widget.h"
 
@@ -443,6 +445,13 @@ ui::KeyCode KeyOf(SDL_Keycode k) {
 // Past this many game pixels from the press, the pointer drags.
 constexpr float kDragThreshold = 10;
 
+// The text input a click selected, which typed text goes into; null when none is.
+ui::InputField* SelectedInput() {
+  for (ui::InputField* field : engine::FindObjectsOfType<ui::InputField>())
+    if (field->isSelected() && field->enabled()) return field;
+  return nullptr;
+}
+
 void QuitAsThePopupDoes() {
   if (auto quitter = services::Locator::Find<services::Quitter>())
     quitter->Quit();
@@ -499,7 +508,14 @@ bool Window::PumpEvents() {
         ui::Release();
         m.down = m.dragging = m.moved = false;
         break;
+      case SDL_TEXTINPUT:
+        if (ui::InputField* field = SelectedInput()) field->Insert(e.text.text);
+        break;
       case SDL_KEYDOWN:
+        if (ui::InputField* field = SelectedInput()) {
+          if (e.key.keysym.sym == SDLK_BACKSPACE) field->Backspace();
+          if (e.key.keysym.sym == SDLK_RETURN && !e.key.repeat) field->Submit();
+        }
         if (e.key.repeat) break;
         if (ui::KeyCode k = KeyOf(e.key.keysym.sym); k != ui::KeyCode::None) ui::PressKey(k);
         break;

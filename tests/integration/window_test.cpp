@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -27,6 +28,7 @@
 #include "table/hand.h"
 #include "table/scene_general_manager.h"
 #include "ui/atlas.h"
+#include "ui/controls.h"
 #include "ui/input.h"
 #include "ui/mesh.h"
 #include "ui/widget.h"
@@ -307,6 +309,25 @@ TEST_F(WindowTest, APersonSeesTheMenuAndTheTableAndPlaysACardWithTheMouse) {
   // The sound device listens while the audio system goes on recording what played.
   if (auto audio = services::Locator::Find<services::AudioSystem>())
     EXPECT_FALSE(audio->output().ClipsStarted().empty());
+
+  // Typing goes into the text input a click selected; the back-space key takes a letter.
+  GameObject* input = GameObject::Create("TypedInto");
+  auto* field = input->AddComponent<ui::InputField>();
+  field->Select();
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  typed.text.windowID = _window->id();
+  std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "\u0633\u0644\u0627\u0645!");
+  SDL_PushEvent(&typed);
+  SDL_Event back{};
+  back.type = SDL_KEYDOWN;
+  back.key.windowID = _window->id();
+  back.key.state = SDL_PRESSED;
+  back.key.keysym.sym = SDLK_BACKSPACE;
+  back.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+  SDL_PushEvent(&back);
+  _window->PumpEvents();
+  EXPECT_EQ(field->value(), "\u0633\u0644\u0627\u0645");
 
   // Closing the window quits the program, as the quit popup's answer does.
   EXPECT_FALSE(engine().quitRequested());
