@@ -362,6 +362,17 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
   // The software renderer draws into the window's own pixels, not through a GL texture.
   if (options.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("the display cannot be opened");
+  // SDL falls back to drawing off screen when there is no display; a person would see
+  // nothing, so that is taken only when asked for (SDL_VIDEODRIVER=offscreen).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+      !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    if (error) *error = "no display (DISPLAY is not set; SDL_VIDEODRIVER=offscreen draws unseen)";
+    return nullptr;
+  }
   std::unique_ptr<Window> w(new Window());
   w->_impl = std::make_unique<Impl>();
   Impl& m = *w->_impl;
