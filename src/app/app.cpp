@@ -27,7 +27,10 @@
 #include "services/network_services.h"
 #include "tutorial/tutorial_helper.h"
 #include "tutorial/tutorial_manager.h"
+#include "table/scene_general_manager.h"
+#include "ui/atlas.h"
 #include "ui/dump_tree.h"
+#include "window/window.h"
 
 namespace app {
 
@@ -39,6 +42,14 @@ engine::Task<void> QuitAfter(double seconds) {
 
 // Faster than this and the frames grow too long for the table's animations.
 constexpr double kMaxSpeed = 8;
+
+// The pictures a window can draw: the table's card atlas while a table is shown.
+std::vector<std::shared_ptr<ui::Atlas>> WindowAtlases() {
+  std::vector<std::shared_ptr<ui::Atlas>> atlases;
+  if (SceneGeneralManager* table = SceneGeneralManager::Instance(); table && table->Atlas)
+    atlases.push_back(table->Atlas);
+  return atlases;
+}
 
 bool ParseNumber(const std::string& text, double& out) {
   const char* end = text.data() + text.size();
@@ -85,6 +96,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
       if (auto* v = value("--lesson"); v && (!ParseNumber(*v, n) || n < 1 || n > 4 || n != int(n)))
         o.error = "--lesson takes a lesson number from 1 to 4";
       o.lesson = static_cast<int32_t>(n);
+    } else if (a == "--window") {
+      o.window = true;
+    } else if (a == "--screenshot") {
+      if (auto* v = value("--screenshot")) o.screenshot = *v;
     } else if (a == "--dump-ui") {
       o.dumpUi = true;
     } else if (a == "--data-dir") {
@@ -104,11 +119,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
 void PrintHelp(std::ostream& out) {
   out << "usage: baloot [options]\n"
          "\n"
-         "Runs the Baloot client headless: it builds the first scene and runs the frame loop.\n"
+         "Runs the Baloot client headless (or in a window with --window): it builds the first\n"
+         "scene and runs the frame loop.\n"
          "\n"
          "  --seconds N    stop after N seconds\n"
          "  --frames N     stop after N frames\n"
          "  --dump-ui      print the UI tree when the run ends\n"
+         "  --window       show the game in a window, played with the mouse (Escape: back)\n"
+         "  --screenshot F with --window: write the last frame to F (PNG or BMP) at the end\n"
          "  --data-dir D   keep preferences and caches in D (default: $BALOOT_DATA_DIR,\n"
          "                 $XDG_DATA_HOME/baloot or ~/.local/share/baloot)\n"
          "  --server URL   the server for the configuration and the content (default:\n"
@@ -278,11 +296,31 @@ int Main(int argc, char** argv) {
 
   engine::Engine::RunOptions run;
   run.targetFps = engine::Application::targetFrameRate();
+  std::unique_ptr<window::Window> shown;
+  std::unique_ptr<window::SoundDevice> sound;
+  if (options.window) {
+    std::string error;
+    window::Window::Options wo;
+    wo.keepFrames = !options.screenshot.empty();
+    shown = window::Window::Open(wo, &error);
+    if (!shown) {
+      std::cerr << "baloot: --window: " << error << "\n";
+      return 1;
+    }
+    shown->SetAtlasSource(WindowAtlases);
+    sound = window::SoundDevice::Open(&error);
+    if (!sound) engine::Debug::LogWarning("The window plays no sound: " + error);
+    // Frames at the display's rate, each drawn once it has run.
+    run.targetFps = shown->refreshRate();
+    run.afterFrame = [&shown] { shown->Frame(); };
+  }
   if (options.frames >= 0) run.maxFrames = options.frames;
   if (options.seconds >= 0) run.maxSeconds = options.seconds;
   run.clockSpeed = options.speed;
   world.Run(run);
 
+  if (shown && !options.screenshot.empty() && !shown->SaveScreenshot(options.screenshot))
+    std::cerr << "baloot: the screenshot could not be written to " << options.screenshot << "\n";
   if (options.dumpUi) ui::DumpTree(std::cout);
   if (options.autoplay || options.play) {
     const int status = PlayerDriverStatus();

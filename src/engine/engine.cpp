@@ -142,6 +142,7 @@ int64_t Engine::Run(const RunOptions& options) {
     const auto frameStart = now;
     Step(dt);
     ++frames;
+    if (options.afterFrame) options.afterFrame();
     if (_quitRequested) break;
     next += frameLength;
     if (next <= clock::now()) {

@@ -64,6 +64,8 @@ class Engine {
     // The frame clock runs this many times as fast as the wall clock (automated runs that
     // nobody watches); the UTC clock stays the wall clock.
     double clockSpeed = 1;
+    // Called after every frame (a window draws the frame and reads its events here).
+    std::function<void()> afterFrame;
   };
   int64_t Run(const RunOptions& options);
   bool inFrame() const { return _inFrame; }

@@ -193,7 +193,16 @@ void BiddingPopup::Open(const std::vector<std::string>& availOptions,
     if (engine::GameObject* button = ButtonOf(type)) button->SetActive(true);
     PlayScale(type, true);
   }
+  RepositionOptions();
   if (!doubleText.empty()) ShowQuestion(doubleText);
+}
+
+// The shown bid buttons side by side: their grid lays out only its active children, so it
+// is laid out again whenever one is shown.
+void BiddingPopup::RepositionOptions() {
+  if (engine::GameObject* pass = ButtonOf(BiddingType::Pass))
+    if (engine::Transform* parent = pass->transform().parent())
+      if (auto* grid = parent->gameObject().GetComponent<ui::Grid>()) grid->Reposition();
 }
 
 void BiddingPopup::ShowQuestion(const std::string& subject) {
@@ -210,6 +219,7 @@ engine::Routine BiddingPopup::OpenRoutine() {
   for (size_t i = 0; i < _currentAvailOptions.size(); ++i) {
     const BiddingType type = _currentAvailOptions[i];
     if (engine::GameObject* button = ButtonOf(type)) button->SetActive(true);
+    RepositionOptions();
     PlayScale(type, true);
     co_await engine::WaitForSeconds(kStep);
   }
@@ -239,6 +249,7 @@ engine::Routine BiddingPopup::OpenRoutine() {
       if (!Contains(_currentAvailOptions, BiddingType::Ashkel))
         if (engine::GameObject* ashkel = ButtonOf(BiddingType::Ashkel)) {
           ashkel->SetActive(true);
+          RepositionOptions();
           PlayScale(BiddingType::Ashkel, true);
           if (auto* button = ashkel->GetComponent<ui::Button>()) button->SetIsEnabled(false);
         }

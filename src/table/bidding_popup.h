@@ -83,6 +83,7 @@ class BiddingPopup : public engine::Component {
   engine::Routine OpenRoutine();
   engine::Routine HukumRoutine();
   engine::Routine CloseRoutine();
+  void RepositionOptions();
   void ShowQuestion(const std::string& subject);
   void PlayScale(BiddingType type, bool forward);
   void PlayChildrenPositions(bool forward);

@@ -488,8 +488,23 @@ void Press(GameObject* target) {
   in.pointerFree = p + 1;
   in.holding = true;
 }
+void Press(GameObject* target, Vector2 screen) {
+  auto& in = ForGesture();
+  int64_t p = NextPointerFrame(in);
+  Push(in, p, PointerStep::Kind::Press, screen, target, true);
+  in.pointerFree = p + 1;
+  in.holding = true;
+}
 void Press(engine::Component* target) {
   Press(ObjectOf(target));
+}
+
+void PressAt(Vector2 screen) {
+  auto& in = ForGesture();
+  int64_t p = NextPointerFrame(in);
+  Push(in, p, PointerStep::Kind::Press, screen, nullptr, false);
+  in.pointerFree = p + 1;
+  in.holding = true;
 }
 
 void MovePointer(Vector2 screen) {

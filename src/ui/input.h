@@ -173,6 +173,10 @@ void TapAt(engine::Vector2 screen);
 // Presses and holds on an object; Release lets go (a click when the pointer did not move).
 void Press(engine::GameObject* target);
 void Press(engine::Component* target);
+// The same with the pointer at `screen` (a mouse press over the object as a window shows it).
+void Press(engine::GameObject* target, engine::Vector2 screen);
+// Presses and holds at a screen point: it lands on what the main camera's ray meets first.
+void PressAt(engine::Vector2 screen);
 void MovePointer(engine::Vector2 screen);
 void Release();
 // Presses at `from`, moves to `to` over `steps` frames and releases: drag start, a drag

@@ -305,6 +305,7 @@ void BuildBiddingPopup(Transform* uiRoot) {
   slide->duration = 0.2f;
   auto* optionsGrid = options->AddComponent<ui::Grid>();
   optionsGrid->cellWidth = 0.22f;
+  optionsGrid->cellHeight = 0.12f;
   optionsGrid->maxPerLine = 4;
   GameObject* colours = MakeUi("Colors", &background->transform(), {0.45f, 0});
   auto* coloursGrid = colours->AddComponent<ui::Grid>();

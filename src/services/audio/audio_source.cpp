@@ -25,6 +25,7 @@ std::string_view PlaybackActionName(PlaybackAction action) {
 }
 
 void AudioOutput::Add(PlaybackRecord record) {
+  if (_listener) _listener(record);
   _records.push_back(std::move(record));
   while (_records.size() > _capacity) _records.pop_front();
 }

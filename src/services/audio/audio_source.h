@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,9 +39,15 @@ class AudioOutput {
   // One line per record ("12.500 effects OneShot TrickWin"), for logs and dumps.
   std::string Describe() const;
   void Clear() { _records.clear(); }
+  // Told of every record as it is added (a sound device that plays what is recorded);
+  // recording goes on as before. An empty function removes it.
+  void SetListener(std::function<void(const PlaybackRecord&)> listener) {
+    _listener = std::move(listener);
+  }
 
  private:
   size_t _capacity;
+  std::function<void(const PlaybackRecord&)> _listener;
   std::deque<PlaybackRecord> _records;
 };
 
