@@ -22,7 +22,8 @@ struct Options {
   bool play = false;       // the same road, asking the person at the terminal
   double speed = 1;        // the frame clock's speed against the wall clock
   bool speedGiven = false;
-  double timeLimit = 600;  // --autoplay gives up after this many seconds
+  double timeLimit = 600;   // --autoplay gives up after this many seconds
+  bool frameTimes = false;  // print the frame times per scene when the run ends
   bool help = false;
   std::string error;  // set when the command line was not understood
 };

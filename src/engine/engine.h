@@ -64,6 +64,8 @@ class Engine {
     // The frame clock runs this many times as fast as the wall clock (automated runs that
     // nobody watches); the UTC clock stays the wall clock.
     double clockSpeed = 1;
+    // Told how long each frame's work took (wall-clock seconds, the wait after it left out).
+    std::function<void(double seconds)> frameTimed;
   };
   int64_t Run(const RunOptions& options);
   bool inFrame() const { return _inFrame; }
