@@ -28,6 +28,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
   }
 
+  // The real time per iteration of a benchmark of the run (negative when it did not run).
+  double Time(const std::string& name) const {
+    auto it = _times.find(name);
+    return it == _times.end() ? -1 : it->second;
+  }
+
   void PrintRatios() const {
     std::printf("\n%-40s %14s %14s %8s\n", "ratio", "subject", "peer", "x");
     for (const Pair& p : _pairs) {

@@ -36,9 +36,10 @@ BALOOT_SOURCE_DIR=$source "$client" --data-dir "$work/client" --server "http://$
   echo "note: the autoplay run ended with status $? (a build without the player driver;" \
     "the end-to-end match tests' logs stand in for its match)"
 
-# The end-to-end tests (the chaos matches aside: the same matches, only more of them).
+# The end-to-end tests (the chaos matches aside: the same matches, only more of them; and
+# the kill-and-restart runs: the same start-ups and matches, cut short).
 BALOOT_TEST_LOG_DIR=$logs BALOOT_SOURCE_DIR=$source \
-  "$e2e" --gtest_filter='-Seeds/ChaosMatchTest.*' >"$work/e2e.out" 2>&1 ||
+  "$e2e" --gtest_filter='-Seeds/ChaosMatchTest.*:RestartAfterKillTest.*' >"$work/e2e.out" 2>&1 ||
   { echo "the end-to-end tests failed"; tail -30 "$work/e2e.out"; exit 1; }
 
 # The secrets the runs made, from the servers' databases, and the shipped keys.

@@ -11,6 +11,7 @@
 #include "account/user.h"
 #include "data/data_error.h"
 #include "data/dates_helper.h"
+#include "data/gs_data.h"
 #include "data/json_fields.h"
 #include "engine/log.h"
 #include "foundation/game_helper.h"
@@ -90,7 +91,8 @@ void EachRecord(const BCGSList* list, std::string_view what, Read read) {
       continue;
     }
     try {
-      read(BCGSData(*map), at);
+      // A view over the list's own object: the readers only read it.
+      read(GSData(std::move(map)), at);
     } catch (const std::exception& e) {
       engine::Debug::LogError(std::string("An unreadable ") + std::string(what) +
                               " was left out: " + e.what());
@@ -359,7 +361,7 @@ std::shared_ptr<RoomInfo> JSONDataFetcher::JSONToRoomProp(
       scores.value_or(std::array<int32_t, 2>{0, 0}));
   EachRecord(roomInfoGS.GetObjectList("playersData").get(), "room player",
              [&](const BCGSData& element, size_t) {
-               if (auto replacement = element.GetBCGSData("replacedPlayer"))
+               if (auto replacement = GSData(element).GetGSData("replacedPlayer"))
                  room->PlayersData.push_back(JSONToPlayer(*replacement));
                else
                  room->PlayersData.push_back(JSONToPlayer(element));

@@ -1,11 +1,15 @@
 #include "app/app.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/autoplay/lesson_driver.h"
 #include "app/autoplay/road_driver.h"
@@ -49,6 +53,24 @@ std::vector<std::shared_ptr<ui::Atlas>> WindowAtlases() {
   if (SceneGeneralManager* table = SceneGeneralManager::Instance(); table && table->Atlas)
     atlases.push_back(table->Atlas);
   return atlases;
+}
+
+// One line per scene: "[frames] S: N frames, p50 A us, p99 B us, worst C us".
+void PrintFrameTimes(std::map<std::string, std::vector<double>>& times, std::ostream& out) {
+  for (auto& entry : times) {
+    const std::string& scene = entry.first;
+    std::vector<double>& frames = entry.second;
+    if (frames.empty()) continue;
+    std::sort(frames.begin(), frames.end());
+    auto at = [&](double q) {
+      const size_t i = std::min(frames.size() - 1, size_t(q * double(frames.size() - 1) + 0.5));
+      return long(frames[i] * 1e6 + 0.5);
+    };
+    out << "[frames] " << (scene.empty() ? "(none)" : scene) << ": " << frames.size()
+        << " frames, p50 " << at(0.5) << " us, p99 " << at(0.99) << " us, worst " << at(1.0)
+        << " us\n";
+  }
+  out.flush();
 }
 
 bool ParseNumber(const std::string& text, double& out) {
@@ -100,6 +122,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.window = true;
     } else if (a == "--screenshot") {
       if (auto* v = value("--screenshot")) o.screenshot = *v;
+    } else if (a == "--frame-times") {
+      o.frameTimes = true;
     } else if (a == "--dump-ui") {
       o.dumpUi = true;
     } else if (a == "--data-dir") {
@@ -127,6 +151,8 @@ void PrintHelp(std::ostream& out) {
          "  --dump-ui      print the UI tree when the run ends\n"
          "  --window       show the game in a window, played with the mouse (Escape: back)\n"
          "  --screenshot F with --window: write the last frame to F (PNG or BMP) at the end\n"
+         "  --frame-times  print each scene's frame times (median, 99th percentile, worst)\n"
+         "                 when the run ends\n"
          "  --data-dir D   keep preferences and caches in D (default: $BALOOT_DATA_DIR,\n"
          "                 $XDG_DATA_HOME/baloot or ~/.local/share/baloot)\n"
          "  --server URL   the server for the configuration and the content (default:\n"
@@ -317,10 +343,17 @@ int Main(int argc, char** argv) {
   if (options.frames >= 0) run.maxFrames = options.frames;
   if (options.seconds >= 0) run.maxSeconds = options.seconds;
   run.clockSpeed = options.speed;
+  // The frames' work times by the scene they ran in.
+  std::map<std::string, std::vector<double>> frameTimes;
+  if (options.frameTimes)
+    run.frameTimed = [&frameTimes](double seconds) {
+      frameTimes[engine::SceneManager::GetActiveScene().name].push_back(seconds);
+    };
   world.Run(run);
 
   if (shown && !options.screenshot.empty() && !shown->SaveScreenshot(options.screenshot))
     std::cerr << "baloot: the screenshot could not be written to " << options.screenshot << "\n";
+  if (options.frameTimes) PrintFrameTimes(frameTimes, std::cout);
   if (options.dumpUi) ui::DumpTree(std::cout);
   if (options.autoplay || options.play) {
     const int status = PlayerDriverStatus();

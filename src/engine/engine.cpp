@@ -142,6 +142,8 @@ int64_t Engine::Run(const RunOptions& options) {
     const auto frameStart = now;
     Step(dt);
     ++frames;
+    if (options.frameTimed)
+      options.frameTimed(std::chrono::duration<double>(clock::now() - frameStart).count());
     if (options.afterFrame) options.afterFrame();
     if (_quitRequested) break;
     next += frameLength;

@@ -66,6 +66,8 @@ class Engine {
     double clockSpeed = 1;
     // Called after every frame (a window draws the frame and reads its events here).
     std::function<void()> afterFrame;
+    // Told how long each frame's work took (wall-clock seconds, the wait after it left out).
+    std::function<void(double seconds)> frameTimed;
   };
   int64_t Run(const RunOptions& options);
   bool inFrame() const { return _inFrame; }

@@ -151,8 +151,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // A component without an Update (LateUpdate) of its own reaches these: they mark it,
+  // and the frame loop passes it by from then on.
+  virtual void Update() { _ownUpdate = false; }
+  virtual void LateUpdate() { _ownLateUpdate = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool) {}
@@ -208,6 +210,8 @@ class Component : public Object {
   bool _startCalled = false;
   bool _startQueued = false;
   bool _isTransform = false;
+  bool _ownUpdate = true;
+  bool _ownLateUpdate = true;
   size_t _behaviourSlot = static_cast<size_t>(-1);
   int _routineCount = 0;
   std::vector<uint64_t> _timerIds;

@@ -31,6 +31,7 @@ void Lifecycle::Attached(Component* c) {
   _behavioursDirty = true;
   c->_behaviourSlot = _behaviours.size();
   _behaviours.push_back(c);
+  for (auto& slots : _ownSlots) slots.push_back(c->_behaviourSlot);
   if (!c->_gameObject->activeInHierarchy()) return;
   if (_buildDepth > 0) {
     _pendingWake.emplace_back(c);
@@ -119,12 +120,25 @@ void Lifecycle::RunStarts() {
 }
 
 void Lifecycle::RunUpdates(bool late) {
-  const size_t count = _behaviours.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = _behaviours[i];
+  std::vector<size_t>& slots = _ownSlots[late ? 1 : 0];
+  auto own = [late](const Component* c) { return late ? c->_ownLateUpdate : c->_ownUpdate; };
+  if (_ownSlotsStale[late ? 1 : 0]) {
+    slots.clear();
+    for (size_t i = 0; i < _behaviours.size(); ++i)
+      if (_behaviours[i] && own(_behaviours[i])) slots.push_back(i);
+    _ownSlotsStale[late ? 1 : 0] = false;
+  }
+  // Behaviours added meanwhile wait for the next frame (their slots are appended).
+  const size_t count = slots.size();
+  for (size_t k = 0; k < count; ++k) {
+    Component* c = _behaviours[slots[k]];
     if (!c || !c->_startCalled || !c->_enabled || !c->_enableCalled ||
         !c->_gameObject->_activeInHierarchy)
       continue;
+    if (!own(c)) {
+      _ownSlotsStale[late ? 1 : 0] = true;
+      continue;
+    }
     if (late)
       c->LateUpdate();
     else
@@ -225,6 +239,7 @@ void Lifecycle::Compact() {
   }
   _behaviours.resize(w);
   _behavioursDirty = false;
+  _ownSlotsStale[0] = _ownSlotsStale[1] = true;
 }
 
 }  // namespace engine

@@ -57,6 +57,11 @@ class Lifecycle {
 
   std::vector<Component*> _behaviours;  // update order; null slots compacted each frame
   bool _behavioursDirty = false;
+  // For Update [0] and LateUpdate [1]: the slots of the behaviours that may have one of
+  // their own, in update order; rebuilt after a compaction or once one turned out to
+  // have none.
+  std::vector<size_t> _ownSlots[2];
+  bool _ownSlotsStale[2] = {false, false};
   int _buildDepth = 0;
   std::vector<Ref<Component>> _pendingWake;
   std::vector<Ref<Component>> _startQueue;

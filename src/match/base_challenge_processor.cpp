@@ -45,18 +45,81 @@ std::string ClockText(int64_t localMs) {
   return text;
 }
 
-// What a message says apart from its date: a message sent twice has one key.
-uint64_t ContentKey(const BCGSData& message) {
-  auto map = message.BaseData();
-  if (!map) return 0;
-  BCGSMap copy = *map;
-  copy.erase("date");
-  return std::hash<std::string>{}(BCGSData(std::move(copy)).JSON());
-}
-
 }  // namespace
 
 // ---- lifecycle
+
+namespace {
+
+// 64-bit FNV-1a over the contents of a value, walked in place.
+class ContentHash {
+ public:
+  void Bytes(const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) _h = (_h ^ p[i]) * 1099511628211ull;
+  }
+  void Text(std::string_view text) {
+    const uint64_t size = text.size();
+    Bytes(&size, sizeof size);
+    Bytes(text.data(), text.size());
+  }
+  void Value(const BCGSValue& value) {
+    const auto kind = static_cast<uint8_t>(value.kind());
+    Bytes(&kind, 1);
+    switch (value.kind()) {
+      case BCGSValue::Kind::Null:
+        return;
+      case BCGSValue::Kind::String:
+        return Text(*value.AsString());
+      case BCGSValue::Kind::Double: {
+        double d = *value.Get<double>();
+        if (d == 0) d = 0;  // -0 and 0 are written alike
+        return Bytes(&d, sizeof d);
+      }
+      case BCGSValue::Kind::Bool: {
+        const uint8_t b = *value.Get<bool>() ? 1 : 0;
+        return Bytes(&b, 1);
+      }
+      case BCGSValue::Kind::Map:
+        if (auto map = value.AsMap()) Map(*map, false);
+        return;
+      case BCGSValue::Kind::List:
+        if (auto list = value.AsList()) {
+          const uint64_t size = list->size();
+          Bytes(&size, sizeof size);
+          for (const BCGSValue& item : *list) Value(item);
+        }
+        return;
+      default:
+        // What only code makes: as the writer writes it.
+        return Text(BCGSJson::Serializer::Serialize(value));
+    }
+  }
+  void Map(const BCGSMap& map, bool skipDate) {
+    const uint64_t size = map.size();
+    Bytes(&size, sizeof size);
+    for (const auto& [key, value] : map) {
+      if (skipDate && key == "date") continue;
+      Text(key);
+      Value(value);
+    }
+  }
+  uint64_t result() const { return _h; }
+
+ private:
+  uint64_t _h = 14695981039346656037ull;
+};
+
+}  // namespace
+
+// Walked in the message's own map: no copy of it, no text written.
+uint64_t BaseChallengeProcessor::ContentKey(const BCGSData& message) {
+  auto map = message.BaseData();
+  if (!map) return 0;
+  ContentHash hash;
+  hash.Map(*map, true);
+  return hash.result();
+}
 
 BaseChallengeProcessor* BaseChallengeProcessor::Instance() {
   BaseChallengeProcessor* p = Registered().get();
@@ -232,7 +295,7 @@ void BaseChallengeProcessor::OnScriptMessageBC(const BCGSData& bcgsobj) {
     if (!_challenge) return;
     TakeInUpdate(bcgsobj, priority, *arrival);
   } else if (event == "RoomInfoUpdated") {
-    auto roomBag = data.GetBCGSData("roomInfo");
+    auto roomBag = data.GetGSData("roomInfo");
     if (!roomBag) return;
     try {
       auto room = JSONDataFetcher::JSONToRoomProp(*roomBag, challengeID);
@@ -247,7 +310,7 @@ void BaseChallengeProcessor::OnScriptMessageBC(const BCGSData& bcgsobj) {
     }
   } else if (event == "GameInited") {
     PlayNowFlag = false;
-    auto roomBag = data.GetBCGSData("roomInfo");
+    auto roomBag = data.GetGSData("roomInfo");
     if (!roomBag) return;
     try {
       auto room = JSONDataFetcher::JSONToRoomProp(*roomBag, challengeID);
@@ -268,10 +331,11 @@ void BaseChallengeProcessor::OnScriptMessageBC(const BCGSData& bcgsobj) {
 
 void BaseChallengeProcessor::TakeInUpdate(const BCGSData& message, std::optional<int32_t> priority,
                                           int64_t arrival) {
-  if (!priority) return ApplyUpdate(message, priority, arrival);
+  if (!priority) return ApplyUpdate(message, priority, arrival, ContentKey(message));
   const int32_t p = *priority;
-  if (_intakeSeen.contains({p, ContentKey(message)}) ||
-      (_intakeHeld.contains(p) && ContentKey(*_intakeHeld.at(p).message) == ContentKey(message))) {
+  const uint64_t content = ContentKey(message);
+  if (_intakeSeen.contains({p, content}) ||
+      (_intakeHeld.contains(p) && _intakeHeld.at(p).content == content)) {
     engine::Debug::LogWarning("Dropping a repeat of match update " + std::to_string(p));
     return;
   }
@@ -279,12 +343,13 @@ void BaseChallengeProcessor::TakeInUpdate(const BCGSData& message, std::optional
     engine::Debug::Log("Match update " + std::to_string(p) + " waits for " +
                        std::to_string(int64_t{_intakeLast} + 1));
     if (_intakeHeld.empty()) _intakeHeldFor = 0;
-    _intakeHeld.insert_or_assign(p, HeldUpdate{std::make_shared<const BCGSData>(message), arrival});
+    _intakeHeld.insert_or_assign(
+        p, HeldUpdate{std::make_shared<const BCGSData>(message), arrival, content});
     // The older back end keeps every update: the missing ones are asked for again.
     OnPriorityGap(_intakeLast + 1, p - 1);
     return;
   }
-  ApplyUpdate(message, priority, arrival);
+  ApplyUpdate(message, priority, arrival, content);
   ReleaseHeldUpdates(false);
 }
 
@@ -296,15 +361,14 @@ void BaseChallengeProcessor::ReleaseHeldUpdates(bool all) {
     const int32_t p = first->first;
     const bool gap = _intakeLast >= 0 && int64_t{p} > int64_t{_intakeLast} + 1;
     _intakeHeld.erase(first);
-    ApplyUpdate(*held.message, p, held.arrival, gap);
+    ApplyUpdate(*held.message, p, held.arrival, held.content, gap);
   }
   _intakeHeldFor = 0;
 }
 
 void BaseChallengeProcessor::ApplyUpdate(const BCGSData& message, std::optional<int32_t> priority,
-                                         int64_t arrival, bool gapWaited) {
+                                         int64_t arrival, uint64_t content, bool gapWaited) {
   if (!_challenge) return;
-  const uint64_t content = ContentKey(message);
   if (priority) {
     _intakeSeen.insert({*priority, content});
     _intakeLast = std::max(_intakeLast, *priority);

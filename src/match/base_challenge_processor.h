@@ -61,6 +61,8 @@ class BaseChallengeProcessor : public engine::Component {
 
   // The registered processor, or null.
   static BaseChallengeProcessor* Instance();
+  // What a match message says apart from its date: a message sent twice has one key.
+  static uint64_t ContentKey(const BCGSData& message);
 
   // ---- match events, one per sub-event kind; the table subscribes
   GSUnityEvent ueGameStarted;
@@ -219,13 +221,15 @@ class BaseChallengeProcessor : public engine::Component {
   // missing numbers (at most kIntakeGapSeconds). The numbering is known from the first
   // message of a new match; after a resync it starts again from the next message.
   void TakeInUpdate(const BCGSData& message, std::optional<int32_t> priority, int64_t arrival);
+  // `content` is the message's key apart from its date (a repeat has the same).
   void ApplyUpdate(const BCGSData& message, std::optional<int32_t> priority, int64_t arrival,
-                   bool gapWaited = false);
+                   uint64_t content, bool gapWaited = false);
   void ReleaseHeldUpdates(bool all);
   void ResetIntake(int32_t last);
   struct HeldUpdate {
     std::shared_ptr<const BCGSData> message;
     int64_t arrival = 0;
+    uint64_t content = 0;
   };
   std::map<int32_t, HeldUpdate> _intakeHeld;
   std::set<std::pair<int32_t, uint64_t>> _intakeSeen;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/random.h"
@@ -81,6 +82,21 @@ TEST_F(ClockTest, APostWakesTheRealTimeLoopBeforeTheNextFrameIsDue) {
   worker.join();
   EXPECT_EQ(frames, 2);
   EXPECT_LT(seconds, 0.9);
+}
+
+// The loop tells its listener each frame's work time, once a frame.
+TEST_F(ClockTest, TheLoopTimesEachFramesWork) {
+  std::vector<double> times;
+  Engine::RunOptions run;
+  run.targetFps = 1000;
+  run.maxFrames = 5;
+  run.frameTimed = [&](double seconds) { times.push_back(seconds); };
+  EXPECT_EQ(engine().Run(run), 5);
+  ASSERT_EQ(times.size(), 5u);
+  for (double t : times) {
+    EXPECT_GE(t, 0);
+    EXPECT_LT(t, 1);
+  }
 }
 
 TEST_F(ClockTest, RandomNumbersRepeatForASeed) {

@@ -56,6 +56,38 @@ TEST_F(LifecycleTest, CallsComeInTheUsualOrder) {
   EXPECT_EQ(calls, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
 }
 
+// Components without an Update of their own are passed by once known; those with one
+// keep their order, frame after frame, through additions and destructions among them.
+TEST_F(LifecycleTest, UpdatesKeepTheirOrderAmongComponentsThatHaveNone) {
+  struct Still : Component {};
+  struct Ticker : Component {
+    std::vector<std::string>* order = nullptr;
+    std::string id;
+    void Update() override { order->push_back(id); }
+    void LateUpdate() override { order->push_back(id + "'"); }
+  };
+  std::vector<std::string> order;
+  auto add = [&](const std::string& id) {
+    auto* g = GameObject::Create(id);
+    for (int i = 0; i < 3; ++i) g->AddComponent<Still>();
+    auto* t = g->AddComponent<Ticker>();
+    t->order = &order;
+    t->id = id;
+    return g;
+  };
+  add("a");
+  GameObject* b = add("b");
+  Frames(2);
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "a'", "b'", "a", "b", "a'", "b'"}));
+  order.clear();
+  Object::Destroy(b);
+  add("c");
+  Frames(1);  // b goes at the end of this frame; c starts in it
+  Frames(1);
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"a", "b", "c", "a'", "b'", "c'", "a", "c", "a'", "c'"}));
+}
+
 TEST_F(LifecycleTest, BuildScopeDefersWakeUntilFieldsAreSet) {
   Recorder* r = nullptr;
   Build([&] {

@@ -139,4 +139,17 @@ void DevServerProcess::Stop() {
   }
 }
 
+void DevServerProcess::Kill() {
+  if (_pid > 0) {
+    kill(_pid, SIGKILL);
+    int status = 0;
+    waitpid(_pid, &status, 0);
+    _pid = -1;
+  }
+  if (_out >= 0) {
+    close(_out);
+    _out = -1;
+  }
+}
+
 }  // namespace integration

@@ -21,6 +21,8 @@ class DevServerProcess {
   bool Start(std::string* error);
   // Asks the program to stop and waits for it (killing it when it does not stop in time).
   void Stop();
+  // Ends the program at once with SIGKILL (no shutdown of its own) and waits for it.
+  void Kill();
   bool running() const { return _pid > 0; }
 
   uint16_t port() const { return _port; }

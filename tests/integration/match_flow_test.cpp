@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -762,6 +763,21 @@ void CheckMatch(const MatchRun& run, bool lossy = false) {
   EXPECT_GT(run.driver.bidsMade, 0);
 }
 
+// With BALOOT_RECORD_MATCH_MESSAGES naming a file, the texts the room server sent in a
+// seeded match are written there, one a line, for bench_match_intake
+// (scripts/capture-match-messages).
+void RecordMatchMessages(const std::vector<std::string>& texts) {
+  const char* path = std::getenv("BALOOT_RECORD_MATCH_MESSAGES");
+  if (!path || !*path) return;
+  std::ofstream out(path, std::ios::trunc);
+  for (std::string text : texts) {
+    // A line break in a JSON text can only be a blank between its tokens.
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    out << text << '\n';
+  }
+  EXPECT_TRUE(out.good()) << "cannot write " << path;
+}
+
 TEST_F(OnlineMatchTest, APlayNowMatchIsPlayedToItsEndAndItsSeedReplaysIt) {
   // A new player's first play-now match has a lobby of its own.
   MatchRun first;
@@ -769,6 +785,7 @@ TEST_F(OnlineMatchTest, APlayNowMatchIsPlayedToItsEndAndItsSeedReplaysIt) {
   ASSERT_NO_FATAL_FAILURE(CheckMatch(first));
   // One room socket; its every update replayed once, in order, each sub-event as its event.
   ASSERT_EQ(first.socketTexts.size(), 1u);
+  RecordMatchMessages(first.socketTexts[0]);
   const Arrived arrived(first.socketTexts[0]);
   ASSERT_FALSE(arrived.updates.empty());
   for (size_t i = 0; i < arrived.updates.size(); ++i)

@@ -142,4 +142,12 @@ int ProgramProcess::Wait(double seconds) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+void ProgramProcess::Kill() {
+  if (_pid <= 0) return;
+  kill(_pid, SIGKILL);
+  int status = 0;
+  waitpid(_pid, &status, 0);
+  _pid = -1;
+}
+
 }  // namespace integration

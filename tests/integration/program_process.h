@@ -29,6 +29,10 @@ class ProgramProcess {
   void CloseInput();
   // Its exit status once it ended within `seconds` (killed after that: -1).
   int Wait(double seconds);
+  // Ends it at once with SIGKILL, as a phone ends an app it needs the memory of, and
+  // waits for it.
+  void Kill();
+  bool running() const { return _pid > 0; }
   bool ended() const { return _eof; }
 
  private:

@@ -222,6 +222,22 @@ TEST_F(GSClientTest, ScriptMessagesReachListenersByExtensionCodeInOrder) {
   EXPECT_EQ(log, std::vector<std::string>{"all:receivedTEmoji"});
 }
 
+// Fields of the wrong kind in a pushed message read as empty: the message still reaches
+// the listeners of its type, and nothing throws (a message id that was an object ended
+// the program).
+TEST_F(GSClientTest, AMessageWithFieldsOfTheWrongKindIsReadWithoutThem) {
+  SignIn();
+  std::vector<std::string> log;
+  client->AddScriptMessageListener(
+      [&](const GS::Message& m) { log.push_back("[" + m.messageId + "|" + m.extCode + "]"); });
+  ASSERT_TRUE(fake->PushMessage("scriptMessage",
+                                R"({"messageId":{"challengeID":"c-1"},"extCode":7,"data":{}})"));
+  ASSERT_TRUE(fake->PushMessage("scriptMessage", R"({"messageId":["m"],"extCode":null})"));
+  ASSERT_TRUE(fake->PushMessage("scriptMessage", R"({"messageId":"m-2","extCode":"Ok"})"));
+  Frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"[|]", "[|]", "[m-2|Ok]"}));
+}
+
 TEST_F(GSClientTest, ALostMessageSocketIsReportedAndReconnectsWhileSignedIn) {
   SignIn();
   std::vector<std::string> drops;

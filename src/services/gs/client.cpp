@@ -17,6 +17,13 @@ using ojson = nlohmann::ordered_json;
 
 namespace {
 
+// A text field of a peer's object; empty when it is missing or holds anything but text
+// (json::value would throw on another kind).
+std::string TextOf(const ojson& object, const char* key) {
+  auto it = object.find(key);
+  return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 constexpr std::string_view kLog = "GS: ";
 
 using services::backend_common::Dump;
@@ -126,7 +133,7 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
     auto token = answer.find("authToken");
     if (token == answer.end() || !token->is_string()) return;
     session = token->get<std::string>();
-    userId = answer.value("userId", std::string());
+    userId = TextOf(answer, "userId");
     engine::Debug::Log(std::string(kLog) + "signed in");
     ForEachListener(Listener::Kind::Authenticated,
                     [&](Listener& l) { Invoke(kLog, l.onAuthenticated, userId); });
@@ -193,8 +200,8 @@ struct Client::Impl : std::enable_shared_from_this<Client::Impl> {
     Message m;
     m.type = j["type"].get<std::string>();
     m.json = text;
-    m.messageId = j.value("messageId", std::string());
-    m.extCode = j.value("extCode", std::string());
+    m.messageId = TextOf(j, "messageId");
+    m.extCode = TextOf(j, "extCode");
     for (const char* key : {"data", "challenge"}) {
       if (auto d = j.find(key); d != j.end() && !d->is_null()) {
         m.dataJson = Dump(*d);
