@@ -214,12 +214,14 @@ TEST_F(OlderBackendMatchTest, EachScriptMessageCodeReachesItsHandlerOnTheMainThr
     shell.clear();
     auto* emojis = TEmojiesManager::Instance();
     ASSERT_NE(emojis, nullptr);
-    emojis->isEmojisReady = true;
+    // A throw is playing, so a received one waits in the queue (one effect per index).
+    emojis->EmojiPrefabs.resize(33);
+    emojis->isEmojisReady = false;
     emojis->EmojiQueue.clear();
     connection().TIME_OUT = 12;
     ASSERT_TRUE(gsFake->PushScriptMessage(c.code, c.data.dump(), "admin-msg-9"));
     Frames(3);
-    if (!emojis->isEmojisReady) hits.push_back("emoji");
+    if (!emojis->EmojiQueue.empty()) hits.push_back("emoji");
     EXPECT_EQ(hits, c.hits);
     if (c.shell.empty())
       EXPECT_TRUE(shell.empty()) << ::testing::PrintToString(shell);
