@@ -22,10 +22,10 @@ struct Options {
   bool play = false;       // the same road, asking the person at the terminal
   double speed = 1;        // the frame clock's speed against the wall clock
   bool speedGiven = false;
-  double timeLimit = 600;  // --autoplay gives up after this many seconds
-  int32_t lesson = 0;      // --lesson N: play lesson N (1 to 4) to its end, offline
-  bool window = false;     // show the UI in a window and take the mouse and keys
-  std::string screenshot;  // with --window: the last frame is written here (BMP) at the end
+  double timeLimit = 600;   // --autoplay gives up after this many seconds
+  int32_t lesson = 0;       // --lesson N: play lesson N (1 to 4) to its end, offline
+  bool window = false;      // show the UI in a window and take the mouse and keys
+  std::string screenshot;   // with --window: the last frame is written here (BMP) at the end
   bool frameTimes = false;  // print the frame times per scene when the run ends
   bool help = false;
   std::string error;  // set when the command line was not understood

@@ -240,16 +240,18 @@ TEST_F(WindowTest, APersonSeesTheMenuAndTheTableAndPlaysACardWithTheMouse) {
       20))
       << "a click on the drawn play button opened no tiers";
 
-  // On to the table; the bidding popup is left for the screen check.
+  // On to the table; the bidding popup is left for the screen check once its buttons have
+  // stayed shown for a few frames (a slow frame can end a bidding turn the popup just showed).
+  int bidFrames = 0;
   ASSERT_TRUE(Until(
       [&] {
-        if (!ShownBidButtons().empty()) return true;
+        if (!ShownBidButtons().empty()) return ++bidFrames > 12;
+        bidFrames = 0;
         if (!SouthHand()) driver.Frame();
         return false;
       },
       120))
       << log.str();
-  Until([] { return false; }, 0.2);
   const std::vector<GameObject*> bids = ShownBidButtons();
   ASSERT_FALSE(bids.empty());
   ui::Camera* camera = ui::Camera::main();
