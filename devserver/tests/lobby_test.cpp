@@ -352,6 +352,12 @@ TEST_F(LobbyTest, DeveloperOptionsCountOnlyForTesters) {
 TEST_F(LobbyTest, AFullLobbyStartsAtOnceAndTheMatchPlaysToItsEnd) {
   std::vector<User*> users;
   for (const char* name : {"Amal", "Badr", "Cyra", "Dana"}) users.push_back(&NewUser(name));
+  auto& data = server().backend().users();
+  auto coins = [&](int s) {
+    return server().Call([&] { return data.Balance(users[s]->id(), "coins"); });
+  };
+  std::array<int64_t, 4> coins_before{};
+  for (int s = 0; s < 4; ++s) coins_before[size_t(s)] = coins(s);
   for (User* u : users) FindOrCreate(*u);
   std::string id;
   std::vector<std::string> codes;
@@ -392,6 +398,46 @@ TEST_F(LobbyTest, AFullLobbyStartsAtOnceAndTheMatchPlaysToItsEnd) {
     server().Call([&] { server().rooms().clock().AdvanceTo(*due); });
   }
   for (auto& p : players) EXPECT_TRUE(p->game_over());
+
+  // Each member was paid its team's play-now tier 1 rewards once, and every seat was told
+  // all four seats' rewards in seat order.
+  ASSERT_TRUE(players[0]->winner().has_value());
+  const int winner = *players[0]->winner() == "team_1" ? 0 : 1;
+  const Json win = {{{"type", "money"}, {"currency", "coins"}, {"amount", 200}},
+                    {{"type", "stats"}, {"statCategory", "expPoints"}, {"amount", 30}}};
+  const Json loss = {{{"type", "stats"}, {"statCategory", "expPoints"}, {"amount", 10}}};
+  auto exp = [&](int s) {
+    return server().Call([&] {
+      return data.Section(users[s]->id(), "stats").value("experiencePoints", int64_t{-1});
+    });
+  };
+  // A winner's 30 experience also reaches levels 2 and 3, which pay 200 and 300 coins.
+  const int64_t won_coins = 200 + 200 + 300;
+  std::array<std::string, 4> members;
+  for (int s = 0; s < 4; ++s) {
+    SCOPED_TRACE("seat " + std::to_string(s));
+    members[size_t(s)] = users[s]->id();
+    const bool won = s % 2 == winner;
+    const Json& objects = players[s]->end_game()["playersEndGameObjects"];
+    ASSERT_TRUE(objects.is_array());
+    ASSERT_EQ(objects.size(), 4u);
+    for (int o = 0; o < 4; ++o) {
+      EXPECT_EQ(objects[size_t(o)]["rewards"], o % 2 == winner ? win : loss) << o;
+      EXPECT_EQ(objects[size_t(o)]["consumes"], Json::array());
+    }
+    EXPECT_EQ(coins(s), coins_before[size_t(s)] + (won ? won_coins : 0));
+    EXPECT_EQ(exp(s), won ? 30 : 10);
+  }
+  // Asked again for the same match, the server answers what it paid and pays nothing more.
+  const Json again =
+      server().Call([&] { return server().rooms().rooms().on_match_rewards(id, members, winner); });
+  ASSERT_EQ(again.size(), 4u);
+  for (int s = 0; s < 4; ++s) {
+    EXPECT_EQ(again[size_t(s)]["rewards"], s % 2 == winner ? win : loss);
+    EXPECT_EQ(coins(s), coins_before[size_t(s)] + (s % 2 == winner ? won_coins : 0));
+    EXPECT_EQ(exp(s), s % 2 == winner ? 30 : 10);
+  }
+
   // The lobby goes with its match.
   EXPECT_EQ(Lobbies(), 0u);
   EXPECT_TRUE(server().Call([&] { return server().lobbies().LobbyOf(users[0]->id()); }).empty());

@@ -234,6 +234,8 @@ class ScriptedPlayer {
   const std::array<int, 2>& scores() const { return scores_; }
   bool game_over() const { return game_over_; }
   std::optional<std::string> winner() const { return winner_; }
+  // The match's "EndGameData" (null before the match is over).
+  const Json& end_game() const { return end_game_; }
   const Json& room_info() const { return room_info_; }
   const Json& last_state() const { return last_state_; }
   const Json& pending_turn() const { return pending_turn_; }
@@ -436,6 +438,7 @@ class ScriptedPlayer {
       EXPECT_FALSE(game_over_);
       game_over_ = true;
       winner_ = At(r, "EndGameData").value("gameWinnerTeamKey", "");
+      end_game_ = At(r, "EndGameData");
     }
   }
 
@@ -542,6 +545,7 @@ class ScriptedPlayer {
   bool projects_declared_ = false;
   bool game_over_ = false;
   std::optional<std::string> winner_;
+  Json end_game_;
   Json avail_projects_ = Json::array();
   Json room_info_;
   Json last_state_;

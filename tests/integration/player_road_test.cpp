@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -39,6 +41,10 @@ struct ServerResult {
   int winnerTeam = -1;
   int team1 = -1;
   int team2 = -1;
+  // The player's end-of-match rewards as the server paid them, and its coins after.
+  int rewardRows = 0;
+  nlohmann::json rewards;
+  int64_t coins = -1;
 };
 
 struct Road {
@@ -134,6 +140,26 @@ class PlayerRoadTest : public ClientTest {
       ADD_FAILURE() << "no match results: " << sqlite3_errmsg(db);
     }
     sqlite3_finalize(stmt);
+    stmt = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT r.rewards, w.data FROM match_rewards r JOIN user_sections w "
+                           "ON w.profile_id = r.profile_id AND w.section = 'wallet'",
+                           -1, &stmt, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(stmt) == SQLITE_ROW) {
+        ++r.rewardRows;
+        auto text = [&](int column) {
+          const unsigned char* t = sqlite3_column_text(stmt, column);
+          return std::string(t ? reinterpret_cast<const char*>(t) : "");
+        };
+        r.rewards = nlohmann::json::parse(text(0), nullptr, false);
+        const nlohmann::json wallet = nlohmann::json::parse(text(1), nullptr, false);
+        if (wallet.is_object() && wallet.contains("coins") && wallet["coins"].is_object())
+          r.coins = wallet["coins"].value("balance", int64_t{-1});
+      }
+    } else {
+      ADD_FAILURE() << "no match rewards: " << sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(stmt);
     sqlite3_close(db);
     return r;
   }
@@ -168,12 +194,43 @@ class PlayerRoadTest : public ClientTest {
     EXPECT_EQ(std::stoi(m[2].str()), server.team2);
     // The only member sits first, in team 1.
     EXPECT_EQ(m[3].str() == "won", server.winnerTeam == 0);
+
+    // The member was paid once, and the coins the home screen shows after the match are the
+    // server's.
+    ASSERT_EQ(server.rewardRows, 1);
+    ASSERT_TRUE(server.rewards.is_array());
+    EXPECT_FALSE(server.rewards.empty());
+    const long home_after = road.Index("[home]", back);
+    ASSERT_GT(home_after, back) << road.Text();
+    std::smatch c;
+    ASSERT_TRUE(std::regex_search(road.lines[size_t(home_after)], c, std::regex(R"(coins (\d+))")))
+        << road.lines[size_t(home_after)];
+    EXPECT_EQ(std::stoll(c[1].str()), server.coins) << road.Text();
+    _paid = server.rewards;
   }
+
+  // The rewards screen showed what the server paid, in its order.
+  void CheckRewardsShown(const Road& road) {
+    std::string expected = "[rewards] " + std::to_string(_paid.size()) + " shown";
+    const char* sep = ": ";
+    for (const auto& reward : _paid) {
+      const std::string type = reward.value("type", "");
+      expected += sep + reward.value(type == "money" ? "currency" : "statCategory", "") + " " +
+                  std::to_string(reward.value("amount", int64_t{0}));
+      sep = ", ";
+    }
+    const long shown = road.Index("[rewards] ");
+    ASSERT_GE(shown, 0) << road.Text();
+    EXPECT_EQ(road.lines[size_t(shown)], expected);
+  }
+
+  nlohmann::json _paid;
 };
 
 TEST_F(PlayerRoadTest, AutoplayPlaysAMatchFromTheHomeScreenAndComesBackHome) {
   const Road road = RunClient("--autoplay");
   ASSERT_NO_FATAL_FAILURE(CheckRoad(road));
+  ASSERT_NO_FATAL_FAILURE(CheckRewardsShown(road));
   // It pressed play now, took a tier it could afford, bid and played.
   const long tap = road.Index("[tap] Play now");
   EXPECT_GT(tap, road.Index("[home]"));

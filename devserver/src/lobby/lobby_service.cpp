@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <utility>
 
 #include "cloud/failure.h"
+#include "cloud/json.h"
 #include "room/computer_players.h"
+#include "rules/card.h"
 #include "store/database.h"
 
 namespace devserver::lobby {
@@ -472,6 +476,81 @@ struct LobbyService::Impl {
            std::to_string(outcome.winner_team + 1));
   }
 
+  // ---- End-of-match rewards ----
+
+  // match_rewards.json: per lobby type, per tier ("tier_1", ...; "default" for any other),
+  // what a member of the winning team ("win") and of the losing team ("loss") is paid, each a
+  // list of rewards in the client's form. A type or tier without an entry pays nothing.
+  Json reward_table = Json::object();
+
+  void LoadRewardTable() {
+    const std::string path = be.seedDir() + "/match_rewards.json";
+    if (be.seedDir().empty() || !std::filesystem::exists(path)) return;
+    Json table = cloud::ReadJsonFile(path);
+    if (!table.is_object()) throw std::runtime_error(path + " must be an object");
+    reward_table = std::move(table);
+  }
+
+  Json RewardsFor(const std::string& type, const std::string& tier, bool won) const {
+    const auto by_type = reward_table.find(type);
+    if (by_type == reward_table.end() || !by_type->is_object()) return Json::array();
+    auto entry = by_type->find(tier);
+    if (entry == by_type->end()) entry = by_type->find("default");
+    if (entry == by_type->end() || !entry->is_object()) return Json::array();
+    const auto list = entry->find(won ? "win" : "loss");
+    return list != entry->end() && list->is_array() ? *list : Json::array();
+  }
+
+  // Each member seat is paid its team's rewards once per match ("match_rewards" keeps what
+  // was paid: asked again, the same list is answered and nothing more is granted). Computer
+  // players get nothing.
+  Json MatchRewards(const std::string& room_id, const std::array<std::string, 4>& members,
+                    int winner_team) {
+    store::Database& db = be.database();
+    db.Exec(R"sql(CREATE TABLE IF NOT EXISTS match_rewards (
+  room_id TEXT NOT NULL,
+  profile_id TEXT NOT NULL,
+  rewards TEXT NOT NULL,
+  granted_at INTEGER NOT NULL,
+  PRIMARY KEY (room_id, profile_id)
+))sql");
+    std::string type;
+    Lobby* lobby = nullptr;
+    if (const auto it = lobbies.find(room_id); it != lobbies.end()) {
+      lobby = &it->second;
+      type = lobby->type;
+    }
+    Json out = Json::array();
+    for (int seat = 0; seat < kSeats; ++seat) {
+      Json rewards = Json::array();
+      const std::string& profile = members[size_t(seat)];
+      if (!profile.empty() && be.users().HasUser(profile)) {
+        if (const auto stored = db.QueryValue(
+                "SELECT rewards FROM match_rewards WHERE room_id = ? AND profile_id = ?",
+                {room_id, profile})) {
+          const Json paid = Json::parse(store::AsText(*stored), nullptr, false);
+          rewards = paid.is_array() ? paid : Json::array();
+        } else if (lobby) {
+          const Member* m = lobby->Find(profile);
+          const std::string tier = m ? TextOr(m->extra, "tierID") : std::string();
+          rewards = RewardsFor(type, tier, rules::TeamOf(seat) == winner_team);
+          // The record and the grant together, or neither.
+          store::Transaction tx(db);
+          db.Run(
+              "INSERT INTO match_rewards (room_id, profile_id, rewards, granted_at) "
+              "VALUES (?, ?, ?, ?)",
+              {room_id, profile, rewards.dump(), be.Now()});
+          be.users().GrantRewards(profile, rewards);
+          tx.Commit();
+          be.Log("room " + room_id + ": end-of-match rewards granted to " + profile);
+        }
+      }
+      out.push_back(
+          {{"playerId", profile}, {"rewards", std::move(rewards)}, {"consumes", Json::array()}});
+    }
+    return out;
+  }
+
   // ---- Operations ----
 
   Json Create(CallContext& ctx, const Json& data) {
@@ -763,6 +842,10 @@ struct LobbyService::Impl {
     script("root/events/room/room_close", &Impl::CloseRoom);
     script("root/events/room/room_forceUpdateSettings", &Impl::ForceUpdateSettings);
     rooms.rooms().on_match_ended = [this](const room::RoomOutcome& o) { MatchEnded(o); };
+    LoadRewardTable();
+    rooms.rooms().on_match_rewards =
+        [this](const std::string& room_id, const std::array<std::string, 4>& members,
+               int winner_team) { return MatchRewards(room_id, members, winner_team); };
     be.realtime().AddChannelListener(
         [this, alive = alive](const std::string& profile, const std::string& cx, bool connected) {
           if (*alive) ChannelChanged(profile, cx, connected);

@@ -156,7 +156,7 @@ Json CheatResult(const rules::CheatResultEvent& ev, int interval_seconds) {
   return out;
 }
 
-Json RoundFinished(const rules::RoundFinishedEvent& ev) {
+Json RoundFinished(const rules::RoundFinishedEvent& ev, const Json& players_end_game) {
   const rules::RoundScore& s = ev.score;
   Json scores = Json::object();
   for (int t = 0; t < 2; ++t) {
@@ -172,8 +172,9 @@ Json RoundFinished(const rules::RoundFinishedEvent& ev) {
   Json out = {{"RoundScores", std::move(scores)},
               {"teams", Teams(ev.match_scores, ev.card_stacks)}};
   if (ev.match_winner) {
-    out["EndGameData"] = {{"gameWinnerTeamKey", std::string(rules::TeamId(*ev.match_winner))},
-                          {"playersEndGameObjects", Json::array()}};
+    out["EndGameData"] = {
+        {"gameWinnerTeamKey", std::string(rules::TeamId(*ev.match_winner))},
+        {"playersEndGameObjects", players_end_game.is_array() ? players_end_game : Json::array()}};
   }
   return out;
 }

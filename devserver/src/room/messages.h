@@ -55,7 +55,8 @@ Json TrickEnded(const rules::TrickEndedEvent& ev);
 Json SawaTaken(const rules::SawaEvent& ev);
 Json CheatCalled(const rules::CheatCalledEvent& ev, int interval_seconds);
 Json CheatResult(const rules::CheatResultEvent& ev, int interval_seconds);
-Json RoundFinished(const rules::RoundFinishedEvent& ev);
+// `players_end_game`: the four seats' end-of-match objects, sent with the match's winner.
+Json RoundFinished(const rules::RoundFinishedEvent& ev, const Json& players_end_game);
 
 // The prompt of the seats the round waits on. Stage 0 outside bidding.
 Json CounterOnPlayer(const std::vector<int>& seats, const std::optional<rules::BidPrompt>& prompt);

@@ -107,6 +107,10 @@ constexpr int64_t kOldestResentPromptMs = 15000;
 
 }  // namespace
 
+Json RoomHost::MatchRewards(const std::string&, const std::array<std::string, 4>&, int) {
+  return Json::array();
+}
+
 struct Room::State {
   State(RoomHost& h, const RoomSetup& setup, uint64_t s, const RoomTimings& timings)
       : host(h), id(setup.id), seed(s), t(timings), match(MakeOptions(setup, s)) {}
@@ -136,6 +140,8 @@ struct Room::State {
   // comes back (kept only in rooms that have members).
   Json rounds_history = Json::array();
   int rounds_finished = 0;
+  // The seats' end-of-match objects, decided once when the match has its winner.
+  std::optional<Json> end_game_players;
   std::optional<bool> ekka;  // of the card being played, known only before it leaves the hand
   TimerQueue::Id wait_timer = 0, start_timer = 0, linger_timer = 0;
 
@@ -321,8 +327,16 @@ struct Room::State {
               pause += t.cheat_result_seconds * int64_t{1000};
             } else if constexpr (std::is_same_v<E, rules::RoundFinishedEvent>) {
               const int number = ++rounds_finished;
+              // The match's end pays its members once, whether anyone watches or not.
+              if (e.match_winner && !end_game_players) {
+                std::array<std::string, 4> members;
+                for (int s = 0; s < 4; ++s)
+                  members[s] = seats[s].IsMember() ? seats[s].profile_id : "";
+                end_game_players = host.MatchRewards(id, members, *e.match_winner);
+              }
+              const Json players_end_game = end_game_players.value_or(Json::array());
               if (had_members) {
-                Json body = msg::RoundFinished(e);
+                Json body = msg::RoundFinished(e, players_end_game);
                 body["roundNumber"] = number;
                 rounds_history.push_back(
                     {{"roundNumber", number},
@@ -332,7 +346,7 @@ struct Room::State {
                      {"RoundFinished", std::move(body)}});
               }
               add(Sub::RoundFinished, [&] {
-                Json body = msg::RoundFinished(e);
+                Json body = msg::RoundFinished(e, players_end_game);
                 body["roundNumber"] = number;
                 return body;
               });

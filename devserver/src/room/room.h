@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +23,11 @@ class RoomHost {
   virtual void MemberGone(const std::string& room_id, int seat) = 0;
   // The match is over, or every member has gone.
   virtual void MatchEnded(const RoomOutcome& outcome) = 0;
+  // The match has a winner: decides and grants each member's end-of-match rewards, once, and
+  // answers the list of the four seats' {"rewards", "consumes"} (seat order). `members` holds
+  // each seat's profile, empty for a computer player. The default grants nothing.
+  virtual Json MatchRewards(const std::string& room_id, const std::array<std::string, 4>& members,
+                            int winner_team);
   // The room has nothing more to do; the host removes it (not from inside this call).
   virtual void RoomDone(const std::string& room_id) = 0;
   virtual void Log(std::string_view line) = 0;

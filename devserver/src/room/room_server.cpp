@@ -216,6 +216,17 @@ void RoomServer::MatchEnded(const RoomOutcome& outcome) {
   if (on_match_ended) on_match_ended(outcome);
 }
 
+Json RoomServer::MatchRewards(const std::string& room_id, const std::array<std::string, 4>& members,
+                              int winner_team) {
+  if (!on_match_rewards) return Json::array();
+  try {
+    return on_match_rewards(room_id, members, winner_team);
+  } catch (const std::exception& e) {
+    Log("room " + room_id + ": rewards not granted: " + e.what());
+    return Json::array();
+  }
+}
+
 void RoomServer::RoomDone(const std::string& room_id) {
   // Not from inside the room's own call: on the next turn of the clock.
   const uint64_t token = ++close_tokens_;

@@ -57,6 +57,11 @@ class RoomServer : private RoomHost {
 
   // Told when a room's match ends (played out or given up), for the lobby that opened it.
   std::function<void(const RoomOutcome&)> on_match_ended;
+  // Asked once when a room's match has its winner: grants and answers the seats'
+  // end-of-match objects (RoomHost::MatchRewards). Unset: nobody is paid.
+  std::function<Json(const std::string& room_id, const std::array<std::string, 4>& members,
+                     int winner_team)>
+      on_match_rewards;
 
   TimerQueue& Clock() override { return clock_; }
 
@@ -68,6 +73,8 @@ class RoomServer : private RoomHost {
 
   void MemberGone(const std::string& room_id, int seat) override;
   void MatchEnded(const RoomOutcome& outcome) override;
+  Json MatchRewards(const std::string& room_id, const std::array<std::string, 4>& members,
+                    int winner_team) override;
   void RoomDone(const std::string& room_id) override;
   void Log(std::string_view line) override;
 

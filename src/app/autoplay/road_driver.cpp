@@ -12,7 +12,9 @@
 #include "engine/game_object.h"
 #include "engine/time.h"
 #include "match/room_tiers_menu.h"
+#include "progression/reward.h"
 #include "progression/rewards_anim_menu.h"
+#include "store/virtual_entity.h"
 #include "table/bidding_popup.h"
 #include "table/card.h"
 #include "table/cheating_menu.h"
@@ -385,7 +387,15 @@ void RoadDriver::AutoTable() {
     // The match's rewards come first: seen, then on to the end-of-game screen.
     if (rewards->b_continue && screen::Reachable(&rewards->b_continue->gameObject()) &&
         (_tappedAt < 0 || Now() - _tappedAt > 2)) {
-      Print("[rewards] " + std::to_string(rewards->rewards.size()) + " shown");
+      std::string shown = "[rewards] " + std::to_string(rewards->rewards.size()) + " shown";
+      const char* sep = ": ";
+      for (const auto& reward : rewards->rewards) {
+        if (!reward || !reward->Entity) continue;
+        shown += sep + reward->CategoryID() + " " +
+                 std::to_string(static_cast<int64_t>(reward->Entity->Amount));
+        sep = ", ";
+      }
+      Print(shown);
       Print("[tap] " + screen::LabelOf(rewards->b_continue->gameObject()));
       ui::Tap(&rewards->b_continue->gameObject());
       _tappedAt = Now();
