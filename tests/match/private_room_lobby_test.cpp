@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "account/user.h"
-#include "app/scenes/scenes.h"
 #include "match/match_test_support.h"
 #include "match/player.h"
 #include "match/room_based_lobby.h"
@@ -21,7 +20,12 @@ using Seats = std::vector<std::pair<std::string, int>>;  // profile id, seat
 
 class PrivateRoomLobbyTest : public MatchFlowTest {
  protected:
-  PrivateRoomLobbyTest() { app::scenes::InstallRoomBasedLobbies(); }
+  // The private rooms' lobby, as the menu scene installs it.
+  PrivateRoomLobbyTest() {
+    Gameplay::LobbyLogic::RoomBasedLobbyFactory.Install([](std::shared_ptr<LobbyData> data) {
+      return std::make_shared<RoomBasedLobby>(std::move(data));
+    });
+  }
   ~PrivateRoomLobbyTest() override { Gameplay::LobbyLogic::RoomBasedLobbyFactory.Reset(); }
 
   void CreateRoom() {
