@@ -1,6 +1,9 @@
 #include "match/room_based_lobby.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "account/equips.h"
 #include "account/local_user_loader.h"
@@ -134,7 +137,13 @@ void RoomBasedLobby::Req_CreateLobby() {
         room->ID = lobbyId;
         room->Scores = {0, 0};
         room->OwnerID = LocalId();
-        room->PlayersData = {std::make_shared<Player>(LocalUserLoader::User, 0, "team_1", false)};
+        // The owner sits on seat 0. A join heard on the real-time channel before this
+        // answer came back keeps its seat: it was read from the lobby itself.
+        std::vector<std::shared_ptr<Player>> players{
+            std::make_shared<Player>(LocalUserLoader::User, 0, "team_1", false)};
+        for (const auto& p : room->PlayersData)
+          if (p && p->User && p->User->ID != LocalId() && p->SeatIndex != 0) players.push_back(p);
+        room->PlayersData = std::move(players);
         if (auto* processor = ChallengeManager::Processor())
           processor->Initialize(room, ChallengeStatus::Pending);
         if (auto* rooms = MenusRefCache::GetMenu<RoomsMenu>()) rooms->OpenNewRoom(room);
@@ -250,6 +259,24 @@ void RoomBasedLobby::ProcessLobbyCall_MEMBER_JOIN(const BCGSData&, const Json& j
 
 void RoomBasedLobby::ProcessLobbyCall_SETTINGS_UPDATE(const BCGSData& data, const Json& json) {
   Lobby::ProcessLobbyCall_SETTINGS_UPDATE(data, json);
+  // The seats come from the settings, which their writer may have sent before the latest
+  // join or leave reached the server (the owner writes them right after the room is
+  // created and after every leave). Who is in the room is the member list the event
+  // carries, read at the same moment: a member the settings do not seat keeps the seat
+  // of its join, and a person who is no longer a member is not brought back (invited
+  // seats and computer players are no members).
+  const Json* members = Path(json, {"data", "lobby", "members"});
+  if (_roomInfo && members && members->is_array()) {
+    std::vector<std::string> ids;
+    for (const auto& m : *members)
+      if (m.is_object()) ids.push_back(TextAt(m, {"profileId"}));
+    auto& players = _roomInfo->PlayersData;
+    std::erase_if(players, [&](const std::shared_ptr<Player>& p) {
+      return p && !p->IsDummy && p->User && p->User->AIType == AITypes::none &&
+             std::find(ids.begin(), ids.end(), p->User->ID) == ids.end();
+    });
+    _roomInfo->Update(nullptr, nullptr, members);
+  }
   ShowRoom(false);
 }
 
