@@ -48,12 +48,12 @@ struct LessonScript {
   std::array<std::vector<int32_t>, 4> handP1{}, handP2{};
   // The lesson's own overlay elements, in the file's order: a name, a kind and the kind's
   // argument ("pointer:Sun" points at the Sun bid).
-  struct ElementSpec {
+  struct ElementEntry {
     std::string name;
     TutElementKind kind = TutElementKind::Element;
     std::string arg;
   };
-  std::vector<ElementSpec> elements;
+  std::vector<ElementEntry> elements;
   // Step n is steps[n - 1].
   std::vector<TutStep> steps;
   int32_t totalStepsNumber() const { return int32_t(steps.size()); }

@@ -72,11 +72,11 @@ void AddChoice(TutChoice& choice, const std::string& branch, const std::string& 
   choice.choices.emplace_back(branch, TermButton(choice.transform(), name, term));
 }
 
-TutElement* BuildElement(Transform& panel, const LessonScript::ElementSpec& spec) {
-  switch (spec.kind) {
+TutElement* BuildElement(Transform& panel, const LessonScript::ElementEntry& entry) {
+  switch (entry.kind) {
     case TutElementKind::Pointer: {
-      auto* pointer = Element<TutBiddingPopup>(panel, spec.name);
-      ui::Button* target = TermButton(pointer->transform(), "Target", BidTerm(spec.arg));
+      auto* pointer = Element<TutBiddingPopup>(panel, entry.name);
+      ui::Button* target = TermButton(pointer->transform(), "Target", BidTerm(entry.arg));
       pointer->targetBtn = target->gameObject().AddComponent<UI_TutNextButton>();
       GameObject* hand = UiObject("HandPointer", pointer->transform());
       hand->AddComponent<ui::Sprite>()->spriteName = "TutHand";
@@ -87,15 +87,15 @@ TutElement* BuildElement(Transform& panel, const LessonScript::ElementSpec& spec
       TutElement* chart = nullptr;
       GameObject* grid = nullptr;
       ui::Button* close = nullptr;
-      if (spec.kind == TutElementKind::CardsOrder) {
-        auto* order = Element<TutCardsOrder>(panel, spec.name);
+      if (entry.kind == TutElementKind::CardsOrder) {
+        auto* order = Element<TutCardsOrder>(panel, entry.name);
         grid = UiObject("CardsGrid", order->transform());
         order->tCardsGrid = &grid->transform();
         close = TermButton(order->transform(), "b_close", "CMN_CLOSE");
         order->b_close = close;
         chart = order;
       } else {
-        auto* order = Element<TutCardsHukkumOrder>(panel, spec.name);
+        auto* order = Element<TutCardsHukkumOrder>(panel, entry.name);
         grid = UiObject("HukkumCardsGrid", order->transform());
         order->tHukkumCardsGrid = &grid->transform();
         close = TermButton(order->transform(), "b_close", "CMN_CLOSE");
@@ -116,27 +116,27 @@ TutElement* BuildElement(Transform& panel, const LessonScript::ElementSpec& spec
       return chart;
     }
     case TutElementKind::OrderBtn: {
-      auto* pointer = Element<TutCardsOrderBtn>(panel, spec.name);
+      auto* pointer = Element<TutCardsOrderBtn>(panel, entry.name);
       GameObject* hand = UiObject("HandPointer", pointer->transform());
       hand->AddComponent<ui::Sprite>()->spriteName = "TutHand";
       pointer->goHand = hand;
       return pointer;
     }
     case TutElementKind::ColorChoice: {
-      auto* choice = Element<TutColorChoice>(panel, spec.name);
+      auto* choice = Element<TutColorChoice>(panel, entry.name);
       AddChoice(*choice, "right", "b_diamond", "GP_DIAMOND");
       AddChoice(*choice, "wrong", "b_spade", "GP_SPADE");
       AddChoice(*choice, "wrong", "b_heart", "GP_HEART");
       return choice;
     }
     case TutElementKind::DoubleChoice: {
-      auto* choice = Element<TutDoubleChoice>(panel, spec.name);
-      AddChoice(*choice, "double", "b_double", BidTerm(spec.arg.empty() ? "Double" : spec.arg));
+      auto* choice = Element<TutDoubleChoice>(panel, entry.name);
+      AddChoice(*choice, "double", "b_double", BidTerm(entry.arg.empty() ? "Double" : entry.arg));
       AddChoice(*choice, "pass", "b_pass", "GP_PASS");
       return choice;
     }
     case TutElementKind::ProjectsSelection: {
-      auto* choice = Element<TutProjectsSelection>(panel, spec.name);
+      auto* choice = Element<TutProjectsSelection>(panel, entry.name);
       choice->disableAfterRight = true;
       AddChoice(*choice, "wrong", "b_sira", "GP_SIRA");
       AddChoice(*choice, "right", "b_fifty", "GP_FIFTY");
@@ -144,13 +144,13 @@ TutElement* BuildElement(Transform& panel, const LessonScript::ElementSpec& spec
       return choice;
     }
     case TutElementKind::CardPlayOptions: {
-      auto* choice = Element<TutChoice>(panel, spec.name);
+      auto* choice = Element<TutChoice>(panel, entry.name);
       AddChoice(*choice, "tap", "b_tapOption", "TUT_CARD_TAP_OPTION");
       AddChoice(*choice, "drag", "b_dragOption", "TUT_CARD_DRAG_OPTION");
       return choice;
     }
     case TutElementKind::ProjectsExplain: {
-      auto* explain = Element<TutProjectsExplain>(panel, spec.name);
+      auto* explain = Element<TutProjectsExplain>(panel, entry.name);
       GameObject* phase = UiObject("Phase2", explain->transform());
       phase->AddComponent<ui::Sprite>()->spriteName = "TutProjectsPhase2";
       phase->SetActive(false);
@@ -158,13 +158,13 @@ TutElement* BuildElement(Transform& panel, const LessonScript::ElementSpec& spec
       return explain;
     }
     case TutElementKind::ScoreBoard:
-      return Element<TutScoreBoard>(panel, spec.name);
+      return Element<TutScoreBoard>(panel, entry.name);
     case TutElementKind::Dialogue:
-      return Dialogue(panel, spec.name);
+      return Dialogue(panel, entry.name);
     case TutElementKind::Element:
       break;
   }
-  return Element<TutElement>(panel, spec.name);
+  return Element<TutElement>(panel, entry.name);
 }
 
 Tut_Scenario* AddLessonScenario(GameObject& object, int lesson) {
@@ -241,8 +241,8 @@ void BuildTutorialScene() {
     scenario->tutDialogueLong = Dialogue(p, "LongDialogue");
     scenario->tutDialogueThird = Dialogue(p, "ThirdDialogue");
     if (script)
-      for (const auto& spec : script->elements)
-        scenario->elements[spec.name] = engine::Ref<TutElement>(BuildElement(p, spec));
+      for (const auto& entry : script->elements)
+        scenario->elements[entry.name] = engine::Ref<TutElement>(BuildElement(p, entry));
     // Last, so that it lies over the lesson's elements.
     auto* next = Element<TutElement>(p, "NextButton");
     GameObject& nextObject = next->gameObject();
