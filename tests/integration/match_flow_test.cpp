@@ -755,9 +755,10 @@ void CheckMatch(const MatchRun& run, bool lossy = false) {
   for (const Played& card : p.played)
     EXPECT_EQ(card.card, cardOfPriority.at(card.priority)) << "message " << card.priority;
   // The table was checked after every trick, and the match ended on the end-of-game screen.
-  if (!lossy)
+  if (!lossy) {
     EXPECT_EQ(p.tricksChecked * 4 + p.partialPlays, int(p.played.size()))
         << p.sawaTaken << " Sawa, " << p.syncs << " resyncs";
+  }
   EXPECT_TRUE(run.endScreen);
   EXPECT_GT(run.driver.cardsPlayed, 0);
   EXPECT_GT(run.driver.bidsMade, 0);
@@ -930,8 +931,9 @@ TEST_F(OnlineMatchTest, ACheatCallInAFreePlayPrivateRoomIsMadeAndJudgedOnTheTabl
   int judged = 0;
   for (const auto& text : run.socketTexts[0]) {
     const Json m = Json::parse(text, nullptr, false);
-    if (m.is_object() && m.contains("GameStarted"))
+    if (m.is_object() && m.contains("GameStarted")) {
       EXPECT_EQ(m["GameStarted"]["roomInfo"]["isFreePlay"], 1);
+    }
     if (!m.is_object() || !m.contains("CheatResult")) continue;
     ++judged;
     EXPECT_EQ(m["CheatResult"]["cheatCallerIndex"], run.player.seat);
@@ -1121,7 +1123,9 @@ TEST_P(ChaosMatchTest, AMatchThroughABadNetworkEndsAsTheServerRecordedIt) {
   EXPECT_EQ(p.hands(), server.hands);
   // Lost connections were followed by a resync that put the table right (one resync may
   // cover two losses, when the second came while the first waited for the state).
-  if (figures.drops > 0) EXPECT_GE(p.syncs, 1);
+  if (figures.drops > 0) {
+    EXPECT_GE(p.syncs, 1);
+  }
   EXPECT_LE(p.syncs, figures.drops);
   ASSERT_NO_FATAL_FAILURE(CheckMatch(run, figures.drops > 0));
 }

@@ -190,7 +190,9 @@ class RestartAfterKillTest : public ClientTest {
     const auto profiles = Column(ServerDb(), "SELECT profile_id FROM profiles");
     const std::set<std::string> now(profiles.begin(), profiles.end());
     for (const std::string& p : _accounts) EXPECT_TRUE(now.contains(p)) << "account lost: " << p;
-    if (!_profile.empty()) EXPECT_TRUE(now.contains(_profile)) << "the device's user is gone";
+    if (!_profile.empty()) {
+      EXPECT_TRUE(now.contains(_profile)) << "the device's user is gone";
+    }
     _accounts = now;
     const auto finished =
         Column(ServerDb(), "SELECT room_id FROM match_results WHERE finished = 1");

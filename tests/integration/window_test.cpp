@@ -309,8 +309,9 @@ TEST_F(WindowTest, APersonSeesTheMenuAndTheTableAndPlaysACardWithTheMouse) {
   Save("table-played.png");
 
   // The sound device listens while the audio system goes on recording what played.
-  if (auto audio = services::Locator::Find<services::AudioSystem>())
+  if (auto audio = services::Locator::Find<services::AudioSystem>()) {
     EXPECT_FALSE(audio->output().ClipsStarted().empty());
+  }
 
   // Typing goes into the text input a click selected; the back-space key takes a letter.
   GameObject* input = GameObject::Create("TypedInto");
