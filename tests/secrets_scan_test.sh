@@ -11,8 +11,11 @@ work=$(mktemp -d /tmp/baloot-secrets-XXXXXX)
 logs=$work/logs
 mkdir -p "$logs" "$work/server" "$work/client"
 server_pid=
+shard_pids=()
 cleanup() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  for pid in "${shard_pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -38,9 +41,20 @@ BALOOT_SOURCE_DIR=$source "$client" --data-dir "$work/client" --server "http://$
 
 # The end-to-end tests (the chaos matches aside: the same matches, only more of them; and
 # the kill-and-restart runs: the same start-ups and matches, cut short).
-BALOOT_TEST_LOG_DIR=$logs BALOOT_SOURCE_DIR=$source \
-  "$e2e" --gtest_filter='-Seeds/ChaosMatchTest.*:RestartAfterKillTest.*' >"$work/e2e.out" 2>&1 ||
-  { echo "the end-to-end tests failed"; tail -30 "$work/e2e.out"; exit 1; }
+# They run in shards side by side (each test has its own server, data folder and ports),
+# so the scan takes a few minutes rather than the tests' sum.
+shards=${BALOOT_SECRETS_SHARDS:-4}
+for ((i = 0; i < shards; ++i)); do
+  GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i BALOOT_TEST_LOG_DIR=$logs \
+    BALOOT_SOURCE_DIR=$source \
+    "$e2e" --gtest_filter='-Seeds/ChaosMatchTest.*:RestartAfterKillTest.*' \
+    >"$work/e2e-$i.out" 2>&1 &
+  shard_pids+=($!)
+done
+for ((i = 0; i < shards; ++i)); do
+  wait "${shard_pids[$i]}" ||
+    { echo "the end-to-end tests failed (shard $i)"; tail -30 "$work/e2e-$i.out"; exit 1; }
+done
 
 # The secrets the runs made, from the servers' databases, and the shipped keys.
 secrets=$work/secrets
