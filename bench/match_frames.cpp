@@ -1,6 +1,7 @@
 // A match's frames on the program's own table, as a whole process: the program
 // (build/release/baloot) plays one match by itself (--autoplay) against the local server
-// with a seeded deal, and prints the work time of its frames per scene (--frame-times).
+// with a seeded deal, and prints the work time of its frames per scene (--frame-times;
+// the player driver's own work, standing in for the person, is left out).
 // Printed: each scene's frames, median, 99th percentile and worst frame, and the table's
 // worst frame against the 4 ms a frame may take. BALOOT_MATCHES (1) matches, each on a
 // fresh data folder; BALOOT_MATCH_SPEED (4) is the program's --speed.

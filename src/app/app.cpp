@@ -151,8 +151,8 @@ void PrintHelp(std::ostream& out) {
          "  --dump-ui      print the UI tree when the run ends\n"
          "  --window       show the game in a window, played with the mouse (Escape: back)\n"
          "  --screenshot F with --window: write the last frame to F (PNG or BMP) at the end\n"
-         "  --frame-times  print each scene's frame times (median, 99th percentile, worst)\n"
-         "                 when the run ends\n"
+         "  --frame-times  print each scene's frame times (median, 99th percentile, worst;\n"
+         "                 less the player driver's own work) when the run ends\n"
          "  --data-dir D   keep preferences and caches in D (default: $BALOOT_DATA_DIR,\n"
          "                 $XDG_DATA_HOME/baloot or ~/.local/share/baloot)\n"
          "  --server URL   the server for the configuration and the content (default:\n"
@@ -346,7 +346,11 @@ int Main(int argc, char** argv) {
   // The frames' work times by the scene they ran in.
   std::map<std::string, std::vector<double>> frameTimes;
   if (options.frameTimes)
-    run.frameTimed = [&frameTimes](double seconds) {
+    run.frameTimed = [&frameTimes, driverBefore = 0.0](double seconds) mutable {
+      // Less the player driver's own work in the frame: it stands in for the person.
+      const double driver = PlayerDriverWorkSeconds();
+      seconds = std::max(0.0, seconds - (driver - driverBefore));
+      driverBefore = driver;
       frameTimes[engine::SceneManager::GetActiveScene().name].push_back(seconds);
     };
   world.Run(run);

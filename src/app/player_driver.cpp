@@ -10,6 +10,7 @@ namespace {
 struct State {
   PlayerDriver driver;
   int status = -1;
+  double workSeconds = 0;
 };
 State& Driver() {
   static State state;
@@ -40,6 +41,14 @@ void EndPlayerDriverRun(int status, const std::string& reason) {
 
 int PlayerDriverStatus() {
   return Driver().status;
+}
+
+void AddPlayerDriverWork(double seconds) {
+  Driver().workSeconds += seconds;
+}
+
+double PlayerDriverWorkSeconds() {
+  return Driver().workSeconds;
 }
 
 }  // namespace app

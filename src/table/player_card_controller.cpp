@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "table/card.h"
@@ -51,15 +52,35 @@ engine::Vector3 PlayerCardController::WorldInputPosition() const {
 }
 
 bool PlayerCardController::RayHitsThisCard(engine::Vector3 screen, bool& hitAnything) const {
-  hitAnything = false;
-  ui::Camera* camera = ui::Camera::main();
-  if (!camera) return false;
-  ui::RaycastHit hit;
-  if (!ui::Physics::Raycast(camera->ScreenPointToRay({screen.x, screen.y, 0}), hit,
-                            std::numeric_limits<float>::infinity(), kCardLayerMask))
-    return false;
-  hitAnything = true;
-  return hit.collider && &hit.collider->gameObject() == &gameObject();
+  // Every card of every hand asks about the same touch in the same frame: the ray is cast
+  // once per frame and point (a cast searches the whole scene for colliders), and the
+  // cards share its answer.
+  struct SharedCast {
+    const engine::Engine* engine = nullptr;
+    int64_t frame = -1;
+    double time = -1;
+    float x = 0, y = 0;
+    bool hitAnything = false;
+    engine::Ref<engine::GameObject> hit;
+  };
+  static SharedCast last;
+  const engine::Engine* running = &engine::Engine::Current();
+  const int64_t frame = engine::Time::frameCount();
+  const double time = running->timeState().unscaledTime;
+  if (last.engine != running || last.frame != frame || last.time != time || last.x != screen.x ||
+      last.y != screen.y) {
+    last = {running, frame, time, screen.x, screen.y, false, nullptr};
+    if (ui::Camera* camera = ui::Camera::main()) {
+      ui::RaycastHit hit;
+      if (ui::Physics::Raycast(camera->ScreenPointToRay({screen.x, screen.y, 0}), hit,
+                               std::numeric_limits<float>::infinity(), kCardLayerMask)) {
+        last.hitAnything = true;
+        if (hit.collider) last.hit = &hit.collider->gameObject();
+      }
+    }
+  }
+  hitAnything = last.hitAnything;
+  return last.hit.get() == &gameObject();
 }
 
 void PlayerCardController::Update() {

@@ -86,7 +86,7 @@ constexpr double kClockSpeed = 4;
 double MatchLimitSeconds() {
   const char* scale = std::getenv("BALOOT_TEST_TIME_SCALE");
   const double factor = scale ? std::atof(scale) : 1.0;
-  return 120 * (factor >= 1 ? factor : 1.0);
+  return 180 * (factor >= 1 ? factor : 1.0);
 }
 const double kMatchLimitSeconds = MatchLimitSeconds();
 

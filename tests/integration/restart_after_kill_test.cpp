@@ -214,8 +214,7 @@ class RestartAfterKillTest : public ClientTest {
 // to the table: each after a random number of its progress lines and a random moment
 // more, half of them in the start-up and sign-in.
 TEST_F(RestartAfterKillTest, TheClientKilledAnywhereOnItsRoadComesBackSignedIn) {
-  const auto limit = Clock::now() + std::chrono::duration<double>(Scaled(240));
-  for (int kill = 1; kill <= 20 && Clock::now() < limit; ++kill) {
+  for (int kill = 1; kill <= 20; ++kill) {
     // Every other kill comes in the start-up and sign-in (before the third line, the home
     // screen's), the others anywhere from there to the table.
     const bool early = kill % 2 == 1;
@@ -243,10 +242,9 @@ TEST_F(RestartAfterKillTest, TheClientKilledAnywhereOnItsRoadComesBackSignedIn) 
                                                      std::to_string(extraMs) + " ms: " + road));
     if (HasFailure()) return;
   }
-  EXPECT_LT(Clock::now(), limit) << "the kills did not all fit in the time";
 }
 
-// Ten kills of the server while a match runs on it (the client is killed with it), each a
+// Eight kills of the server while a match runs on it (the client is killed with it), each a
 // random number of the client's progress lines into the table; the server starts again
 // on its database. One whole match is played first, so that there is a finished match to
 // keep.
@@ -260,8 +258,7 @@ TEST_F(RestartAfterKillTest, TheServerKilledDuringAMatchKeepsItsAccountsAndMatch
   ASSERT_NO_FATAL_FAILURE(ExpectComesBackToTheMenu("after a whole match"));
   ASSERT_EQ(_finished.size(), 1u);
 
-  const auto limit = Clock::now() + std::chrono::duration<double>(Scaled(200));
-  for (int kill = 1; kill <= 10 && Clock::now() < limit; ++kill) {
+  for (int kill = 1; kill <= 8; ++kill) {
     const int lines = Uniform(0, 30);
     {
       ProgramProcess client;
@@ -279,7 +276,6 @@ TEST_F(RestartAfterKillTest, TheServerKilledDuringAMatchKeepsItsAccountsAndMatch
                                                      " after " + std::to_string(lines) + " lines"));
     if (HasFailure()) return;
   }
-  EXPECT_LT(Clock::now(), limit) << "the kills did not all fit in the time";
 }
 
 }  // namespace

@@ -588,7 +588,12 @@ void InstallRoadDriver() {
     }
     auto driver = std::make_shared<RoadDriver>(run, input);
     engine::Engine& engine = engine::Engine::Current();
-    engine.AddUpdateHook([driver] { driver->Frame(); });
+    engine.AddUpdateHook([driver] {
+      const auto start = std::chrono::steady_clock::now();
+      driver->Frame();
+      AddPlayerDriverWork(
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    });
   });
 }
 
