@@ -163,7 +163,9 @@ void ArenaMenu::UpdateRun() {
 }
 
 bool ArenaMenu::IsRunOver(const ArenaInfo& info) {
-  return info.Wins == info.MaxWins || (info.Loses >= info.MaxLoses && !info.ExtraLossUnlocked);
+  // The extra loss, once taken, ends the run as well.
+  return info.Wins >= info.MaxWins ||
+         info.Loses >= info.MaxLoses + (info.ExtraLossUnlocked ? 1 : 0);
 }
 
 void ArenaMenu::UpdateLossesRow() {
