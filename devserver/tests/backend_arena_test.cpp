@@ -94,9 +94,11 @@ TEST_F(ArenaTest, ARunIsPaidForPlayedToItsLossesAndItsRewardsClaimedOnce) {
   });
   EXPECT_EQ(Refusal(Event("action_ArenaClaimReward", token)), Arena::kRunNotOver);
 
-  // Games given up are losses; the second ends the run.
+  // Games given up are losses, and so is one replaced by a new game; the second loss ends
+  // the run.
   ASSERT_EQ(Refusal(PlayAndLeave(token, profile)), 0);
-  ASSERT_EQ(Refusal(PlayAndLeave(token, profile)), 0);
+  ASSERT_EQ(Refusal(Event("action_ArenaPlayGame", token)), 0);
+  ASSERT_EQ(Refusal(Event("action_CreateTrainingGame", token)), 0);
   const Json run = server().Call(
       [&] { return server().backend().users().Section(profile, "miscData")["arenaInfo"]; });
   EXPECT_EQ(run["winsNumber"], 1);

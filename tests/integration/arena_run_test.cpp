@@ -17,6 +17,7 @@
 #include "account/wallet.h"
 #include "app/autoplay/table_autoplayer.h"
 #include "engine/game_object.h"
+#include "foundation/error_popup.h"
 #include "foundation/question_popup.h"
 #include "foundation/rewards_popup.h"
 #include "integration/program_run_fixture.h"
@@ -226,6 +227,19 @@ TEST_F(ArenaRunTest, ARunOfArenaMatchesIsPlayedToItsRewardsWhichAreClaimedOnce) 
   ASSERT_TRUE(PumpUntil([&] { return refused.has_value(); }));
   ASSERT_TRUE(refused->has_value());
   EXPECT_EQ((*refused)->Content, "ERR_186");
+  EXPECT_EQ(Owned("lootBox_01"), boxes + expectedBoxes);
+  // A screen that still shows the run as over (claimed meanwhile from another phone) asks
+  // again: the refusal is shown and nothing is paid.
+  LocalUserLoader::User->MiscData->ArenaInfo =
+      std::make_shared<ArenaInfo>(std::vector<std::shared_ptr<ArenaReward>>{}, 0, 2, false, 3, 2);
+  menu->UpdateArenaUI();
+  TapOn(menu->b_collect);
+  ASSERT_TRUE(PumpUntil(
+      [] {
+        auto* popup = engine::FindObjectOfType<ErrorPopup>();
+        return popup && popup->IsOpen && popup->l_content && popup->l_content->term == "ERR_186";
+      },
+      10));
   EXPECT_EQ(Owned("lootBox_01"), boxes + expectedBoxes);
   // The server's user data agrees once reloaded.
   bool reloaded = false;
