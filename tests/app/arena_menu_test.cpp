@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/scene_manager.h"
+#include "foundation/home_menu.h"
 #include "progression/arena/arena_info.h"
 #include "progression/arena/arena_manager.h"
 #include "progression/arena/arena_menu.h"
@@ -211,8 +212,24 @@ TEST_F(ArenaMenuTest, TheHomeScreensArenaButtonOpensTheArena) {
   ASSERT_TRUE(button->activeInHierarchy());
   ui::Tap(button);
   Advance(1);
-  EXPECT_TRUE(ArenaMenu::Instance()->IsOpen);
-  EXPECT_TRUE(ArenaMenu::Instance()->go_subscriptionMenu->activeSelf());
+  ArenaMenu* menu = ArenaMenu::Instance();
+  EXPECT_TRUE(menu->IsOpen);
+  EXPECT_TRUE(menu->go_subscriptionMenu->activeSelf());
+  EXPECT_FALSE(menu->homeMenu->IsOpen);
+
+  // Its home button goes back home, and so does the home screen opening by other means
+  // (the back key, the top layer's home button).
+  ui::Tap(&menu->b_home->gameObject());
+  Advance(1);
+  EXPECT_FALSE(menu->IsOpen);
+  EXPECT_TRUE(menu->homeMenu->IsOpen);
+  menu->Open();
+  Advance(1);
+  ASSERT_TRUE(menu->IsOpen);
+  menu->homeMenu->Open();
+  Advance(1);
+  EXPECT_FALSE(menu->IsOpen);
+  EXPECT_FALSE(menu->go_subscriptionMenu->activeSelf());
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ Arena::ArenaMenu* AddArenaMenu(Transform& uiRoot, HomeMenu* home) {
   menu->b_collect = engine::Ref<ui::Button>(collect);
   menu->b_subscribe = engine::Ref<ui::Button>(subscribe);
   menu->b_home = engine::Ref<ui::Button>(homeButton);
-  menu->homeMenu = engine::Ref<Menu>(home);
+  menu->homeMenu = engine::Ref<HomeMenu>(home);
   menu->lossSlotTemplate = LossSlot;
   menu->rewardItemTemplate = RewardItem;
   subscription->SetActive(false);

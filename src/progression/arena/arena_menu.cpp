@@ -90,6 +90,13 @@ void ArenaMenu::Awake() {
 
 void ArenaMenu::Start() {
   Menu::Start();
+  if (homeMenu)
+    homeMenu->OnHomeMenuOpen.AddListener(
+        this,
+        [this] {
+          if (IsOpen) CloseScreen();
+        },
+        "CloseWhenHomeOpens");
   // A match that ended while this screen was away reports its result now.
   if (auto* manager = ArenaManager::Instance())
     if (auto result = manager->TakePendingResult()) Open(*result);
@@ -115,15 +122,19 @@ void ArenaMenu::OpenWith(int32_t flag) {
   Menu::Open();
 }
 
-void ArenaMenu::Close() {
+void ArenaMenu::CloseScreen() {
   Show(go_subscriptionMenu, false);
   Show(go_runMenu, false);
   Menu::Close();
+  AudioSoundManager::ResumeSceneTrack();
+}
+
+void ArenaMenu::Close() {
+  CloseScreen();
   if (auto* layer = StaticLayerMenu::Current())
     layer->OnClickHome();
   else if (homeMenu)
     homeMenu->Open();
-  AudioSoundManager::ResumeSceneTrack();
 }
 
 void ArenaMenu::UpdateArenaUI(bool isWin) {

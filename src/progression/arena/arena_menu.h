@@ -10,6 +10,7 @@
 
 class ArenaInfo;
 class ArenaReward;
+class HomeMenu;
 namespace ui {
 class Animator;
 class Button;
@@ -48,7 +49,7 @@ class ArenaMenu : public Menu {
   engine::Ref<ui::Button> b_subscribe;
   engine::Ref<ui::Button> b_home;
   // The home screen this menu takes the place of while it is open.
-  engine::Ref<Menu> homeMenu;
+  engine::Ref<HomeMenu> homeMenu;
   // The templates of a losses slot and of one reward of the run.
   std::function<UI_ArenaLossTrialItem*(engine::Transform& grid)> lossSlotTemplate;
   std::function<void(engine::Transform& grid, const ArenaReward& reward)> rewardItemTemplate;
@@ -76,6 +77,8 @@ class ArenaMenu : public Menu {
 
  private:
   void OpenWith(int32_t flag);
+  // Closes this screen alone (the home screen is opening by other means: the back key).
+  void CloseScreen();
   void ShowSubscription();
   void ShowRun();
   void UpdateRun();
