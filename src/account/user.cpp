@@ -4,6 +4,7 @@
 
 #include "account/equips.h"
 #include "account/inventory.h"
+#include "account/json_data_fetcher.h"
 #include "account/misc_data.h"
 #include "account/social_data.h"
 #include "account/statistics.h"
@@ -11,6 +12,7 @@
 #include "data/bcgs_data.h"
 #include "data/data_error.h"
 #include "data/json_fields.h"
+#include "engine/log.h"
 #include "services/json.h"
 #include "social/photos/album_photo.h"
 #include "social/profile/profile.h"
@@ -195,7 +197,18 @@ void User::FetchInventoryData(const BCGSData& userData) {
 }
 
 void User::FetchMiscData(const Json& userData) {
-  MiscData = std::make_shared<::MiscData>(SectionOrNull(userData, "miscData"));
+  const Json& misc = SectionOrNull(userData, "miscData");
+  MiscData = std::make_shared<::MiscData>(misc);
+  // The older back end's arena run, when the user is in one (read after the inventory: an
+  // owned extra-loss ticket unlocks one more loss).
+  if (misc.is_object() && misc.contains("arenaInfo") && misc["arenaInfo"].is_object()) {
+    const BCGSData arena(jsonfields::ToText(misc["arenaInfo"]));
+    try {
+      MiscData->ArenaInfo = JSONDataFetcher::GetPlayerArenaInfo(&arena, Inventory.get());
+    } catch (const DataError& e) {
+      engine::Debug::LogError(std::string("The arena run was left out: ") + e.what());
+    }
+  }
 }
 
 void User::FetchSocialData(const Json& userData) {

@@ -220,12 +220,26 @@ void ChallengeManager::ReportLeaveFinishedGame(bool) {
 
 // ---- requests
 
-void ChallengeManager::Req_RemoveUser(const std::string&,
+void ChallengeManager::Req_RemoveUser(const std::string& userId,
                                       CustomDelegates::DefaultErrorDelegate del) {
+  auto challenge = CurrentChallenge();
+  const bool older = challenge && IsOlderBackEndGame(challenge->Type) && ChallengeProcessor;
+  const std::string id = older ? ChallengeProcessor->ChallengeID() : "";
   if (auto* logic = Gameplay::LobbyLogic::Instance()) logic->SendLeaveGame(false, true);
   SyncingStateFlag = false;
   CleanUpChallnenge();
-  if (del) del(std::nullopt);
+  if (!older || id.empty() || userId.empty()) {
+    if (del) del(std::nullopt);
+    return;
+  }
+  // A game of the older back end is left on its server (an arena match given up is a loss
+  // there); the table goes either way, once the server has answered.
+  ChallengeGSRequests::GSReq_RemoveUserAction(
+      userId, id, [del](const CustomDelegates::ErrorResult& error) {
+        if (error)
+          engine::Debug::LogWarning("The older back end did not take the leave: " + error->Content);
+        if (del) del(std::nullopt);
+      });
 }
 
 // ---- games of the older back end

@@ -9,6 +9,7 @@
 #include "account/user_model_test_support.h"
 #include "account/wallet.h"
 #include "data/data_error.h"
+#include "progression/arena/arena_info.h"
 #include "progression/live_events/active_events_set.h"
 #include "progression/wheels/wheels_set.h"
 #include "services/json.h"
@@ -274,3 +275,24 @@ TEST_F(UserTest, RankDoublingAdsLimitIsTwoADay) {
 }
 
 }  // namespace
+
+TEST_F(UserTest, TheMiscDataCarriesTheArenaRunWhenTheUserIsInOne) {
+  User user("u");
+  user.UpdateData(fixture, true, true, true);
+  EXPECT_FALSE(user.MiscData->ArenaInfo) << "no run in the data, no record";
+
+  userData()["miscData"]["arenaInfo"] = Json::parse(R"({"rewards": [{"code": "lootBox_04",
+      "qtyfrom": 1, "qtyTo": 3, "isFixed": 0}], "winsNumber": 2, "losesNumber": 1,
+      "maxWins": 3, "maxLoses": 2})");
+  user.UpdateData(fixture, true, true, true);
+  ASSERT_TRUE(user.MiscData->ArenaInfo);
+  EXPECT_EQ(user.MiscData->ArenaInfo->Wins, 2);
+  EXPECT_EQ(user.MiscData->ArenaInfo->Loses, 1);
+  EXPECT_EQ(user.MiscData->ArenaInfo->ArenaRewards.size(), 1u);
+
+  // An unreadable run is left out; the rest of the user data still loads.
+  userData()["miscData"]["arenaInfo"] = Json::parse(R"({"winsNumber": 1})");
+  user.UpdateData(fixture, true, true, true);
+  EXPECT_FALSE(user.MiscData->ArenaInfo);
+  EXPECT_TRUE(user.MiscData->QuestPathsSet);
+}

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "account/local_user_loader.h"
+#include "account/user.h"
 #include "account/wallet.h"
 #include "data/bcgs_data.h"
 #include "engine/engine.h"
@@ -19,10 +21,12 @@
 #include "match/player.h"
 #include "match/room_info.h"
 #include "match/room_ticket_dto.h"
+#include "progression/arena/arena_manager.h"
 #include "store/cost.h"
 #include "store/money_entity.h"
 #include "table/base_gameplay_manager.h"
 #include "table/cheating_menu.h"
+#include "table/game_type_gameplay_managers.h"
 #include "table/ui_mini_score_table.h"
 #include "table/ui_projects_select.h"
 #include "table_scene_fixture.h"
@@ -369,6 +373,66 @@ TEST_F(MatchTableTest, AConfirmedLeaveRemovesThePlayerAfterTheSeatsDelayAndForfe
     EXPECT_TRUE(AtMenu());
     Manager().OnGameLeft.RemoveAllListeners();
   }
+}
+
+// The arena's table: its own leave question; a leave on request is a loss of the run and a
+// finished match passes its result; nothing is forfeited; a kick does not tell the arena.
+TEST_F(MatchTableTest, TheArenaTableTellsTheArenaHowItsMatchEnded) {
+  engine::SceneManager::RegisterScene("ArenaGameScene", 7, app::scenes::BuildArenaGameScene);
+  auto* arena = engine::GameObject::Create("ArenaManager")->AddComponent<Arena::ArenaManager>();
+  LocalUserLoader::User->Wallet =
+      std::make_shared<Wallet>(BCGSData(R"({"coins":{"balance":1000}})"));
+  int finished = 0;
+  arena->OnArenaGameFinished.AddListener([&] { ++finished; }, "count");
+  auto loadArena = [&] {
+    Manager().CreateChallengeInstance(GameType::arena);
+    Frames(1);
+    engine::SceneManager::LoadScene("ArenaGameScene");
+    Frames(2);
+    Match(GameType::arena, ChallengeStatus::Playing, 0);
+  };
+
+  loadArena();
+  ASSERT_TRUE(dynamic_cast<ArenaGameplayManager*>(Table()));
+  std::string asked;
+  BaseGameplayManager::AskQuestion.Install(
+      [&](const std::string& key, int32_t, std::function<void(bool)> answer) {
+        asked = key;
+        answer(true);
+      });
+  std::vector<std::pair<GameType, RoomTier>> left;
+  Manager().OnGameLeft.AddListener([&](GameType t, RoomTier r) { left.emplace_back(t, r); },
+                                   "record");
+  Table()->LeaveGame();
+  EXPECT_EQ(asked, "MSG_LEAVE_ARENA_GAME_WARNING");
+  EXPECT_EQ(left, (std::vector<std::pair<GameType, RoomTier>>{{GameType::arena, RoomTier::none}}));
+  EXPECT_FALSE(arena->isArenaGameWon);
+  EXPECT_EQ(LocalUserLoader::User->Wallet->GetOwnedMoneyOfCurrency(Currency::coins), 1000);
+  // The result is raised once, at the first user-data reload after the match.
+  EXPECT_EQ(finished, 0);
+  LocalUserLoader::OnUserDataReloaded.Invoke();
+  LocalUserLoader::OnUserDataReloaded.Invoke();
+  EXPECT_EQ(finished, 1);
+  Advance(1.5f);
+  Frames(2);
+  EXPECT_TRUE(AtMenu());
+
+  // A won match left from its end-of-game screen is a win.
+  loadArena();
+  Table()->LeaveFinishedGame(true);
+  EXPECT_TRUE(arena->isArenaGameWon);
+  LocalUserLoader::OnUserDataReloaded.Invoke();
+  EXPECT_EQ(finished, 2);
+  Advance(1.5f);
+  Frames(2);
+
+  // A kick takes the player to the menu without telling the arena.
+  loadArena();
+  arena->isArenaGameWon = false;
+  Table()->ForceLeaveGame();
+  LocalUserLoader::OnUserDataReloaded.Invoke();
+  EXPECT_EQ(finished, 2);
+  Manager().OnGameLeft.RemoveAllListeners();
 }
 
 TEST(TableRoundScoreTest, HoldsAtMostAHundredRounds) {

@@ -116,7 +116,8 @@ OlderGames::OlderGames(cloud::Backend& backend, room::RoomService& rooms, http::
       loop_(loop),
       timings_(timings),
       seed_(seed),
-      alive_(std::make_shared<bool>(true)) {
+      alive_(std::make_shared<bool>(true)),
+      arena_(backend) {
   Register();
 }
 
@@ -234,6 +235,7 @@ void OlderGames::Register() {
 Json OlderGames::Create(const std::string& profileId, const std::string& type,
                         const Json& roomInfo) {
   End(profileId);
+  if (type == "arena") arena_.CheckCanPlay(profileId);
   const std::string id = "gs-" + type + "-" + cloud::NewGuid();
   room::RoomSetup setup;
   setup.id = id;
@@ -311,6 +313,12 @@ Json OlderGames::ListChallenges(const std::string& profileId, const std::string&
 void OlderGames::End(const std::string& profileId) {
   auto it = games_.find(profileId);
   if (it == games_.end()) return;
+  Game& game = it->second;
+  if (game.type == "arena" && !game.recorded) {
+    // Given up before the match's end.
+    game.recorded = true;
+    arena_.Record(profileId, false);
+  }
   // The room is destroyed later, never from inside one of its own calls (the members of a
   // private room share it: the last one's end lets it go).
   dying_.push_back(std::move(it->second.room));
@@ -590,6 +598,12 @@ room::TimerQueue& OlderGames::Clock() {
 void OlderGames::MemberGone(const std::string&, int) {}
 
 void OlderGames::MatchEnded(const room::RoomOutcome& outcome) {
+  for (auto& [profile, game] : games_) {
+    if (game.id != outcome.room_id || game.type != "arena" || game.recorded) continue;
+    game.recorded = true;
+    // The user's team is its seat's (seat 0: the first team).
+    arena_.Record(profile, outcome.finished && outcome.winner_team == game.seat % 2);
+  }
   Log("older game " + outcome.room_id + (outcome.finished ? " played to the end" : " given up"));
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cloud/json.h"
+#include "lobby/arena.h"
 #include "room/room.h"
 #include "room/room_types.h"
 
@@ -36,6 +37,8 @@ using cloud::Json;
 // Events (attributes; answers in "scriptData"):
 //   "action_CreateTrainingGame" {"roomInfo"}, "action_ArenaPlayGame", "action_CreateWelcomeGame"
 //       -> {"challengeID", "roomInfo", "chalStatus"}; a new game ends the user's last one
+//       (an arena game only during the user's arena run that is not over: Arena; its end
+//       is the run's win or loss, and a game left or ended before its end is a loss)
 //   "action_bid" {"challengeID", "biddingType", "hukumColor"}
 //   "action_playCard" {"challengeID", "cardHandIndex", "selectedProjects"}
 //   "action_sawa" {"challengeID", "sawaTaker"}, "action_cheatCall" {"challengeID",
@@ -98,6 +101,7 @@ class OlderGames : public room::RoomHost {
     std::shared_ptr<room::Room> room;  // shared by the members of a private room
     std::shared_ptr<Link> link;
     int seat = 0;
+    bool recorded = false;  // an arena game's result is in the run
   };
   // A private room waiting for its start.
   struct PrivateRoom {
@@ -142,6 +146,7 @@ class OlderGames : public room::RoomHost {
   std::vector<std::shared_ptr<room::Room>> dying_;    // ended, destroyed on the next turn
   std::map<std::string, PrivateRoom> private_rooms_;  // by id
   std::shared_ptr<bool> alive_;
+  Arena arena_;
 };
 
 }  // namespace devserver::lobby

@@ -2,6 +2,7 @@
 
 #include "account/account_menus.h"
 #include "account/account_popups.h"
+#include "app/scenes/arena_menus.h"
 #include "app/scenes/scenes.h"
 #include "app/templates/templates.h"
 #include "chat/topics/chat_topics_menu.h"
@@ -584,6 +585,7 @@ void BuildMenuScene() {
   AddTutorialMenus(uiRoot, tutorials, home);
   AddStaticLayer(uiRoot, home, tiers, rooms, tutorials, chatTopics);
   AddShellScreens(uiRoot, home);
+  AddArenaMenu(uiRoot, home);
   GameObject::Create("MainMenuObserver")->AddComponent<MainMenuObserver>();
   GameObject::Create("MenusRefCache")->AddComponent<MenusRefCache>();
 }
