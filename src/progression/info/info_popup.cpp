@@ -1,0 +1,149 @@
+#include "progression/info/info_popup.h"
+
+#include "account/inventory_item.h"
+#include "foundation/arabic_helper.h"
+#include "foundation/assets_loader.h"
+#include "foundation/audio_sound_manager.h"
+#include "progression/collections/collection_item.h"
+#include "progression/collections/collections_manager.h"
+#include "store/vgood.h"
+#include "ui/controls.h"
+#include "ui/layout.h"
+#include "ui/widget.h"
+
+namespace {
+
+void Show(const engine::Ref<engine::GameObject>& g, bool shown) {
+  if (g) g->SetActive(shown);
+}
+
+}  // namespace
+
+void InfoPopup::Open(const std::string& vgoodID) {
+  auto* manager = CollectionsManager::Instance();
+  collectionItem = manager ? manager->GetItemByID(vgoodID) : nullptr;
+}
+
+void InfoPopup::FillCommon(Common& c) {
+  if (!collectionItem || !collectionItem->VGoodRef) return;
+  const VGood& good = *collectionItem->VGoodRef;
+  const int rarity = int(good.Rarity);
+  if (c.l_name) ArabicHelper::AssignKeyToLabel(c.l_name.get(), "STR_NAME_" + good.ID);
+  if (c.l_tier) ArabicHelper::AssignKeyToLabel(c.l_tier.get(), "MM_TIER_" + std::to_string(rarity));
+  if (c.s_tierColor && rarity >= 0 && size_t(rarity) < c.tiersColors.size())
+    c.s_tierColor->color = c.tiersColors[size_t(rarity)];
+  const bool unlocked = collectionItem->IsUnlocked();
+  const bool inBoxes = good.AvailableInLootBoxes.has_value();
+  Show(c.goOwned, unlocked);
+  Show(c.goAvailablePacks, !unlocked && inBoxes);
+  Show(c.goOnlyReward, !inBoxes && collectionItem->IsLocked());
+  if (!inBoxes) return;
+  for (size_t i = 0; i < c.tPacksInGrid.size(); ++i) {
+    bool found = false;
+    for (const auto& box : *good.AvailableInLootBoxes)
+      found = found || (box && box->IndexByCategory() == int32_t(i));
+    Show(c.tPacksInGrid[i], found);
+  }
+  engine::Ref<ui::Grid> grid = c.g_lootBoxes;
+  Invoke("RepositionLootBoxes", 0.2f, [grid] {
+    if (grid) grid->Reposition();
+  });
+}
+
+// ---- card back
+
+void InfoPopup_CardBg::Open(const std::string& itemID) {
+  Menu::Open();
+  InfoPopup::Open(itemID);
+  if (s_cardBg) s_cardBg->spriteName = itemID;
+  FillCommon(common);
+}
+
+// ---- other goods
+
+void InfoPopup_Misc::Open(const std::string& itemID) {
+  Menu::Open();
+  InfoPopup::Open(itemID);
+  if (s_contentImage) s_contentImage->spriteName = itemID;
+  if (l_contentName) ArabicHelper::AssignKeyToLabel(l_contentName.get(), "STR_NAME_" + itemID);
+  if (l_OwnedNum)
+    l_OwnedNum->SetText(std::to_string(collectionItem ? collectionItem->NumOwned() : 0));
+}
+
+// ---- room background
+
+void InfoPopup_RoomBg::Open(const std::string& itemID) {
+  Menu::Open();
+  InfoPopup::Open(itemID);
+  engine::Ref<InfoPopup_RoomBg> self(this);
+  AssetsLoading::AssetsLoader::Load<std::shared_ptr<ui::Texture2D>>(
+      services::AssetReference(itemID), [self](const std::shared_ptr<ui::Texture2D>& texture) {
+        if (self && self->t_roomBg) self->t_roomBg->mainTexture = texture;
+      });
+  FillCommon(common);
+  ResetPreview();
+  if (b_playSoundTrack)
+    b_playSoundTrack->onClick->Set([this, itemID] { ToggleTrackPlay(itemID); }, "ToggleTrackPlay");
+}
+
+void InfoPopup_RoomBg::ToggleTrackPlay(const std::string& roomBgID) {
+  if (trackPlayingIndicator == 1)
+    PauseTrack();
+  else if (trackPlayingIndicator == -1)
+    PlayTrack(roomBgID);
+  else
+    ResumeTrack();
+}
+
+void InfoPopup_RoomBg::PlayTrack(const std::string& roomBgID) {
+  if (auto* sound = AudioSoundManager::Instance()) sound->PlayTrack(roomBgID, true, true);
+  ShowIcons(true);
+  trackPlayingIndicator = 1;
+}
+
+void InfoPopup_RoomBg::PauseTrack() {
+  AudioSoundManager::PauseTrack();
+  trackPlayingIndicator = 0;
+  ShowIcons(false);
+}
+
+void InfoPopup_RoomBg::ResumeTrack() {
+  AudioSoundManager::ResumeTrack();
+  trackPlayingIndicator = 1;
+  ShowIcons(true);
+}
+
+void InfoPopup_RoomBg::Update() {
+  if (trackPlayingIndicator != 1 || !pb_soundTrack) return;
+  const float length = AudioSoundManager::GetPlayingTrackLength();
+  pb_soundTrack->SetValue(length > 0 ? AudioSoundManager::GetPlayingTrackCurrentTime() / length
+                                     : 0.0f);
+}
+
+void InfoPopup_RoomBg::Close() {
+  Menu::Close();
+  EndPreview();
+}
+
+void InfoPopup_RoomBg::OnDestroy() {
+  // The scene is going: a preview must not outlive it.
+  EndPreview();
+}
+
+void InfoPopup_RoomBg::EndPreview() {
+  if (trackPlayingIndicator == -1) return;
+  AudioSoundManager::ResumeSceneTrack();
+  trackPlayingIndicator = -1;
+  if (pb_soundTrack) pb_soundTrack->SetValue(0);
+}
+
+void InfoPopup_RoomBg::ResetPreview() {
+  trackPlayingIndicator = -1;
+  if (pb_soundTrack) pb_soundTrack->SetValue(0);
+  ShowIcons(false);
+}
+
+void InfoPopup_RoomBg::ShowIcons(bool playing) {
+  if (s_playIcon) s_playIcon->SetAlpha(playing ? 0.0f : 1.0f);
+  if (s_pauseIcon) s_pauseIcon->SetAlpha(playing ? 1.0f : 0.0f);
+}

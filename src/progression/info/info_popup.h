@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "foundation/menu.h"
+
+class CollectionItem;
+
+namespace ui {
+class Button;
+class Grid;
+class Label;
+class ProgressBar;
+class Sprite;
+class Texture;
+}  // namespace ui
+
+// The details of one good: its name, tier, whether it is owned, and whether it can still
+// come from loot boxes (which ones) or only as a reward.
+class InfoPopup : public Menu {
+ public:
+  std::shared_ptr<CollectionItem> collectionItem;
+
+  // Takes the good's collection item.
+  virtual void Open(const std::string& vgoodID);
+  using Menu::Open;
+
+  // The parts the subclasses share; each is left alone when the popup lacks its widget.
+  struct Common {
+    engine::Ref<ui::Label> l_name;
+    engine::Ref<ui::Label> l_tier;
+    engine::Ref<ui::Sprite> s_tierColor;
+    std::vector<engine::Color> tiersColors;
+    engine::Ref<engine::GameObject> goOwned;
+    engine::Ref<engine::GameObject> goAvailablePacks;
+    engine::Ref<engine::GameObject> goOnlyReward;
+    std::vector<engine::Ref<engine::GameObject>> tPacksInGrid;
+    engine::Ref<ui::Grid> g_lootBoxes;
+  };
+
+ protected:
+  void FillCommon(Common& c);
+};
+
+class InfoPopup_CardBg : public InfoPopup {
+ public:
+  engine::Ref<ui::Sprite> s_cardBg;
+  Common common;
+
+  void Open(const std::string& itemID) override;
+  using InfoPopup::Open;
+};
+
+class InfoPopup_Misc : public InfoPopup {
+ public:
+  engine::Ref<ui::Sprite> s_contentImage;
+  engine::Ref<ui::Label> l_contentName;
+  engine::Ref<ui::Label> l_OwnedNum;
+
+  void Open(const std::string& itemID) override;
+  using InfoPopup::Open;
+};
+
+// A room background with a preview of its music: play, pause and resume; closing the popup
+// (or leaving the scene) ends the preview and gives the scene its own music back.
+class InfoPopup_RoomBg : public InfoPopup {
+ public:
+  engine::Ref<ui::Texture> t_roomBg;
+  Common common;
+  engine::Ref<ui::Button> b_playSoundTrack;
+  engine::Ref<ui::ProgressBar> pb_soundTrack;
+  engine::Ref<ui::Sprite> s_playIcon;
+  engine::Ref<ui::Sprite> s_pauseIcon;
+  // -1 not started, 1 playing, 0 paused.
+  int32_t trackPlayingIndicator = -1;
+
+  void Open(const std::string& itemID) override;
+  using InfoPopup::Open;
+  void Close() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  void ToggleTrackPlay(const std::string& roomBgID);
+  void PlayTrack(const std::string& roomBgID);
+  void PauseTrack();
+  void ResumeTrack();
+
+ private:
+  void ResetPreview();
+  void EndPreview();
+  void ShowIcons(bool playing);
+};
