@@ -43,7 +43,7 @@ std::shared_ptr<Inventory> LocalInventory() {
 
 // ---- UI_EquipItem
 
-void UI_EquipItem::Awake() {
+void UI_EquipItem::Start() {
   if (b_Equip) b_Equip->onClick->Set([this] { OnClickEquip(); }, "OnClickEquip");
 }
 
@@ -140,7 +140,11 @@ void UI_CollectionItem::UpdateUIData(std::shared_ptr<CollectionItem> item) {
     Show(goShards, false);
     Show(goOwned, true);
     if (l_numOwned) l_numOwned->SetText(std::to_string(inv->Quantity));
-    if (uiEquipItem) uiEquipItem->gameObject().SetActive(false);
+    // A good owned outright is worn like an unlocked one.
+    if (uiEquipItem) {
+      uiEquipItem->gameObject().SetActive(true);
+      uiEquipItem->UpdateData(good.IndexByCategory(), collectionItem->IsEquipped());
+    }
     SetDimmed(false);
   } else if (collectionItem->IsUnlocked()) {
     Show(goShards, false);

@@ -37,7 +37,7 @@ class UI_EquipItem : public engine::Component {
   std::string qustionBeforeEquip;
   std::string alreadyEquippedErrorMsg = "MM_ALREADY_ACTIVATED";
 
-  void Awake() override;
+  void Start() override;
   virtual void UpdateData(int32_t index, bool isEquipped);
   virtual void OnClickEquip();
   // A request sent and not answered yet.
