@@ -219,6 +219,9 @@ void UI_CollectionItem_Frame::UpdatePicture(const std::string& spriteName) {
 
 void CollectionsMenu::Awake() {
   Menu::Awake();
+}
+
+void CollectionsMenu::Start() {
   categoryUIDataItemsMap.clear();
   for (CategoryUIData& data : CategoryUIDataItems) {
     categoryUIDataItemsMap.insert_or_assign(data.category, &data);
@@ -232,9 +235,6 @@ void CollectionsMenu::Awake() {
         },
         "OnToggleTabsClick");
   }
-}
-
-void CollectionsMenu::Start() {
   LocalUserLoader::OnEquipsUpdated.AddListener(
       this,
       [this] {
@@ -349,9 +349,12 @@ void CollectionsMenu::FillTab(
 
   std::vector<std::shared_ptr<CollectionItem>> sorted;
   for (const auto& [id, item] : items) sorted.push_back(item);
-  std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-    return a->ShardInfo.CollectedNumber > b->ShardInfo.CollectedNumber;
-  });
+  // Most owned first; a good not owned counts its collected shards (0).
+  auto key = [](const std::shared_ptr<CollectionItem>& i) {
+    return i->InventoryItemRef ? i->NumOwned() : i->ShardInfo.CollectedNumber;
+  };
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [&key](const auto& a, const auto& b) { return key(a) > key(b); });
 
   std::vector<UI_CollectionItem*> existing;
   for (engine::Transform* child : tab.g_CategoryTab->transform().children())
