@@ -33,10 +33,9 @@ void InfoPopup::FillCommon(Common& c) {
   if (c.s_tierColor && rarity >= 0 && size_t(rarity) < c.tiersColors.size())
     c.s_tierColor->color = c.tiersColors[size_t(rarity)];
   // A good owned outright (no shards to collect) counts as unlocked.
-  const bool unlocked =
-      collectionItem->IsUnlocked() ||
-      (collectionItem->NumOwned() > 0 && collectionItem->InventoryItemRef &&
-       collectionItem->InventoryItemRef->UnlockState == UnlockState::none);
+  const bool unlocked = collectionItem->IsUnlocked() ||
+                        (collectionItem->NumOwned() > 0 && collectionItem->InventoryItemRef &&
+                         collectionItem->InventoryItemRef->UnlockState == UnlockState::none);
   const bool inBoxes = good.AvailableInLootBoxes.has_value();
   Show(c.goOwned, unlocked);
   Show(c.goAvailablePacks, !unlocked && inBoxes);
