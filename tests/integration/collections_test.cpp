@@ -15,6 +15,7 @@
 #include "account/wallet.h"
 #include "data/date_time.h"
 #include "engine/game_object.h"
+#include "engine/scene_manager.h"
 #include "engine/time.h"
 #include "foundation/audio_sound_manager.h"
 #include "foundation/home_menu.h"
@@ -26,6 +27,8 @@
 #include "progression/info/info_popup.h"
 #include "progression/vip/vip_data_set.h"
 #include "progression/vip/vip_jar_menu.h"
+#include "services/audio/audio_clip.h"
+#include "services/audio/audio_system.h"
 #include "services/braincloud/client.h"
 #include "services/braincloud/operations.h"
 #include "services/device/rewarded_ads.h"
@@ -106,6 +109,11 @@ class CollectionsRunTest : public ProgramRunTest {
     TapOn(question->b_confirm.get());
     ASSERT_TRUE(PumpUntil([&] { return !card->uiEquipItem->IsEquipping(); }, 10));
   }
+  static std::string MusicName() {
+    auto audio = services::Locator::Find<services::AudioSystem>();
+    auto clip = audio ? audio->musicClip() : nullptr;
+    return clip ? clip->name() : "";
+  }
   static int32_t CardBgIndex() { return LocalUserLoader::User->Equips->CardBgIndex; }
 };
 
@@ -166,7 +174,7 @@ TEST_F(CollectionsRunTest, AnOwnedGoodIsEquippedAndAnExpiredOneComesOffAtItsExpi
   EXPECT_EQ(LocalUserLoader::User->Equips->RoomBgIndex, 0);
 }
 
-TEST_F(CollectionsRunTest, TheRoomBackgroundPreviewStopsWhenItsPopupCloses) {
+TEST_F(CollectionsRunTest, TheRoomBackgroundPreviewStopsWhenItsPopupClosesOrTheSceneChanges) {
   StartApp();
   ASSERT_TRUE(ReachesScene("MenuScene"));
   CollectionsMenu* menu = OpenCollections(VGoodCategory::roomBg);
@@ -181,12 +189,23 @@ TEST_F(CollectionsRunTest, TheRoomBackgroundPreviewStopsWhenItsPopupCloses) {
   EXPECT_EQ(popup->trackPlayingIndicator, -1);
   TapOn(popup->b_playSoundTrack.get());
   EXPECT_EQ(popup->trackPlayingIndicator, 1);
+  ASSERT_TRUE(PumpUntil([&] { return MusicName() == "roomBg_00"; }, 5));
   EXPECT_FLOAT_EQ(popup->s_pauseIcon->alpha(), 1);
   TapOn(popup->b_playSoundTrack.get());
   EXPECT_EQ(popup->trackPlayingIndicator, 0);
   EXPECT_FLOAT_EQ(popup->s_playIcon->alpha(), 1);
   popup->Close();
   EXPECT_EQ(popup->trackPlayingIndicator, -1);
+  EXPECT_EQ(MusicName(), "menu_theme");
+
+  // Playing when the scene changes: the next scene has its own music.
+  popup->Open("roomBg_01");
+  TapOn(popup->b_playSoundTrack.get());
+  ASSERT_TRUE(PumpUntil([&] { return MusicName() == "roomBg_01"; }, 5));
+  engine::SceneManager::LoadScene("MenuScene");
+  ASSERT_TRUE(PumpUntil([&] { return MusicName() == "menu_theme"; }, 10));
+  Frames(10);
+  EXPECT_EQ(MusicName(), "menu_theme");
 }
 
 TEST_F(CollectionsRunTest, TheVipJarFillsAndIsClaimedFromTheHomeScreen) {
