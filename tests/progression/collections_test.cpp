@@ -13,6 +13,8 @@
 #include "account/misc_data.h"
 #include "account/user.h"
 #include "data/bcgs_data.h"
+#include "data/date_time.h"
+#include "data/time_span.h"
 #include "engine/game_object.h"
 #include "foundation/timer.h"
 #include "progression/collections/collection_item.h"
@@ -198,6 +200,27 @@ TEST_F(CollectionsTest, OneTemplateServesEveryTierAndClosingClearsTheNewMarks) {
   EXPECT_FALSE(
       LocalUserLoader::User->Inventory->HasNewUnlockedItemsOfCategory(VGoodCategory::cardBg));
   EXPECT_EQ(menu->currentOpenCategory, VGoodCategory::cardBg);
+}
+
+TEST_F(CollectionsTest, AWornGoodComesOffOnThePhoneAtItsUtcExpiry) {
+  Own("cardBg_01", 1);
+  Own("cardBg_02", 1);
+  auto& running = *LocalUserLoader::User->Inventory->OwnedVGoods->at("cardBg_01");
+  running.ExpiryDate = DateTime::Now() + TimeSpan::FromSeconds(90);
+  LocalUserLoader::User->Equips->CardBgIndex = 1;
+  int updates = 0;
+  LocalUserLoader::OnEquipsUpdated.AddListener(
+      manager, [&] { ++updates; }, "count");
+  Advance(89);
+  EXPECT_EQ(LocalUserLoader::User->Equips->CardBgIndex, 1);
+  Advance(2);
+  EXPECT_EQ(LocalUserLoader::User->Equips->CardBgIndex, 0);
+  EXPECT_EQ(updates, 1);
+  // A good without an end stays on.
+  LocalUserLoader::User->Equips->CardBgIndex = 2;
+  Advance(5);
+  EXPECT_EQ(LocalUserLoader::User->Equips->CardBgIndex, 2);
+  EXPECT_EQ(updates, 1);
 }
 
 // The VIP jar's display by its points and the day's extra-point advertisement.

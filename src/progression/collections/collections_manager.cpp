@@ -1,11 +1,15 @@
 #include "progression/collections/collections_manager.h"
 
+#include "account/equips.h"
 #include "account/inventory.h"
+#include "account/inventory_item.h"
 #include "account/local_user_loader.h"
 #include "account/user.h"
+#include "data/date_time.h"
 #include "engine/log.h"
 #include "foundation/error.h"
 #include "progression/collections/collection_item.h"
+#include "store/vgood.h"
 #include "store/vgoods_manager.h"
 #include "store/vgoods_set.h"
 
@@ -32,6 +36,43 @@ std::shared_ptr<CollectionItem> CollectionsManager::GetItemByID(const std::strin
   if (content == dictCollectionContent.end()) return nullptr;
   const auto item = content->second.find(vgoodID);
   return item == content->second.end() ? nullptr : item->second;
+}
+
+void CollectionsManager::Start() {
+  InvokeRepeating("TakeOffExpiredEquips", 1, 1, [this] { TakeOffExpiredEquips(); });
+}
+
+int32_t CollectionsManager::DefaultEquipIndex(VGoodCategory category) {
+  switch (category) {
+    case VGoodCategory::badge:
+    case VGoodCategory::frame:
+    case VGoodCategory::nameEffect:
+      return -1;
+    default:
+      return 0;
+  }
+}
+
+void CollectionsManager::TakeOffExpiredEquips() {
+  const auto& user = LocalUserLoader::User;
+  if (!user || !user->Equips || !user->Inventory || !user->Inventory->OwnedVGoods) return;
+  const DateTime now = DateTime::UtcNow();
+  for (VGoodCategory category :
+       {VGoodCategory::avatar, VGoodCategory::cardBg, VGoodCategory::roomBg,
+        VGoodCategory::chatBubbleBg, VGoodCategory::frame, VGoodCategory::nameEffect}) {
+    const int32_t worn = user->Equips->GetEquippedIndexByCategory(category);
+    const int32_t fallback = DefaultEquipIndex(category);
+    if (worn == fallback) continue;
+    bool expired = false;
+    for (const auto& [id, item] : *user->Inventory->OwnedVGoods) {
+      if (!item || !item->VGoodRef || item->VGoodRef->Category != category ||
+          item->VGoodRef->IndexByCategory() != worn)
+        continue;
+      expired = item->HasExpiry() && item->ExpiryDateUtc() <= now;
+      break;
+    }
+    if (expired) user->Equips->UpdateEquip(category, fallback);
+  }
 }
 
 void CollectionsManager::FetchVgoodsContent() {

@@ -27,6 +27,13 @@ class CollectionsManager : public Singleton<CollectionsManager> {
 
   void FetchVgoodsContent();
 
+  // Once a second: a worn good whose time ran out (UTC) comes off on the phone as the back
+  // end takes it off, and the category's default is worn again.
+  void Start() override;
+  void TakeOffExpiredEquips();
+  // What a category wears when its good is taken off.
+  static int32_t DefaultEquipIndex(VGoodCategory category);
+
  private:
   bool _built = false;
 };
