@@ -20,6 +20,7 @@
 #include "progression/collections/collection_item.h"
 #include "progression/collections/collections_manager.h"
 #include "progression/collections/collections_menu.h"
+#include "progression/info/info_popup.h"
 #include "progression/vip/vip_data_set.h"
 #include "progression/vip/vip_jar_menu.h"
 #include "services/json.h"
@@ -221,6 +222,46 @@ TEST_F(CollectionsTest, AWornGoodComesOffOnThePhoneAtItsUtcExpiry) {
   Advance(5);
   EXPECT_EQ(LocalUserLoader::User->Equips->CardBgIndex, 2);
   EXPECT_EQ(updates, 1);
+}
+
+TEST_F(CollectionsTest, TheInfoPopupTellsWhereAGoodComesFrom) {
+  Own("cardBg_01", 1);
+  LocalUserLoader::User->Inventory->OwnedVGoods->at("cardBg_01")->UnlockState =
+      UnlockState::unlocked;
+  Own("cardBg_03", 4);  // 4 of 10 shards
+  auto box = [](int n) {
+    auto good = std::make_shared<VGood>();
+    good->ID = "lootBox_0" + std::to_string(n);
+    good->Category = VGoodCategory::lootBox;
+    return good;
+  };
+  VGoodsManager::VGoodsDefs->Find("cardBg_02")->AvailableInLootBoxes =
+      std::vector<std::shared_ptr<VGood>>{box(1), box(3)};
+  GameObject* g = GameObject::Create("InfoPopup_CardBg");
+  g->AddComponent<ui::Panel>();
+  auto* popup = g->AddComponent<InfoPopup_CardBg>();
+  auto part = [&](const char* name) {
+    return engine::Ref<GameObject>(GameObject::Create(name, &g->transform()));
+  };
+  popup->common.goOwned = part("Owned");
+  popup->common.goAvailablePacks = part("Packs");
+  popup->common.goOnlyReward = part("OnlyReward");
+  for (int i = 0; i < 4; ++i) popup->common.tPacksInGrid.push_back(part("Box"));
+  Frames(1);
+  auto shown = [&] {
+    return std::vector<bool>{popup->common.goOwned->activeSelf(),
+                             popup->common.goAvailablePacks->activeSelf(),
+                             popup->common.goOnlyReward->activeSelf()};
+  };
+  popup->Open("cardBg_01");
+  EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+  popup->Open("cardBg_03");
+  EXPECT_EQ(shown(), (std::vector<bool>{false, false, true}));
+  popup->Open("cardBg_02");
+  EXPECT_EQ(shown(), (std::vector<bool>{false, true, false}));
+  std::vector<bool> icons;
+  for (const auto& icon : popup->common.tPacksInGrid) icons.push_back(icon->activeSelf());
+  EXPECT_EQ(icons, (std::vector<bool>{false, true, false, true}));
 }
 
 // The VIP jar's display by its points and the day's extra-point advertisement.

@@ -6,6 +6,7 @@
 #include "foundation/arabic_helper.h"
 #include "foundation/home_menu.h"
 #include "foundation/timer.h"
+#include "progression/collections/collection_item.h"
 #include "progression/collections/collections_menu.h"
 #include "progression/info/info_popup.h"
 #include "progression/vip/vip_jar_menu.h"
@@ -66,15 +67,22 @@ M* AddPopup(Transform& uiRoot, const std::string& name, int depth) {
 struct InfoPopups {
   engine::Ref<InfoPopup_CardBg> cardBg;
   engine::Ref<InfoPopup_RoomBg> roomBg;
+  engine::Ref<InfoPopup_ChatBubbleBg> chatBubbleBg;
+  engine::Ref<InfoPopup_LootBox> lootBox;
+  engine::Ref<InfoPopup_TEmoji> tEmoji;
   engine::Ref<InfoPopup_Misc> misc;
 };
+
+std::vector<engine::Color> TierColors() {
+  return {engine::Color::white(), engine::Color(0.6f, 0.8f, 1, 1), engine::Color(0.7f, 0.4f, 1, 1),
+          engine::Color(1, 0.8f, 0.2f, 1)};
+}
 
 void AddCommonInfo(InfoPopup_CardBg::Common& c, Transform& t) {
   c.l_name = templates::AddTermLabel(t, "Name", 5);
   c.l_tier = templates::AddTermLabel(t, "Tier", 5);
   c.s_tierColor = GameObject::Create("TierColor", &t)->AddComponent<ui::Sprite>();
-  c.tiersColors = {engine::Color::white(), engine::Color(0.6f, 0.8f, 1, 1),
-                   engine::Color(0.7f, 0.4f, 1, 1), engine::Color(1, 0.8f, 0.2f, 1)};
+  c.tiersColors = TierColors();
   c.goOwned = engine::Ref<GameObject>(GameObject::Create("Owned", &t));
   TermText(c.goOwned->transform(), "Text", "MM_OWNED");
   c.goAvailablePacks = engine::Ref<GameObject>(GameObject::Create("AvailablePacks", &t));
@@ -103,6 +111,36 @@ InfoPopups AddInfoPopups(Transform& uiRoot) {
   roomBg->s_playIcon = GameObject::Create("PlayIcon", &r)->AddComponent<ui::Sprite>();
   roomBg->s_pauseIcon = GameObject::Create("PauseIcon", &r)->AddComponent<ui::Sprite>();
   popups.roomBg = roomBg;
+
+  auto* bubble = AddPopup<InfoPopup_ChatBubbleBg>(uiRoot, "InfoPopup_ChatBubbleBg", 40);
+  bubble->s_displaySprite =
+      GameObject::Create("Bubble", &bubble->transform())->AddComponent<ui::Sprite>();
+  AddCommonInfo(bubble->common, bubble->transform());
+  popups.chatBubbleBg = bubble;
+
+  auto* box = AddPopup<InfoPopup_LootBox>(uiRoot, "InfoPopup_LootBox", 40);
+  Transform& b = box->transform();
+  box->s_lootBox = GameObject::Create("LootBox", &b)->AddComponent<ui::Sprite>();
+  box->l_lootBoxName = templates::AddTermLabel(b, "Name", 5);
+  box->l_tier = templates::AddTermLabel(b, "Tier", 5);
+  box->s_tierColor = GameObject::Create("TierColor", &b)->AddComponent<ui::Sprite>();
+  box->tiersColors = TierColors();
+  box->s_lootBoxTierSpecial = GameObject::Create("TierSpecial", &b)->AddComponent<ui::Sprite>();
+  box->tiersSpecialSprites = {"lootBoxTier_0", "lootBoxTier_1", "lootBoxTier_2", "lootBoxTier_3"};
+  box->l_guaranteedDesc = templates::AddTermLabel(b, "Guaranteed", 5);
+  box->l_chanceDesc = templates::AddTermLabel(b, "Chance", 5);
+  box->l_OwnedNum = templates::AddPlainLabel(b, "OwnedNum", 5);
+  popups.lootBox = box;
+
+  auto* emoji = AddPopup<InfoPopup_TEmoji>(uiRoot, "InfoPopup_TEmoji", 40);
+  Transform& e = emoji->transform();
+  emoji->s_temoji = GameObject::Create("TEmoji", &e)->AddComponent<ui::Sprite>();
+  emoji->l_tEmojiName = templates::AddTermLabel(e, "Name", 5);
+  emoji->l_tier = templates::AddTermLabel(e, "Tier", 5);
+  emoji->s_tierColor = GameObject::Create("TierColor", &e)->AddComponent<ui::Sprite>();
+  emoji->tiersColors = TierColors();
+  emoji->l_OwnedNum = templates::AddPlainLabel(e, "OwnedNum", 5);
+  popups.tEmoji = emoji;
 
   auto* misc = AddPopup<InfoPopup_Misc>(uiRoot, "InfoPopup_Misc", 40);
   misc->s_contentImage =
@@ -177,7 +215,9 @@ UI_CollectionItem* Card(Transform& grid, VGoodCategory category, const InfoPopup
     card->uiEquipItem = equip;
   }
   InfoPopups popups = info;
-  card->openInfo = [popups](const std::string& id) {
+  engine::Ref<UI_CollectionItem> cardRef(card);
+  card->openInfo = [popups, cardRef](const std::string& id) {
+    UI_CollectionItem* card = cardRef.get();
     const auto& catalogue = VGoodsManager::VGoodsDefs;
     auto good = catalogue ? catalogue->Find(id) : nullptr;
     if (!good) return;
@@ -185,6 +225,13 @@ UI_CollectionItem* Card(Transform& grid, VGoodCategory category, const InfoPopup
       popups.cardBg->Open(id);
     else if (good->Category == VGoodCategory::roomBg && popups.roomBg)
       popups.roomBg->Open(id);
+    else if (good->Category == VGoodCategory::chatBubbleBg && popups.chatBubbleBg)
+      popups.chatBubbleBg->Open(id);
+    else if (good->Category == VGoodCategory::lootBox && popups.lootBox)
+      popups.lootBox->Open(id);
+    else if (good->Category == VGoodCategory::tEmojie && popups.tEmoji)
+      popups.tEmoji->Open(id, int32_t(good->Rarity),
+                          card && card->collectionItem ? card->collectionItem->NumOwned() : 0);
     else if (popups.misc)
       popups.misc->Open(id);
   };

@@ -62,6 +62,56 @@ void InfoPopup_CardBg::Open(const std::string& itemID) {
   FillCommon(common);
 }
 
+// ---- chat bubble, quick-chat pack
+
+void InfoPopup_ChatBubbleBg::Open(const std::string& itemID) {
+  Menu::Open();
+  InfoPopup::Open(itemID);
+  FillCommon(common);
+  if (s_displaySprite) s_displaySprite->spriteName = itemID;
+}
+
+void InfoPopup_FChatPackage::Open(const std::string& itemID) {
+  Menu::Open();
+  InfoPopup::Open(itemID);
+  // The tier shows without its colour here.
+  common.s_tierColor = engine::Ref<ui::Sprite>();
+  FillCommon(common);
+}
+
+// ---- loot box
+
+void InfoPopup_LootBox::Open(const std::string& itemID) {
+  Menu::Open();
+  InfoPopup::Open(itemID);
+  if (s_lootBox) s_lootBox->spriteName = itemID;
+  if (l_lootBoxName) ArabicHelper::AssignKeyToLabel(l_lootBoxName.get(), "STR_NAME_" + itemID);
+  const int rarity =
+      collectionItem && collectionItem->VGoodRef ? int(collectionItem->VGoodRef->Rarity) : 0;
+  if (l_tier) ArabicHelper::AssignKeyToLabel(l_tier.get(), "MM_TIER_" + std::to_string(rarity));
+  if (s_tierColor && rarity >= 0 && size_t(rarity) < tiersColors.size())
+    s_tierColor->color = tiersColors[size_t(rarity)];
+  if (l_OwnedNum)
+    l_OwnedNum->SetText(std::to_string(collectionItem ? collectionItem->NumOwned() : 0));
+  if (s_lootBoxTierSpecial && rarity >= 0 && size_t(rarity) < tiersSpecialSprites.size())
+    s_lootBoxTierSpecial->spriteName = tiersSpecialSprites[size_t(rarity)];
+  if (l_guaranteedDesc)
+    ArabicHelper::AssignKeyToLabel(l_guaranteedDesc.get(), DESC_GURANTEED_PREFIX + itemID);
+  if (l_chanceDesc) ArabicHelper::AssignKeyToLabel(l_chanceDesc.get(), DESC_CHANCE_PREFIX + itemID);
+}
+
+// ---- thrown emoji
+
+void InfoPopup_TEmoji::Open(const std::string& itemID, int32_t itemTier, int32_t numOwned) {
+  Menu::Open();
+  if (s_temoji) s_temoji->spriteName = itemID;
+  if (l_tEmojiName) ArabicHelper::AssignKeyToLabel(l_tEmojiName.get(), "STR_NAME_" + itemID);
+  if (l_tier) ArabicHelper::AssignKeyToLabel(l_tier.get(), "MM_TIER_" + std::to_string(itemTier));
+  if (s_tierColor && itemTier >= 0 && size_t(itemTier) < tiersColors.size())
+    s_tierColor->color = tiersColors[size_t(itemTier)];
+  if (l_OwnedNum) l_OwnedNum->SetText(std::to_string(numOwned));
+}
+
 // ---- other goods
 
 void InfoPopup_Misc::Open(const std::string& itemID) {

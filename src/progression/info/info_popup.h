@@ -55,6 +55,45 @@ class InfoPopup_CardBg : public InfoPopup {
   using InfoPopup::Open;
 };
 
+class InfoPopup_ChatBubbleBg : public InfoPopup {
+ public:
+  engine::Ref<ui::Sprite> s_displaySprite;
+  Common common;
+
+  void Open(const std::string& itemID) override;
+  using InfoPopup::Open;
+};
+
+class InfoPopup_FChatPackage : public InfoPopup {
+ public:
+  Common common;
+
+  void Open(const std::string& itemID) override;
+  using InfoPopup::Open;
+};
+
+// A loot box: its picture, tier, how many are owned, and what it gives for sure and by
+// chance.
+class InfoPopup_LootBox : public InfoPopup {
+ public:
+  static constexpr const char* DESC_GURANTEED_PREFIX = "STR_DESC_GURANTEED_";
+  static constexpr const char* DESC_CHANCE_PREFIX = "STR_DESC_CHANCE_";
+
+  engine::Ref<ui::Sprite> s_lootBox;
+  engine::Ref<ui::Label> l_lootBoxName;
+  engine::Ref<ui::Label> l_tier;
+  engine::Ref<ui::Sprite> s_tierColor;
+  std::vector<engine::Color> tiersColors;
+  engine::Ref<ui::Sprite> s_lootBoxTierSpecial;
+  std::vector<std::string> tiersSpecialSprites;
+  engine::Ref<ui::Label> l_guaranteedDesc;
+  engine::Ref<ui::Label> l_chanceDesc;
+  engine::Ref<ui::Label> l_OwnedNum;
+
+  void Open(const std::string& itemID) override;
+  using InfoPopup::Open;
+};
+
 class InfoPopup_Misc : public InfoPopup {
  public:
   engine::Ref<ui::Sprite> s_contentImage;
@@ -63,6 +102,20 @@ class InfoPopup_Misc : public InfoPopup {
 
   void Open(const std::string& itemID) override;
   using InfoPopup::Open;
+};
+
+// A thrown emoji, with the tier and count its caller gives.
+class InfoPopup_TEmoji : public Menu {
+ public:
+  engine::Ref<ui::Sprite> s_temoji;
+  engine::Ref<ui::Label> l_tEmojiName;
+  engine::Ref<ui::Label> l_tier;
+  engine::Ref<ui::Sprite> s_tierColor;
+  std::vector<engine::Color> tiersColors;
+  engine::Ref<ui::Label> l_OwnedNum;
+
+  void Open(const std::string& itemID, int32_t itemTier, int32_t numOwned);
+  using Menu::Open;
 };
 
 // A room background with a preview of its music: play, pause and resume; closing the popup
