@@ -23,6 +23,7 @@
 #include "progression/info/info_popup.h"
 #include "progression/vip/vip_data_set.h"
 #include "progression/vip/vip_jar_menu.h"
+#include "progression/vip/vip_perks.h"
 #include "services/json.h"
 #include "store/ads/ads_data_set.h"
 #include "store/vgood.h"
@@ -317,6 +318,33 @@ TEST_F(VipJarTest, AJarNotFullCountsToUtcMidnightAndOffersTheAdWhileItHasUses) {
   VIP::VIPJarMenu* withAd = Jar(3, 7, true);
   EXPECT_FALSE(withAd->b_claimBonus->gameObject().activeSelf());
   EXPECT_TRUE(withAd->b_watchExtraPointAd->gameObject().activeSelf());
+}
+
+TEST_F(VipJarTest, AVipLockOffersTheUnlockOnlyWithActionsAndAnAdLeft) {
+  struct Case {
+    bool actions, adLeft, offersAd;
+  };
+  for (const Case& k :
+       {Case{false, true, false}, Case{true, true, true}, Case{true, false, false}}) {
+    LocalUserLoader::User->MiscData->AdsDataSet = std::make_shared<Ads::AdsDataSet>(
+        BCGSData(std::string(R"({"vipUnlock": {"uses": )") + (k.adLeft ? "0" : "1") +
+                 R"(, "limit": 1, "lastUseDayDate": 1767225600000}})"));
+    GameObject* g = GameObject::Create("VipLock");
+    auto holder = [&](const char* name) {
+      GameObject* h = GameObject::Create(name, &g->transform());
+      GameObject* b = GameObject::Create("Button", &h->transform());
+      b->AddComponent<ui::Sprite>();
+      b->AddComponent<ui::BoxCollider>();
+      return b->AddComponent<ui::Button>();
+    };
+    auto* lock = g->AddComponent<VIP::UI_VipLock>();
+    lock->b_openVipMenu = holder("Info");
+    lock->b_openWatchAdMenu = holder("Ad");
+    if (k.actions) lock->adActions.push_back([] {});
+    Frames(1);
+    EXPECT_EQ(lock->b_openWatchAdMenu->transform().parent()->gameObject().activeSelf(), k.offersAd);
+    EXPECT_EQ(lock->b_openVipMenu->transform().parent()->gameObject().activeSelf(), !k.offersAd);
+  }
 }
 
 TEST(VipDataSet, TheNewPointMarkIsThePresenceOfItsKey) {

@@ -10,6 +10,7 @@
 #include "progression/collections/collections_menu.h"
 #include "progression/info/info_popup.h"
 #include "progression/vip/vip_jar_menu.h"
+#include "progression/vip/vip_perks.h"
 #include "store/vgood.h"
 #include "store/vgoods_manager.h"
 #include "store/vgoods_set.h"
