@@ -265,6 +265,25 @@ TEST_F(CollectionsTest, TheInfoPopupTellsWhereAGoodComesFrom) {
   EXPECT_EQ(icons, (std::vector<bool>{false, true, false, true}));
 }
 
+TEST_F(CollectionsTest, TheAvatarPackPopupNamesItsPicturesByThePacksIndex) {
+  GameObject* g = GameObject::Create("InfoPopup_AvatarPack");
+  g->AddComponent<ui::Panel>();
+  auto* popup = g->AddComponent<InfoPopup_AvatarPack>();
+  popup->s_transLogo = GameObject::Create("Logo", &g->transform())->AddComponent<ui::Sprite>();
+  for (int i = 0; i < 2; ++i) {
+    GameObject* b = GameObject::Create("Face", &g->transform());
+    b->AddComponent<ui::Sprite>();
+    popup->goFEmojiesBtns.emplace_back(b->AddComponent<ui::Button>());
+  }
+  Frames(1);
+  popup->Open("avatar_07");
+  EXPECT_EQ(popup->s_transLogo->spriteName, "storeIcon_avatarPack_7");
+  EXPECT_EQ(popup->goFEmojiesBtns[0]->GetComponent<ui::Sprite>()->spriteName, "fEmojie_07_00");
+  EXPECT_EQ(popup->goFEmojiesBtns[1]->GetComponent<ui::Sprite>()->spriteName, "fEmojie_07_01");
+  // Without a preview seat a face emoji's click does nothing.
+  popup->goFEmojiesBtns[0]->onClick->Execute();
+}
+
 // The VIP jar's display by its points and the day's extra-point advertisement.
 class VipJarTest : public CollectionsTest {
  protected:

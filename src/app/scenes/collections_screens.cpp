@@ -9,11 +9,13 @@
 #include "progression/collections/collection_item.h"
 #include "progression/collections/collections_menu.h"
 #include "progression/info/info_popup.h"
+#include "progression/reward.h"
 #include "progression/vip/vip_jar_menu.h"
 #include "progression/vip/vip_perks.h"
 #include "store/vgood.h"
 #include "store/vgoods_manager.h"
 #include "store/vgoods_set.h"
+#include "store/virtual_entity.h"
 #include "ui/controls.h"
 #include "ui/layout.h"
 #include "ui/widget.h"
@@ -66,6 +68,7 @@ M* AddPopup(Transform& uiRoot, const std::string& name, int depth) {
 }
 
 struct InfoPopups {
+  engine::Ref<InfoPopup_AvatarPack> avatarPack;
   engine::Ref<InfoPopup_CardBg> cardBg;
   engine::Ref<InfoPopup_RoomBg> roomBg;
   engine::Ref<InfoPopup_ChatBubbleBg> chatBubbleBg;
@@ -112,6 +115,36 @@ InfoPopups AddInfoPopups(Transform& uiRoot) {
   roomBg->s_playIcon = GameObject::Create("PlayIcon", &r)->AddComponent<ui::Sprite>();
   roomBg->s_pauseIcon = GameObject::Create("PauseIcon", &r)->AddComponent<ui::Sprite>();
   popups.roomBg = roomBg;
+
+  // The avatar pack's popup; its face emojis and quick-chat lines are shown by name (no
+  // preview seat in this layout).
+  auto* pack = AddPopup<InfoPopup_AvatarPack>(uiRoot, "InfoPopup_AvatarPack", 40);
+  Transform& p = pack->transform();
+  pack->s_transLogo = GameObject::Create("Logo", &p)->AddComponent<ui::Sprite>();
+  GameObject* faces = GameObject::Create("FaceEmojis", &p);
+  for (int i = 0; i < 4; ++i) {
+    GameObject* b = GameObject::Create("fEmojie_" + std::to_string(i), &faces->transform());
+    b->AddComponent<ui::Sprite>()->depth = 8;
+    b->AddComponent<ui::BoxCollider>();
+    pack->goFEmojiesBtns.emplace_back(b->AddComponent<ui::Button>());
+  }
+  GameObject* chats = GameObject::Create("QuickChat", &p);
+  pack->g_fChat = chats->AddComponent<ui::Grid>();
+  for (int j = 0; j < 4; ++j) {
+    GameObject* b = GameObject::Create("fChat_" + std::to_string(j), &chats->transform());
+    b->AddComponent<ui::Sprite>()->depth = 8;
+    b->AddComponent<ui::BoxCollider>();
+    b->AddComponent<ui::Button>();
+    templates::AddPlainLabel(b->transform(), "Text", 9);
+  }
+  pack->g_tEmojies = GameObject::Create("TEmojis", &p)->AddComponent<ui::Grid>();
+  pack->pfb_tEmojieItem = [](Transform& grid, const std::shared_ptr<Reward>& reward) {
+    auto* sprite = GameObject::Create("tEmojieItem", &grid)->AddComponent<ui::Sprite>();
+    if (reward && reward->Entity) sprite->spriteName = reward->Entity->ID;
+  };
+  pack->l_avatarName = templates::AddTermLabel(p, "AvatarName", 5);
+  AddCommonInfo(pack->common, p);
+  popups.avatarPack = pack;
 
   auto* bubble = AddPopup<InfoPopup_ChatBubbleBg>(uiRoot, "InfoPopup_ChatBubbleBg", 40);
   bubble->s_displaySprite =
@@ -222,7 +255,9 @@ UI_CollectionItem* Card(Transform& grid, VGoodCategory category, const InfoPopup
     const auto& catalogue = VGoodsManager::VGoodsDefs;
     auto good = catalogue ? catalogue->Find(id) : nullptr;
     if (!good) return;
-    if (good->Category == VGoodCategory::cardBg && popups.cardBg)
+    if (good->Category == VGoodCategory::avatar && popups.avatarPack)
+      popups.avatarPack->Open(id);
+    else if (good->Category == VGoodCategory::cardBg && popups.cardBg)
       popups.cardBg->Open(id);
     else if (good->Category == VGoodCategory::roomBg && popups.roomBg)
       popups.roomBg->Open(id);

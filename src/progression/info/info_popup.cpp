@@ -7,6 +7,7 @@
 #include "progression/collections/collection_item.h"
 #include "progression/collections/collections_manager.h"
 #include "store/vgood.h"
+#include "table/ui_base_player.h"
 #include "ui/controls.h"
 #include "ui/layout.h"
 #include "ui/widget.h"
@@ -60,6 +61,71 @@ void InfoPopup_CardBg::Open(const std::string& itemID) {
   InfoPopup::Open(itemID);
   if (s_cardBg) s_cardBg->spriteName = itemID;
   FillCommon(common);
+}
+
+// ---- avatar pack
+
+namespace {
+std::string Two(int value) {
+  std::string text = std::to_string(value);
+  return value >= 0 && value < 10 ? "0" + text : text;
+}
+}  // namespace
+
+void InfoPopup_AvatarPack::Open(const std::string& itemID) {
+  Menu::Open();
+  InfoPopup::Open(itemID);
+  const int32_t a = IndexByCategoryOf(itemID);
+  if (cmp_basePlayer) cmp_basePlayer->SetAvatarInfo(a);
+  if (s_transLogo) s_transLogo->spriteName = "storeIcon_avatarPack_" + std::to_string(a);
+  engine::Ref<InfoPopup_AvatarPack> self(this);
+  for (size_t i = 0; i < goFEmojiesBtns.size(); ++i) {
+    ui::Button* button = goFEmojiesBtns[i].get();
+    if (!button) continue;
+    if (auto* picture = button->GetComponent<ui::Sprite>())
+      picture->spriteName = "fEmojie_" + Two(a) + "_" + Two(int(i));
+    const std::string emoji = "fEmojie_" + Two(int(i));
+    button->onClick->Set(
+        [self, emoji] {
+          if (self && self->cmp_basePlayer)
+            self->cmp_basePlayer->DisplayFaceEmojie(emoji, false, nullptr);
+        },
+        "ShowFaceEmoji");
+  }
+  if (g_fChat) {
+    int j = 0;
+    for (engine::Transform* child : g_fChat->transform().children()) {
+      if (auto* label = child->gameObject().GetComponentInChildren<ui::Label>(true))
+        ArabicHelper::AssignKeyToLabel(label, "fChatBtn_" + Two(a) + "_" + Two(j));
+      if (auto* button = child->gameObject().GetComponent<ui::Button>()) {
+        const std::string line = "fChat_" + Two(a) + "_" + Two(j);
+        button->onClick->Set(
+            [self, line] {
+              if (self && self->cmp_basePlayer)
+                self->cmp_basePlayer->ShowChatBubble(line, false, 2, false);
+            },
+            "ShowChat");
+      }
+      ++j;
+    }
+  }
+  if (g_tEmojies) {
+    for (engine::Transform* child :
+         std::vector<engine::Transform*>(g_tEmojies->transform().children()))
+      engine::Object::Destroy(&child->gameObject());
+    const auto& good = collectionItem ? collectionItem->VGoodRef : nullptr;
+    if (good && good->BundleContent && pfb_tEmojieItem)
+      for (const auto& reward : *good->BundleContent)
+        pfb_tEmojieItem(g_tEmojies->transform(), reward);
+  }
+  if (l_avatarName)
+    ArabicHelper::AssignKeyToLabel(l_avatarName.get(), "STR_NAME_avatar_" + std::to_string(a));
+  FillCommon(common);
+  engine::Ref<ui::Grid> chats = g_fChat, emojis = g_tEmojies;
+  Invoke("RepositionGrids", 0.2f, [chats, emojis] {
+    if (chats) chats->Reposition();
+    if (emojis) emojis->Reposition();
+  });
 }
 
 // ---- chat bubble, quick-chat pack

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "foundation/menu.h"
 
 class CollectionItem;
+class Reward;
+class UI_BasePlayer;
 
 namespace ui {
 class Button;
@@ -49,6 +52,25 @@ class InfoPopup : public Menu {
 class InfoPopup_CardBg : public InfoPopup {
  public:
   engine::Ref<ui::Sprite> s_cardBg;
+  Common common;
+
+  void Open(const std::string& itemID) override;
+  using InfoPopup::Open;
+};
+
+// An avatar pack: its face emojis and quick-chat lines tried on a preview seat, and the
+// thrown emojis it comes with.
+class InfoPopup_AvatarPack : public InfoPopup {
+ public:
+  engine::Ref<UI_BasePlayer> cmp_basePlayer;
+  engine::Ref<ui::Sprite> s_transLogo;
+  // Each button's own sprite shows the face emoji of the pack.
+  std::vector<engine::Ref<ui::Button>> goFEmojiesBtns;
+  engine::Ref<ui::Grid> g_fChat;
+  engine::Ref<ui::Grid> g_tEmojies;
+  std::function<void(engine::Transform& grid, const std::shared_ptr<Reward>& reward)>
+      pfb_tEmojieItem;
+  engine::Ref<ui::Label> l_avatarName;
   Common common;
 
   void Open(const std::string& itemID) override;
