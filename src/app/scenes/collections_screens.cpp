@@ -325,6 +325,14 @@ Menu* AddCollectionsMenu(Transform& uiRoot, engine::GameObject* newMark) {
   return menu;
 }
 
+void AddCollectionsBadge(Menu* collections, ui::Button* button) {
+  auto* menu = dynamic_cast<CollectionsMenu*>(collections);
+  if (!menu || !button) return;
+  engine::Ref<GameObject> badge = Mark(button->transform(), "New", 12);
+  badge->SetActive(false);
+  menu->cmp_HasNewNotifMark = badge;
+}
+
 void AddVipJarMenu(Transform& uiRoot, HomeMenu* home) {
   GameObject* g = GameObject::Create("VIPJarMenu", &uiRoot);
   g->AddComponent<ui::Panel>()->depth = 25;

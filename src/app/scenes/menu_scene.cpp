@@ -444,6 +444,7 @@ void AddStaticLayer(Transform& uiRoot, HomeMenu* home, RoomTiersSelectionMenu* t
   section(MainMenuBtnType::Store, AddStoreMenu(uiRoot), true);
   section(MainMenuBtnType::ChatTopics, chatTopics, true);
   section(MainMenuBtnType::Collections, AddCollectionsMenu(uiRoot, nullptr), true);
+  AddCollectionsBadge(toggles.back().MenuComponent.get(), toggles.back().Button.get());
   section(MainMenuBtnType::OnlinePlayers, AddSectionMenu(uiRoot, "OnlinePlayersMenu"), true);
   section(MainMenuBtnType::Leagues, AddSectionMenu(uiRoot, "LeaguesMenu"), true);
   section(MainMenuBtnType::OpenPacks, AddSectionMenu(uiRoot, "LootBoxesMenu"), false);

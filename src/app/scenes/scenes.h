@@ -112,6 +112,8 @@ StoreMenu* AddStoreMenu(engine::Transform& uiRoot);
 // The collections with their info popups (menu scene); `newMark` is the badge of the
 // button that opens them.
 Menu* AddCollectionsMenu(engine::Transform& uiRoot, engine::GameObject* newMark);
+// The "new" badge of the button that opens the collections.
+void AddCollectionsBadge(Menu* collections, ui::Button* button);
 // The VIP jar and its open button on the home screen (menu scene).
 void AddVipJarMenu(engine::Transform& uiRoot, HomeMenu* home);
 // The rewards menu of the end of a match (game scenes).

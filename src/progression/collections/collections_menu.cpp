@@ -221,7 +221,9 @@ void CollectionsMenu::Awake() {
   Menu::Awake();
 }
 
-void CollectionsMenu::Start() {
+void CollectionsMenu::BindTabs() {
+  if (_tabsBound) return;
+  _tabsBound = true;
   categoryUIDataItemsMap.clear();
   for (CategoryUIData& data : CategoryUIDataItems) {
     categoryUIDataItemsMap.insert_or_assign(data.category, &data);
@@ -235,6 +237,10 @@ void CollectionsMenu::Start() {
         },
         "OnToggleTabsClick");
   }
+}
+
+void CollectionsMenu::Start() {
+  BindTabs();
   LocalUserLoader::OnEquipsUpdated.AddListener(
       this,
       [this] {
@@ -280,6 +286,7 @@ void CollectionsMenu::OpenCategory(VGoodCategory category) {
 }
 
 void CollectionsMenu::OpenTargetTab(VGoodCategory category) {
+  BindTabs();
   if (category == VGoodCategory::none) category = currentOpenCategory;
   currentOpenCategory = category;
   LoadContent(category);

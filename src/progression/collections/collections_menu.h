@@ -127,6 +127,8 @@ class CollectionsMenu : public Menu {
   const std::vector<engine::Ref<UI_CollectionItem>>& CardsOf(VGoodCategory category);
 
  private:
+  // The records by category and the tabs' toggles, once.
+  void BindTabs();
   void LoadContent(VGoodCategory category);
   void FillTab(CategoryUIData& tab,
                const OrderedMap<std::string, std::shared_ptr<CollectionItem>>& items);
@@ -135,4 +137,5 @@ class CollectionsMenu : public Menu {
 
   OrderedMap<VGoodCategory, std::vector<engine::Ref<UI_CollectionItem>>> _cache;
   bool _handlingToggle = false;
+  bool _tabsBound = false;
 };
