@@ -438,6 +438,12 @@ TEST_F(LobbyTest, AFullLobbyStartsAtOnceAndTheMatchPlaysToItsEnd) {
     EXPECT_EQ(exp(s), s % 2 == winner ? 30 : 10);
   }
 
+  // The match put one point in each member's VIP jar, once.
+  for (int s = 0; s < 4; ++s) {
+    const Json jar = server().Call([&] { return data.VipJarOf(users[s]->id(), false); });
+    EXPECT_EQ(jar["collectedPoints"], 1) << s;
+  }
+
   // The lobby goes with its match.
   EXPECT_EQ(Lobbies(), 0u);
   EXPECT_TRUE(server().Call([&] { return server().lobbies().LobbyOf(users[0]->id()); }).empty());

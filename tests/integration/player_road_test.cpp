@@ -45,6 +45,8 @@ struct ServerResult {
   int rewardRows = 0;
   nlohmann::json rewards;
   int64_t coins = -1;
+  // The points in the player's VIP jar after the match.
+  int64_t vipJarPoints = -1;
 };
 
 struct Road {
@@ -160,6 +162,20 @@ class PlayerRoadTest : public ClientTest {
       ADD_FAILURE() << "no match rewards: " << sqlite3_errmsg(db);
     }
     sqlite3_finalize(stmt);
+    stmt = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT m.data FROM match_rewards r JOIN user_sections m "
+                           "ON m.profile_id = r.profile_id AND m.section = 'miscData'",
+                           -1, &stmt, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(stmt, 0);
+        const nlohmann::json misc =
+            nlohmann::json::parse(t ? reinterpret_cast<const char*>(t) : "", nullptr, false);
+        if (misc.is_object() && misc.contains("vipJar") && misc["vipJar"].is_object())
+          r.vipJarPoints = misc["vipJar"].value("collectedPoints", int64_t{-1});
+      }
+    }
+    sqlite3_finalize(stmt);
     sqlite3_close(db);
     return r;
   }
@@ -206,6 +222,8 @@ class PlayerRoadTest : public ClientTest {
     ASSERT_TRUE(std::regex_search(road.lines[size_t(home_after)], c, std::regex(R"(coins (\d+))")))
         << road.lines[size_t(home_after)];
     EXPECT_EQ(std::stoll(c[1].str()), server.coins) << road.Text();
+    // The finished match put a point in the player's VIP jar.
+    EXPECT_EQ(server.vipJarPoints, 1);
     _paid = server.rewards;
   }
 

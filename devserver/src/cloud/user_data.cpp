@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "cloud/catalog.h"
@@ -122,6 +123,7 @@ UserData::UserData(store::Database& db, const Catalog& catalog, Json newUser, Cl
       catalog_(catalog),
       new_user_(std::make_unique<Json>(newUser.is_object() ? std::move(newUser) : Json::object())),
       ads_(std::make_unique<Json>(Json::object())),
+      vip_jar_(std::make_unique<Json>(Json::object())),
       clock_(std::move(clock)) {
   db_.Exec(kSchema);
 }
@@ -223,7 +225,7 @@ Json UserData::Build(const std::string& profileId, const std::string& email) con
   }
   Json out = Json::object();
   out["main"] = std::move(main);
-  out["equips"] = Section(profileId, "equips");
+  out["equips"] = Equips(profileId);
   out["stats"] = Section(profileId, "stats");
   out["wallet"] = Section(profileId, "wallet");
   out["inventory"] = {{"items", Items(profileId)}};
@@ -290,6 +292,104 @@ Json UserData::SetItemQuantity(const std::string& profileId, const std::string& 
           {quantity, clock_(), profileId, itemId});
   auto item = FindItem(profileId, itemId);
   return item ? *item : Json(nullptr);
+}
+
+Json UserData::SetItemExpiry(const std::string& profileId, const std::string& itemId,
+                             int64_t expiryMs) {
+  auto item = FindItem(profileId, itemId);
+  if (!item) return nullptr;
+  Json data = (*item)["itemData"];
+  data["expiryDate"] = expiryMs;
+  data["unlocked"] = 1;
+  db_.Run(
+      "UPDATE user_items SET item_data = ?, updated_at = ? WHERE profile_id = ? AND item_id = ?",
+      {data.dump(), clock_(), profileId, itemId});
+  return *FindItem(profileId, itemId);
+}
+
+bool UserData::IsExpired(const Json& item) const {
+  const Json data = item.value("itemData", Json::object());
+  if (!data.is_object()) return false;
+  const auto it = data.find("expiryDate");
+  if (it == data.end() || !it->is_number_integer()) return false;
+  const int64_t expiry = it->get<int64_t>();
+  return expiry > 0 && expiry <= clock_();
+}
+
+Json UserData::Equips(const std::string& profileId) const {
+  Json equips = Section(profileId, "equips");
+  if (!equips.is_object()) return equips;
+  // Per worn index: whether an item of it is still in time, or only expired ones are held.
+  std::map<std::string, bool> live;
+  for (const Json& item : Items(profileId)) {
+    const std::string defId = item["defId"].get<std::string>();
+    const std::string key = EquipKey(catalog_.CategoryOf(defId));
+    if (key.empty()) continue;
+    const std::string slot = key + "#" + std::to_string(IndexOfGoodId(defId));
+    const bool inTime = item["quantity"].get<int64_t>() > 0 && !IsExpired(item);
+    live[slot] = live[slot] || inTime;
+  }
+  for (auto it = equips.begin(); it != equips.end(); ++it) {
+    if (!it->is_number_integer()) continue;
+    const auto slot = live.find(it.key() + "#" + std::to_string(it->get<int64_t>()));
+    if (slot == live.end() || slot->second) continue;
+    const auto fallback = DefaultEquip(it.key());
+    if (fallback && *fallback == it->get<int64_t>()) continue;
+    *it = fallback.value_or(-1);
+  }
+  return equips;
+}
+
+void UserData::SetVipJarConfig(Json config) {
+  *vip_jar_ = config.is_object() ? std::move(config) : Json::object();
+}
+
+Json UserData::VipJarOf(const std::string& profileId, bool markSeen) {
+  Json misc = Section(profileId, "miscData");
+  if (!misc.is_object()) misc = Json::object();
+  Json jar = misc.value("vipJar", Json::object());
+  if (!jar.is_object()) jar = Json::object();
+  Json out = {{"jarLimit", vip_jar_->value("jarLimit", int64_t{0})},
+              {"collectedPoints", jar.value("collectedPoints", int64_t{0})},
+              {"rewards", vip_jar_->value("rewards", Json::array())}};
+  if (jar.value("collectedNewPoint", false)) {
+    out["collectedNewPoint"] = true;
+    if (markSeen) {
+      jar["collectedNewPoint"] = false;
+      misc["vipJar"] = jar;
+      SetSection(profileId, "miscData", misc);
+    }
+  }
+  return out;
+}
+
+bool UserData::AddVipJarPoint(const std::string& profileId) {
+  const int64_t limit = vip_jar_->value("jarLimit", int64_t{0});
+  Json misc = Section(profileId, "miscData");
+  if (!misc.is_object()) misc = Json::object();
+  Json jar = misc.value("vipJar", Json::object());
+  if (!jar.is_object()) jar = Json::object();
+  const int64_t points = jar.value("collectedPoints", int64_t{0});
+  if (points >= limit) return false;
+  jar["collectedPoints"] = points + 1;
+  jar["collectedNewPoint"] = true;
+  misc["vipJar"] = jar;
+  SetSection(profileId, "miscData", misc);
+  return true;
+}
+
+bool UserData::ClaimVipJar(const std::string& profileId) {
+  const int64_t limit = vip_jar_->value("jarLimit", int64_t{0});
+  Json misc = Section(profileId, "miscData");
+  if (!misc.is_object()) misc = Json::object();
+  Json jar = misc.value("vipJar", Json::object());
+  if (!jar.is_object()) jar = Json::object();
+  if (limit <= 0 || jar.value("collectedPoints", int64_t{0}) < limit) return false;
+  jar["collectedPoints"] = 0;
+  misc["vipJar"] = jar;
+  SetSection(profileId, "miscData", misc);
+  GrantRewards(profileId, vip_jar_->value("rewards", Json::array()));
+  return true;
 }
 
 int64_t UserData::Balance(const std::string& profileId, const std::string& currency) const {
@@ -429,7 +529,24 @@ void UserData::GrantRewards(const std::string& profileId, const Json& rewards) {
     } else if (type == "vgood") {
       const std::string defId = RequireString(r, "itemId");
       if (!catalog_.FindItem(defId)) throw Malformed("reward of an unknown good " + defId);
-      AddItem(profileId, defId, amount);
+      const Json item = AddItem(profileId, defId, amount);
+      // A good for a time: a fixed span from now, or a span added to a running one.
+      const int64_t mins = r.value("expiryMins", int64_t{0});
+      const int64_t stackMins = r.value("stackableExpiryMins", int64_t{0});
+      constexpr int64_t kMostMins = int64_t{10} * 365 * 24 * 60;
+      if (item.is_object() &&
+          ((mins > 0 && mins <= kMostMins) || (stackMins > 0 && stackMins <= kMostMins))) {
+        const int64_t now = clock_();
+        int64_t expiry = 0;
+        if (mins > 0) {
+          expiry = now + mins * 60000;
+        } else {
+          const Json data = item.value("itemData", Json::object());
+          const int64_t running = data.is_object() ? data.value("expiryDate", int64_t{0}) : 0;
+          expiry = std::max(running, now) + stackMins * 60000;
+        }
+        SetItemExpiry(profileId, item["itemId"].get<std::string>(), expiry);
+      }
     } else {
       throw Malformed("unknown reward type " + type);
     }

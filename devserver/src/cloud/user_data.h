@@ -48,6 +48,15 @@ class UserData {
   Json AddItem(const std::string& profileId, const std::string& defId, int64_t quantity,
                const std::string& giftedFrom = {});
   Json SetItemQuantity(const std::string& profileId, const std::string& itemId, int64_t quantity);
+  // Gives the item an end (UTC ms, in its "itemData"."expiryDate", with "unlocked": 1).
+  Json SetItemExpiry(const std::string& profileId, const std::string& itemId, int64_t expiryMs);
+  // Whether the item has an end that has come.
+  bool IsExpired(const Json& item) const;
+
+  // The stored "equips" with every good whose time has run out taken off: an equipped index
+  // whose good the user holds only as expired items reads as the category's new-account
+  // default from its expiry on.
+  Json Equips(const std::string& profileId) const;
 
   // Balances by currency member name ("coins", "gems", ...).
   int64_t Balance(const std::string& profileId, const std::string& currency) const;
@@ -82,6 +91,17 @@ class UserData {
   // on an entry that is none of these.
   void GrantRewards(const std::string& profileId, const Json& rewards);
 
+  // The VIP jar (vip.json of the seed): {"jarLimit", "rewards"}. Each user's jar is kept in
+  // "miscData"."vipJar" as {"collectedPoints", "collectedNewPoint"}.
+  void SetVipJarConfig(Json config);
+  // {"jarLimit", "collectedPoints", "rewards"} and, when a point came since the last look,
+  // "collectedNewPoint": true. With markSeen the new-point mark is cleared.
+  Json VipJarOf(const std::string& profileId, bool markSeen);
+  // One more point, up to the limit; false when the jar was already full.
+  bool AddVipJarPoint(const std::string& profileId);
+  // Pays the jar's rewards and empties it; false (nothing paid) while it is not full.
+  bool ClaimVipJar(const std::string& profileId);
+
   // The new-account template's equipped index of a category ("avatar" → "avatarIndex").
   std::optional<int64_t> DefaultEquip(const std::string& equipKey) const;
 
@@ -93,6 +113,7 @@ class UserData {
   std::unique_ptr<Json> new_user_;
   std::unique_ptr<Json> xp_levels_;
   std::unique_ptr<Json> ads_;
+  std::unique_ptr<Json> vip_jar_;
   Clock clock_;
 };
 

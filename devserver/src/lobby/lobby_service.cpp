@@ -541,6 +541,8 @@ struct LobbyService::Impl {
               "VALUES (?, ?, ?, ?)",
               {room_id, profile, rewards.dump(), be.Now()});
           be.users().GrantRewards(profile, rewards);
+          // A finished match also puts a point in the player's VIP jar.
+          be.users().AddVipJarPoint(profile);
           tx.Commit();
           be.Log("room " + room_id + ": end-of-match rewards granted to " + profile);
         }

@@ -33,6 +33,8 @@ Json Claim(CallContext& ctx, const Json& args, bool withAmount) {
     throw cloud::Failure(400, kAdLimitReached, "no uses of this advertisement are left today");
   if (reward.is_object() && reward.value("amount", int64_t{0}) > 0)
     users.GrantRewards(ctx.profile_id, Json::array({reward}));
+  // The extra point of the VIP jar.
+  if (adId == "vipJarPoint") users.AddVipJarPoint(ctx.profile_id);
   Json entry = users.AdsOf(ctx.profile_id)[adId];
   entry.erase("reward");
   return Json{{adId, std::move(entry)}};

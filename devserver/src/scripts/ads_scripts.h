@@ -14,6 +14,7 @@ namespace devserver::scripts {
 //       "lastUseDayDate"}}; refused with kAdLimitReached past the day's limit, kUnknownAd
 //       for an id that is not configured, and Malformed for an amount out of range.
 //   "/root/events/ads/ads_claimVipJarAd" {"adId"}: the same without an amount.
+//   A "vipJarPoint" claim also puts a point in the user's VIP jar (see vip_scripts.h).
 inline constexpr int kUnknownAd = 40460;
 inline constexpr int kAdLimitReached = 40461;
 void RegisterAdsScripts(cloud::Backend& backend);

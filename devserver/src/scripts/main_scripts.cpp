@@ -56,8 +56,8 @@ void RegisterMainScripts(cloud::Backend& b) {
     return out;
   });
 
-  // Wears a good the user owns (or the new-account default of its category; -1 takes a
-  // badge, frame or name effect off).
+  // Wears a good the user owns and whose time has not run out (or the new-account default of
+  // its category; -1 takes a badge, frame or name effect off).
   b.RegisterScript("root/events/user/user_equipItem", [](CallContext& ctx, const Json& args) {
     cloud::Backend& be = ctx.backend;
     const std::string category = cloud::RequireString(args, "equipCategory");
@@ -70,14 +70,14 @@ void RegisterMainScripts(cloud::Backend& b) {
       for (const Json& item : be.users().Items(ctx.profile_id)) {
         const std::string defId = item["defId"].get<std::string>();
         if (be.catalog().CategoryOf(defId) == category && cloud::IndexOfGoodId(defId) == index &&
-            item["quantity"].get<int64_t>() > 0) {
+            item["quantity"].get<int64_t>() > 0 && !be.users().IsExpired(item)) {
           allowed = true;
           break;
         }
       }
     }
     if (!allowed) throw Failure(400, reason::kNotOwned, "the user does not own that good");
-    Json equips = be.users().Section(ctx.profile_id, "equips");
+    Json equips = be.users().Equips(ctx.profile_id);
     equips[key] = index;
     be.users().SetSection(ctx.profile_id, "equips", equips);
     return Json{{"equips", equips}};

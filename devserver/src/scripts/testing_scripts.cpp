@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "cloud/backend.h"
+#include "cloud/catalog.h"
 #include "cloud/failure.h"
+#include "cloud/user_data.h"
 
 namespace devserver::scripts {
 
@@ -20,6 +22,26 @@ void RegisterTestingScripts(cloud::Backend& b) {
     const Json event =
         ctx.backend.SendEvent(to, ctx.profile_id, cloud::RequireString(args, "eventType"), data);
     return Json{{"evId", event["evId"]}};
+  });
+  // A good given to the caller as its own jobs would ({"defId", "quantity", and "expiryDate"
+  // in UTC ms, which may lie in the past}); answers {"item"}.
+  b.RegisterScript("root/testing/grantItem", [](CallContext& ctx, const Json& args) {
+    cloud::UserData& users = ctx.backend.users();
+    const std::string defId = cloud::RequireString(args, "defId");
+    if (!ctx.backend.catalog().FindItem(defId)) throw cloud::NotFound("no such good");
+    Json item =
+        users.AddItem(ctx.profile_id, defId, cloud::RequireIntIn(args, "quantity", 1, 1000));
+    if (args.contains("expiryDate"))
+      item = users.SetItemExpiry(ctx.profile_id, item["itemId"].get<std::string>(),
+                                 cloud::RequireInt(args, "expiryDate"));
+    return Json{{"item", item}};
+  });
+  // Points put in the caller's VIP jar as matches would ({"points"}); answers the jar.
+  b.RegisterScript("root/testing/addVipJarPoints", [](CallContext& ctx, const Json& args) {
+    cloud::UserData& users = ctx.backend.users();
+    const int64_t points = cloud::RequireIntIn(args, "points", 1, 1000);
+    for (int64_t i = 0; i < points; ++i) users.AddVipJarPoint(ctx.profile_id);
+    return users.VipJarOf(ctx.profile_id, false);
   });
   b.RegisterGsEvent("testing_SendScriptMessage", [](CallContext& ctx, const Json& attributes) {
     // The message's data: the "data" object when given, else {"text"}.

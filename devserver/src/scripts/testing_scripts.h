@@ -11,6 +11,9 @@ namespace devserver::scripts {
 //   "root/testing/sendEvent" {"toProfileId" (default: the caller), "eventType", "eventData"}
 //       stores an incoming event for that player and pushes it, as the server's own code
 //       does; answers {"evId"}.
+//   "root/testing/grantItem" {"defId", "quantity", "expiryDate" (optional, UTC ms)} gives the
+//       caller a good, ending at that time; answers {"item"}.
+//   "root/testing/addVipJarPoints" {"points"} fills the caller's VIP jar as matches would.
 //   the older back end's event "testing_SendScriptMessage" {"extCode", "text" or "data"}
 //       sends the caller a script message with that code and the object "data" (else
 //       {"text": ...}) as its data.

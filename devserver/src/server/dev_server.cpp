@@ -10,6 +10,7 @@
 #include "scripts/main_scripts.h"
 #include "scripts/signin_scripts.h"
 #include "scripts/testing_scripts.h"
+#include "scripts/vip_scripts.h"
 
 namespace devserver::server {
 
@@ -22,6 +23,7 @@ DevServer::DevServer(DevServerOptions options)
   scripts::RegisterSignInScripts(*backend_);
   scripts::RegisterAccountScripts(*backend_);
   scripts::RegisterAdsScripts(*backend_);
+  scripts::RegisterVipScripts(*backend_);
   if (backend_->testing()) scripts::RegisterTestingScripts(*backend_);
   // Later features register their services, scripts and sockets here.
   if (!options_.rooms.rooms.log) options_.rooms.rooms.log = options_.backend.log;

@@ -444,7 +444,8 @@ void AddStaticLayer(Transform& uiRoot, HomeMenu* home, RoomTiersSelectionMenu* t
   section(MainMenuBtnType::CreateNewRoom, rooms, false);
   section(MainMenuBtnType::Store, AddStoreMenu(uiRoot), true);
   section(MainMenuBtnType::ChatTopics, chatTopics, true);
-  section(MainMenuBtnType::Collections, AddSectionMenu(uiRoot, "CollectionsMenu"), true);
+  section(MainMenuBtnType::Collections, AddCollectionsMenu(uiRoot, nullptr), true);
+  AddCollectionsBadge(toggles.back().MenuComponent.get(), toggles.back().Button.get());
   section(MainMenuBtnType::OnlinePlayers, AddSectionMenu(uiRoot, "OnlinePlayersMenu"), true);
   section(MainMenuBtnType::Leagues, AddSectionMenu(uiRoot, "LeaguesMenu"), true);
   section(MainMenuBtnType::OpenPacks, AddSectionMenu(uiRoot, "LootBoxesMenu"), false);
@@ -583,6 +584,7 @@ void BuildMenuScene() {
         "Back");
   }
   AddTutorialMenus(uiRoot, tutorials, home);
+  AddVipJarMenu(uiRoot, home);
   AddStaticLayer(uiRoot, home, tiers, rooms, tutorials, chatTopics);
   AddShellScreens(uiRoot, home);
   AddArenaMenu(uiRoot, home);

@@ -12,6 +12,8 @@ class BackButtonManager;
 class SettingsPopup;
 class StoreMenu;
 class RewardsAnimMenu;
+class HomeMenu;
+class Menu;
 
 class AvatarsLoader;
 class UI_Frame;
@@ -107,6 +109,13 @@ void AddAccountPopups(engine::Transform& uiRoot);
 // A scene's UI root with its screen-wide input blocker.
 // The store with its tabs and count popup (menu scene).
 StoreMenu* AddStoreMenu(engine::Transform& uiRoot);
+// The collections with their info popups (menu scene); `newMark` is the badge of the
+// button that opens them.
+Menu* AddCollectionsMenu(engine::Transform& uiRoot, engine::GameObject* newMark);
+// The "new" badge of the button that opens the collections.
+void AddCollectionsBadge(Menu* collections, ui::Button* button);
+// The VIP jar and its open button on the home screen (menu scene).
+void AddVipJarMenu(engine::Transform& uiRoot, HomeMenu* home);
 // The rewards menu of the end of a match (game scenes).
 RewardsAnimMenu* AddRewardsAnimMenu(engine::Transform& root, const std::string& name, bool win);
 // The reward views of the reward lists (installed by the first scene).

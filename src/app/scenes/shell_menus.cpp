@@ -98,6 +98,13 @@ void AddShellManagers() {
   arena->Name = "arenaMenu";
   arena->_audioClipAssetRef = services::AssetReference("arenaMenu");
   audio->AdditionalSoundTracks.push_back(arena);
+  // The room backgrounds' music, previewed from their info popups.
+  for (const char* roomBg : {"roomBg_00", "roomBg_01"}) {
+    auto track = std::make_shared<SoundTrackDefinition>();
+    track->Name = roomBg;
+    track->_audioClipAssetRef = services::AssetReference(roomBg);
+    audio->AdditionalSoundTracks.push_back(track);
+  }
   GameObject::Create("ReportsManager")->AddComponent<Social::ReportsManager>();
   RatingFeedbackPopup::SubmitUserReport.Install(
       [](int32_t type, const std::string& content, CustomDelegates::DefaultErrorDelegate del) {

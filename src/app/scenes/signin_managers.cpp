@@ -7,6 +7,7 @@
 #include "app/scenes/scenes.h"
 #include "engine/game_object.h"
 #include "match/connection_manager.h"
+#include "progression/collections/collections_manager.h"
 #include "progression/experience/experience_manager.h"
 #include "progression/leagues/leagues_manager.h"
 #include "social/notifications/scheduled_notifications_manager.h"
@@ -39,6 +40,7 @@ void AddSignInManagers() {
   Manager<Leagues::LeaguesManager>("LeaguesManager");
   Manager<VGoodsManager>("VGoodsManager");
   Manager<ExperienceManager>("ExperienceManager");
+  Manager<CollectionsManager>("CollectionsManager");
   Manager<Ads::AdsRewarder>("AdsRewarder");
   auto* loader = Manager<LocalUserLoader>("LocalUserLoader");
   // The come-back reminders the server configures under these ids.

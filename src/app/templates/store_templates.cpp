@@ -6,6 +6,7 @@
 #include "data/stats_category.h"
 #include "data/vgood_category.h"
 #include "foundation/vgoods_settings.h"
+#include "progression/vip/vip_perks.h"
 #include "store/ui_buy_button_legacy.h"
 #include "store/ui_virtual_entity.h"
 #include "ui/controls.h"
@@ -51,6 +52,8 @@ void BuildStoreItem(engine::GameObject& g) {
   loading->AddComponent<ui::Sprite>()->depth = 12;
   loading->SetActive(false);
   view.twn_loadingSprite = loading;
+  // Buying the VIP good wears the VIP look and shows its promotion.
+  view.postBuyDelegators.push_back(g.AddComponent<VIP::UI_VipBuyFeedback>());
 }
 
 void BuildRewardItem(engine::GameObject& g) {
