@@ -583,6 +583,7 @@ void BuildMenuScene() {
   }
   AddTutorialMenus(uiRoot, tutorials, home);
   AddStaticLayer(uiRoot, home, tiers, rooms, tutorials, chatTopics);
+  AddQuestsScreens(uiRoot, home);
   AddShellScreens(uiRoot, home);
   GameObject::Create("MainMenuObserver")->AddComponent<MainMenuObserver>();
   GameObject::Create("MenusRefCache")->AddComponent<MenusRefCache>();
