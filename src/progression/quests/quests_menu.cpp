@@ -24,7 +24,8 @@ std::string TwoDigits(size_t i) {
 
 // ---- QuestsTabMenu
 
-void QuestsTabMenu::Start() {
+void QuestsTabMenu::Awake() {
+  // Subscribed before the first opening, which may come before Start.
   if (auto* manager = QuestsManager::Instance()) {
     engine::Ref<QuestsTabMenu> self(this);
     manager->QuestPathUpdated.AddListener(
@@ -37,6 +38,7 @@ void QuestsTabMenu::Start() {
         "OnQuestPathUpdated");
   }
   OnOpeningComplete.AddListener(this, &QuestsTabMenu::LoadQuests, "LoadQuests");
+  Menu::Awake();
 }
 
 void QuestsTabMenu::OnDestroy() {
@@ -188,8 +190,8 @@ void InitTasksMenu::UpdateProgressBar(int32_t value, int32_t maxValue) {
 
 // ---- PremiumPassQuestsMenu
 
-void PremiumPassQuestsMenu::Start() {
-  InitTasksMenu::Start();
+void PremiumPassQuestsMenu::Awake() {
+  InitTasksMenu::Awake();
   if (!buyPremium) return;
   engine::Ref<PremiumPassQuestsMenu> self(this);
   buyPremium->onClick->Add(
@@ -246,7 +248,7 @@ void PremiumPassQuestsMenu::OnClickBuyPremium() {
 
 // ---- QuestsMenu
 
-void QuestsMenu::Start() {
+void QuestsMenu::Awake() {
   dictQPathMenuItems = {};
   for (auto& item : QPathMenuDataItems) {
     dictQPathMenuItems.insert_or_assign(item.pathName, &item);
@@ -277,6 +279,7 @@ void QuestsMenu::Start() {
         },
         "UpdateBadgesOnLoad");
   }
+  Menu::Awake();
   UpdateBadges();
 }
 

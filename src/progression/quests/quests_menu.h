@@ -38,7 +38,7 @@ class QuestsTabMenu : public Menu {
   engine::Ref<ui::Grid> g_TasksGrid;
   std::vector<GoToQuest> GoToQuestActions;
 
-  void Start() override;
+  void Awake() override;
   void OnDestroy() override;
   void Open() override;
   void LoadQuests();
@@ -89,7 +89,7 @@ class PremiumPassQuestsMenu : public InitTasksMenu {
   engine::Ref<engine::GameObject> goPremium;
   engine::Ref<ui::Button> buyPremium;
 
-  void Start() override;
+  void Awake() override;
   void UpdateUI() override;
   void UpdateProgressBar(int32_t value, int32_t maxValue) override;
   void OnClickBuyPremium();
@@ -115,7 +115,7 @@ class QuestsMenu : public Menu {
   std::string _defaultOpeningPath = "path_00";
   engine::Ref<UI_NotifNum> newQuestsNotifNumber;
 
-  void Start() override;
+  void Awake() override;
   void OnDestroy() override;
   void Open() override;
   void OpenTargetTab(const std::string& pathName);
