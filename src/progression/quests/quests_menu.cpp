@@ -51,6 +51,8 @@ void QuestsTabMenu::Open() {
     return;
   }
   Menu::Open();
+  // A menu without an opening animation is open at once.
+  if (IsOpen && !_anim) LoadQuests();
 }
 
 void QuestsTabMenu::LoadQuests() {
