@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@
 #include "table/win_lose_menu.h"
 #include "ui/controls.h"
 #include "ui/input.h"
+#include "ui/layout.h"
 #include "ui/widget.h"
 
 namespace integration {
@@ -169,12 +171,39 @@ TEST_F(QuestsRunTest, AMatchAdvancesItsQuestOnceAndItsRewardIsClaimedOnce) {
 
   // The home screen's quests button opens the daily tab; the quest's claim button pays.
   const double coins = Coins();
+  // What presents itself on the home screen after a match (the host's welcome) is closed
+  // first, as a person would.
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        bool covered = false;
+        for (auto* m : engine::FindObjectsOfType<Menu>()) {
+          if (!m->IsOpen || m->gameObject().name() == "HomeMenu" ||
+              m->gameObject().name() == "StaticLayerMenu")
+            continue;
+          covered = true;
+          if (m->b_closeFromAnyWhere && m->b_closeFromAnyWhere->gameObject().activeInHierarchy())
+            ui::Tap(&m->b_closeFromAnyWhere->gameObject());
+        }
+        return !covered;
+      },
+      10));
   engine::Transform* open = engine::GameObject::Find("HomeMenu")->transform().Find("Quests");
   ASSERT_TRUE(open);
   TapOn(open->gameObject().GetComponent<ui::Button>());
   auto* menu = engine::FindObjectOfType<QuestsMenu>();
   ASSERT_TRUE(menu);
-  ASSERT_TRUE(PumpUntil([&] { return menu->IsOpen && DailyRow(menu, kPlayQuest) != nullptr; }, 5));
+  if (!PumpUntil([&] { return menu->IsOpen && DailyRow(menu, kPlayQuest) != nullptr; }, 5)) {
+    std::cout << "menu open " << menu->IsOpen << " scene " << ActiveScene() << "\n";
+    for (auto& i : menu->QPathMenuDataItems)
+      std::cout << i.pathName << " open " << i.cmp_QuestTabMenu->IsOpen << " changed "
+                << i.cmp_QuestTabMenu->_pathChanged << " rows "
+                << i.cmp_QuestTabMenu->g_TasksGrid->transform().childCount() << "\n";
+    for (auto* p : engine::FindObjectsOfType<UIPopup>())
+      if (p->IsOpen) std::cout << "popup " << p->gameObject().name() << "\n";
+    for (auto* m : engine::FindObjectsOfType<Menu>())
+      if (m->IsOpen) std::cout << "menu " << m->gameObject().name() << "\n";
+    FAIL();
+  }
   UI_HorizontalQuestItem* row = DailyRow(menu, kPlayQuest);
   ui::Button* claim = row->cmp_QuestButton->b_Claim.get();
   ASSERT_TRUE(claim->gameObject().activeInHierarchy());

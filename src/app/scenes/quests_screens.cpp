@@ -113,7 +113,11 @@ engine::Prefab TrackCellPrefab(bool premium) {
               templates::AddPlainLabel(cell->b_skipToNextQuest->transform(), "Price", 26);
           item = cell;
         } else {
-          item = g.AddComponent<UI_VerticalQuestItem>();
+          auto* cell = g.AddComponent<UI_QuestItem_LootBox>();
+          GameObject* prize = Object("Prize", g.transform());
+          cell->s_Prize = prize->AddComponent<ui::Sprite>();
+          cell->s_Prize->depth = 23;
+          item = cell;
           item->l_Amount = templates::AddPlainLabel(g.transform(), "Amount", 23);
         }
         item->l_QuestName = templates::AddTermLabel(g.transform(), "Name", 23);

@@ -199,6 +199,14 @@ void UI_VerticalQuestItem::UpdateQuest(std::shared_ptr<Quest> quest, bool curren
   }
 }
 
+// ---- UI_QuestItem_LootBox
+
+void UI_QuestItem_LootBox::UpdateQuest(std::shared_ptr<Quest> quest, bool currentQuest) {
+  UI_VerticalQuestItem::UpdateQuest(std::move(quest), currentQuest);
+  if (_quest && s_Prize && !_quest->Rewards.empty() && _quest->Rewards[0]->Entity)
+    s_Prize->spriteName = _quest->Rewards[0]->Entity->ID;
+}
+
 // ---- UI_VerticalPremiumQuestItem
 
 bool UI_VerticalPremiumQuestItem::OwnsPremiumPass() {

@@ -100,6 +100,14 @@ class UI_VerticalQuestItem : public UI_QuestItem {
   bool _isCurrentQuest = false;
 };
 
+// A track cell that shows its first reward's picture.
+class UI_QuestItem_LootBox : public UI_VerticalQuestItem {
+ public:
+  engine::Ref<ui::Sprite> s_Prize;
+
+  void UpdateQuest(std::shared_ptr<Quest> quest, bool currentQuest) override;
+};
+
 // A cell of the premium-pass track: the free reward and the pass's reward, each with its
 // button, and the skip button of the current quest.
 class UI_VerticalPremiumQuestItem : public UI_VerticalQuestItem {
