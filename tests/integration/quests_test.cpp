@@ -169,40 +169,41 @@ TEST_F(QuestsRunTest, AMatchAdvancesItsQuestOnceAndItsRewardIsClaimedOnce) {
   EXPECT_EQ(DailyQuest(kPlayQuest)->Claimed, 0);
   EXPECT_EQ(QuestsManager::Instance()->CountPathClaimableItems(kDaily) >= 1, true);
 
-  // The home screen's quests button opens the daily tab; the quest's claim button pays.
   const double coins = Coins();
-  // What presents itself on the home screen after a match (the host's welcome) is closed
-  // first, as a person would.
-  EXPECT_TRUE(PumpUntil(
+  // The home screen's quests button opens the daily tab; what presents itself on the home
+  // screen after a match (the host's welcome) is closed first, as a person would.
+  engine::Transform* open = engine::GameObject::Find("HomeMenu")->transform().Find("Quests");
+  ASSERT_TRUE(open);
+  QuestsMenu* menu = nullptr;
+  int coolDown = 0;
+  const bool shown = PumpUntil(
       [&] {
+        menu = engine::FindObjectOfType<QuestsMenu>(true);
+        if (menu && menu->IsOpen && DailyRow(menu, kPlayQuest)) return true;
+        if (coolDown > 0) {
+          --coolDown;
+          return false;
+        }
         bool covered = false;
         for (auto* m : engine::FindObjectsOfType<Menu>()) {
-          if (!m->IsOpen || m->gameObject().name() == "HomeMenu" ||
-              m->gameObject().name() == "StaticLayerMenu")
+          const std::string name = m->gameObject().name();
+          if (!m->IsOpen || name == "HomeMenu" || name == "StaticLayerMenu" ||
+              (menu && m->transform().IsChildOf(menu->transform())))
             continue;
           covered = true;
           if (m->b_closeFromAnyWhere && m->b_closeFromAnyWhere->gameObject().activeInHierarchy())
             ui::Tap(&m->b_closeFromAnyWhere->gameObject());
         }
-        return !covered;
+        if (!covered && (!menu || !menu->IsOpen)) ui::Tap(&open->gameObject());
+        coolDown = 20;
+        return false;
       },
-      10));
-  engine::Transform* open = engine::GameObject::Find("HomeMenu")->transform().Find("Quests");
-  ASSERT_TRUE(open);
-  TapOn(open->gameObject().GetComponent<ui::Button>());
-  auto* menu = engine::FindObjectOfType<QuestsMenu>();
-  ASSERT_TRUE(menu);
-  if (!PumpUntil([&] { return menu->IsOpen && DailyRow(menu, kPlayQuest) != nullptr; }, 5)) {
-    std::cout << "menu open " << menu->IsOpen << " scene " << ActiveScene() << "\n";
-    for (auto& i : menu->QPathMenuDataItems)
-      std::cout << i.pathName << " open " << i.cmp_QuestTabMenu->IsOpen << " changed "
-                << i.cmp_QuestTabMenu->_pathChanged << " rows "
-                << i.cmp_QuestTabMenu->g_TasksGrid->transform().childCount() << "\n";
-    for (auto* p : engine::FindObjectsOfType<UIPopup>())
-      if (p->IsOpen) std::cout << "popup " << p->gameObject().name() << "\n";
+      20);
+  if (!shown) {
+    std::cout << "menu open " << (menu && menu->IsOpen) << " scene " << ActiveScene() << "\n";
     for (auto* m : engine::FindObjectsOfType<Menu>())
       if (m->IsOpen) std::cout << "menu " << m->gameObject().name() << "\n";
-    FAIL();
+    FAIL() << "the quests menu did not open";
   }
   UI_HorizontalQuestItem* row = DailyRow(menu, kPlayQuest);
   ui::Button* claim = row->cmp_QuestButton->b_Claim.get();
