@@ -224,6 +224,10 @@ TEST_F(QuestsTest, ALoadReplacesTheEventsAndALogOutEmptiesTheCache) {
 
   LocalUserLoader::OnLogOut.Invoke();
   EXPECT_EQ(manager->PathsCache(), nullptr);
+  EXPECT_EQ(listeners->GetPathEvent("path_05", 1), nullptr);
+  challenges->OnGameEnd.Invoke(GameType::leagues, RoomTier::none, true);
+  Frames(2);
+  EXPECT_TRUE(Sent().empty());
   EXPECT_EQ(manager->CountPathClaimableItems("path_00"), 0);
   bool answered = false;
   manager->LoadPath("path_00", [&](const CustomDelegates::ErrorResult&,

@@ -44,6 +44,8 @@ void QuestsManager::OnLogOut() {
   _pathsCache = nullptr;
   _pathsSet.reset();
   ++_generation;
+  // The user's quests stop listening: nothing of theirs is reported for the next user.
+  if (auto* listeners = QuestsListeners::Instance()) listeners->InitEventsOfPaths({});
 }
 
 void QuestsManager::OnPlayerQuestsUpdated(const QuestPathsMap& paths) {
