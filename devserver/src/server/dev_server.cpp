@@ -8,6 +8,7 @@
 #include "scripts/account_scripts.h"
 #include "scripts/ads_scripts.h"
 #include "scripts/main_scripts.h"
+#include "scripts/quests_scripts.h"
 #include "scripts/signin_scripts.h"
 #include "scripts/testing_scripts.h"
 #include "scripts/vip_scripts.h"
@@ -24,6 +25,7 @@ DevServer::DevServer(DevServerOptions options)
   scripts::RegisterAccountScripts(*backend_);
   scripts::RegisterAdsScripts(*backend_);
   scripts::RegisterVipScripts(*backend_);
+  scripts::RegisterQuestsScripts(*backend_);
   if (backend_->testing()) scripts::RegisterTestingScripts(*backend_);
   // Later features register their services, scripts and sockets here.
   if (!options_.rooms.rooms.log) options_.rooms.rooms.log = options_.backend.log;

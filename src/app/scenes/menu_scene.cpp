@@ -586,6 +586,7 @@ void BuildMenuScene() {
   AddTutorialMenus(uiRoot, tutorials, home);
   AddVipJarMenu(uiRoot, home);
   AddStaticLayer(uiRoot, home, tiers, rooms, tutorials, chatTopics);
+  AddQuestsScreens(uiRoot, home);
   AddShellScreens(uiRoot, home);
   AddArenaMenu(uiRoot, home);
   GameObject::Create("MainMenuObserver")->AddComponent<MainMenuObserver>();

@@ -11,6 +11,8 @@ class Transform;
 class BackButtonManager;
 class SettingsPopup;
 class StoreMenu;
+class QuestsMenu;
+class HomeMenu;
 class RewardsAnimMenu;
 class HomeMenu;
 class Menu;
@@ -68,6 +70,8 @@ void BuildTableScene(const std::function<void()>& addGameplay);
 void BuildMaintenanceScene();
 void BuildConnectionScene();
 
+// The quests menu and its way in on the home screen.
+QuestsMenu* AddQuestsScreens(engine::Transform& uiRoot, HomeMenu* home);
 // The canvas-toolkit home screen and top layer.
 void BuildMenuSceneUGUI();
 // The device status bar of every scene (the first scene adds it).

@@ -7,9 +7,12 @@
 #include "app/scenes/scenes.h"
 #include "engine/game_object.h"
 #include "match/connection_manager.h"
+#include "minigame/mini_games_manager.h"
 #include "progression/collections/collections_manager.h"
 #include "progression/experience/experience_manager.h"
 #include "progression/leagues/leagues_manager.h"
+#include "progression/quests/quests_listeners.h"
+#include "progression/quests/quests_manager.h"
 #include "social/notifications/scheduled_notifications_manager.h"
 #include "social/profile/profile_manager.h"
 #include "store/ads/ads_rewarder.h"
@@ -42,6 +45,9 @@ void AddSignInManagers() {
   Manager<ExperienceManager>("ExperienceManager");
   Manager<CollectionsManager>("CollectionsManager");
   Manager<Ads::AdsRewarder>("AdsRewarder");
+  Manager<MiniGamesManager>("MiniGamesManager");
+  Manager<QuestsListeners>("QuestsListeners");
+  Manager<QuestsManager>("QuestsManager");
   auto* loader = Manager<LocalUserLoader>("LocalUserLoader");
   // The come-back reminders the server configures under these ids.
   loader->noLoginNotificationIds = {"noLogin_1", "noLogin_2", "noLogin_3"};

@@ -1,17 +1,21 @@
 #pragma once
 
-#include "data/bcgs_data.h"
+#include "foundation/typed_events.h"
+
+class BCGSData;
 
 namespace Quests {
 
-// The quest paths of a user, from "miscData"."questPaths".
-// The section is kept as read until its owner's model parses it.
+// The quest paths of a user, from "miscData"."questPaths": {"keys": [path names], and per
+// name the list of its quests}. A path built from this form never resets and is not
+// ordered; its quests have no premium claim (-1) unless the server says otherwise.
 class QuestPathsSet {
  public:
-  explicit QuestPathsSet(const BCGSData& data) : Source(data) {}
+  QuestPathsSet() = default;
+  explicit QuestPathsSet(const BCGSData& data);
 
-  // The section as the user data holds it.
-  BCGSData Source;
+  // Path name -> path, in the order of "keys".
+  QuestPathsMap QuestPaths;
 };
 
 }  // namespace Quests
