@@ -12,6 +12,10 @@ class BackButtonManager;
 class SettingsPopup;
 class StoreMenu;
 class RewardsAnimMenu;
+class LootBoxesMenu;
+namespace LiveEvents::UI {
+class WheelMenu;
+}
 
 class AvatarsLoader;
 class UI_Frame;
@@ -109,6 +113,9 @@ void AddAccountPopups(engine::Transform& uiRoot);
 StoreMenu* AddStoreMenu(engine::Transform& uiRoot);
 // The rewards menu of the end of a match (game scenes).
 RewardsAnimMenu* AddRewardsAnimMenu(engine::Transform& root, const std::string& name, bool win);
+// The loot boxes menu with its reveal templates, and the spin wheel's screen (menu scene).
+LootBoxesMenu* AddLootBoxesMenu(engine::Transform& uiRoot);
+LiveEvents::UI::WheelMenu* AddWheelMenu(engine::Transform& uiRoot);
 // The reward views of the reward lists (installed by the first scene).
 void InstallRewardViews();
 
