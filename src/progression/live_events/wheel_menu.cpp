@@ -41,6 +41,9 @@ void WheelMenu::Start() {
   TakeWheelRef();
   LocalUserLoader::OnUserUpdated.AddListener(
       this, [this] { TakeWheelRef(); }, "TakeWheelRef");
+  // A reload of the user data brings the back end's wheel states (a period passed).
+  LocalUserLoader::OnMiscUpdated.AddListener(
+      this, [this] { TakeWheelRef(); }, "TakeWheelRef");
   LocalUserLoader::OnInventoryUpdated.AddListener(
       this,
       [this] {
