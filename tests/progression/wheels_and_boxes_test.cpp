@@ -228,4 +228,44 @@ TEST_F(LootBoxCardTest, ShardsFillFromBeforeTheBoxAndOtherRewardsShowNoBar) {
   EXPECT_EQ(view->sr_rewardContent->spriteName, "");
 }
 
+TEST_F(LootBoxCardTest, TheRevealOffersTheNextBoxWhileBoxesOfTheKindRemain) {
+  struct Case {
+    int32_t remaining;
+    bool openNext, closable;
+  } cases[] = {{2, true, false}, {0, false, true}, {-1, false, true}};
+  for (const Case& c : cases) {
+    engine::GameObject* g = engine::GameObject::Create("Reveal");
+    auto* reveal = g->AddComponent<UI_OpenedLootBox>();
+    auto button = [&](const char* name) {
+      return engine::GameObject::Create(name, &g->transform())->AddComponent<ui::Button>();
+    };
+    reveal->b_openNext = button("OpenNext");
+    reveal->b_exit = button("Exit");
+    reveal->b_next = button("Next");
+    reveal->b_skipToEnd = button("Skip");
+    reveal->l_remainingNum =
+        engine::GameObject::Create("Remaining", &g->transform())->AddComponent<ui::Label>();
+    reveal->l_clickToContinue =
+        engine::GameObject::Create("Continue", &g->transform())->AddComponent<ui::Label>();
+    reveal->InitLootBoxData(c.remaining, "lootBox_01", nullptr);
+    EXPECT_EQ(reveal->b_openNext->gameObject().activeSelf(), c.openNext) << c.remaining;
+    EXPECT_EQ(reveal->b_exit->gameObject().activeSelf(), c.openNext) << c.remaining;
+    if (c.openNext) EXPECT_EQ(reveal->l_remainingNum->text, "2");
+    // Skipped to the end: the next button and the hint show only for the last box.
+    reveal->OnClickSkipToEnd();
+    EXPECT_FALSE(reveal->b_skipToEnd->gameObject().activeSelf());
+    EXPECT_EQ(reveal->b_next->gameObject().activeSelf(), c.closable) << c.remaining;
+    EXPECT_EQ(reveal->l_clickToContinue->gameObject().activeSelf(), c.closable);
+    EXPECT_EQ(reveal->_finishedAnimation, c.closable);
+    // Closing raises the reveal's event once.
+    auto finished = std::make_shared<engine::Event<>>();
+    int raised = 0;
+    finished->AddListener([&] { ++raised; });
+    reveal->onFinishedAnim = finished;
+    reveal->Close();
+    reveal->Close();
+    EXPECT_EQ(raised, 1);
+  }
+}
+
 }  // namespace
