@@ -16,6 +16,7 @@
 #include "foundation/rewards_popup.h"
 #include "foundation/timer.h"
 #include "integration/program_run_fixture.h"
+#include "progression/double_reward_ad_menu.h"
 #include "progression/live_events/wheel_menu.h"
 #include "progression/loot_boxes/loot_boxes_menu.h"
 #include "progression/loot_boxes/ui_opened_loot_box.h"
@@ -23,6 +24,9 @@
 #include "progression/wheels/custom_spin_wheel_manager.h"
 #include "progression/wheels/wheels_requests.h"
 #include "progression/wheels/wheels_set.h"
+#include "services/device/rewarded_ads.h"
+#include "services/locator.h"
+#include "store/ads/ads_data_set.h"
 #include "store/cost.h"
 #include "store/vgood.h"
 #include "store/vgoods_manager.h"
@@ -83,6 +87,13 @@ class LootWheelRunTest : public ProgramRunTest {
     Frames(30);
     TapOn(shown->b_confirm.get());
     Frames(60);
+  }
+  // Declines the offer to double the slice's reward, when the wheel made one.
+  void DeclineDoubling(LiveEvents::UI::WheelMenu* menu) {
+    Frames(10);
+    if (menu->doubleRewardAdMenu && menu->doubleRewardAdMenu->IsOpen)
+      menu->doubleRewardAdMenu->Close();
+    Frames(10);
   }
   void Buy(const std::string& id) {
     auto def = VGoodsManager::VGoodsDefs->Find(id);
@@ -212,6 +223,7 @@ TEST_F(LootWheelRunTest, TheWheelStopsOnTheServersSliceAndASpinWithoutFreeSpinOr
   EXPECT_FALSE(wheelMenu->goFreeSpin->activeSelf());
   const double phoneCoins = Money(Currency::coins), phoneGems = Money(Currency::gems);
   CloseCongrats();
+  DeclineDoubling(wheelMenu);
   ReloadUser();
   // Slice 4 pays experience, whose levels pay money of their own (on the server at once, on
   // the phone when the home screen next opens); every other slice pays only itself.
@@ -276,6 +288,52 @@ TEST_F(LootWheelRunTest, TheWheelStopsOnTheServersSliceAndASpinWithoutFreeSpinOr
   EXPECT_EQ(Owned("ticket_01"), 0);
   if (second != kExpSlice && slice != kExpSlice)
     EXPECT_DOUBLE_EQ(Money(Currency::gems), gemsBefore - 5 + kGems[second]);
+}
+
+TEST_F(LootWheelRunTest, ACoinsSliceIsDoubledByAWatchedAdvertisementOnceTheServerPaysIt) {
+  // Seed 11: the first spin stops on slice 0, 100 coins.
+  StartServer({"--testing", "--seed", "11"});
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene"));
+  ReloadUser();
+  auto ads = std::dynamic_pointer_cast<services::RecordingRewardedAds>(
+      services::Locator::Find<services::RewardedAds>());
+  ASSERT_TRUE(ads);
+  ASSERT_TRUE(PumpUntil([&] { return ads->isInitialized(); }, 5));
+  const double coins = Money(Currency::coins);
+
+  TapOn(HomeButton("Wheel"));
+  auto* wheelMenu = engine::FindObjectOfType<LiveEvents::UI::WheelMenu>();
+  ASSERT_TRUE(PumpUntil([&] { return wheelMenu->IsOpen; }, 5));
+  TapOn(wheelMenu->b_spinWheel.get());
+  ASSERT_TRUE(PumpUntil(
+      [&] { return wheelMenu->LastSpinIndex() >= 0 && !wheelMenu->IsSpinInProgress(); }, 30));
+  ASSERT_EQ(wheelMenu->LastSpinIndex(), 0);
+  DoubleRewardAdMenu* doubling = wheelMenu->doubleRewardAdMenu.get();
+  ASSERT_TRUE(PumpUntil([&] { return doubling->IsOpen; }, 5));
+  EXPECT_EQ(doubling->l_oldAmount->text, "100");
+  EXPECT_EQ(doubling->l_newAmount->text, "200");
+  CloseCongrats();
+
+  // Closed before its end: nothing claimed or paid.
+  ads->completion = services::AdCompletionState::Skipped;
+  TapOn(doubling->b_watchAd.get());
+  ASSERT_TRUE(PumpUntil([&] { return !doubling->IsWatching(); }, 10));
+  Frames(5);
+  EXPECT_FALSE(doubling->IsOpen);
+  EXPECT_DOUBLE_EQ(Money(Currency::coins), coins + 100);
+
+  // Watched to the end: the server pays 100 more once, and the congratulation shows 200.
+  doubling->Open();
+  Frames(10);
+  ads->completion = services::AdCompletionState::Completed;
+  TapOn(doubling->b_watchAd.get());
+  ASSERT_TRUE(PumpUntil([&] { return !doubling->IsWatching(); }, 10));
+  EXPECT_DOUBLE_EQ(Money(Currency::coins), coins + 200);
+  CloseCongrats();
+  ReloadUser();
+  EXPECT_DOUBLE_EQ(Money(Currency::coins), coins + 200);
+  EXPECT_EQ(LocalUserLoader::User->MiscData->AdsDataSet->AdsByID.at("doubleCoinsWheel").Uses, 1);
 }
 
 }  // namespace

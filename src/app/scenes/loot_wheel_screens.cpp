@@ -6,6 +6,7 @@
 #include "foundation/arabic_helper.h"
 #include "foundation/home_menu.h"
 #include "foundation/timer.h"
+#include "progression/double_reward_ad_menu.h"
 #include "progression/live_events/wheel_menu.h"
 #include "progression/loot_boxes/loot_boxes_menu.h"
 #include "progression/loot_boxes/ui_opened_loot_box.h"
@@ -224,6 +225,22 @@ LiveEvents::UI::WheelMenu* AddWheelMenu(Transform& uiRoot) {
   menu->goCurrencySpin = currency;
   wheel->SpinButtons.emplace_back(spin);
   menu->l_ownedTickets = templates::AddPlainLabel(g->transform(), "OwnedTickets", 6);
+
+  // The offer to double the first reward by an advertisement, over the wheel.
+  GameObject* doubleObject = GameObject::Create("DoubleRewardAdMenu", &uiRoot);
+  auto* doublePanel = doubleObject->AddComponent<ui::Panel>();
+  doublePanel->depth = 40;
+  templates::AddScreenCatcher(doubleObject->transform(), "Background", 0);
+  auto* doubleMenu = doubleObject->AddComponent<DoubleRewardAdMenu>();
+  Term(doubleObject->transform(), "Title", "WHEEL_DOUBLE_REWARD");
+  doubleMenu->l_oldAmount = templates::AddPlainLabel(doubleObject->transform(), "OldAmount", 6);
+  doubleMenu->l_newAmount = templates::AddPlainLabel(doubleObject->transform(), "NewAmount", 6);
+  doubleMenu->b_watchAd = Button(doubleObject->transform(), "WatchAd", "WHEEL_WATCH_AD");
+  ui::Button* noThanks = Button(doubleObject->transform(), "Close", "CMN_CLOSE");
+  noThanks->onClick->Add(
+      doubleMenu, [doubleMenu] { doubleMenu->Close(); }, "Close");
+  doublePanel->alpha = 0;
+  menu->doubleRewardAdMenu = doubleMenu;
 
   GameObject* timerObject = GameObject::Create("NextFreeSpin", &g->transform());
   Term(timerObject->transform(), "Title", "WHEEL_NEXT_FREE");

@@ -9,11 +9,13 @@
 #include "foundation/popups_manager.h"
 #include "foundation/timer.h"
 #include "foundation/ui_notif_num.h"
+#include "progression/double_reward_ad_menu.h"
 #include "progression/reward.h"
 #include "progression/reward_manager.h"
 #include "progression/wheels/custom_spin_wheel_manager.h"
 #include "progression/wheels/wheels_requests.h"
 #include "progression/wheels/wheels_set.h"
+#include "store/ads/ads_data_set.h"
 #include "store/cost.h"
 #include "store/price.h"
 #include "store/vgood.h"
@@ -217,6 +219,27 @@ void WheelMenu::HandleWheelFinishedSpinning(RewardsList rewards, float delay) {
     if (menu->b_spinWheel) menu->b_spinWheel->SetIsEnabled(true);
     RewardManager::Reward(rewards, nullptr);
     menu->ShowRewardingFeedback(rewards);
+    if (!rewards.empty()) menu->ShowDoubleRewardMenu(rewards.front(), kDoubleRewardAd);
+  });
+}
+
+void WheelMenu::ShowDoubleRewardMenu(const std::shared_ptr<Reward>& reward,
+                                     const std::string& adId) {
+  const auto& user = LocalUserLoader::User;
+  if (!doubleRewardAdMenu || !reward || !reward->Entity || !user || !user->MiscData ||
+      !user->MiscData->AdsDataSet || !user->MiscData->AdsDataSet->CanUseAd(adId))
+    return;
+  // The advertisement pays its own kind: only a reward of that kind can be doubled by it.
+  std::shared_ptr<Reward> paid = user->MiscData->AdsDataSet->GetAdReward(adId);
+  if (!paid || paid->FullCategoryID() != reward->FullCategoryID()) return;
+  DoubleRewardAdMenu* menu = doubleRewardAdMenu.get();
+  menu->Open();
+  engine::Ref<WheelMenu> self(this);
+  menu->UpdateData(reward, adId, [self, reward] {
+    WheelMenu* wheel = self.get();
+    if (!wheel || !reward->Entity) return;
+    reward->Entity->Amount *= 2;
+    wheel->ShowRewardingFeedback({reward});
   });
 }
 

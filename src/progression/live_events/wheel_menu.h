@@ -8,7 +8,10 @@
 #include "foundation/menu.h"
 #include "foundation/typed_events.h"
 
+class Reward;
+
 class CustomSpinWheelManager;
+class DoubleRewardAdMenu;
 class Timer;
 class UI_NotifNum;
 namespace ui {
@@ -27,6 +30,8 @@ namespace LiveEvents::UI {
 // turns the wheel to the back end's slice and shows what it paid.
 class WheelMenu : public Menu {
  public:
+  static constexpr const char* kDoubleRewardAd = "doubleCoinsWheel";
+
   // ---- scene settings
   std::string wheelTicketId;
   std::string wheelTicketAdId;
@@ -39,6 +44,7 @@ class WheelMenu : public Menu {
   engine::Ref<ui::Label> l_ownedTickets;
   engine::Ref<UI_NotifNum> menuNotifMark;
   engine::Ref<CustomSpinWheelManager> wheelManager;
+  engine::Ref<DoubleRewardAdMenu> doubleRewardAdMenu;
   // The slices' rewards as the wheel shows them (the back end's table decides).
   RewardsList wheelRewards;
 
@@ -72,6 +78,7 @@ class WheelMenu : public Menu {
   void TakeWheelRef();
   void Req_WheelSpin(CustomDelegates::DefaultErrorDelegate del);
   void ShowRewardingFeedback(const RewardsList& rewards);
+  void ShowDoubleRewardMenu(const std::shared_ptr<Reward>& reward, const std::string& adId);
   void EndAttempt();
 
   bool _spinning = false;
