@@ -36,6 +36,10 @@ TEST_F(LootWheelTest, ABoxPaysWhatTheServerDrewOnceAndOnlyToItsOwner) {
   BcClient c = NewUser("anon-box");
   BcClient other = NewUser("anon-box-other");
   Give(c, "lootBox_01", 1);
+  // Level 20 (1860 experience): what a box can add (at most 150) stays below level 21 (2133),
+  // so no level pays money of its own while the box is checked.
+  server().Call(
+      [&] { return server().backend().users().AddStat(c.profile_id, "expPoints", 1860); });
   const Json before = UserData(c);
 
   const Json opened = c.RunScript(kOpen, {{"lootBoxId", "lootBox_01"}});
