@@ -334,6 +334,22 @@ TEST_F(LootWheelRunTest, ACoinsSliceIsDoubledByAWatchedAdvertisementOnceTheServe
   ReloadUser();
   EXPECT_DOUBLE_EQ(Money(Currency::coins), coins + 200);
   EXPECT_EQ(LocalUserLoader::User->MiscData->AdsDataSet->AdsByID.at("doubleCoinsWheel").Uses, 1);
+
+  // The free spin is used: an advertisement watched to the end earns a ticket from the
+  // server, which the spin then takes.
+  wheelMenu->Open();
+  Frames(10);
+  ASSERT_TRUE(wheelMenu->b_getTicketFromAds->gameObject().activeSelf());
+  ASSERT_TRUE(wheelMenu->_wheelRef->ConsumedDailySpin);
+  TapOn(wheelMenu->b_getTicketFromAds.get());
+  ASSERT_TRUE(PumpUntil([&] { return wheelMenu->IsSpinInProgress(); }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return !wheelMenu->IsSpinInProgress(); }, 30));
+  const int32_t ticketSlice = wheelMenu->LastSpinIndex();
+  EXPECT_NEAR(wheelMenu->wheelManager->WheelAngle(), -(ticketSlice + 0.5f) * 45.0f, 0.01f);
+  EXPECT_EQ(Owned("ticket_01"), 0);
+  ReloadUser();
+  EXPECT_EQ(Owned("ticket_01"), 0);
+  EXPECT_EQ(LocalUserLoader::User->MiscData->AdsDataSet->AdsByID.at("wheelTicket").Uses, 1);
 }
 
 }  // namespace

@@ -225,6 +225,7 @@ LiveEvents::UI::WheelMenu* AddWheelMenu(Transform& uiRoot) {
   menu->goCurrencySpin = currency;
   wheel->SpinButtons.emplace_back(spin);
   menu->l_ownedTickets = templates::AddPlainLabel(g->transform(), "OwnedTickets", 6);
+  menu->b_getTicketFromAds = Button(g->transform(), "TicketFromAds", "WHEEL_TICKET_BY_AD");
 
   // The offer to double the first reward by an advertisement, over the wheel.
   GameObject* doubleObject = GameObject::Create("DoubleRewardAdMenu", &uiRoot);

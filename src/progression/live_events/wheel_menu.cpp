@@ -16,6 +16,7 @@
 #include "progression/wheels/wheels_requests.h"
 #include "progression/wheels/wheels_set.h"
 #include "store/ads/ads_data_set.h"
+#include "store/ads/ads_rewarder.h"
 #include "store/cost.h"
 #include "store/price.h"
 #include "store/vgood.h"
@@ -39,6 +40,9 @@ void WheelMenu::Start() {
   if (b_spinWheel)
     b_spinWheel->onClick->Add(
         this, [this] { OnClickSpin(); }, "OnClickSpin");
+  if (b_getTicketFromAds)
+    b_getTicketFromAds->onClick->Add(
+        this, [this] { OnClickGetTicketFromAds(); }, "OnClickGetTicketFromAds");
   if (wheelManager) wheelManager->InitItems(wheelRewards);
   TakeWheelRef();
   LocalUserLoader::OnUserUpdated.AddListener(
@@ -95,6 +99,56 @@ void WheelMenu::UpdateButtonsStates() {
   if (goTicketsSpin) goTicketsSpin->SetActive(consumed && tickets);
   if (goCurrencySpin) goCurrencySpin->SetActive(consumed && !tickets);
   if (goFreeSpin) goFreeSpin->SetActive(!consumed || (tickets && !goTicketsSpin));
+  if (b_getTicketFromAds) {
+    const auto& user = LocalUserLoader::User;
+    b_getTicketFromAds->gameObject().SetActive(
+        user && user->MiscData && user->MiscData->AdsDataSet &&
+        user->MiscData->AdsDataSet->CanUseAd(wheelTicketAdId));
+  }
+}
+
+void WheelMenu::OnClickGetTicketFromAds() {
+  auto* ads = Ads::AdsRewarder::Instance();
+  if (_spinning || !ads) return;
+  _spinning = true;
+  if (auto* popups = PopupsManager::Instance()) popups->ShowSimpleLoading(onLoadingCompleted);
+  ads->OnAdsShowStarted.AddListener(
+      this, [this] { onLoadingCompleted.Invoke(); }, "OnTicketAdStarted");
+  ads->OnAdsShowCompleted.AddListener(
+      this, [this](bool watched) { OnTicketAdEnded(watched); }, "OnTicketAdEnded");
+  ads->LoadRewardingAd();
+}
+
+void WheelMenu::OnTicketAdEnded(bool watched) {
+  if (auto* ads = Ads::AdsRewarder::Instance()) ads->OnAdsShowStarted.RemoveListenersOf(this);
+  if (!watched) {
+    _spinning = false;
+    EndAttempt();
+    return;
+  }
+  if (auto* listeners = Ads::AdsListeners::Instance())
+    listeners->OnWheelTicketAdWatched.Invoke(wheelTicketAdId);
+  engine::Ref<WheelMenu> self(this);
+  Ads::AdsRequests::BCReq_ClaimAdReward(
+      wheelTicketAdId, -1, [self](const CustomDelegates::ErrorResult& error) {
+        WheelMenu* menu = self.get();
+        if (!menu) return;
+        menu->_spinning = false;
+        menu->EndAttempt();
+        // A refused claim paid no ticket: nothing is granted and no spin is sent.
+        if (error) {
+          if (auto* popups = PopupsManager::Instance()) popups->ShowError(error);
+          menu->UpdateData();
+          return;
+        }
+        const auto& user = LocalUserLoader::User;
+        std::shared_ptr<Reward> ticket =
+            user && user->MiscData && user->MiscData->AdsDataSet
+                ? user->MiscData->AdsDataSet->GetAdReward(menu->wheelTicketAdId)
+                : nullptr;
+        if (ticket) RewardManager::Reward(ticket, nullptr);
+        menu->OnClickSpin();
+      });
 }
 
 void WheelMenu::UpdateTimerState() {

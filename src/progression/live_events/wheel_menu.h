@@ -40,6 +40,7 @@ class WheelMenu : public Menu {
   engine::Ref<engine::GameObject> goFreeSpin;
   engine::Ref<engine::GameObject> goTicketsSpin;
   engine::Ref<engine::GameObject> goCurrencySpin;
+  engine::Ref<ui::Button> b_getTicketFromAds;
   engine::Ref<Timer> nextFreeSpinTimer;
   engine::Ref<ui::Label> l_ownedTickets;
   engine::Ref<UI_NotifNum> menuNotifMark;
@@ -61,6 +62,8 @@ class WheelMenu : public Menu {
   int32_t OwnedTickets() const;
   void UpdateOwnedTickets();
   void OnClickSpin();
+  // Watches an advertisement for a ticket; once the server has paid it, spins.
+  void OnClickGetTicketFromAds();
   // A spin sent and the wheel not yet stopped.
   bool IsSpinInProgress() const { return _spinning; }
   // The slice of the last spin the back end answered; -1 before any.
@@ -80,6 +83,8 @@ class WheelMenu : public Menu {
   void ShowRewardingFeedback(const RewardsList& rewards);
   void ShowDoubleRewardMenu(const std::shared_ptr<Reward>& reward, const std::string& adId);
   void EndAttempt();
+
+  void OnTicketAdEnded(bool watched);
 
   bool _spinning = false;
   int32_t _lastSpinIndex = -1;
