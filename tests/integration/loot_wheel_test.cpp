@@ -193,6 +193,56 @@ TEST_F(LootWheelRunTest, ABoxIsOpenedOnTheServerRevealedCardByCardAndNotOpenedTw
   EXPECT_DOUBLE_EQ(Money(Currency::coins), paid);
 }
 
+TEST_F(LootWheelRunTest, OpenNextOpensTheNextBoxOfTheKindFromTheReveal) {
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene"));
+  ReloadUser();
+  // Enough coins for two boxes: two promo codes (one pays levels of experience).
+  for (const char* code : {"WELCOME", "XP60"}) {
+    bool done = false;
+    LocalUserLoader::Instance()->Req_ClaimPromoCode(
+        code, [&](const CustomDelegates::ErrorResult& e, const RewardsList&) {
+          EXPECT_FALSE(e) << code;
+          done = true;
+        });
+    ASSERT_TRUE(PumpUntil([&] { return done; }));
+  }
+  ReloadUser();
+  Buy("lootBox_01");
+  Buy("lootBox_01");
+  ASSERT_EQ(Owned("lootBox_01"), 2);
+
+  TapOn(HomeButton("Packs"));
+  auto* menu = engine::FindObjectOfType<LootBoxesMenu>();
+  ASSERT_TRUE(PumpUntil([&] { return menu->IsOpen; }, 5));
+  EXPECT_EQ(menu->uiLootBox.at(1)->l_numOwned->text, "2");
+  TapOn(menu->uiLootBox.at(1)->b_open.get());
+  ASSERT_TRUE(PumpUntil([&] { return menu->CurrentReveal() != nullptr; }, 10));
+  UI_OpenedLootBox* first = menu->CurrentReveal();
+  // One of two opened: one remains, offered by open-next; the menu shows it.
+  EXPECT_EQ(first->remainingLootboxes, 1);
+  EXPECT_EQ(first->l_remainingNum->text, "1");
+  EXPECT_TRUE(first->b_openNext->gameObject().activeSelf());
+  EXPECT_TRUE(first->b_exit->gameObject().activeSelf());
+  EXPECT_FALSE(first->b_next->gameObject().activeSelf());
+  EXPECT_EQ(menu->uiLootBox.at(1)->l_numOwned->text, "1");
+
+  TapOn(first->b_openNext.get());
+  ASSERT_TRUE(
+      PumpUntil([&] { return menu->CurrentReveal() && menu->CurrentReveal() != first; }, 10));
+  UI_OpenedLootBox* second = menu->CurrentReveal();
+  EXPECT_TRUE(first->IsClosing());
+  EXPECT_EQ(second->remainingLootboxes, 0);
+  EXPECT_FALSE(second->b_openNext->gameObject().activeSelf());
+  EXPECT_TRUE(second->b_next->gameObject().activeSelf());
+  EXPECT_EQ(Owned("lootBox_01"), 0);
+  TapOn(second->b_next.get());
+  Frames(90);
+  EXPECT_EQ(menu->CurrentReveal(), nullptr);
+  ReloadUser();
+  EXPECT_EQ(Owned("lootBox_01"), 0);
+}
+
 TEST_F(LootWheelRunTest, TheWheelStopsOnTheServersSliceAndASpinWithoutFreeSpinOrTicketIsRefused) {
   StartApp();
   ASSERT_TRUE(ReachesScene("MenuScene"));
