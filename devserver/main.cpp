@@ -18,8 +18,9 @@ constexpr std::string_view kUsage =
     "Serves both back ends, the remote configuration and the content catalogue on 127.0.0.1\n"
     "until interrupted; prints \"devserver listening on 127.0.0.1:PORT\" when ready.\n"
     "\n"
-    "  --seed N           seed of the deals and the computer players (an unsigned number;\n"
-    "                     default 1 for --selfplay; the rooms are random without it)\n"
+    "  --seed N           seed of the deals, the computer players and the draws of loot boxes\n"
+    "                     and wheels (an unsigned number; default 1 for --selfplay; random\n"
+    "                     without it)\n"
     "  --selfplay         play one match between four computer players, print it and exit\n"
     "  --help             show this text\n";
 

@@ -232,6 +232,12 @@ Json UserData::Build(const std::string& profileId, const std::string& email) con
   out["miscData"] = Section(profileId, "miscData");
   if (!out["miscData"].is_object()) out["miscData"] = Json::object();
   out["miscData"]["ads"] = AdsOf(profileId);
+  // A wheel whose period has passed reads as not spun.
+  if (out["miscData"].contains("wheels") && out["miscData"]["wheels"].is_object()) {
+    for (auto& [id, wheel] : out["miscData"]["wheels"].items())
+      if (wheel.is_object() && WheelFreeSpinAvailable(wheel, clock_()))
+        wheel["consumedDailySpin"] = 0;
+  }
   out["socialData"] = Section(profileId, "socialData");
   return out;
 }
@@ -551,6 +557,20 @@ void UserData::GrantRewards(const std::string& profileId, const Json& rewards) {
       throw Malformed("unknown reward type " + type);
     }
   }
+}
+
+bool WheelFreeSpinAvailable(const Json& entry, int64_t now) {
+  constexpr int64_t kMsPerHour = 3'600'000;
+  if (!entry.is_object() || entry.value("consumedDailySpin", Json(0)) != Json(1)) return true;
+  const Json last = entry.value("lastDailySpinUseDate", Json());
+  if (!last.is_number_integer()) return true;
+  const int64_t lastMs = last.get<int64_t>();
+  const Json hours = entry.value("resetsEveryHours", Json(-1));
+  const double period = hours.is_number() ? hours.get<double>() : -1;
+  if (period < 0) return now / (24 * kMsPerHour) > lastMs / (24 * kMsPerHour);
+  // Held to a year so that no stored value overflows the sum.
+  const double bounded = period > 24 * 366 ? 24 * 366 : period;
+  return now >= lastMs + static_cast<int64_t>(bounded * kMsPerHour);
 }
 
 std::optional<int64_t> UserData::DefaultEquip(const std::string& equipKey) const {

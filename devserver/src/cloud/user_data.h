@@ -117,6 +117,11 @@ class UserData {
   Clock clock_;
 };
 
+// Whether the free spin of a "wheels" entry ({"consumedDailySpin", "lastDailySpinUseDate",
+// "resetsEveryHours"}) is unused at `now`: not consumed, or its period has passed (-1 hours:
+// the UTC day has changed).
+bool WheelFreeSpinAvailable(const Json& entry, int64_t now);
+
 // The JSON key of a statistic named by its category ("expPoints" → "experiencePoints"), or
 // empty when the name is not a statistic.
 std::string StatKey(const std::string& category);

@@ -9,6 +9,7 @@
 #include "scripts/ads_scripts.h"
 #include "scripts/main_scripts.h"
 #include "scripts/quests_scripts.h"
+#include "scripts/reward_scripts.h"
 #include "scripts/signin_scripts.h"
 #include "scripts/testing_scripts.h"
 #include "scripts/vip_scripts.h"
@@ -26,6 +27,7 @@ DevServer::DevServer(DevServerOptions options)
   scripts::RegisterAdsScripts(*backend_);
   scripts::RegisterVipScripts(*backend_);
   scripts::RegisterQuestsScripts(*backend_);
+  scripts::RegisterRewardScripts(*backend_, options_.rooms.rooms.seed);
   if (backend_->testing()) scripts::RegisterTestingScripts(*backend_);
   // Later features register their services, scripts and sockets here.
   if (!options_.rooms.rooms.log) options_.rooms.rooms.log = options_.backend.log;

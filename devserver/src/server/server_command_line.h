@@ -19,7 +19,7 @@ struct ServerCommandLine {
   bool quiet = false;                             // --quiet: no request log on stderr
   bool testing = false;                           // --testing: the scripts end-to-end tests use
   uint16_t room_port = 0;                         // --room-port N: the room server (0: a free port)
-  std::optional<uint64_t> seed;                   // the rooms' deals and computer players
+  std::optional<uint64_t> seed;                   // deals, computer players, box and wheel draws
   std::optional<int64_t> fill_ms;         // --fill-seconds S: matchmaking lobbies' fill time
   std::optional<double> room_time_scale;  // --room-time-scale F: see room::ScaleTableWaits
 };

@@ -21,6 +21,8 @@
 #include "match/room_based_lobby.h"
 #include "match/room_tiers_menu.h"
 #include "match/rooms_menus.h"
+#include "progression/live_events/wheel_menu.h"
+#include "progression/loot_boxes/loot_boxes_menu.h"
 #include "social/profile/ui_profile_holder.h"
 #include "store/store_menu.h"
 #include "tutorial/helper_dialogue_menu.h"
@@ -448,7 +450,7 @@ void AddStaticLayer(Transform& uiRoot, HomeMenu* home, RoomTiersSelectionMenu* t
   AddCollectionsBadge(toggles.back().MenuComponent.get(), toggles.back().Button.get());
   section(MainMenuBtnType::OnlinePlayers, AddSectionMenu(uiRoot, "OnlinePlayersMenu"), true);
   section(MainMenuBtnType::Leagues, AddSectionMenu(uiRoot, "LeaguesMenu"), true);
-  section(MainMenuBtnType::OpenPacks, AddSectionMenu(uiRoot, "LootBoxesMenu"), false);
+  section(MainMenuBtnType::OpenPacks, AddLootBoxesMenu(uiRoot), false);
   Menu* leaderboardsMenu = AddSectionMenu(uiRoot, "LeaderboardsMainMenu");
 
   auto* layer = g->AddComponent<StaticLayerMenu>();
@@ -585,6 +587,12 @@ void BuildMenuScene() {
   }
   AddTutorialMenus(uiRoot, tutorials, home);
   AddVipJarMenu(uiRoot, home);
+  // The lucky wheel's screen opens from its home-screen button.
+  LiveEvents::UI::WheelMenu* wheel = AddWheelMenu(uiRoot);
+  ui::Button* wheelButton = Button(home->transform(), "Wheel", "MM_WHEEL");
+  AddClickFeedback(*wheelButton);
+  wheelButton->onClick->Add(
+      wheel, [wheel] { wheel->Open(); }, "OpenWheel");
   AddStaticLayer(uiRoot, home, tiers, rooms, tutorials, chatTopics);
   AddQuestsScreens(uiRoot, home);
   AddShellScreens(uiRoot, home);

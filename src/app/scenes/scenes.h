@@ -16,6 +16,10 @@ class HomeMenu;
 class RewardsAnimMenu;
 class HomeMenu;
 class Menu;
+class LootBoxesMenu;
+namespace LiveEvents::UI {
+class WheelMenu;
+}
 
 class AvatarsLoader;
 class UI_Frame;
@@ -122,6 +126,9 @@ void AddCollectionsBadge(Menu* collections, ui::Button* button);
 void AddVipJarMenu(engine::Transform& uiRoot, HomeMenu* home);
 // The rewards menu of the end of a match (game scenes).
 RewardsAnimMenu* AddRewardsAnimMenu(engine::Transform& root, const std::string& name, bool win);
+// The loot boxes menu with its reveal templates, and the spin wheel's screen (menu scene).
+LootBoxesMenu* AddLootBoxesMenu(engine::Transform& uiRoot);
+LiveEvents::UI::WheelMenu* AddWheelMenu(engine::Transform& uiRoot);
 // The reward views of the reward lists (installed by the first scene).
 void InstallRewardViews();
 
