@@ -136,6 +136,12 @@ void OlderGames::Register() {
   backend_.RegisterGsEvent("action_ArenaPlayGame", creator("arena"));
   backend_.RegisterGsEvent("action_CreateWelcomeGame", creator("prologue"));
 
+  backend_.RegisterGsEvent("play_SkipWelcomeGame", [this](CallContext& ctx, const Json& a) {
+    Game& game = Own(ctx.profile_id, a);
+    if (game.type != "prologue") throw Failure(403, kNotAllowed, "not a welcome game");
+    CountWelcomeGame(game);
+    return Json::object();
+  });
   backend_.RegisterGsEvent("action_bid", [this](CallContext& ctx, const Json& a) {
     Act(ctx.profile_id, a, "SUBMIT_BIDDING",
         {{"biddingType", cloud::OptString(a, "biddingType")},
@@ -589,7 +595,17 @@ room::TimerQueue& OlderGames::Clock() {
 
 void OlderGames::MemberGone(const std::string&, int) {}
 
+void OlderGames::CountWelcomeGame(Game& game) {
+  if (game.type != "prologue" || game.welcome_counted) return;
+  game.welcome_counted = true;
+  backend_.users().AddStat(game.profile_id, "welcomeGames", 1);
+  Log("older welcome game " + game.id + " counted for " + game.profile_id);
+}
+
 void OlderGames::MatchEnded(const room::RoomOutcome& outcome) {
+  if (outcome.finished)
+    for (auto& [profile, game] : games_)
+      if (game.id == outcome.room_id) CountWelcomeGame(game);
   Log("older game " + outcome.room_id + (outcome.finished ? " played to the end" : " given up"));
 }
 

@@ -44,6 +44,8 @@ using cloud::Json;
 //   "action_SendEmoji" {"challengeID", "emojiIndex", "senderIndex", "targetIndex"} and
 //       "action_SendExpression" {"challengeID", "expressionID", "senderIndex"}
 //   "action_GetLostMessages" {"challengeID", "lostPriorities"} -> {"lostMessages": [...]}
+//   "play_SkipWelcomeGame" {"challengeID"}: the caller's welcome game counts as played (the
+//       match goes on; the seat's turns run out and are played for it)
 //   "action_removePlayer" / "action_ForceRemovePlayer" {"challengeID", "playerIDToRemove"}:
 //       only the caller can be removed from these games (it leaves)
 //       (in a private room: the owner removes anyone, a member only itself)
@@ -98,6 +100,7 @@ class OlderGames : public room::RoomHost {
     std::shared_ptr<room::Room> room;  // shared by the members of a private room
     std::shared_ptr<Link> link;
     int seat = 0;
+    bool welcome_counted = false;  // a welcome game counted in the user's "welcomeGames"
   };
   // A private room waiting for its start.
   struct PrivateRoom {
@@ -115,6 +118,9 @@ class OlderGames : public room::RoomHost {
   void Act(const std::string& profileId, const Json& attributes, const std::string& op, Json data);
   Json ListChallenges(const std::string& profileId, const std::string& shortCode);
   void End(const std::string& profileId);
+  // A welcome game played to its end or skipped counts once in the account's statistics,
+  // so that the client offers it to the account only once.
+  void CountWelcomeGame(Game& game);
 
   void RegisterPrivateRooms();
   PrivateRoom& RoomOf(const Json& attributes);

@@ -57,6 +57,8 @@ void BuildGameScene();
 void BuildArenaGameScene();
 void BuildLeaguesGameScene();
 void BuildCupGameScene();
+// The welcome game's table (welcome_game_scene.cpp).
+void BuildWelcomeGameScene();
 void BuildMenuScene();
 // The tutorial scene: the table of a match, without a match, with the lessons laid over it.
 void BuildTutorialScene();
