@@ -3,6 +3,7 @@
 #include "account/account_popups.h"
 #include "account/inventory.h"
 #include "account/local_user_loader.h"
+#include "account/statistics.h"
 #include "account/user.h"
 #include "engine/log.h"
 #include "foundation/arabic_helper.h"
@@ -177,6 +178,11 @@ void EndGameVizudoMenu::EndVizudoOnboarding() {
         loader, &LocalUserLoader::UpdateOnboardingAfterOldUserLogin);
   LocalUserLoader::OnFirstTimeOpenFinished();
   TutorialManager::SaveWelcomeGameProgress();
+  // The server has counted the game; the phone's copy of the statistics counts it too, so
+  // that the home screen does not offer it again before the next reload.
+  if (const auto& user = LocalUserLoader::User;
+      user && user->Stats && user->Stats->WelcomeGames < 1)
+    user->Stats->WelcomeGames = 1;
   if (auto* onboarding = Onboarding::OnboardingListners::Instance())
     onboarding->OnVizudoGameRewardClaimed.Invoke();
 }
