@@ -15,6 +15,7 @@
 #include "table/ui_game_play_manager.h"
 #include "table/win_lose_menu.h"
 #include "tutorial/end_game_vizudo_menu.h"
+#include "tutorial/onboarding_home_menu.h"
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/vizudo_welcome_menu.h"
 #include "tutorial/welcome_gamplay_manager.h"
@@ -60,6 +61,43 @@ class WelcomeGameRunTest : public ProgramRunTest {
   static VizudoWelcomeMenu* WelcomeInvitation() {
     auto* menu = engine::FindObjectOfType<VizudoWelcomeMenu>(true);
     return menu && menu->IsOpen ? menu : nullptr;
+  }
+
+  // The home onboarding, when it is open.
+  static Onboarding::OnboardingHomeMenu* HomeOnboarding() {
+    auto* menu = engine::FindObjectOfType<Onboarding::OnboardingHomeMenu>(true);
+    return menu && menu->IsOpen ? menu : nullptr;
+  }
+
+  // Next on every home step, then the play-now step's way out.
+  void WalkTheHomeOnboarding() {
+    ASSERT_TRUE(PumpUntil([] { return HomeOnboarding() != nullptr; }))
+        << "the home onboarding does not follow the welcome game";
+    Onboarding::OnboardingHomeMenu* menu = HomeOnboarding();
+    int nexts = 0;
+    int cooldown = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+      if (cooldown > 0) {
+        --cooldown;
+        return false;
+      }
+      if (HomeOnboarding()) {
+        const int32_t step = menu->currentOnboardingPart;
+        if (step >= 0 && step < int32_t(menu->OnboardingScreenParts.size()) &&
+            TapReachable(menu->OnboardingScreenParts[size_t(step)].NextButton)) {
+          ++nexts;
+          cooldown = 10;
+        }
+        return false;
+      }
+      return true;
+    })) << "the home steps did not end";
+    EXPECT_EQ(nexts, int(menu->OnboardingScreenParts.size()));
+    Onboarding::OnboardingPlayNow* playNow = menu->playNowOnboarding.get();
+    ASSERT_NE(playNow, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return TapReachable(playNow->roomTicketPart.SkipButton); }))
+        << "the play-now step does not offer its way out";
+    EXPECT_TRUE(PumpUntil([&] { return !playNow->IsOpen; }, 5));
   }
 
   int WelcomeGamesOnTheServer() const {
@@ -152,15 +190,19 @@ TEST_F(WelcomeGameRunTest, AFreshInstallPlaysTheWelcomeGameOnceAndLaterStartsGoH
   EXPECT_EQ(engine::PlayerPrefs::GetInt(SettingsManager::CARD_CONT_KEY, -1),
             static_cast<int>(CardPlayController::Tabbing));
   EXPECT_FALSE(TutorialManager::IsFirstTimeVizudoGame());
-  // Home again, the invitation is not made once more.
-  EXPECT_FALSE(PumpUntil([] { return WelcomeInvitation() != nullptr; }, 3));
+  // Home again, the invitation is not made once more: the home onboarding follows, and
+  // its steps lead to the play-now step, whose way out ends it.
+  ASSERT_NO_FATAL_FAILURE(WalkTheHomeOnboarding());
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(Onboarding::OnboardingHomeMenu::PPKEY_HOME_MENU, 0), 1);
+  EXPECT_EQ(WelcomeInvitation(), nullptr);
+  EXPECT_FALSE(PumpUntil([] { return WelcomeInvitation() != nullptr || HomeOnboarding(); }, 3));
 
   // The next start (the server's count, read at sign-in) goes straight home.
   StartApp();
   ASSERT_TRUE(ReachesScene("MenuScene")) << "stuck in " << ActiveScene();
   ASSERT_TRUE(PumpUntil([&] { return WelcomeGamesOnTheServer() >= 0; }));
   EXPECT_EQ(WelcomeGamesOnTheServer(), 1);
-  EXPECT_FALSE(PumpUntil([] { return WelcomeInvitation() != nullptr; }, 3));
+  EXPECT_FALSE(PumpUntil([] { return WelcomeInvitation() != nullptr || HomeOnboarding(); }, 4));
 
   // Without the phone's own record (a reinstall keeps only the device's sign-in), the
   // account's count on the server still decides.

@@ -525,6 +525,7 @@ void AddShellScreens(Transform& uiRoot, HomeMenu* home) {
   item.MenuComponent = engine::Ref<Menu>(hostWelcome);
   item.OpenDelay = 0;
   queue->MenuItems.push_back(item);
+  AddOnboardingScreens(uiRoot, home, queue);
 
   BackButtonManager* back = AddBackButton({});
   back->BackButtonActions.push_back([back, settings, home] {

@@ -12,6 +12,8 @@ class BackButtonManager;
 class SettingsPopup;
 class StoreMenu;
 class RewardsAnimMenu;
+class HomeMenu;
+class PriorityMenusDisplayer;
 
 class AvatarsLoader;
 class UI_Frame;
@@ -59,6 +61,9 @@ void BuildLeaguesGameScene();
 void BuildCupGameScene();
 // The welcome game's table (welcome_game_scene.cpp).
 void BuildWelcomeGameScene();
+// The main menu's onboarding screens, the home ones queued on the home screen
+// (onboarding_screens.cpp).
+void AddOnboardingScreens(engine::Transform& uiRoot, HomeMenu* home, PriorityMenusDisplayer* queue);
 void BuildMenuScene();
 // The tutorial scene: the table of a match, without a match, with the lessons laid over it.
 void BuildTutorialScene();
