@@ -56,7 +56,8 @@ void EndGameVizudoMenu::Start() {
       if (self) self->OnClickedNextPart3();
     };
   }
-  ShowStep(0);
+  // Opened before its first frame, the menu keeps the step it opened on.
+  if (_step == 0) ShowStep(0);
 }
 
 void EndGameVizudoMenu::OnDestroy() {
