@@ -140,6 +140,9 @@ void OlderGames::Register() {
     Game& game = Own(ctx.profile_id, a);
     if (game.type != "prologue") throw Failure(403, kNotAllowed, "not a welcome game");
     CountWelcomeGame(game);
+    // The rest of the match is played for the user at the computer players' pace, so the
+    // skipped game reaches its end (and its result screen) soon.
+    game.room->Operation(game.seat, "AUTOPLAY_SEAT", Json::object());
     return Json::object();
   });
   backend_.RegisterGsEvent("action_bid", [this](CallContext& ctx, const Json& a) {

@@ -44,8 +44,8 @@ using cloud::Json;
 //   "action_SendEmoji" {"challengeID", "emojiIndex", "senderIndex", "targetIndex"} and
 //       "action_SendExpression" {"challengeID", "expressionID", "senderIndex"}
 //   "action_GetLostMessages" {"challengeID", "lostPriorities"} -> {"lostMessages": [...]}
-//   "play_SkipWelcomeGame" {"challengeID"}: the caller's welcome game counts as played (the
-//       match goes on; the seat's turns run out and are played for it)
+//   "play_SkipWelcomeGame" {"challengeID"}: the caller's welcome game counts as played, and
+//       a computer player plays the caller's seat to the end (the caller is told all of it)
 //   "action_removePlayer" / "action_ForceRemovePlayer" {"challengeID", "playerIDToRemove"}:
 //       only the caller can be removed from these games (it leaves)
 //       (in a private room: the owner removes anyone, a member only itself)
