@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iostream>
 #include <string>
 
 #include "account/local_user_loader.h"
@@ -9,7 +10,9 @@
 #include "app/autoplay/screen.h"
 #include "app/autoplay/table_autoplayer.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/prefs.h"
+#include "foundation/question_popup.h"
 #include "foundation/settings_manager.h"
 #include "integration/program_run_fixture.h"
 #include "table/ui_game_play_manager.h"
@@ -107,6 +110,9 @@ class WelcomeGameRunTest : public ProgramRunTest {
   }
 
   struct Run {
+    // Skip the game once the table is dealt, confirming the question.
+    bool skip = false;
+    bool skipped = false;
     bool nextTapped = false;
     bool choiceMade = false;
     bool dialogueShown = false;
@@ -123,7 +129,7 @@ class WelcomeGameRunTest : public ProgramRunTest {
     bool choiceWasOpen = false;
     const bool home = PumpUntil(
         [&] {
-          if (ActiveScene() == "MenuScene" && run.dialogueShown) return true;
+          if (ActiveScene() == "MenuScene") return true;
           auto* table = engine::FindObjectOfType<WelcomeGamplayManager>(true);
           if (!table) return false;
           if (cooldown > 0) {
@@ -134,6 +140,14 @@ class WelcomeGameRunTest : public ProgramRunTest {
             if (done) cooldown = 10;
             return done;
           };
+          if (run.skip && !run.skipped) {
+            if (tapped(TapReachable(table->b_skip))) return false;
+            for (QuestionPopup* question : engine::FindObjectsOfType<QuestionPopup>(false))
+              if (question->IsOpen && tapped(TapReachable(question->b_confirm))) {
+                run.skipped = true;
+                return false;
+              }
+          }
           // The opening conversation: its next button cuts a line short.
           if (tapped(TapReachable(table->b_fullScreenNext))) {
             run.nextTapped = true;
@@ -163,12 +177,19 @@ class WelcomeGameRunTest : public ProgramRunTest {
             tapped(TapReachable(hud->winLoseScreen->b_exit));
             return false;
           }
-          player.Step();
+          if (!run.skip) player.Step();
           return false;
         },
         WelcomeLimitSeconds());
+    if (!home || !run.dialogueShown) {
+      // The client's last words, to tell where it stopped.
+      const auto& entries = engine::Logger::Instance().Entries();
+      for (size_t i = entries.size() > 40 ? entries.size() - 40 : 0; i < entries.size(); ++i)
+        std::cout << "  log: " << entries[i].message << "\n";
+    }
     ASSERT_TRUE(home) << "stuck in " << ActiveScene() << " after " << player.cardsPlayed
                       << " cards";
+    ASSERT_TRUE(run.dialogueShown) << "back home without the host's dialogue";
   }
 };
 
@@ -211,6 +232,26 @@ TEST_F(WelcomeGameRunTest, AFreshInstallPlaysTheWelcomeGameOnceAndLaterStartsGoH
   ASSERT_TRUE(ReachesScene("MenuScene")) << "stuck in " << ActiveScene();
   EXPECT_TRUE(TutorialManager::IsFirstTimeVizudoGame());
   EXPECT_FALSE(PumpUntil([] { return WelcomeInvitation() != nullptr; }, 3));
+}
+
+// A skip, confirmed, clears the table; the server plays the rest for the user, and the
+// result screen and the host's dialogue still lead home. The skip counts on the server.
+TEST_F(WelcomeGameRunTest, ASkippedWelcomeGameStillEndsWithTheHostsDialogueAndCounts) {
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene")) << "stuck in " << ActiveScene();
+  ASSERT_TRUE(PumpUntil([] { return WelcomeInvitation() != nullptr; }));
+  ASSERT_TRUE(PumpUntil([] { return TapReachable(WelcomeInvitation()->b_startWelcomeGame); }));
+  ASSERT_TRUE(ReachesScene("WelcomeGameScene")) << "stuck in " << ActiveScene();
+  Run run;
+  run.skip = true;
+  ASSERT_NO_FATAL_FAILURE(PlayTheWelcomeGame(run));
+  EXPECT_TRUE(run.skipped);
+  EXPECT_TRUE(run.dialogueShown);
+  EXPECT_FALSE(TutorialManager::IsFirstTimeVizudoGame());
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene")) << "stuck in " << ActiveScene();
+  ASSERT_TRUE(PumpUntil([&] { return WelcomeGamesOnTheServer() >= 0; }));
+  EXPECT_EQ(WelcomeGamesOnTheServer(), 1);
 }
 
 }  // namespace

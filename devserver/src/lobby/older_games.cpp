@@ -19,6 +19,7 @@ using cloud::Failure;
 namespace {
 
 constexpr int kInitingStatus = 1;
+constexpr int kWelcomeMatchTarget = 1;
 
 uint64_t MixSeed(uint64_t seed, uint64_t n) {
   uint64_t z = seed + 0x9E3779B97F4A7C15ULL * (n + 1);
@@ -36,6 +37,8 @@ Json Settings(const Json& roomInfo, const std::string& type, const std::string& 
     }
   }
   out["gameType"] = type;
+  // The welcome game is a short scripted first match: its first round decides it.
+  if (type == "prologue") out["matchTarget"] = kWelcomeMatchTarget;
   out["password"] = "";
   out["ownerID"] = owner;
   return out;

@@ -93,6 +93,8 @@ bool DevOption(const Json& settings, const char* key) {
 }
 
 constexpr std::string_view kRefusedBadData = "BadData";
+// How long a seat its member handed to the computer waits before each move.
+constexpr int64_t kAutoplayThinkMs = 2000;
 // Thrown emojis have the effects 0 to 32.
 constexpr int64_t kThrownEmojis = 33;
 constexpr size_t kMaxExpressionName = 64;
@@ -124,6 +126,10 @@ struct Room::State {
     o.seed = seed;
     const Json settings = Json::parse(setup.settings_json, nullptr, false);
     o.free_play = settings.is_object() && SettingInt(settings, "isFreePlay", 0) == 1;
+    // The server's own games may be shorter (the welcome game: one round decides it).
+    if (settings.is_object())
+      o.rules.match_target = std::clamp(SettingInt(settings, "matchTarget", o.rules.match_target),
+                                        1, o.rules.match_target);
     return o;
   }
 
@@ -419,7 +425,11 @@ struct Room::State {
       Seat& seat = seats[s];
       if (seat.prompt.key.empty()) continue;
       int64_t at = seat.prompt.ready_ms;
-      if (seat.PlayedByComputer()) {
+      if (seat.autoplay && seat.IsMember()) {
+        // Slower than the computer players: the member's table, which still hears every
+        // move, keeps up without animating.
+        at += std::max(t.bot_think_ms, kAutoplayThinkMs);
+      } else if (seat.PlayedByComputer()) {
         at += t.bot_think_ms;
       } else if (cheat_call) {
         at += t.cheat_call_seconds * int64_t{1000} + t.turn_grace_ms;
