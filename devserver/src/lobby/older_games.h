@@ -35,7 +35,8 @@ using cloud::Json;
 //
 // Events (attributes; answers in "scriptData"):
 //   "action_CreateTrainingGame" {"roomInfo"}, "action_ArenaPlayGame", "action_CreateWelcomeGame"
-//       -> {"challengeID", "roomInfo", "chalStatus"}; a new game ends the user's last one
+//       -> {"challengeID", "roomInfo", "chalStatus"}; a new game ends the user's last one;
+//       the welcome game is decided by its first round
 //   "action_bid" {"challengeID", "biddingType", "hukumColor"}
 //   "action_playCard" {"challengeID", "cardHandIndex", "selectedProjects"}
 //   "action_sawa" {"challengeID", "sawaTaker"}, "action_cheatCall" {"challengeID",
