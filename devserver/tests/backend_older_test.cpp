@@ -139,6 +139,39 @@ TEST_F(OlderBackendTest, ScriptMessagesReachTheUsersSockets) {
   }
 }
 
+// A welcome game counts once in the account's statistics when it is skipped (or played to
+// its end), so that a reinstall is not offered it again; only the caller's own welcome game
+// can be skipped.
+TEST_F(OlderBackendTest, AWelcomeGameCountsOnceInTheAccountsStatistics) {
+  const Json auth = Gs({{"type", "deviceAuthentication"}, {"deviceId", "dev-w"}});
+  const std::string token = auth["authToken"];
+  const std::string profile = auth["userId"];
+  auto event = [&](const char* key, const Json& attributes) {
+    return Gs({{"type", "event"}, {"eventKey", key}, {"attributes", attributes}}, token);
+  };
+  auto welcomeGames = [&] {
+    return server().Call([&] {
+      return server().backend().users().Section(profile, "stats").value("welcomeGames", 0);
+    });
+  };
+  const Json created = event("action_CreateWelcomeGame", Json::object());
+  ASSERT_TRUE(created["scriptData"].contains("challengeID")) << created.dump();
+  const std::string id = created["scriptData"]["challengeID"];
+  EXPECT_EQ(welcomeGames(), 0);
+
+  EXPECT_FALSE(event("play_SkipWelcomeGame", {{"challengeID", id}}).contains("error"));
+  EXPECT_EQ(welcomeGames(), 1);
+  EXPECT_FALSE(event("play_SkipWelcomeGame", {{"challengeID", id}}).contains("error"));
+  EXPECT_EQ(welcomeGames(), 1) << "a skip counts once";
+
+  EXPECT_TRUE(event("play_SkipWelcomeGame", {{"challengeID", "gs-none"}}).contains("error"));
+  const Json training = event("action_CreateTrainingGame", {{"roomInfo", Json::object()}});
+  const std::string trainingId = training["scriptData"]["challengeID"];
+  EXPECT_TRUE(event("play_SkipWelcomeGame", {{"challengeID", trainingId}}).contains("error"))
+      << "a training game is not a welcome game";
+  EXPECT_EQ(welcomeGames(), 1);
+}
+
 TEST_F(OlderBackendTest, PrivateRoomRequestsRefuseWhatIsOutOfRange) {
   const std::string token =
       Gs({{"type", "deviceAuthentication"}, {"deviceId", "dev-r"}})["authToken"];

@@ -334,6 +334,20 @@ TEST(RoomMatch, AMemberIdleForAWholeRoundIsKickedAndAComputerPlayerTakesTheSeat)
   }
 }
 
+// A member who hands its seat to the computer (a skipped welcome game) is played for at a
+// computer player's pace, is never kicked for it, and hears the match to its end.
+TEST(RoomMatch, ASeatHandedToTheComputerIsPlayedForToTheEnd) {
+  Table table;
+  table.Open(RoomSetupOf("room-a", 4, Settings(), 21), {Policy{}, Policy{.seed = 2, .idle = true}});
+  table.ConnectAll();
+  table.Send(1, Envelope("AUTOPLAY_SEAT", "p1", "room-a"));
+  EXPECT_TRUE(table.PlayToEnd());
+  table.Pump();
+  EXPECT_EQ(table.P(1).Count("YouWereKicked"), 0);
+  EXPECT_FALSE(table.links[1]->closed);
+  EXPECT_GT(table.P(1).SubCount("RoundFinished"), 0);
+}
+
 TEST(RoomMatch, AReconnectingMemberGetsTheStateAndItsPromptAndTheMatchGoesOn) {
   // Dropped while asked to bid, and while asked to play; on a slow table, away for longer
   // than the 20 s after which clients drop a message.

@@ -13,6 +13,7 @@
 #include "foundation/general_events_holder.h"
 #include "foundation/home_menu.h"
 #include "foundation/popups_manager.h"
+#include "match/challenge_manager.h"
 #include "match/connection_manager.h"
 #include "match/vs_menu.h"
 #include "progression/reward.h"
@@ -216,4 +217,50 @@ bool TutorialManager::IsFirstTimeVizudoGame() {
 
 void TutorialManager::SaveWelcomeGameProgress() {
   engine::PlayerPrefs::SetInt(PPKEY_PLAYED_WELCOME_GAME, 1);
+}
+
+void TutorialManager::Req_CreateVizudoGame() {
+  // One creation at a time: a second press while one is on its way asks nothing more.
+  if (_vizudoGameRequested) return;
+  _vizudoGameRequested = true;
+  engine::Ref<TutorialManager> self(this);
+  Invoke("DelayedVizudoGameCreate", kVizudoGameCreateDelay, [self] {
+    if (self) self->DelayedVizudoGameCreate();
+  });
+}
+
+void TutorialManager::DelayedVizudoGameCreate() {
+  auto* challenges = ChallengeManager::Instance();
+  if (!challenges) {
+    _vizudoGameRequested = false;
+    engine::Debug::LogWarning("No challenge manager to create the welcome game");
+    return;
+  }
+  engine::Ref<TutorialManager> self(this);
+  challenges->Req_CreateWelcomeGame([self] {
+    if (!self) return;
+    self->_vizudoGameRequested = false;
+    if (auto* manager = ChallengeManager::Instance())
+      manager->OnVizudoGameReadyToBeCreated.RemoveListener(self.get(),
+                                                           &TutorialManager::Req_CreateVizudoGame);
+  });
+}
+
+void TutorialManager::PrepareMainMenuTutorial() {
+  LocalUserLoader::OnUserDataReloaded.RemoveListener(this,
+                                                     &TutorialManager::AddCreateVizudoGameListener);
+  LocalUserLoader::OnUserDataReloaded.AddListener(
+      this, &TutorialManager::AddCreateVizudoGameListener, "AddCreateVizudoGameListener");
+  _hitNoFlag = true;
+}
+
+void TutorialManager::AddCreateVizudoGameListener() {
+  if (!_hitNoFlag) return;
+  _hitNoFlag = false;
+  if (auto* manager = ChallengeManager::Instance()) {
+    manager->OnVizudoGameReadyToBeCreated.RemoveListener(this,
+                                                         &TutorialManager::Req_CreateVizudoGame);
+    manager->OnVizudoGameReadyToBeCreated.AddListener(this, &TutorialManager::Req_CreateVizudoGame,
+                                                      "Req_CreateVizudoGame");
+  }
 }

@@ -77,11 +77,25 @@ class TutorialManager : public Singleton<TutorialManager> {
   static bool IsFirstTimeVizudoGame();
   // Stores that the welcome game counts as played.
   static void SaveWelcomeGameProgress();
+  // The welcome game is created 1 s later (DelayedVizudoGameCreate).
+  void Req_CreateVizudoGame();
+  // Asks the challenge manager for the welcome game; once answered, Req_CreateVizudoGame
+  // no longer listens to the challenge manager's OnVizudoGameReadyToBeCreated.
+  void DelayedVizudoGameCreate();
+  // The next reload of the user's data makes the welcome game wait for the challenge
+  // manager's OnVizudoGameReadyToBeCreated.
+  void PrepareMainMenuTutorial();
+  void AddCreateVizudoGameListener();
+  static constexpr float kVizudoGameCreateDelay = 1.0f;
 
  private:
   void OnCompletionAnswer(int32_t lesson, const CustomDelegates::ErrorResult& error,
                           const RewardsList& rewards);
   bool _requestInFlight = false;
+  // Set by PrepareMainMenuTutorial, taken once by AddCreateVizudoGameListener.
+  bool _hitNoFlag = false;
+  // The welcome game's creation was asked for and not yet answered.
+  bool _vizudoGameRequested = false;
   // The reward of a first completion is shown and not yet confirmed.
   bool _awaitingConfirm = false;
 };

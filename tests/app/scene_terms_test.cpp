@@ -59,7 +59,7 @@ TEST_F(SceneTermsTest, EveryTermTheScenesShowHasATextInEveryLanguage) {
   std::map<std::string, std::string> used;
   std::map<std::string, std::set<std::string>> missing;  // term -> languages without it
   for (const char* scene : {"InitScene", "LoadingScene", "MenuScene", "GameScene",
-                            "MaintenanceScene", "MenuSceneUGUI"}) {
+                            "MaintenanceScene", "MenuSceneUGUI", "WelcomeGameScene"}) {
     engine::SceneManager::LoadScene(scene);
     // The scene is built and its components have started (some set their terms then).
     Frames(3);

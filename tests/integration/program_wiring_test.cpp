@@ -41,8 +41,8 @@ const std::set<std::string> kKnownGaps = {
     "MatchShell::updateVsScreen",
     // Scenes.
     "MiniGame_FingerSoccer",
-    "TestingSimulators",  // the developer options' simulators scene
-    "WelcomeGameScene",
+    // the developer options' simulators scene
+    "TestingSimulators",
 };
 
 // The scene names that the program's sources load by name, as literals.

@@ -19,6 +19,7 @@ using cloud::Failure;
 namespace {
 
 constexpr int kInitingStatus = 1;
+constexpr int kWelcomeMatchTarget = 1;
 
 uint64_t MixSeed(uint64_t seed, uint64_t n) {
   uint64_t z = seed + 0x9E3779B97F4A7C15ULL * (n + 1);
@@ -36,6 +37,8 @@ Json Settings(const Json& roomInfo, const std::string& type, const std::string& 
     }
   }
   out["gameType"] = type;
+  // The welcome game is a short scripted first match: its first round decides it.
+  if (type == "prologue") out["matchTarget"] = kWelcomeMatchTarget;
   out["password"] = "";
   out["ownerID"] = owner;
   return out;
@@ -137,6 +140,15 @@ void OlderGames::Register() {
   backend_.RegisterGsEvent("action_ArenaPlayGame", creator("arena"));
   backend_.RegisterGsEvent("action_CreateWelcomeGame", creator("prologue"));
 
+  backend_.RegisterGsEvent("play_SkipWelcomeGame", [this](CallContext& ctx, const Json& a) {
+    Game& game = Own(ctx.profile_id, a);
+    if (game.type != "prologue") throw Failure(403, kNotAllowed, "not a welcome game");
+    CountWelcomeGame(game);
+    // The rest of the match is played for the user at the computer players' pace, so the
+    // skipped game reaches its end (and its result screen) soon.
+    game.room->Operation(game.seat, "AUTOPLAY_SEAT", Json::object());
+    return Json::object();
+  });
   backend_.RegisterGsEvent("action_bid", [this](CallContext& ctx, const Json& a) {
     Act(ctx.profile_id, a, "SUBMIT_BIDDING",
         {{"biddingType", cloud::OptString(a, "biddingType")},
@@ -597,6 +609,13 @@ room::TimerQueue& OlderGames::Clock() {
 
 void OlderGames::MemberGone(const std::string&, int) {}
 
+void OlderGames::CountWelcomeGame(Game& game) {
+  if (game.type != "prologue" || game.welcome_counted) return;
+  game.welcome_counted = true;
+  backend_.users().AddStat(game.profile_id, "welcomeGames", 1);
+  Log("older welcome game " + game.id + " counted for " + game.profile_id);
+}
+
 void OlderGames::MatchEnded(const room::RoomOutcome& outcome) {
   for (auto& [profile, game] : games_) {
     if (game.id != outcome.room_id || game.type != "arena" || game.recorded) continue;
@@ -604,6 +623,9 @@ void OlderGames::MatchEnded(const room::RoomOutcome& outcome) {
     // The user's team is its seat's (seat 0: the first team).
     arena_.Record(profile, outcome.finished && outcome.winner_team == game.seat % 2);
   }
+  if (outcome.finished)
+    for (auto& [profile, game] : games_)
+      if (game.id == outcome.room_id) CountWelcomeGame(game);
   Log("older game " + outcome.room_id + (outcome.finished ? " played to the end" : " given up"));
 }
 

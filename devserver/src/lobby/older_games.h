@@ -38,7 +38,8 @@ using cloud::Json;
 //   "action_CreateTrainingGame" {"roomInfo"}, "action_ArenaPlayGame", "action_CreateWelcomeGame"
 //       -> {"challengeID", "roomInfo", "chalStatus"}; a new game ends the user's last one
 //       (an arena game only during the user's arena run that is not over: Arena; its end
-//       is the run's win or loss, and a game left or ended before its end is a loss)
+//       is the run's win or loss, and a game left or ended before its end is a loss); the
+//       welcome game is decided by its first round
 //   "action_bid" {"challengeID", "biddingType", "hukumColor"}
 //   "action_playCard" {"challengeID", "cardHandIndex", "selectedProjects"}
 //   "action_sawa" {"challengeID", "sawaTaker"}, "action_cheatCall" {"challengeID",
@@ -47,6 +48,8 @@ using cloud::Json;
 //   "action_SendEmoji" {"challengeID", "emojiIndex", "senderIndex", "targetIndex"} and
 //       "action_SendExpression" {"challengeID", "expressionID", "senderIndex"}
 //   "action_GetLostMessages" {"challengeID", "lostPriorities"} -> {"lostMessages": [...]}
+//   "play_SkipWelcomeGame" {"challengeID"}: the caller's welcome game counts as played, and
+//       a computer player plays the caller's seat to the end (the caller is told all of it)
 //   "action_removePlayer" / "action_ForceRemovePlayer" {"challengeID", "playerIDToRemove"}:
 //       only the caller can be removed from these games (it leaves)
 //       (in a private room: the owner removes anyone, a member only itself)
@@ -101,7 +104,8 @@ class OlderGames : public room::RoomHost {
     std::shared_ptr<room::Room> room;  // shared by the members of a private room
     std::shared_ptr<Link> link;
     int seat = 0;
-    bool recorded = false;  // an arena game's result is in the run
+    bool recorded = false;         // an arena game's result is in the run
+    bool welcome_counted = false;  // a welcome game counted in the user's "welcomeGames"
   };
   // A private room waiting for its start.
   struct PrivateRoom {
@@ -119,6 +123,9 @@ class OlderGames : public room::RoomHost {
   void Act(const std::string& profileId, const Json& attributes, const std::string& op, Json data);
   Json ListChallenges(const std::string& profileId, const std::string& shortCode);
   void End(const std::string& profileId);
+  // A welcome game played to its end or skipped counts once in the account's statistics,
+  // so that the client offers it to the account only once.
+  void CountWelcomeGame(Game& game);
 
   void RegisterPrivateRooms();
   PrivateRoom& RoomOf(const Json& attributes);

@@ -43,8 +43,12 @@ struct Seat {
   // This round: the member acted itself, or was played for.
   bool acted = false;
   int timeouts = 0;
+  // The member handed its seat to a computer player (a skipped welcome game): it plays at a
+  // computer player's pace, and the member stays and is told everything.
+  bool autoplay = false;
 
   bool IsMember() const { return !profile_id.empty() && !gone; }
+  bool PlayedByComputer() const { return !IsMember() || autoplay; }
 };
 
 // One "GameGeneralUpdate": the shared sub-events, and the parts only some seats get.
@@ -89,6 +93,8 @@ bool DevOption(const Json& settings, const char* key) {
 }
 
 constexpr std::string_view kRefusedBadData = "BadData";
+// How long a seat its member handed to the computer waits before each move.
+constexpr int64_t kAutoplayThinkMs = 2000;
 // Thrown emojis have the effects 0 to 32.
 constexpr int64_t kThrownEmojis = 33;
 constexpr size_t kMaxExpressionName = 64;
@@ -120,6 +126,10 @@ struct Room::State {
     o.seed = seed;
     const Json settings = Json::parse(setup.settings_json, nullptr, false);
     o.free_play = settings.is_object() && SettingInt(settings, "isFreePlay", 0) == 1;
+    // The server's own games may be shorter (the welcome game: one round decides it).
+    if (settings.is_object())
+      o.rules.match_target = std::clamp(SettingInt(settings, "matchTarget", o.rules.match_target),
+                                        1, o.rules.match_target);
     return o;
   }
 
@@ -415,7 +425,11 @@ struct Room::State {
       Seat& seat = seats[s];
       if (seat.prompt.key.empty()) continue;
       int64_t at = seat.prompt.ready_ms;
-      if (!seat.IsMember()) {
+      if (seat.autoplay && seat.IsMember()) {
+        // Slower than the computer players: the member's table, which still hears every
+        // move, keeps up without animating.
+        at += std::max(t.bot_think_ms, kAutoplayThinkMs);
+      } else if (seat.PlayedByComputer()) {
         at += t.bot_think_ms;
       } else if (cheat_call) {
         at += t.cheat_call_seconds * int64_t{1000} + t.turn_grace_ms;
@@ -431,7 +445,7 @@ struct Room::State {
     if (phase != RoomPhase::Playing || seat.prompt.key != key) return;
     seat.prompt.timer = 0;
     bool done = false;
-    if (!seat.IsMember()) {
+    if (seat.PlayedByComputer()) {
       done = BotAct(s);
     } else {
       ++seat.timeouts;
@@ -838,6 +852,17 @@ std::string Room::Operation(int seat, std::string_view op, const Json& data) {
     }
     s.host.Log("room " + s.id + ": seat " + std::to_string(seat) + " left");
     s.MemberGoes(seat);
+    if (s.phase == RoomPhase::Playing) s.ScheduleTimers();
+    return {};
+  }
+  if (op == "AUTOPLAY_SEAT") {
+    Seat& own = s.seats[seat];
+    if (!own.IsMember()) return "NotAMember";
+    if (!own.autoplay) {
+      own.autoplay = true;
+      own.bot.emplace(seat, Mix(s.seed, 400 + uint64_t(seat)));
+      s.host.Log("room " + s.id + ": seat " + std::to_string(seat) + " is played by the computer");
+    }
     if (s.phase == RoomPhase::Playing) s.ScheduleTimers();
     return {};
   }

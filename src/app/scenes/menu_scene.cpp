@@ -519,6 +519,8 @@ void AddShellScreens(Transform& uiRoot, HomeMenu* home) {
   hostWelcome->insideMenuScene = true;
   ArabicHelper::AssignKeyToLabel(templates::AddTermLabel(hostWelcome->transform(), "Text", 5),
                                  "MSG_WELCOME_GAME_INVITE");
+  hostWelcome->b_startWelcomeGame =
+      Button(hostWelcome->transform(), "StartWelcomeGame", "WTUT_START_WELCOME_GAME");
   hostWelcome->b_closeFromAnyWhere = Button(hostWelcome->transform(), "Later", "CMN_LATER");
   auto* queue =
       GameObject::Create("PriorityMenusDisplayer")->AddComponent<PriorityMenusDisplayer>();
@@ -527,6 +529,7 @@ void AddShellScreens(Transform& uiRoot, HomeMenu* home) {
   item.MenuComponent = engine::Ref<Menu>(hostWelcome);
   item.OpenDelay = 0;
   queue->MenuItems.push_back(item);
+  AddOnboardingScreens(uiRoot, home, queue);
 
   BackButtonManager* back = AddBackButton({});
   back->BackButtonActions.push_back([back, settings, home] {

@@ -32,6 +32,9 @@ void RegisterAll() {
                                       BuildLeaguesGameScene);
   engine::SceneManager::RegisterScene(std::string(EnumToString(Scenes::CupGameScene)),
                                       static_cast<int>(Scenes::CupGameScene), BuildCupGameScene);
+  engine::SceneManager::RegisterScene(std::string(EnumToString(Scenes::WelcomeGameScene)),
+                                      static_cast<int>(Scenes::WelcomeGameScene),
+                                      BuildWelcomeGameScene);
   engine::SceneManager::RegisterScene(std::string(EnumToString(Scenes::TutorialScene)),
                                       static_cast<int>(Scenes::TutorialScene), BuildTutorialScene);
   engine::SceneManager::RegisterScene(std::string(EnumToString(Scenes::MenuScene)),

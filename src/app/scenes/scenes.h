@@ -20,6 +20,7 @@ class LootBoxesMenu;
 namespace LiveEvents::UI {
 class WheelMenu;
 }
+class PriorityMenusDisplayer;
 
 class AvatarsLoader;
 class UI_Frame;
@@ -65,6 +66,11 @@ void BuildGameScene();
 void BuildArenaGameScene();
 void BuildLeaguesGameScene();
 void BuildCupGameScene();
+// The welcome game's table (welcome_game_scene.cpp).
+void BuildWelcomeGameScene();
+// The main menu's onboarding screens, the home ones queued on the home screen
+// (onboarding_screens.cpp).
+void AddOnboardingScreens(engine::Transform& uiRoot, HomeMenu* home, PriorityMenusDisplayer* queue);
 void BuildMenuScene();
 // The tutorial scene: the table of a match, without a match, with the lessons laid over it.
 void BuildTutorialScene();

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iostream>
+#include <string>
+
+#include "account/local_user_loader.h"
+#include "account/statistics.h"
+#include "account/user.h"
+#include "app/autoplay/screen.h"
+#include "app/autoplay/table_autoplayer.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "foundation/question_popup.h"
+#include "foundation/settings_manager.h"
+#include "integration/program_run_fixture.h"
+#include "table/ui_game_play_manager.h"
+#include "table/win_lose_menu.h"
+#include "tutorial/end_game_vizudo_menu.h"
+#include "tutorial/onboarding_home_menu.h"
+#include "tutorial/tutorial_manager.h"
+#include "tutorial/vizudo_welcome_menu.h"
+#include "tutorial/welcome_gamplay_manager.h"
+#include "ui/controls.h"
+#include "ui/input.h"
+
+namespace integration {
+namespace {
+
+namespace screen = app::autoplay::screen;
+
+// How long the welcome game may take on the wall clock; BALOOT_TEST_TIME_SCALE stretches it
+// for slower builds.
+double WelcomeLimitSeconds() {
+  const char* scale = std::getenv("BALOOT_TEST_TIME_SCALE");
+  const double factor = scale ? std::atof(scale) : 1.0;
+  return 240 * (factor >= 1 ? factor : 1.0);
+}
+
+// A fresh install against the local server, played as a person would: the home screen's
+// invitation starts the welcome game, the table is played through taps on what it shows,
+// and the host's dialogue at the end leads back home.
+class WelcomeGameRunTest : public ProgramRunTest {
+ protected:
+  void SetUp() override {
+    ProgramRunTest::SetUp();
+    if (IsSkipped()) return;
+    StartServer({"--testing", "--seed", "7", "--fill-seconds", "1", "--room-time-scale", "0.05"});
+  }
+
+  // Taps the object when a touch would reach it.
+  static bool TapReachable(engine::GameObject* object) {
+    if (!object || !screen::Reachable(object)) return false;
+    ui::Tap(object);
+    return true;
+  }
+  template <class C>
+  static bool TapReachable(const engine::Ref<C>& component) {
+    return component && TapReachable(&component->gameObject());
+  }
+
+  // The welcome menu of the home screen's queue, when it is open.
+  static VizudoWelcomeMenu* WelcomeInvitation() {
+    auto* menu = engine::FindObjectOfType<VizudoWelcomeMenu>(true);
+    return menu && menu->IsOpen ? menu : nullptr;
+  }
+
+  // The home onboarding, when it is open.
+  static Onboarding::OnboardingHomeMenu* HomeOnboarding() {
+    auto* menu = engine::FindObjectOfType<Onboarding::OnboardingHomeMenu>(true);
+    return menu && menu->IsOpen ? menu : nullptr;
+  }
+
+  // Next on every home step, then the play-now step's way out.
+  void WalkTheHomeOnboarding() {
+    ASSERT_TRUE(PumpUntil([] { return HomeOnboarding() != nullptr; }))
+        << "the home onboarding does not follow the welcome game";
+    Onboarding::OnboardingHomeMenu* menu = HomeOnboarding();
+    int nexts = 0;
+    int cooldown = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+      if (cooldown > 0) {
+        --cooldown;
+        return false;
+      }
+      if (HomeOnboarding()) {
+        const int32_t step = menu->currentOnboardingPart;
+        if (step >= 0 && step < int32_t(menu->OnboardingScreenParts.size()) &&
+            TapReachable(menu->OnboardingScreenParts[size_t(step)].NextButton)) {
+          ++nexts;
+          cooldown = 10;
+        }
+        return false;
+      }
+      return true;
+    })) << "the home steps did not end";
+    EXPECT_EQ(nexts, int(menu->OnboardingScreenParts.size()));
+    Onboarding::OnboardingPlayNow* playNow = menu->playNowOnboarding.get();
+    ASSERT_NE(playNow, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return TapReachable(playNow->roomTicketPart.SkipButton); }))
+        << "the play-now step does not offer its way out";
+    EXPECT_TRUE(PumpUntil([&] { return !playNow->IsOpen; }, 5));
+  }
+
+  int WelcomeGamesOnTheServer() const {
+    return LocalUserLoader::User && LocalUserLoader::User->Stats
+               ? LocalUserLoader::User->Stats->WelcomeGames
+               : -1;
+  }
+
+  struct Run {
+    // Skip the game once the table is dealt, confirming the question.
+    bool skip = false;
+    bool skipped = false;
+    bool nextTapped = false;
+    bool choiceMade = false;
+    bool dialogueShown = false;
+    int choicesOffered = 0;
+  };
+
+  // Plays the welcome game from its table to the home screen.
+  void PlayTheWelcomeGame(Run& run) {
+    app::autoplay::TableAutoPlayer::Plan plan;
+    plan.claimSawa = false;
+    plan.callCheat = false;
+    app::autoplay::TableAutoPlayer player(plan);
+    int cooldown = 0;
+    bool choiceWasOpen = false;
+    const bool home = PumpUntil(
+        [&] {
+          if (ActiveScene() == "MenuScene") return true;
+          auto* table = engine::FindObjectOfType<WelcomeGamplayManager>(true);
+          if (!table) return false;
+          if (cooldown > 0) {
+            --cooldown;
+            return false;
+          }
+          auto tapped = [&](bool done) {
+            if (done) cooldown = 10;
+            return done;
+          };
+          if (run.skip && !run.skipped) {
+            if (tapped(TapReachable(table->b_skip))) return false;
+            for (QuestionPopup* question : engine::FindObjectsOfType<QuestionPopup>(false))
+              if (question->IsOpen && tapped(TapReachable(question->b_confirm))) {
+                run.skipped = true;
+                return false;
+              }
+          }
+          // The opening conversation: its next button cuts a line short.
+          if (tapped(TapReachable(table->b_fullScreenNext))) {
+            run.nextTapped = true;
+            return false;
+          }
+          // The card-play choice: tapping, as the table player plays.
+          CardPlayOptionsMenu* choice = table->cardPlayOptionsMenu.get();
+          const bool choiceOpen = choice && choice->IsOpen;
+          if (choiceOpen && !choiceWasOpen) ++run.choicesOffered;
+          choiceWasOpen = choiceOpen;
+          if (choiceOpen) {
+            if (tapped(TapReachable(choice->b_cardTapOption))) run.choiceMade = true;
+            return false;
+          }
+          // The host's dialogue after the result screen.
+          EndGameVizudoMenu* host = table->_endGameVizudoMenu.get();
+          if (host && host->IsOpen) {
+            run.dialogueShown = true;
+            for (const auto* next : {&host->b_fullScreenNextPart11, &host->b_later,
+                                     &host->b_fullScreenNextPart2, &host->b_fullScreenNextPart3})
+              if (tapped(TapReachable(*next))) return false;
+            return false;
+          }
+          // The result screen's exit opens the host's dialogue.
+          auto* hud = UIGamePlayManager::Instance();
+          if (hud && hud->winLoseScreen && hud->winLoseScreen->IsOpen()) {
+            tapped(TapReachable(hud->winLoseScreen->b_exit));
+            return false;
+          }
+          if (!run.skip) player.Step();
+          return false;
+        },
+        WelcomeLimitSeconds());
+    if (!home || !run.dialogueShown) {
+      // The client's last words, to tell where it stopped.
+      const auto& entries = engine::Logger::Instance().Entries();
+      for (size_t i = entries.size() > 40 ? entries.size() - 40 : 0; i < entries.size(); ++i)
+        std::cout << "  log: " << entries[i].message << "\n";
+    }
+    ASSERT_TRUE(home) << "stuck in " << ActiveScene() << " after " << player.cardsPlayed
+                      << " cards";
+    ASSERT_TRUE(run.dialogueShown) << "back home without the host's dialogue";
+  }
+};
+
+TEST_F(WelcomeGameRunTest, AFreshInstallPlaysTheWelcomeGameOnceAndLaterStartsGoHome) {
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene")) << "stuck in " << ActiveScene();
+  ASSERT_TRUE(PumpUntil([] { return WelcomeInvitation() != nullptr; }))
+      << "the home screen does not invite a new user into the welcome game";
+  EXPECT_TRUE(TutorialManager::IsFirstTimeVizudoGame());
+  ASSERT_TRUE(PumpUntil([] { return TapReachable(WelcomeInvitation()->b_startWelcomeGame); }));
+  ASSERT_TRUE(ReachesScene("WelcomeGameScene")) << "stuck in " << ActiveScene();
+
+  Run run;
+  ASSERT_NO_FATAL_FAILURE(PlayTheWelcomeGame(run));
+  EXPECT_TRUE(run.nextTapped);
+  EXPECT_TRUE(run.choiceMade);
+  EXPECT_EQ(run.choicesOffered, 1);
+  // The choice is the settings' card-play preference.
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(SettingsManager::CARD_CONT_KEY, -1),
+            static_cast<int>(CardPlayController::Tabbing));
+  EXPECT_FALSE(TutorialManager::IsFirstTimeVizudoGame());
+  // Home again, the invitation is not made once more: the home onboarding follows, and
+  // its steps lead to the play-now step, whose way out ends it.
+  ASSERT_NO_FATAL_FAILURE(WalkTheHomeOnboarding());
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(Onboarding::OnboardingHomeMenu::PPKEY_HOME_MENU, 0), 1);
+  EXPECT_EQ(WelcomeInvitation(), nullptr);
+  EXPECT_FALSE(PumpUntil([] { return WelcomeInvitation() != nullptr || HomeOnboarding(); }, 3));
+
+  // The next start (the server's count, read at sign-in) goes straight home.
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene")) << "stuck in " << ActiveScene();
+  ASSERT_TRUE(PumpUntil([&] { return WelcomeGamesOnTheServer() >= 0; }));
+  EXPECT_EQ(WelcomeGamesOnTheServer(), 1);
+  EXPECT_FALSE(PumpUntil([] { return WelcomeInvitation() != nullptr || HomeOnboarding(); }, 4));
+
+  // Without the phone's own record (a reinstall keeps only the device's sign-in), the
+  // account's count on the server still decides.
+  engine::PlayerPrefs::DeleteKey(TutorialManager::PPKEY_PLAYED_WELCOME_GAME);
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene")) << "stuck in " << ActiveScene();
+  EXPECT_TRUE(TutorialManager::IsFirstTimeVizudoGame());
+  EXPECT_FALSE(PumpUntil([] { return WelcomeInvitation() != nullptr; }, 3));
+}
+
+// A skip, confirmed, clears the table; the server plays the rest for the user, and the
+// result screen and the host's dialogue still lead home. The skip counts on the server.
+TEST_F(WelcomeGameRunTest, ASkippedWelcomeGameStillEndsWithTheHostsDialogueAndCounts) {
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene")) << "stuck in " << ActiveScene();
+  ASSERT_TRUE(PumpUntil([] { return WelcomeInvitation() != nullptr; }));
+  ASSERT_TRUE(PumpUntil([] { return TapReachable(WelcomeInvitation()->b_startWelcomeGame); }));
+  ASSERT_TRUE(ReachesScene("WelcomeGameScene")) << "stuck in " << ActiveScene();
+  Run run;
+  run.skip = true;
+  ASSERT_NO_FATAL_FAILURE(PlayTheWelcomeGame(run));
+  EXPECT_TRUE(run.skipped);
+  EXPECT_TRUE(run.dialogueShown);
+  EXPECT_FALSE(TutorialManager::IsFirstTimeVizudoGame());
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene")) << "stuck in " << ActiveScene();
+  ASSERT_TRUE(PumpUntil([&] { return WelcomeGamesOnTheServer() >= 0; }));
+  EXPECT_EQ(WelcomeGamesOnTheServer(), 1);
+}
+
+}  // namespace
+}  // namespace integration
