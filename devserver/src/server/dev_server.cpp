@@ -7,7 +7,10 @@
 #include "http/event_loop_impl.h"
 #include "scripts/account_scripts.h"
 #include "scripts/ads_scripts.h"
+#include "scripts/gift_scripts.h"
 #include "scripts/main_scripts.h"
+#include "scripts/purchase_scripts.h"
+#include "scripts/shop_scripts.h"
 #include "scripts/signin_scripts.h"
 #include "scripts/testing_scripts.h"
 
@@ -22,6 +25,9 @@ DevServer::DevServer(DevServerOptions options)
   scripts::RegisterSignInScripts(*backend_);
   scripts::RegisterAccountScripts(*backend_);
   scripts::RegisterAdsScripts(*backend_);
+  scripts::RegisterShopScripts(*backend_);
+  scripts::RegisterGiftScripts(*backend_);
+  scripts::RegisterPurchaseScripts(*backend_);
   if (backend_->testing()) scripts::RegisterTestingScripts(*backend_);
   // Later features register their services, scripts and sockets here.
   if (!options_.rooms.rooms.log) options_.rooms.rooms.log = options_.backend.log;
