@@ -11,6 +11,8 @@
 #include "foundation/home_menu.h"
 #include "foundation/message_popup.h"
 #include "integration/program_run_fixture.h"
+#include "services/device/in_app_purchases.h"
+#include "services/locator.h"
 #include "store/item_buy_count_popup.h"
 #include "store/store_menu.h"
 #include "store/ui_buy_button_legacy.h"
@@ -183,6 +185,50 @@ TEST_F(StoreRunTest, TheBuyFlowPaysOnceShowsTheServersWalletAndLeadsToTheCurrenc
   ReloadUser();
   EXPECT_DOUBLE_EQ(Balance(Currency::coins), 6350);
   EXPECT_DOUBLE_EQ(Balance(Currency::gems), 5);
+}
+
+// A pack sold for real money: the device's purchase service sells it and its receipt goes
+// to the server, which grants the pack once it has checked the receipt; a receipt it cannot
+// check grants nothing, whatever the phone says.
+TEST_F(StoreRunTest, ARealMoneyPackIsGrantedOnlyForAReceiptTheServerChecked) {
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene"));
+  StoreMenu* store = OpenStore();
+  ASSERT_TRUE(store);
+  OpenTab(store, 3);
+  ASSERT_TRUE(PumpUntil([&] { return Item("coins_pack_01") != nullptr; }, 10));
+  auto purchases = std::dynamic_pointer_cast<services::RecordingInAppPurchases>(
+      services::Locator::Find<services::InAppPurchases>());
+  ASSERT_TRUE(purchases);
+  ASSERT_FALSE(purchases->receiptKey.empty());
+
+  // A pack is one purchase: the count popup, when it opens, buys one.
+  auto buyOnePack = [&](UI_VirtualEntity* pack) {
+    TapOn(BuyButtonOf(pack));
+    ItemBuyCountPopup* count = store->countPopup.get();
+    if (count && count->IsOpen) {
+      EXPECT_EQ(count->currentCount, 1);
+      TapOn(count->b_buy->button.get());
+    }
+  };
+  buyOnePack(Item("coins_pack_01"));
+  ASSERT_TRUE(PumpUntil([&] { return Balance(Currency::coins) == 2000 + 10000; }));
+  DismissBoughtMessage();
+  ASSERT_EQ(purchases->completed.size(), 1u);
+  ReloadUser();
+  EXPECT_DOUBLE_EQ(Balance(Currency::coins), 12000);
+
+  // The same store with a key the server does not know: the store takes the money, the
+  // server refuses the receipt and the phone shows no coins for it.
+  purchases->receiptKey = "not-the-servers-key";
+  UI_VirtualEntity* pack = Item("coins_pack_01");
+  buyOnePack(pack);
+  ASSERT_TRUE(PumpUntil([&] { return purchases->completed.size() == 2 && !pack->IsBuying(); }));
+  // The refusal is shown, not a purchase.
+  EXPECT_TRUE(ErrorShowing("ERR_40470"));
+  EXPECT_DOUBLE_EQ(Balance(Currency::coins), 12000);
+  ReloadUser();
+  EXPECT_DOUBLE_EQ(Balance(Currency::coins), 12000);
 }
 
 }  // namespace
