@@ -170,6 +170,25 @@ void RegisterShopScripts(cloud::Backend& b) {
   b.RegisterGsEvent("shop_Buy", [offers](CallContext& ctx, const Json& attributes) {
     return Buy(ctx, *offers, attributes);
   });
+  // The user's offers with posters (offers.json of the seed): those that have started and
+  // not yet ended.
+  const std::string offersPath = b.seedDir() + "/offers.json";
+  const Json posters =
+      std::filesystem::exists(offersPath) ? cloud::ReadJsonFile(offersPath) : Json::array();
+  if (!posters.is_array()) throw std::runtime_error(offersPath + " must be a list");
+  b.RegisterGsEvent("action_GetOffers", [posters](CallContext& ctx, const Json&) {
+    const int64_t now = ctx.backend.Now();
+    Json live = Json::array();
+    for (const Json& offer : posters) {
+      if (!offer.is_object()) continue;
+      const int64_t start = offer.value("startDateTicks", int64_t{0});
+      const double hours = offer.value("expiryInHours", 0.0);
+      if (start > now) continue;
+      if (hours > 0 && double(start) + hours * 3600000.0 < double(now)) continue;
+      live.push_back(offer);
+    }
+    return Json{{"offers", std::move(live)}};
+  });
   if (!b.testing()) return;
   b.RegisterGsEvent("testing_SetShopOffers", [offers](CallContext& ctx, const Json& attributes) {
     Json next = attributes.value("offers", Json());

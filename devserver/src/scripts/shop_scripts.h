@@ -24,6 +24,9 @@ namespace devserver::scripts {
 //       final price in that currency, 3 a quantity outside 1..limit (10 by default), 4 the
 //       offer's window does not hold the server's time, 5 no such product, 6 not enough
 //       money, 7 a good the catalogue does not know.
+// "action_GetOffers" → {"offers": [...]}: the entries of offers.json of the seed
+// ({"offerTicketId", "isUserBased", "vGoodsIds", "startDateTicks", "expiryInHours",
+// "displayPosterFlag"}) that have started and, with an expiry, not yet ended.
 // With testing: "testing_SetShopOffers" {"offers": [...]} replaces the offers and sends the
 // caller the script message "shop_OfferChanged".
 void RegisterShopScripts(cloud::Backend& backend);

@@ -11,6 +11,7 @@ class Transform;
 class BackButtonManager;
 class SettingsPopup;
 class StoreMenu;
+class HomeMenu;
 class RewardsAnimMenu;
 
 class AvatarsLoader;
@@ -107,6 +108,9 @@ void AddAccountPopups(engine::Transform& uiRoot);
 // A scene's UI root with its screen-wide input blocker.
 // The store with its tabs and count popup (menu scene).
 StoreMenu* AddStoreMenu(engine::Transform& uiRoot);
+// The offers (menu scene): their manager, the offers menu and its button on the home
+// screen, the offer and live-event posters and the low-money popup.
+void AddOfferScreens(engine::Transform& uiRoot, HomeMenu* home);
 // The rewards menu of the end of a match (game scenes).
 RewardsAnimMenu* AddRewardsAnimMenu(engine::Transform& root, const std::string& name, bool win);
 // The reward views of the reward lists (installed by the first scene).

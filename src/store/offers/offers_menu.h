@@ -55,7 +55,8 @@ class OffersMenu : public Menu {
   void ShowOffersInGrid();
   void ShowOffersPopups();
   void HideOffer(std::shared_ptr<Offer> offer);
-  // Asks the older back end for the user's offers after 2 s and shows them.
+  // Asks the older back end for the user's offers after 2 s and shows them (their posters
+  // too while the menu is open).
   void LoadOffers();
 
  private:
