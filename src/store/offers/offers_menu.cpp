@@ -136,6 +136,8 @@ void OffersMenu::LoadOffers() {
       for (const auto& o : loaded)
         if (o && !o->IsExpired()) m->offers.push_back(o);
       m->ShowOffersInGrid();
+      // Opened by the user: the posters follow, once per login.
+      if (m->IsOpen) m->ShowOffersPopups();
     });
   });
 }
