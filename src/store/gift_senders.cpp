@@ -47,7 +47,32 @@ void Send(const std::shared_ptr<BrainCloud::Client>& bc, const char* script, con
       });
 }
 
+// Asks whether the receiver can be given anything; `done(false)` when not, or when the
+// back end cannot be asked.
+void CheckReceiver(const std::shared_ptr<BrainCloud::Client>& bc, std::function<void(bool)> done) {
+  auto receiver = Receiver();
+  if (!bc || !receiver) return done(false);
+  nlohmann::ordered_json args = {{"receiverId", receiver->ID}};
+  bc->scripts().Run(
+      GiftSender::kCheckReceiverScript, args, [done](const std::string&) { done(true); },
+      [done](int, int reason, const std::string&) {
+        engine::Debug::LogWarning("The gift's receiver was refused (" + std::to_string(reason) +
+                                  "); nothing is bought");
+        done(false);
+      });
+}
+
 }  // namespace
+
+void GiftSender::BeforeBuyVirtualItem(const std::shared_ptr<VirtualEntity>&,
+                                      std::function<void(bool)> done) {
+  CheckReceiver(_bc, std::move(done));
+}
+
+void StickerSender::BeforeBuyVirtualItem(const std::shared_ptr<VirtualEntity>&,
+                                         std::function<void(bool)> done) {
+  CheckReceiver(_bc, std::move(done));
+}
 
 void GiftSender::Start() {
   _bc = BrainCloud::BCConfig::AppClient();

@@ -278,6 +278,18 @@ TEST_F(GiftSenderTest, AGiftGoesToTheOpenProfilesOwnerWithTheBoughtItem) {
   Frames(3);
   EXPECT_EQ(gifts.size(), 1u);
 
+  // Before the purchase: the receiver is checked, and a refusal stops the purchase.
+  std::vector<bool> answers;
+  fake->RespondScript(GiftSender::kCheckReceiverScript, BrainCloudAnswer::Fail(404, 40404, "no"));
+  sender->BeforeBuyVirtualItem(Item("avatar_02"), [&](bool go) { answers.push_back(go); });
+  Frames(3);
+  fake->RespondScript(GiftSender::kCheckReceiverScript, R"({"receiverId":"friend"})");
+  stickers->BeforeBuyVirtualItem(Item("tEmojie_01"), [&](bool go) { answers.push_back(go); });
+  Frames(3);
+  EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+  EXPECT_EQ(fake->ScriptCalls(GiftSender::kCheckReceiverScript)[0].ScriptData().dump(),
+            R"({"receiverId":"friend"})");
+
   std::vector<FromUserToUserData> shown;
   StickerSender::OnStickerSent.AddListener([&](const FromUserToUserData& d) { shown.push_back(d); },
                                            "test");

@@ -42,6 +42,14 @@ Json Transfer(CallContext& ctx, const std::string& receiver, const std::string& 
 }  // namespace
 
 void RegisterGiftScripts(cloud::Backend& b) {
+  b.RegisterScript(
+      "root/events/profile/profile_checkReceiver", [](CallContext& ctx, const Json& args) {
+        const std::string receiver = cloud::RequireString(args, "receiverId");
+        cloud::Backend& be = ctx.backend;
+        if (receiver.empty() || !be.accounts().Exists(receiver) || !be.users().HasUser(receiver))
+          throw cloud::NotFound("no such player");
+        return Json{{"receiverId", receiver}};
+      });
   b.RegisterScript("root/events/profile/profile_sendGift", [](CallContext& ctx, const Json& args) {
     const std::string receiver = cloud::RequireString(args, "receiverId");
     const std::string good = cloud::RequireString(args, "giftedItemId");
