@@ -204,6 +204,7 @@ void InstallServices(engine::Engine& engine, const std::string& serverUrl,
   if (dataRoot) device.audioContentPath = *dataRoot + "/audio/clips.json";
   // What the headless microphone hears (a 16-bit PCM WAV file); silence without it.
   if (const char* wav = std::getenv("BALOOT_MICROPHONE_WAV")) device.microphoneInputWav = wav;
+  device.purchaseReceiptKey = services::RecordingInAppPurchases::LoadReceiptKey(sourceDir);
   services::InstallDeviceServices(device);
   // Voice goes to the server's voice service, with the microphone installed above.
   services::InstallNetworkVoiceClient(server);

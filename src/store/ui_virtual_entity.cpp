@@ -175,15 +175,37 @@ void UI_VirtualEntity::BuyItem() {
 
 void UI_VirtualEntity::SendPurchase() {
   VGoodEntity* good = Good();
-  auto* manager = VGoodsManager::Instance();
   if (!good || !good->VGoodDef || _buying) return;
-  if (!manager) {
+  if (!VGoodsManager::Instance()) {
     engine::Debug::LogError("UI_VirtualEntity: no goods manager to buy through");
     return;
   }
   _buying = true;
   if (cmp_buyButton && cmp_buyButton->button) cmp_buyButton->button->SetIsEnabled(false);
   SetLoadingSpriteActivity(true);
+  CheckThenPurchase(0);
+}
+
+void UI_VirtualEntity::CheckThenPurchase(size_t index) {
+  while (index < preBuyDelegators.size() && !preBuyDelegators[index]) ++index;
+  if (index >= preBuyDelegators.size()) {
+    Purchase();
+    return;
+  }
+  engine::Ref<UI_VirtualEntity> self(this);
+  preBuyDelegators[index]->BeforeBuyVirtualItem(entity, [self, index](bool proceed) {
+    UI_VirtualEntity* view = self.get();
+    if (!view) return;
+    // Refused: nothing is bought and nothing is paid.
+    if (!proceed) return view->FinishPurchase();
+    view->CheckThenPurchase(index + 1);
+  });
+}
+
+void UI_VirtualEntity::Purchase() {
+  VGoodEntity* good = Good();
+  auto* manager = VGoodsManager::Instance();
+  if (!good || !good->VGoodDef || !manager) return FinishPurchase();
   const int32_t count = std::max<int32_t>(CountOf(good->Amount), 1);
   engine::Ref<UI_VirtualEntity> self(this);
   manager->Buy(good->VGoodDef, costDisplayed, count,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,16 @@ class IPostBuyVirtualEntity {
   virtual ~IPostBuyVirtualEntity() = default;
   virtual void OnBuyVirtualItem(const std::shared_ptr<VirtualEntity>& item,
                                 const std::string& itemUserId) = 0;
+};
+
+// Components on an item view that must agree before its good is bought (the gift senders
+// check the receiver first, so that nothing is paid for a gift that cannot be delivered).
+// `done` is called once: true lets the purchase go on.
+class IPreBuyVirtualEntity {
+ public:
+  virtual ~IPreBuyVirtualEntity() = default;
+  virtual void BeforeBuyVirtualItem(const std::shared_ptr<VirtualEntity>& item,
+                                    std::function<void(bool proceed)> done) = 0;
 };
 
 // The view of one good, amount of money or statistic: in the store's tabs (with the whole
@@ -66,6 +77,7 @@ class UI_VirtualEntity : public engine::Component {
   engine::Ref<engine::GameObject> twn_loadingSprite;
   std::vector<IPostUpdateVirtualEntityUI*> postUpdateUIDelegators;
   std::vector<IPostBuyVirtualEntity*> postBuyDelegators;
+  std::vector<IPreBuyVirtualEntity*> preBuyDelegators;
 
   // ---- state
   std::shared_ptr<VirtualEntity> entity;
@@ -91,6 +103,9 @@ class UI_VirtualEntity : public engine::Component {
 
  private:
   void SendPurchase();
+  // Asks the pre-buy hooks from `index` on, then purchases.
+  void CheckThenPurchase(size_t index);
+  void Purchase();
   void FinishPurchase();
   bool _buying = false;
 };

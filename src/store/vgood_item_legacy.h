@@ -37,6 +37,7 @@ constexpr std::span<const EnumEntry<Currency_LEGACY>> EnumEntries(Currency_LEGAC
 // An item of the older store: the older back end's short code, its category and tier.
 class VGoodItem_LEGACY {
  public:
+  explicit VGoodItem_LEGACY(std::string id) : ID(std::move(id)) {}
   VGoodItem_LEGACY(std::string id, VGoodCategory category, Rarity tier)
       : ID(std::move(id)), Category(category), Tier(tier) {}
   virtual ~VGoodItem_LEGACY() = default;
@@ -44,4 +45,21 @@ class VGoodItem_LEGACY {
   std::string ID;
   VGoodCategory Category = VGoodCategory::none;
   Rarity Tier = Rarity::none;
+
+  // The integer after the first "_" of the id; -1 without one.
+  int32_t GetVgoodIndex() const;
+  bool IsAvatarPack() const { return ID.starts_with("avatarPack_"); }
+  bool IsRoomBg() const { return ID.starts_with("roomBg_"); }
+  // Begins with the card backs' id prefix.
+  bool IsCardBg() const;
+  bool IsChatBubbleBg() const { return ID.starts_with("chatBubbleBg_"); }
+};
+
+// An item of a bundle of the older store, with its quantity.
+class BundleItem_LEGACY : public VGoodItem_LEGACY {
+ public:
+  // The category is the member named by the id's part before its first "_" (none when no
+  // member has that exact name).
+  BundleItem_LEGACY(std::string id, int32_t qty);
+  int32_t Quantity = 0;
 };

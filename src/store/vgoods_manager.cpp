@@ -189,7 +189,8 @@ void VGoodsManager::BuyWithRealMoney(const std::shared_ptr<VGood>& vgood, CostTy
     return;
   }
   engine::Ref<VGoodsManager> self(this);
-  iap->Buy(*cost->IapId, [self, vgood, del](const services::IapResult& result) {
+  const std::string productId = *cost->IapId;
+  iap->Buy(productId, [self, vgood, productId, del](const services::IapResult& result) {
     if (!result.ok()) {
       const services::IapError& e = *result.error;
       Error error(ErrorType::OtherError, services::IapErrorKindName(e.kind));
@@ -197,12 +198,29 @@ void VGoodsManager::BuyWithRealMoney(const std::shared_ptr<VGood>& vgood, CostTy
       del(error, "");
       return;
     }
-    if (vgood->BundleContent) RewardManager::Reward(*vgood->BundleContent, nullptr);
-    if (VGoodsManager* m = self.get()) {
-      m->OnIAPCompleted.Invoke(vgood, result.transaction->transactionId);
-      m->StoreUpdated.Invoke();
-    }
-    del(std::nullopt, "");
+    const std::string transactionId = result.transaction->transactionId;
+    // The back end grants the good only for the store's receipt; the phone's copy follows
+    // what it answered.
+    Store::BrainCloud::StoreRequests::Req_VerifyPurchase(
+        productId, result.transaction->receipt,
+        [self, vgood, transactionId, del](
+            const CustomDelegates::ErrorResult& error,
+            const Store::BrainCloud::StoreRequests::Balances& balances) {
+          if (error) {
+            engine::Debug::LogWarning("The back end did not grant the purchase of " + vgood->ID);
+            del(error, "");
+            return;
+          }
+          if (vgood->BundleContent) RewardManager::Reward(*vgood->BundleContent, nullptr);
+          if (const auto& user = LocalUserLoader::User; user && user->Wallet)
+            for (const auto& [currency, balance] : balances)
+              user->Wallet->OverwriteMoney(currency, balance);
+          if (VGoodsManager* m = self.get()) {
+            m->OnIAPCompleted.Invoke(vgood, transactionId);
+            m->StoreUpdated.Invoke();
+          }
+          del(std::nullopt, "");
+        });
   });
 }
 
@@ -285,6 +303,23 @@ std::optional<Error> AddPage(VGoodsSet& set, const std::string& response) {
   return std::nullopt;
 }
 
+// The "balances" of an answer's data.
+StoreRequests::Balances BalancesOf(const Json& data) {
+  StoreRequests::Balances balances;
+  if (const Json* reported = Member(data, "balances"); reported && reported->is_object()) {
+    for (auto it = reported->begin(); it != reported->end(); ++it) {
+      auto currency = EnumParse<Currency>(it.key());
+      // A currency this client does not know, or a balance that is no whole number
+      // within range, is left as the phone has it.
+      if (!currency || *currency == Currency::none || !it.value().is_number_integer()) continue;
+      const int64_t balance = it.value().get<int64_t>();
+      if (balance < 0 || balance > (int64_t{1} << 53)) continue;
+      balances.emplace_back(*currency, balance);
+    }
+  }
+  return balances;
+}
+
 }  // namespace
 
 void StoreRequests::Req_LoadAllVGoods(std::shared_ptr<VGoodsSet> vgoodsSet,
@@ -342,23 +377,31 @@ void StoreRequests::Req_Buy(std::shared_ptr<VGood> vgood, CostType, int amount, 
         const Json* items = data ? Member(*data, "items") : nullptr;
         if (!items || !items->is_object() || items->empty())
           return del(Error(ErrorType::OtherError, "a purchase answer without its item"), "", {});
-        Balances balances;
-        if (const Json* reported = Member(*data, "balances"); reported && reported->is_object()) {
-          for (auto it = reported->begin(); it != reported->end(); ++it) {
-            auto currency = EnumParse<Currency>(it.key());
-            // A currency this client does not know, or a balance that is no whole number
-            // within range, is left as the phone has it.
-            if (!currency || *currency == Currency::none || !it.value().is_number_integer())
-              continue;
-            const int64_t balance = it.value().get<int64_t>();
-            if (balance < 0 || balance > (int64_t{1} << 53)) continue;
-            balances.emplace_back(*currency, balance);
-          }
-        }
-        del(std::nullopt, items->begin().key(), balances);
+        del(std::nullopt, items->begin().key(), BalancesOf(*data));
       },
       [del](int status, int reasonCode, const std::string& error) {
         del(Error(status, reasonCode, error), "", {});
+      });
+}
+
+void StoreRequests::Req_VerifyPurchase(const std::string& productId, const std::string& receipt,
+                                       VerifyAnswer del) {
+  auto bc = BCConfig::AppClient();
+  if (!bc) return del(ClientMissing(), {});
+  Json args = Json::object();
+  args["productId"] = productId;
+  args["receipt"] = receipt;
+  bc->scripts().Run(
+      kVerifyPurchaseScript, args.dump(),
+      [del](const std::string& response) {
+        auto data = DataOf(response);
+        const Json* result = data ? Member(*data, "response") : nullptr;
+        if (!result || !result->is_object())
+          return del(Error(ErrorType::OtherError, "an unreadable purchase answer"), {});
+        del(std::nullopt, BalancesOf(*result));
+      },
+      [del](int status, int reasonCode, const std::string& error) {
+        del(Error(status, reasonCode, error), {});
       });
 }
 

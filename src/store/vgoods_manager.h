@@ -29,7 +29,8 @@ class UEIAPCompleted : public engine::Event<std::shared_ptr<VGood>, const std::s
 // Owner of the catalogue and the one way goods are bought and used up. The catalogue loads
 // after every authentication until one load has succeeded; game-currency purchases go to
 // the back end's item store and are then applied to the phone's inventory and wallet, real
-// money purchases go through the app store's purchase service.
+// money purchases go through the app store's purchase service and are granted by the back
+// end for the store's receipt.
 class VGoodsManager : public Singleton<VGoodsManager> {
  public:
   // The catalogue, reached by the whole app; replaced when a load starts.
@@ -109,6 +110,13 @@ class StoreRequests {
   // The same purchase, with the balances of the answer.
   static void Req_Buy(std::shared_ptr<VGood> vgood, CostType seletedCostType, int amount,
                       BuyAnswer del);
+  static constexpr const char* kVerifyPurchaseScript = "root/events/store/store_verifyPurchase";
+  using VerifyAnswer =
+      std::function<void(const CustomDelegates::ErrorResult&, const Balances& balances)>;
+  // Hands the app store's receipt of a real-money purchase to the back end, which checks it
+  // and grants the product; del(none, the balances after the grant) when it did.
+  static void Req_VerifyPurchase(const std::string& productId, const std::string& receipt,
+                                 VerifyAnswer del);
   static void Req_Consume(std::shared_ptr<InventoryItem> invItem,
                           CustomDelegates::DefaultErrorDelegate del);
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "account/inventory.h"
@@ -11,6 +12,11 @@
 #include "foundation/home_menu.h"
 #include "foundation/message_popup.h"
 #include "integration/program_run_fixture.h"
+#include "integration/second_user.h"
+#include "services/device/in_app_purchases.h"
+#include "services/locator.h"
+#include "social/profile/profile_manager.h"
+#include "store/gift_senders.h"
 #include "store/item_buy_count_popup.h"
 #include "store/store_menu.h"
 #include "store/ui_buy_button_legacy.h"
@@ -183,6 +189,115 @@ TEST_F(StoreRunTest, TheBuyFlowPaysOnceShowsTheServersWalletAndLeadsToTheCurrenc
   ReloadUser();
   EXPECT_DOUBLE_EQ(Balance(Currency::coins), 6350);
   EXPECT_DOUBLE_EQ(Balance(Currency::gems), 5);
+}
+
+// A pack sold for real money: the device's purchase service sells it and its receipt goes
+// to the server, which grants the pack once it has checked the receipt; a receipt it cannot
+// check grants nothing, whatever the phone says.
+TEST_F(StoreRunTest, ARealMoneyPackIsGrantedOnlyForAReceiptTheServerChecked) {
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene"));
+  StoreMenu* store = OpenStore();
+  ASSERT_TRUE(store);
+  OpenTab(store, 3);
+  ASSERT_TRUE(PumpUntil([&] { return Item("coins_pack_01") != nullptr; }, 10));
+  auto purchases = std::dynamic_pointer_cast<services::RecordingInAppPurchases>(
+      services::Locator::Find<services::InAppPurchases>());
+  ASSERT_TRUE(purchases);
+  ASSERT_FALSE(purchases->receiptKey.empty());
+
+  // A pack is one purchase: the count popup, when it opens, buys one.
+  auto buyOnePack = [&](UI_VirtualEntity* pack) {
+    TapOn(BuyButtonOf(pack));
+    ItemBuyCountPopup* count = store->countPopup.get();
+    if (count && count->IsOpen) {
+      EXPECT_EQ(count->currentCount, 1);
+      TapOn(count->b_buy->button.get());
+    }
+  };
+  buyOnePack(Item("coins_pack_01"));
+  ASSERT_TRUE(PumpUntil([&] { return Balance(Currency::coins) == 2000 + 10000; }));
+  DismissBoughtMessage();
+  ASSERT_EQ(purchases->completed.size(), 1u);
+  ReloadUser();
+  EXPECT_DOUBLE_EQ(Balance(Currency::coins), 12000);
+
+  // The same store with a key the server does not know: the store takes the money, the
+  // server refuses the receipt and the phone shows no coins for it.
+  purchases->receiptKey = "not-the-servers-key";
+  UI_VirtualEntity* pack = Item("coins_pack_01");
+  buyOnePack(pack);
+  ASSERT_TRUE(PumpUntil([&] { return purchases->completed.size() == 2 && !pack->IsBuying(); }));
+  // The refusal is shown, not a purchase.
+  EXPECT_TRUE(ErrorShowing("ERR_40470"));
+  EXPECT_DOUBLE_EQ(Balance(Currency::coins), 12000);
+  ReloadUser();
+  EXPECT_DOUBLE_EQ(Balance(Currency::coins), 12000);
+}
+
+// A gift bought on another user's profile: the store's view of the good with the gift sender
+// in its hooks, as the profile's gift list holds it. The second user's client hears of the
+// gift and owns the good; a receiver the server does not know is refused before anything
+// is bought, so the sender pays nothing.
+TEST_F(StoreRunTest, AGiftReachesASecondClientAndAnUnknownReceiverCostsNothing) {
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene"));
+  SecondUser friendUser(
+      NewClient(), [this](const RequestCall& c) { return Run(c); },
+      [this](const std::function<bool()>& done, double s) { return PumpUntil(done, s); });
+  std::vector<std::string> notices;
+  friendUser.client().realTime().SetCallback(BrainCloud::RealTime::kEvent,
+                                             [&](const std::string& m) { notices.push_back(m); });
+  ASSERT_TRUE(friendUser.SignIn("gift-friend@example.test", "Friend"));
+
+  StoreMenu* store = OpenStore();
+  ASSERT_TRUE(store);
+  UI_VirtualEntity* avatar = Item("avatar_02");
+  ASSERT_TRUE(avatar);
+  auto* sender = avatar->gameObject().AddComponent<GiftSender>();
+  Frames(2);
+  avatar->preBuyDelegators.push_back(sender);
+  avatar->postBuyDelegators.push_back(sender);
+  auto* profiles = Social::ProfileManager::Instance();
+  ASSERT_TRUE(profiles);
+
+  // Unknown: refused before the purchase.
+  profiles->LastProfileOpenedUser = std::make_shared<User>("no-such-profile");
+  TapOn(BuyButtonOf(avatar));
+  ASSERT_TRUE(PumpUntil([&] { return !avatar->IsBuying(); }));
+  Frames(10);
+  EXPECT_DOUBLE_EQ(Balance(Currency::gems), 20);
+  EXPECT_EQ(Owned("avatar_02"), 0);
+  ReloadUser();
+  EXPECT_DOUBLE_EQ(Balance(Currency::gems), 20);
+
+  // The friend: bought, then delivered.
+  int sent = 0;
+  GiftSender::OnGiftSent.AddListener([&](const FromUserToUserData&, bool) { ++sent; }, "test");
+  profiles->LastProfileOpenedUser = std::make_shared<User>(friendUser.profileId());
+  avatar = Item("avatar_02");
+  ASSERT_TRUE(avatar);
+  TapOn(BuyButtonOf(avatar));
+  ASSERT_TRUE(PumpUntil([&] { return sent == 1 && !notices.empty(); }));
+  GiftSender::OnGiftSent.RemoveAllListeners();
+  const auto notice = nlohmann::json::parse(notices[0])["data"];
+  EXPECT_EQ(notice["eventType"], "giftReceieved");
+  EXPECT_EQ(notice["eventData"]["giftedItemId"], "avatar_02");
+  EXPECT_EQ(notice["fromPlayerId"], LocalUserLoader::User->ID);
+  ReloadUser();
+  EXPECT_DOUBLE_EQ(Balance(Currency::gems), 10);  // the camel costs 10 gems
+  EXPECT_EQ(Owned("avatar_02"), 0);               // it went to the friend
+  const Outcome load = friendUser.Run([&](auto ok, auto fail) {
+    friendUser.client().scripts().Run("root/events/user/user_load", "{}", ok, fail);
+  });
+  ASSERT_TRUE(load.success) << load.response;
+  const auto friendData = nlohmann::json::parse(load.response)["data"]["response"]["userData"];
+  bool owned = false;
+  for (const auto& item : friendData["inventory"]["items"])
+    owned = owned || (item["defId"] == "avatar_02" &&
+                      item.value("giftedFrom", "") == LocalUserLoader::User->ID);
+  EXPECT_TRUE(owned);
+  profiles->LastProfileOpenedUser.reset();
 }
 
 }  // namespace

@@ -262,13 +262,22 @@ TEST_F(VGoodsPurchaseTest, AFailedPurchaseChangesNothing) {
 
 TEST_F(VGoodsPurchaseTest, ARealMoneyPurchaseGoesThroughTheAppStoreAndGrantsTheBundle) {
   const double gems = Gems();
+  fake->RespondScript(
+      Store::BrainCloud::StoreRequests::kVerifyPurchaseScript,
+      R"({"orderId":"o-1","balances":{"gems":)" + std::to_string(int(gems) + 60) + "}}");
   Answer a;
   manager->Buy(Def("gemsPack_01"), CostType::original, 1, Record(a));
-  Frames(1);
+  Frames(3);
   ASSERT_EQ(a.calls, 1);
   EXPECT_FALSE(a.error);
   EXPECT_EQ(a.itemId, "");
   EXPECT_EQ(iap->purchases, std::vector<std::string>{"com.baloot.gems60"});
+  // The store's receipt went to the back end, which granted the product.
+  const auto verify = fake->ScriptCalls(Store::BrainCloud::StoreRequests::kVerifyPurchaseScript);
+  ASSERT_EQ(verify.size(), 1u);
+  EXPECT_EQ(verify[0].ScriptData()["productId"], "com.baloot.gems60");
+  ASSERT_EQ(iap->completed.size(), 1u);
+  EXPECT_EQ(verify[0].ScriptData()["receipt"], iap->completed[0].receipt);
   EXPECT_DOUBLE_EQ(Gems(), gems + 60);
   EXPECT_EQ(user->Inventory->GetOwnedQuantity("ticket_01"), 1);
   EXPECT_TRUE(fake->CallsTo("userItems", "PURCHASE_USER_ITEM").empty());
@@ -279,6 +288,23 @@ TEST_F(VGoodsPurchaseTest, ARealMoneyPurchaseGoesThroughTheAppStoreAndGrantsTheB
   Frames(1);
   ASSERT_TRUE(refused.error);
   EXPECT_DOUBLE_EQ(Gems(), gems + 60);
+}
+
+TEST_F(VGoodsPurchaseTest, ARealMoneyPurchaseTheBackEndRefusesGrantsNothing) {
+  const double gems = Gems();
+  fake->RespondScript(Store::BrainCloud::StoreRequests::kVerifyPurchaseScript,
+                      BrainCloudAnswer::Fail(400, 40470, "the receipt's signature does not match"));
+  int completed = 0;
+  manager->OnIAPCompleted.AddListener(
+      [&](std::shared_ptr<VGood>, const std::string&) { ++completed; }, "test");
+  Answer a;
+  manager->Buy(Def("gemsPack_01"), CostType::original, 1, Record(a));
+  Frames(3);
+  ASSERT_EQ(a.calls, 1);
+  ASSERT_TRUE(a.error);
+  EXPECT_DOUBLE_EQ(Gems(), gems);
+  EXPECT_EQ(user->Inventory->GetOwnedQuantity("ticket_01"), 0);
+  EXPECT_EQ(completed, 0);
 }
 
 TEST_F(VGoodsPurchaseTest, ConsumingUsesTheBackEndItemOrReloadsToFindIt) {

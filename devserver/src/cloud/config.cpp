@@ -1,6 +1,7 @@
 #include "cloud/config.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -93,6 +94,13 @@ void LoadClientSecrets(const std::string& settingsDir, bool useEnvironment, Serv
     throw std::runtime_error(gsPath + ": needs a \"secretKey\"");
   }
   config.gs_secret = gs["secretKey"].get<std::string>();
+  const std::string iapPath = settingsDir + "/purchases.json";
+  if (std::filesystem::exists(iapPath)) {
+    const Json iap = ReadJsonFile(iapPath);
+    if (!iap.is_object() || !iap.value("receiptKey", Json()).is_string())
+      throw std::runtime_error(iapPath + ": needs a \"receiptKey\" text");
+    config.iap_receipt_key = iap["receiptKey"].get<std::string>();
+  }
 
   if (!useEnvironment) return;
   // The same overrides the client applies, so that both sides keep agreeing.
@@ -117,6 +125,9 @@ void LoadClientSecrets(const std::string& settingsDir, bool useEnvironment, Serv
   }
   if (const std::string gsSecret = Env("BALOOT_GS_SECRET"); !gsSecret.empty()) {
     config.gs_secret = gsSecret;
+  }
+  if (const std::string key = Env("BALOOT_IAP_RECEIPT_KEY"); !key.empty()) {
+    config.iap_receipt_key = key;
   }
 }
 

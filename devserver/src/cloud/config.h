@@ -22,6 +22,9 @@ struct AppInfo {
 struct ServerConfig {
   std::vector<AppInfo> apps;
   std::string gs_secret;  // signs the older back end's requests
+  // Signs the receipts of the device's purchase service (purchases.json); empty: no receipt
+  // is accepted.
+  std::string iap_receipt_key;
   Maintenance maintenance = Maintenance::kOff;
   double heartbeat_seconds = 10;                 // the real-time channel's heartbeat interval
   int64_t session_idle_seconds = 7 * 24 * 3600;  // a session unused this long has ended
@@ -40,7 +43,8 @@ ServerConfig LoadServerConfig(const std::string& path);
 // the "secretKey" of gs.json. With useEnvironment, the variables the client also reads
 // override them: BALOOT_BC_APP (the default application's name), BALOOT_BC_APP_ID,
 // BALOOT_BC_SECRET and BALOOT_GS_SECRET. Throws std::runtime_error when a file is missing
-// or malformed.
+// or malformed. The "receiptKey" of purchases.json (optional; BALOOT_IAP_RECEIPT_KEY
+// overrides it) checks the receipts of real-money purchases.
 void LoadClientSecrets(const std::string& settingsDir, bool useEnvironment, ServerConfig& config);
 
 std::optional<Maintenance> ParseMaintenance(const std::string& name);

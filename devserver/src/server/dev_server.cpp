@@ -7,9 +7,12 @@
 #include "http/event_loop_impl.h"
 #include "scripts/account_scripts.h"
 #include "scripts/ads_scripts.h"
+#include "scripts/gift_scripts.h"
 #include "scripts/main_scripts.h"
+#include "scripts/purchase_scripts.h"
 #include "scripts/quests_scripts.h"
 #include "scripts/reward_scripts.h"
+#include "scripts/shop_scripts.h"
 #include "scripts/signin_scripts.h"
 #include "scripts/testing_scripts.h"
 #include "scripts/vip_scripts.h"
@@ -28,6 +31,9 @@ DevServer::DevServer(DevServerOptions options)
   scripts::RegisterVipScripts(*backend_);
   scripts::RegisterQuestsScripts(*backend_);
   scripts::RegisterRewardScripts(*backend_, options_.rooms.rooms.seed);
+  scripts::RegisterShopScripts(*backend_);
+  scripts::RegisterGiftScripts(*backend_);
+  scripts::RegisterPurchaseScripts(*backend_);
   if (backend_->testing()) scripts::RegisterTestingScripts(*backend_);
   // Later features register their services, scripts and sockets here.
   if (!options_.rooms.rooms.log) options_.rooms.rooms.log = options_.backend.log;

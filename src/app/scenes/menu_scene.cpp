@@ -600,6 +600,7 @@ void BuildMenuScene() {
   AddQuestsScreens(uiRoot, home);
   AddShellScreens(uiRoot, home);
   AddArenaMenu(uiRoot, home);
+  AddOfferScreens(uiRoot, home);
   GameObject::Create("MainMenuObserver")->AddComponent<MainMenuObserver>();
   GameObject::Create("MenusRefCache")->AddComponent<MenusRefCache>();
 }

@@ -130,6 +130,9 @@ Menu* AddCollectionsMenu(engine::Transform& uiRoot, engine::GameObject* newMark)
 void AddCollectionsBadge(Menu* collections, ui::Button* button);
 // The VIP jar and its open button on the home screen (menu scene).
 void AddVipJarMenu(engine::Transform& uiRoot, HomeMenu* home);
+// The offers (menu scene): their manager, the offers menu and its button on the home
+// screen, the offer and live-event posters and the low-money popup.
+void AddOfferScreens(engine::Transform& uiRoot, HomeMenu* home);
 // The rewards menu of the end of a match (game scenes).
 RewardsAnimMenu* AddRewardsAnimMenu(engine::Transform& root, const std::string& name, bool win);
 // The loot boxes menu with its reveal templates, and the spin wheel's screen (menu scene).

@@ -32,6 +32,7 @@ DeviceServices InstallDeviceServices(const DeviceServicesOptions& options) {
   s.deepLinks = std::make_shared<RecordingDeepLinkAttribution>();
   s.ads = std::make_shared<RecordingRewardedAds>();
   s.purchases = std::make_shared<RecordingInAppPurchases>();
+  s.purchases->receiptKey = options.purchaseReceiptKey;
   s.gallery = std::make_shared<RecordingGalleryPicker>();
   s.microphone = std::make_shared<SimulatedMicrophone>();
   if (!options.microphoneInputWav.empty()) {

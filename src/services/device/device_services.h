@@ -32,6 +32,7 @@ struct DeviceServicesOptions {
   std::string sysRoot = "/sys";    // where the battery and network are read
   std::string microphoneInputWav;  // what the microphone hears; empty: silence
   bool streamRadio = true;         // read stations' streams (titles, bytes) over the network
+  std::string purchaseReceiptKey;  // signs the purchase service's receipts
 };
 
 // Everything the program installed, for the headless front end to read back.

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "services/device/deferred.h"
@@ -24,6 +25,8 @@ struct IapTransaction {
   std::string productTitle;
   double price = 0;
   std::string currencyCode;
+  // What the app store signed for the purchase; the back end checks it before it grants.
+  std::string receipt;
 };
 
 enum class IapErrorKind {
@@ -58,9 +61,17 @@ class InAppPurchases {
 };
 
 // Buys successfully unless the test scripts an error (for every purchase, or for the
-// next purchase of one product); an id outside the product list is unavailable.
+// next purchase of one product); an id outside the product list is unavailable. Each
+// transaction carries a receipt as a store issues one: the text {"payload", "signature"},
+// the payload being the text of {"orderId", "productId", "purchaseTime"} and the signature
+// its HMAC-SHA256 under `receiptKey` (the key the local server checks receipts with; with
+// no key the signature is empty and no back end accepts the receipt).
 class RecordingInAppPurchases final : public InAppPurchases {
  public:
+  // Reads "receiptKey" of the settings file purchases.json (BALOOT_IAP_RECEIPT_KEY
+  // overrides it); empty when there is none.
+  static std::string LoadReceiptKey(std::string_view sourceDir = {});
+
   void SetProducts(std::vector<IapProduct> list) override { products = std::move(list); }
   void Buy(const std::string& productId, std::function<void(const IapResult&)> done) override;
 
@@ -72,6 +83,7 @@ class RecordingInAppPurchases final : public InAppPurchases {
   std::vector<std::string> purchases;  // product ids asked for, in order
   std::vector<IapTransaction> completed;
   Deferred answers;
+  std::string receiptKey;
 
  private:
   std::map<std::string, IapError> _nextErrors;

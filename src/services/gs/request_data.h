@@ -83,6 +83,12 @@ class EventRequest {
     return *this;
   }
 
+  // A value given as JSON text (a list of objects, ...).
+  EventRequest& SetJson(std::string_view name, std::string_view json) {
+    _attributes.SetJson(name, json);
+    return *this;
+  }
+
   const std::string& eventKey() const { return _eventKey; }
   const RequestData& attributes() const { return _attributes; }
 

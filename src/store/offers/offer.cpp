@@ -11,3 +11,11 @@ Offer::Offer(std::string ticketId, bool isGlobal, std::vector<std::string> ids,
       ExpiryHours(expiryHours),
       BuyLimitLeft(isGlobal ? -1 : 1),
       DisplayPosterFlag(displayPosterFlag) {}
+
+TimeSpan Offer::GetTimeLeft() const {
+  return StartingDate.Add(TimeSpan::FromHours(ExpiryHours)) - DateTime::UtcNow();
+}
+
+bool Offer::IsExpired() const {
+  return ExpiryHours != 0 && GetTimeLeft() < TimeSpan();
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/date_time.h"
+#include "data/time_span.h"
 #include "foundation/typed_events.h"
 
 // A time-limited deal on a set of goods, named by its ticket id.
@@ -25,4 +26,9 @@ class Offer {
   int32_t BuyLimitLeft = -1;
   RewardsList AdditionalRewards;
   bool DisplayPosterFlag = false;
+
+  // (StartingDate + ExpiryHours) - now (UTC); negative after the end.
+  TimeSpan GetTimeLeft() const;
+  // Has an end (ExpiryHours not 0) and it has passed.
+  bool IsExpired() const;
 };

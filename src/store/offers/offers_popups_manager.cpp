@@ -1,0 +1,132 @@
+#include "store/offers/offers_popups_manager.h"
+
+#include "account/local_user_loader.h"
+#include "account/misc_data.h"
+#include "account/user.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "foundation/one_time_popups.h"
+#include "progression/live_events/active_events_set.h"
+#include "store/offers/offer.h"
+#include "tutorial/onboarding_listners.h"
+#include "tutorial/tutorial_manager.h"
+
+OfferPopup* FindOfferPoster(const std::string& ticketId) {
+  if (ticketId.empty()) return nullptr;
+  for (engine::GameObject* g : engine::GameObject::FindGameObjectsWithTag(ticketId))
+    if (auto* poster = g->GetComponent<OfferPopup>()) return poster;
+  return nullptr;
+}
+
+void OffersPopupsManager::Start() {
+  // A login or a log-out starts the next automatic showing afresh.
+  LocalUserLoader::LEGACY_UserLoggedIn.AddListener(
+      this, [this] { OffersDisplayed = false; }, "ResetOffersDisplayed");
+  LocalUserLoader::OnLogOut.AddListener(
+      this, [this] { OffersDisplayed = false; }, "ResetOffersDisplayed");
+  LocalUserLoader::UserLoggedInYesClicked.AddListener(
+      this, [this] { HoldForTutorial(); }, "HoldForTutorial");
+  if (auto* tutorials = TutorialManager::Instance()) {
+    tutorials->OnHomeMenuOnboardingStarted.AddListener(
+        this, [this] { HoldForTutorial(); }, "HoldForTutorial");
+    tutorials->OnHomeMenuOnboardingComplete.AddListener(
+        this, [this] { WalkthroughCompleted(); }, "WalkthroughComplete");
+  }
+  if (auto* onboarding = Onboarding::OnboardingListners::Instance())
+    onboarding->OnMMOnboardingSkipped.AddListener(
+        this, [this] { HoldForTutorial(); }, "HoldForTutorial");
+  OnCanDisplayEventPoster.AddListener(
+      this, [this] { ShowEventPopup(); }, "ShowEventPopup");
+}
+
+void OffersPopupsManager::WalkthroughCompleted() {
+  auto pending = std::move(_afterWalkthrough);
+  _afterWalkthrough.clear();
+  for (auto& run : pending) run();
+}
+
+void OffersPopupsManager::OnDestroy() {
+  _afterWalkthrough.clear();
+}
+
+void OffersPopupsManager::HoldForTutorial() {
+  holdDisplayForTut = true;
+}
+
+void OffersPopupsManager::RunWhenWalkthroughCompletes(std::function<void()> then) {
+  _afterWalkthrough.push_back(std::move(then));
+}
+
+void OffersPopupsManager::ShowOffers(std::vector<std::shared_ptr<Offer>> offers, int fromIndex,
+                                     bool autoOpen) {
+  if (OffersDisplayed && autoOpen) return;
+  if (holdDisplayForTut) {
+    engine::Ref<OffersPopupsManager> self(this);
+    RunWhenWalkthroughCompletes([self, offers] {
+      if (OffersPopupsManager* m = self.get()) {
+        m->holdDisplayForTut = false;
+        m->ShowOffers(offers, 0, false);
+      }
+    });
+    return;
+  }
+  if (fromIndex < 0 || fromIndex >= int(offers.size())) return;
+  std::function<void()> closeAction;
+  if (fromIndex != int(offers.size()) - 1) {
+    engine::Ref<OffersPopupsManager> self(this);
+    closeAction = [self, offers, fromIndex] {
+      if (OffersPopupsManager* m = self.get()) m->ShowOffers(offers, fromIndex + 1, true);
+    };
+  } else {
+    OffersDisplayed = true;
+  }
+  OpenOfferPopup(offers[size_t(fromIndex)], std::move(closeAction));
+}
+
+void OffersPopupsManager::OpenOfferPopup(const std::shared_ptr<Offer>& offer,
+                                         std::function<void()> closeAction) {
+  if (!offer) return;
+  OfferPopup* poster = FindOfferPoster(offer->TicketID);
+  if (!poster) {
+    engine::Debug::Log("Offer : " + offer->TicketID + " doesn't have a poster");
+    return;
+  }
+  if (closeAction) {
+    // Once: the poster's next closing runs it.
+    auto token = std::make_shared<engine::ListenerToken>();
+    engine::Ref<OfferPopup> ref(poster);
+    *token = poster->OnClosingComplete.AddListener(
+        poster,
+        [token, ref, action = std::move(closeAction)] {
+          if (OfferPopup* p = ref.get()) p->OnClosingComplete.RemoveListener(*token);
+          action();
+        },
+        "OfferPosterClosed");
+  }
+  poster->Open();
+}
+
+void OffersPopupsManager::ShowEventPopup() {
+  const auto& user = LocalUserLoader::User;
+  const auto* events = user && user->MiscData ? user->MiscData->ActiveEventsSet.get() : nullptr;
+  const auto map = events ? events->Source.BaseData() : nullptr;
+  if (!map || map->empty() || eventsDisplayed) return;
+  if (holdDisplayForTut) {
+    engine::Ref<OffersPopupsManager> self(this);
+    RunWhenWalkthroughCompletes([self] {
+      if (OffersPopupsManager* m = self.get()) {
+        m->holdDisplayForTut = false;
+        m->ShowEventPopup();
+      }
+    });
+    return;
+  }
+  eventsDisplayed = true;
+  if (!events->Source.ContainsKey(kLiveEventId)) return;
+  for (EventPosterMenu* poster : engine::FindObjectsOfType<EventPosterMenu>(true)) {
+    if (poster->eventId == kLiveEventId) {
+      poster->Open();
+      return;
+    }
+  }
+}
