@@ -584,6 +584,7 @@ void BuildMenuScene() {
   AddTutorialMenus(uiRoot, tutorials, home);
   AddStaticLayer(uiRoot, home, tiers, rooms, tutorials, chatTopics);
   AddShellScreens(uiRoot, home);
+  AddCupsScreens(uiRoot, home);
   GameObject::Create("MainMenuObserver")->AddComponent<MainMenuObserver>();
   GameObject::Create("MenusRefCache")->AddComponent<MenusRefCache>();
 }

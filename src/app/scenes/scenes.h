@@ -12,6 +12,7 @@ class BackButtonManager;
 class SettingsPopup;
 class StoreMenu;
 class RewardsAnimMenu;
+class HomeMenu;
 
 class AvatarsLoader;
 class UI_Frame;
@@ -85,6 +86,8 @@ void AddVsScreen();
 
 // Lets the lobby logic make private rooms' lobbies (the menu scene installs it).
 void InstallRoomBasedLobbies();
+// The cups menus, the home screen's cups button and summary, the winner announcement.
+void AddCupsScreens(engine::Transform& uiRoot, HomeMenu* home);
 
 // The first scene's managers of the back end, the sign-in road and the store.
 void AddSignInManagers();
