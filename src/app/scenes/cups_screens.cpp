@@ -91,13 +91,6 @@ TournamentDetailsMenu* AddDetailsMenu(Transform& uiRoot) {
   }
   details->b_leaderboards = Button(t, "Leaderboards", "MM_LEADERBOARDS");
   details->b_leaderboards->gameObject().SetActive(false);
-  ui::Button* back = Button(t, "Back", "CMN_BACK");
-  back->onClick->Add(
-      details,
-      [] {
-        if (auto* layer = StaticLayerMenu::Current()) layer->OnClickHome();
-      },
-      "Back");
   return details;
 }
 
@@ -129,21 +122,32 @@ void AddCupsScreens(Transform& uiRoot, HomeMenu* home) {
     data.Live = Mark(cup->transform(), "Live");
     menu->cupsUIData.push_back(data);
   }
-  ui::Button* back = Button(t, "Back", "CMN_BACK");
-  back->onClick->Add(
-      menu,
-      [] {
-        if (auto* layer = StaticLayerMenu::Current()) layer->OnClickHome();
-      },
-      "Back");
   menu->detailsMenu = AddDetailsMenu(uiRoot);
+  // Back, from the list or the details: the cups close and the home screen opens again
+  // (which loads the cups' summary again).
+  for (Menu* owner : std::initializer_list<Menu*>{menu, menu->detailsMenu.get()}) {
+    ui::Button* back = Button(owner->transform(), "Back", "CMN_BACK");
+    back->onClick->Add(
+        owner,
+        [menu] {
+          menu->Close();
+          if (auto* layer = StaticLayerMenu::Current()) layer->OnClickHome();
+        },
+        "Back");
+  }
 
   if (!home) return;
   Transform& h = home->transform();
   ui::Button* open = Button(h, "Cups", "MM_CUPS");
   AddClickFeedback(*open);
+  // The cups take the screen from the home menu, as the other sections do.
   open->onClick->Add(
-      menu, [menu] { menu->Open(); }, "OpenCups");
+      menu,
+      [menu, home] {
+        if (home->IsOpen) home->Close();
+        menu->Open();
+      },
+      "OpenCups");
   GameObject* summary = Object("CupsSummary", h);
   auto* loader = summary->AddComponent<CupsConfigsLoader>();
   loader->live = Mark(summary->transform(), "Live");
