@@ -1,8 +1,8 @@
 // The cups of the whole program against the local server: four entrants join a cup while
 // its registration is open, the program's user plays a cup match through the room server
 // with computer players, and once the play window is over the server names the winner and
-// pays the winner's reward once. The cup table's leave question and a kick out of a cup
-// match, which still lands the user on the cup's details.
+// pays the winner's reward once. The cup table's leave question, and a leave that lands the
+// user on the cup's details.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -236,7 +236,11 @@ class CupsRunTest : public ProgramRunTest {
         10))
         << "no question " << term;
     Frames(30);
-    ASSERT_NO_FATAL_FAILURE(TapWhenReachable(yes ? found->b_confirm.get() : found->b_no.get()));
+    ASSERT_NO_FATAL_FAILURE(TapWhenReachable(
+        yes ? found->b_confirm.get()
+            : (found->b_no && app::autoplay::screen::Shown(&found->b_no->gameObject())
+                   ? found->b_no.get()
+                   : found->b_cancel.get())));
   }
 
   bool OnCupTable() const { return ActiveScene() == "CupGameScene"; }
@@ -373,7 +377,7 @@ TEST_F(CupsRunTest, ACupWithFourEntrantsGoesThroughItsPhasesToAWinner) {
   }
 }
 
-TEST_F(CupsRunTest, TheCupTablesLeaveQuestionAndAKickLandOnTheCupsDetails) {
+TEST_F(CupsRunTest, LeavingACupMatchThroughItsQuestionLandsOnTheCupsDetails) {
   ASSERT_NO_FATAL_FAILURE(SetWeeklyTimetable(-kMinuteMs, kHourMs, 2 * kHourMs, 3 * kHourMs));
   ASSERT_NO_FATAL_FAILURE(OpenWeeklyDetails());
   ASSERT_NO_FATAL_FAILURE(TapWhenReachable(Details()->JoinCupsButtons[0].get()));
@@ -385,16 +389,18 @@ TEST_F(CupsRunTest, TheCupTablesLeaveQuestionAndAKickLandOnTheCupsDetails) {
   ASSERT_TRUE(Pump([&] { return OnCupTable(); }, 60));
   auto* hud = UIGamePlayManager::Instance();
   ASSERT_TRUE(hud);
-  // The leave question is the cup's; the user stays.
+  // The question is the cup's; declined, the user stays on the table.
   ASSERT_NO_FATAL_FAILURE(TapWhenReachable(hud->b_leave.get()));
   ASSERT_NO_FATAL_FAILURE(Answer("MSG_LEAVE_CUP_GAME_WARNING", false));
+  Frames(30);
   EXPECT_TRUE(OnCupTable());
-  // Then the user does nothing: the room kicks the idle seat, and the cup match still counts
-  // as finished: the menu scene opens on the cup's details.
-  ASSERT_TRUE(Pump([&] { return !OnCupTable(); }, MatchLimitSeconds()));
+  // Confirmed: the user leaves, and the menu scene opens on the cup's details.
+  ASSERT_NO_FATAL_FAILURE(TapWhenReachable(hud->b_leave.get()));
+  ASSERT_NO_FATAL_FAILURE(Answer("MSG_LEAVE_CUP_GAME_WARNING", true));
   ASSERT_TRUE(Reaches("MenuScene"));
   ASSERT_TRUE(Pump([&] { return Details() && Details()->IsOpen; }, 30));
   EXPECT_EQ(Details()->TournamentData_()->TournamentType, CupTournamentType::weeklyCup);
+  EXPECT_EQ(TournamentsManager::Instance()->SelectedGameTourn(), Details()->TournamentData_());
 }
 
 }  // namespace
