@@ -316,7 +316,9 @@ Json Top(Backend& be, const std::string& leaderboardId, int64_t versionId,
          const std::string& profileId, int64_t count) {
   Refresh(be);
   const Cup c = RequireCup(be, leaderboardId);
-  const int64_t version = versionId == -1 ? c.version : versionId == -2 ? c.version - 1 : versionId;
+  // The previous version is the last finished cycle: this one once its play window closed.
+  const int64_t previous = c.closed ? c.version : c.version - 1;
+  const int64_t version = versionId == -1 ? c.version : versionId == -2 ? previous : versionId;
   Json list = Json::array();
   Json me = nullptr;
   int64_t rank = 0;
