@@ -23,6 +23,7 @@
 #include "foundation/home_menu.h"
 #include "foundation/menus_ref_cache.h"
 #include "foundation/message_popup.h"
+#include "foundation/mini_info_popup.h"
 #include "foundation/question_popup.h"
 #include "integration/program_run_fixture.h"
 #include "integration/second_user.h"
@@ -259,6 +260,22 @@ TEST_F(CupsRunTest, ACupWithFourEntrantsGoesThroughItsPhasesToAWinner) {
   EXPECT_EQ(cup->Status(), TournamentStatus::announced);
   EXPECT_FALSE(ShownButton(details->JoinCupsButtons[0]));
   EXPECT_FALSE(ShownButton(details->b_play));
+  // Only the weekly cup's help; it explains the cup at the button.
+  EXPECT_TRUE(ShownButton(details->HelpButtons[0]));
+  EXPECT_FALSE(ShownButton(details->HelpButtons[1]));
+  ASSERT_NO_FATAL_FAILURE(TapWhenReachable(details->HelpButtons[0].get()));
+  MiniInfoPopup* info = nullptr;
+  ASSERT_TRUE(Pump(
+      [&] {
+        for (auto* popup : engine::FindObjectsOfType<MiniInfoPopup>(false))
+          if (popup->IsOpen && popup->l_content &&
+              popup->l_content->term == "CMN_INFO_POPUP_weeklyCup")
+            info = popup;
+        return info != nullptr;
+      },
+      10));
+  info->Close();
+  Frames(30);
   // The dates are shown in the device's time: the registration opens an hour from now.
   EXPECT_NEAR((cup->JoinStart - DateTime::Now()).TotalSeconds(), 3600, 60);
 

@@ -64,7 +64,11 @@ TournamentDetailsMenu* AddDetailsMenu(Transform& uiRoot) {
   for (const auto& entry : EnumTable<CupTournamentType>()) {
     const std::string name(entry.name);
     details->JoinCupsButtons.emplace_back(Button(t, "Join_" + name, "CUPS_JOIN"));
-    details->HelpButtons.emplace_back(Button(t, "Help_" + name, "CUPS_HELP"));
+    ui::Button* help = Button(t, "Help_" + name, "CUPS_HELP");
+    auto* info = help->gameObject().AddComponent<UI_MiniInfoButtonCup>();
+    info->INFO_ID_KEY = name;
+    info->b_openInfoButton = help;
+    details->HelpButtons.emplace_back(help);
   }
   details->b_play = Button(t, "Play", "MM_PLAY");
   GameObject* playStarts = Object("PlayStartsAt", t);

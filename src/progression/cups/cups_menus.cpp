@@ -421,4 +421,32 @@ void CupWinnerMenu::Close() {
                                 _winnerTournament->LatestCupWinnerLBVersion);
 }
 
+// ---- info buttons
+
+void UI_MiniInfoButton::Start() {
+  if (b_openInfoButton)
+    b_openInfoButton->onClick->Add(
+        this, [this] { Open(); }, "Open");
+}
+
+void UI_MiniInfoButton::Open() {
+  if (INFO_ID_KEY.empty()) {
+    engine::Debug::Log("No Info popup item ID key assigned!");
+    return;
+  }
+  if (auto* popups = Popups())
+    popups->ShowMiniInfo(INFO_ID_KEY, transform().position(), reverse, 0);
+}
+
+void UI_MiniInfoButtonCup::Start() {
+  if (b_openInfoButton)
+    b_openInfoButton->onClick->Add(
+        this, [this] { Open(); }, "Open");
+}
+
+void UI_MiniInfoButtonCup::Open() {
+  if (INFO_ID_KEY.empty()) return;
+  if (auto* popups = Popups()) popups->ShowMiniInfoCup(INFO_ID_KEY, transform().position(), 0);
+}
+
 }  // namespace Cups

@@ -140,4 +140,25 @@ class CupWinnerMenu : public Menu {
   std::shared_ptr<TournamentData> _winnerTournament;
 };
 
+// A small "i" button that opens the short explanation popup of a good, at the button.
+class UI_MiniInfoButton : public engine::Component {
+ public:
+  std::string INFO_ID_KEY;
+  engine::Ref<ui::Button> b_openInfoButton;
+  bool reverse = false;
+
+  void Start() override;
+  void Open();
+};
+
+// The same for a cup.
+class UI_MiniInfoButtonCup : public engine::Component {
+ public:
+  std::string INFO_ID_KEY;
+  engine::Ref<ui::Button> b_openInfoButton;
+
+  void Start() override;
+  void Open();
+};
+
 }  // namespace Cups
