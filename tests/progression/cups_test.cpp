@@ -18,6 +18,7 @@
 #include "progression/cups/tournament_data.h"
 #include "progression/cups/tournaments_manager.h"
 #include "support/fake_braincloud.h"
+#include "ui/controls.h"
 #include "ui/widget.h"
 
 namespace {
@@ -282,6 +283,62 @@ TEST_F(CupsTest, TheHomeCountdownReachesZeroAtTheServersPlayStart) {
   EXPECT_FALSE(timer->IsCountingDown());
   EXPECT_LE(timer->CurrentSpanValue().TotalSeconds(), 0);
   EXPECT_GT(timer->CurrentSpanValue().TotalSeconds(), -1);
+}
+
+// What the details show, by phase and enrolment.
+TEST_F(CupsTest, TheDetailsShowJoinPlayAndTheDatesByPhaseAndEnrolment) {
+  Cups::TournamentDetailsMenu* details = nullptr;
+  Build([&] {
+    GameObject* g = GameObject::Create("TournamentDetailsMenu");
+    g->AddComponent<ui::Panel>();
+    details = g->AddComponent<Cups::TournamentDetailsMenu>();
+    auto button = [&](const std::string& name) {
+      return engine::Ref<ui::Button>(
+          GameObject::Create(name, &g->transform())->AddComponent<ui::Button>());
+    };
+    for (int i = 0; i < 3; ++i) {
+      details->JoinCupsButtons.push_back(button("Join" + std::to_string(i)));
+      details->HelpButtons.push_back(button("Help" + std::to_string(i)));
+    }
+    details->b_play = button("Play");
+    details->goPlayStartsAt = GameObject::Create("PlayStartsAt", &g->transform());
+    details->goNextTournAt = GameObject::Create("NextTournAt", &g->transform());
+    details->live = GameObject::Create("Live", &g->transform());
+  });
+  struct Case {
+    int64_t now;
+    bool joined;
+    TournamentStatus status;
+    bool join, play, playStarts, next;
+  };
+  const Case cases[] = {
+      {At(9), false, TournamentStatus::announced, false, false, false, true},
+      {At(9), true, TournamentStatus::announced, false, false, false, true},
+      {At(11), false, TournamentStatus::joinStarted, true, false, false, false},
+      {At(11), true, TournamentStatus::joinStarted, false, false, true, false},
+      {At(12, 30), true, TournamentStatus::joinEnded, false, false, true, false},
+      {At(12, 30), false, TournamentStatus::joinEnded, false, false, false, true},
+      {At(14), true, TournamentStatus::playStarted, false, true, false, false},
+      {At(14), false, TournamentStatus::playStarted, false, false, false, true},
+      {At(16), true, TournamentStatus::playEnded, false, false, false, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(EnumToString(k.status)) + (k.joined ? " joined" : ""));
+    engine::Clock::SetUtcNowMs(k.now);
+    auto cup = std::make_shared<TournamentData>("lb_highestWeeklyCupPoints");
+    cup->Update(
+        Record("lb_highestWeeklyCupPoints", Timetable(At(10), At(12), At(13), At(15)), k.joined));
+    details->UpdateData(nullptr, cup);
+    EXPECT_EQ(cup->Status(), k.status);
+    EXPECT_EQ(details->JoinCupsButtons[0]->gameObject().activeSelf(), k.join);
+    EXPECT_FALSE(details->JoinCupsButtons[1]->gameObject().activeSelf());
+    EXPECT_TRUE(details->HelpButtons[0]->gameObject().activeSelf());
+    EXPECT_FALSE(details->HelpButtons[2]->gameObject().activeSelf());
+    EXPECT_EQ(details->b_play->gameObject().activeSelf(), k.play);
+    EXPECT_EQ(details->goPlayStartsAt->activeSelf(), k.playStarts);
+    EXPECT_EQ(details->goNextTournAt->activeSelf(), k.next);
+    EXPECT_EQ(details->live->activeSelf(), k.status == TournamentStatus::playStarted);
+  }
 }
 
 }  // namespace
