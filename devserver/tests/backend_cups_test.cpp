@@ -89,6 +89,7 @@ TEST_F(CupsTest, TheHighestScoreWinsWhenPlayEndsAndIsPaidOnce) {
   Later(20);
   Match(a.profile_id, false);  // 1
   Match(b.profile_id, true);   // 3, first to reach it
+  Later(1);
   Match(c.profile_id, true);   // 3
   Match(a.profile_id, false);  // 2
   const Json status = b.Call("tournament", "GET_TOURNAMENT_STATUS",
