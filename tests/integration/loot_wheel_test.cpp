@@ -306,7 +306,7 @@ TEST_F(LootWheelRunTest, TheWheelStopsOnTheServersSliceAndASpinWithoutFreeSpinOr
         });
     ASSERT_TRUE(PumpUntil([&] { return answered; }));
     ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->Content, player == "someone-else" ? "ERR_40340" : "ERR_40470");
+    EXPECT_EQ(refused->Content, player == "someone-else" ? "ERR_40340" : "ERR_40480");
   }
   // A phone that still thinks its free spin is there: the server's refusal is shown and the
   // button works again.
@@ -315,7 +315,7 @@ TEST_F(LootWheelRunTest, TheWheelStopsOnTheServersSliceAndASpinWithoutFreeSpinOr
   Frames(10);
   wheelMenu->_wheelRef->ConsumedDailySpin = false;
   TapOn(wheelMenu->b_spinWheel.get());
-  ASSERT_TRUE(ErrorShowing("ERR_40470"));
+  ASSERT_TRUE(ErrorShowing("ERR_40480"));
   EXPECT_FALSE(wheelMenu->IsSpinInProgress());
   EXPECT_TRUE(wheelMenu->b_spinWheel->isEnabled());
   CloseErrors();

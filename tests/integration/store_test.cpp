@@ -229,7 +229,7 @@ TEST_F(StoreRunTest, ARealMoneyPackIsGrantedOnlyForAReceiptTheServerChecked) {
   buyOnePack(pack);
   ASSERT_TRUE(PumpUntil([&] { return purchases->completed.size() == 2 && !pack->IsBuying(); }));
   // The refusal is shown, not a purchase.
-  EXPECT_TRUE(ErrorShowing("ERR_40470"));
+  EXPECT_TRUE(ErrorShowing("ERR_40482"));
   EXPECT_DOUBLE_EQ(Balance(Currency::coins), 12000);
   ReloadUser();
   EXPECT_DOUBLE_EQ(Balance(Currency::coins), 12000);

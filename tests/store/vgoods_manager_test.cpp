@@ -293,7 +293,7 @@ TEST_F(VGoodsPurchaseTest, ARealMoneyPurchaseGoesThroughTheAppStoreAndGrantsTheB
 TEST_F(VGoodsPurchaseTest, ARealMoneyPurchaseTheBackEndRefusesGrantsNothing) {
   const double gems = Gems();
   fake->RespondScript(Store::BrainCloud::StoreRequests::kVerifyPurchaseScript,
-                      BrainCloudAnswer::Fail(400, 40470, "the receipt's signature does not match"));
+                      BrainCloudAnswer::Fail(400, 40482, "the receipt's signature does not match"));
   int completed = 0;
   manager->OnIAPCompleted.AddListener(
       [&](std::shared_ptr<VGood>, const std::string&) { ++completed; }, "test");

@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/scene_manager.h"
 #include "foundation/default_loading_screen.h"
+#include "foundation/general_events_holder.h"
 #include "match/base_challenge_processor.h"
 #include "match/bidding_data.h"
 #include "match/challenge.h"
@@ -22,6 +23,7 @@
 #include "match/room_info.h"
 #include "match/room_ticket_dto.h"
 #include "progression/arena/arena_manager.h"
+#include "progression/cups/tournaments_manager.h"
 #include "store/cost.h"
 #include "store/money_entity.h"
 #include "table/base_gameplay_manager.h"
@@ -227,6 +229,57 @@ TEST_F(MatchTableTest, AKickOrAForcedLeaveTakesThePlayerToTheMenu) {
     Frames(2);
     EXPECT_TRUE(AtMenu());
     LoadTable(GameType::playNow);
+  }
+}
+
+// The cup table asks its own leave question, and a confirmed leave or a kick tells the cups'
+// manager that the cup match is over before the menu loads: the cup's finished event comes
+// once the menu scene has started.
+TEST_F(MatchTableTest, ACupMatchLeftOrKickedRegistersTheCupGameFinishedBeforeTheMenuLoads) {
+  auto* progression = engine::GameObject::Create("Progression");
+  engine::DontDestroyOnLoad(progression);
+  auto* events = progression->AddComponent<GeneralEventsHolder>();
+  auto* cups = progression->AddComponent<Cups::TournamentsManager>();
+  int finished = 0;
+  cups->OnCupGameFinished.AddListener([&] { ++finished; }, "count");
+  engine::SceneManager::RegisterScene("CupGameScene", 9, app::scenes::BuildCupGameScene);
+  for (bool kicked : {false, true}) {
+    SCOPED_TRACE(kicked ? "kicked" : "left");
+    Manager().CreateChallengeInstance(GameType::cup);
+    Frames(1);
+    engine::SceneManager::LoadScene("CupGameScene");
+    Frames(2);
+    ASSERT_TRUE(dynamic_cast<CupGameplayManager*>(Table()));
+    Match(GameType::cup, ChallengeStatus::Playing);
+    if (kicked) {
+      Manager().YouWereKicked.Invoke();
+    } else {
+      std::string asked;
+      BaseGameplayManager::AskQuestion.Install(
+          [&](const std::string& key, int32_t, std::function<void(bool)> answer) {
+            asked = key;
+            answer(true);
+          });
+      int left = 0;
+      Manager().OnGameLeft.AddListener(
+          [&](GameType type, RoomTier tier) {
+            left += type == GameType::cup && tier == RoomTier::none;
+          },
+          "count");
+      Table()->LeaveGame();
+      EXPECT_EQ(asked, "MSG_LEAVE_CUP_GAME_WARNING");
+      EXPECT_EQ(left, 1);
+      Manager().OnGameLeft.RemoveAllListeners();
+    }
+    Advance(1.5f);
+    Frames(2);
+    ASSERT_TRUE(AtMenu());
+    EXPECT_EQ(finished, kicked ? 1 : 0);
+    events->OnMainMenuSceneStarted.Invoke();
+    EXPECT_EQ(finished, kicked ? 2 : 1);
+    // Raised once: a later start of the menu scene raises nothing.
+    events->OnMainMenuSceneStarted.Invoke();
+    EXPECT_EQ(finished, kicked ? 2 : 1);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "cloud/cups.h"
 #include "cloud/failure.h"
 #include "cloud/json.h"
 #include "room/computer_players.h"
@@ -543,6 +544,11 @@ struct LobbyService::Impl {
           be.users().GrantRewards(profile, rewards);
           // A finished match also puts a point in the player's VIP jar.
           be.users().AddVipJarPoint(profile);
+          // A cup match counts for the cup its members played for ("tier_N": cup type N).
+          if (type == "cup" && tier.rfind("tier_", 0) == 0 && tier.size() == 6 && tier[5] >= '0' &&
+              tier[5] <= '9')
+            cloud::cups::RecordMatch(be, profile, tier[5] - '0',
+                                     rules::TeamOf(seat) == winner_team);
           tx.Commit();
           be.Log("room " + room_id + ": end-of-match rewards granted to " + profile);
         }

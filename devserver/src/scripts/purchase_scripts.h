@@ -15,7 +15,7 @@ namespace devserver::scripts {
 //       order was granted before is refused with kInvalidReceipt and grants nothing. A good
 //       receipt grants the product's currencies and items once and answers {"orderId",
 //       "productId", "balances": {currency: balance}, "items": [{"defId", "quantity"}]}.
-inline constexpr int kInvalidReceipt = 40470;
+inline constexpr int kInvalidReceipt = 40482;
 void RegisterPurchaseScripts(cloud::Backend& backend);
 
 }  // namespace devserver::scripts

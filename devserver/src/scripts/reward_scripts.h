@@ -27,7 +27,7 @@ namespace devserver::scripts {
 //       kNoSpinLeft when the free spin is used and the caller has no ticket, NotFound for a
 //       wheel that is not configured.
 // The draws come from one generator seeded by `seed` (the server's --seed), else at random.
-inline constexpr int kNoSpinLeft = 40470;
+inline constexpr int kNoSpinLeft = 40480;
 void RegisterRewardScripts(cloud::Backend& backend, std::optional<uint64_t> seed);
 
 }  // namespace devserver::scripts

@@ -13,7 +13,7 @@ namespace devserver::scripts {
 //       "rewards", "collectedNewPoint" (only when a point came since the last load)}}
 //   "root/events/vip/vip_claimJar" {} pays the jar's rewards and empties it → {"rewards"};
 //       refused with kJarNotFull while it holds fewer points than its limit.
-inline constexpr int kJarNotFull = 40470;
+inline constexpr int kJarNotFull = 40481;
 void RegisterVipScripts(cloud::Backend& backend);
 
 }  // namespace devserver::scripts

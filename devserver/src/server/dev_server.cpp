@@ -7,6 +7,7 @@
 #include "http/event_loop_impl.h"
 #include "scripts/account_scripts.h"
 #include "scripts/ads_scripts.h"
+#include "scripts/cups_scripts.h"
 #include "scripts/gift_scripts.h"
 #include "scripts/main_scripts.h"
 #include "scripts/purchase_scripts.h"
@@ -34,6 +35,7 @@ DevServer::DevServer(DevServerOptions options)
   scripts::RegisterShopScripts(*backend_);
   scripts::RegisterGiftScripts(*backend_);
   scripts::RegisterPurchaseScripts(*backend_);
+  scripts::RegisterCupsScripts(*backend_);
   if (backend_->testing()) scripts::RegisterTestingScripts(*backend_);
   // Later features register their services, scripts and sockets here.
   if (!options_.rooms.rooms.log) options_.rooms.rooms.log = options_.backend.log;

@@ -601,6 +601,7 @@ void BuildMenuScene() {
   AddShellScreens(uiRoot, home);
   AddArenaMenu(uiRoot, home);
   AddOfferScreens(uiRoot, home);
+  AddCupsScreens(uiRoot, home);
   GameObject::Create("MainMenuObserver")->AddComponent<MainMenuObserver>();
   GameObject::Create("MenusRefCache")->AddComponent<MenusRefCache>();
 }

@@ -101,6 +101,8 @@ void AddVsScreen();
 
 // Lets the lobby logic make private rooms' lobbies (the menu scene installs it).
 void InstallRoomBasedLobbies();
+// The cups menus, the home screen's cups button and summary, the winner announcement.
+void AddCupsScreens(engine::Transform& uiRoot, HomeMenu* home);
 
 // The first scene's managers of the back end, the sign-in road and the store.
 void AddSignInManagers();
