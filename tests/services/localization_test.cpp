@@ -264,6 +264,20 @@ TEST_F(LocalizationTest, ShippedDataLoadsWithMatchingTermsInEveryLanguage) {
   }
   EXPECT_EQ(ar.size(), en.size());
 
+  // A term is written once per file: a second entry would silently replace the first.
+  for (const char* file : {"en.json", "ar.json"}) {
+    std::ifstream in(settings.dataRoot + "/localization/" + file);
+    std::set<std::string> seen;
+    nlohmann::json::parser_callback_t noteKeys = [&](int depth, nlohmann::json::parse_event_t event,
+                                                     nlohmann::json& key) {
+      if (depth == 1 && event == nlohmann::json::parse_event_t::key)
+        EXPECT_TRUE(seen.insert(key.get<std::string>()).second)
+            << key.get<std::string>() << " twice in " << file;
+      return true;
+    };
+    (void)nlohmann::json::parse(in, noteKeys);
+  }
+
   // Every relative-time term shows its count.
   for (const char* term : {"MM_DAYS_AGO", "MM_HOURS_AGO", "MM_MINS_AGO", "MM_SECONDS_AGO",
                            "MM_EXPIRES_IN_DAYS", "MM_EXPIRES_IN_HOURS", "MM_EXPIRES_IN_MINITES",
