@@ -77,4 +77,25 @@ void ProfileManager::Req_Equip(VGoodCategory equipCategory, int32_t equipIndex,
       });
 }
 
+void ProfileManager::Req_ConsumeUserItem(const std::string& itemId,
+                                         CustomDelegates::DefaultErrorDelegate del) {
+  auto client = BackEnd();
+  if (!client) {
+    if (del) del(Error(ErrorType::BrainCloud, "no back-end client"));
+    return;
+  }
+  Json args = Json::object();
+  args["itemId"] = itemId;
+  client->scripts().Run(
+      kConsumeScript, args,
+      [del](const std::string&) {
+        if (del) del(std::nullopt);
+      },
+      [del](int status, int reasonCode, const std::string& jsonError) {
+        engine::Debug::LogError("Failed | " + std::to_string(status) + "  " +
+                                std::to_string(reasonCode) + "  " + jsonError);
+        if (del) del(Error(ErrorType::BrainCloud, "ERR_" + std::to_string(reasonCode)));
+      });
+}
+
 }  // namespace Social

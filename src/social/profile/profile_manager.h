@@ -20,6 +20,7 @@ namespace Social {
 class ProfileManager : public Singleton<ProfileManager> {
  public:
   static constexpr std::string_view kEquipScript = "root/events/user/user_equipItem";
+  static constexpr std::string_view kConsumeScript = "root/events/user/user_consumeItem";
 
   // The other user whose profile was shown last.
   std::shared_ptr<User> LastProfileOpenedUser;
@@ -43,6 +44,9 @@ class ProfileManager : public Singleton<ProfileManager> {
   void Req_Equip(VGoodCategory equipCategory, int32_t equipIndex,
                  const std::string& alreadyEquippedErrorMsg,
                  CustomDelegates::DefaultErrorDelegate del);
+  // Uses up one unit of an owned good on the back end. A failure reports an Error of kind
+  // BrainCloud reading "ERR_" and the reason code.
+  void Req_ConsumeUserItem(const std::string& itemId, CustomDelegates::DefaultErrorDelegate del);
 };
 
 }  // namespace Social
