@@ -7,6 +7,7 @@
 #include "http/event_loop_impl.h"
 #include "scripts/account_scripts.h"
 #include "scripts/ads_scripts.h"
+#include "scripts/leagues_scripts.h"
 #include "scripts/main_scripts.h"
 #include "scripts/signin_scripts.h"
 #include "scripts/testing_scripts.h"
@@ -22,6 +23,7 @@ DevServer::DevServer(DevServerOptions options)
   scripts::RegisterSignInScripts(*backend_);
   scripts::RegisterAccountScripts(*backend_);
   scripts::RegisterAdsScripts(*backend_);
+  scripts::RegisterLeaguesScripts(*backend_);
   if (backend_->testing()) scripts::RegisterTestingScripts(*backend_);
   // Later features register their services, scripts and sockets here.
   if (!options_.rooms.rooms.log) options_.rooms.rooms.log = options_.backend.log;
