@@ -215,6 +215,7 @@ Json Leagues::Rows(const std::string& sql, const std::vector<std::string>& param
 }
 
 Json Leagues::Board(const std::string& leaderboardId, int64_t /*version*/, int64_t limit) {
+  if (fail_boards_) throw Failure(500, reason::kScriptFailed, "the leaderboards are unavailable");
   const std::string prefix = "lb_";
   if (leaderboardId.rfind(prefix, 0) != 0) throw Malformed("not a leaderboard id");
   std::string rest = leaderboardId.substr(prefix.size());

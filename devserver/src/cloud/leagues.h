@@ -30,6 +30,8 @@ class Leagues {
 
   bool open() const { return open_; }
   void set_open(bool open) { open_ = open; }
+  // Testing: every board request fails (a back end in trouble).
+  void set_fail_boards(bool fail) { fail_boards_ = fail; }
 
   // The user's energy record after regeneration, as the phone reads it: {"currentEnergy",
   // "lastCreditDate", "rechargeCursor", "lastRechargeDate", "settings"}.
@@ -72,6 +74,7 @@ class Leagues {
   std::string starting_cost_;  // the JSON cost object
   int64_t recharge_amount_ = 5;
   bool open_ = true;
+  bool fail_boards_ = false;
 };
 
 }  // namespace devserver::cloud

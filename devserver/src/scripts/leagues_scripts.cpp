@@ -72,6 +72,10 @@ void RegisterLeaguesScripts(cloud::Backend& b) {
       ctx.backend.leagues().set_open(cloud::OptBool(args, "open", true));
       return Json{{"open", ctx.backend.leagues().open()}};
     });
+    b.RegisterScript("root/testing/leagues_failBoards", [](CallContext& ctx, const Json& args) {
+      ctx.backend.leagues().set_fail_boards(cloud::OptBool(args, "fail", true));
+      return Json::object();
+    });
   }
 }
 

@@ -445,9 +445,9 @@ void AddStaticLayer(Transform& uiRoot, HomeMenu* home, RoomTiersSelectionMenu* t
   section(MainMenuBtnType::ChatTopics, chatTopics, true);
   section(MainMenuBtnType::Collections, AddSectionMenu(uiRoot, "CollectionsMenu"), true);
   section(MainMenuBtnType::OnlinePlayers, AddSectionMenu(uiRoot, "OnlinePlayersMenu"), true);
-  section(MainMenuBtnType::Leagues, AddSectionMenu(uiRoot, "LeaguesMenu"), true);
+  section(MainMenuBtnType::Leagues, AddLeaguesMenu(uiRoot), true);
   section(MainMenuBtnType::OpenPacks, AddSectionMenu(uiRoot, "LootBoxesMenu"), false);
-  Menu* leaderboardsMenu = AddSectionMenu(uiRoot, "LeaderboardsMainMenu");
+  Menu* leaderboardsMenu = AddLeaderboardsMenu(uiRoot);
 
   auto* layer = g->AddComponent<StaticLayerMenu>();
   layer->_enableInAwake = true;

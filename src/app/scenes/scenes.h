@@ -11,6 +11,7 @@ class Transform;
 class BackButtonManager;
 class SettingsPopup;
 class StoreMenu;
+class Menu;
 class RewardsAnimMenu;
 
 class AvatarsLoader;
@@ -113,5 +114,10 @@ RewardsAnimMenu* AddRewardsAnimMenu(engine::Transform& root, const std::string& 
 void InstallRewardViews();
 
 engine::Transform& AddUIRoot(const std::string& name = "UI Root");
+// The leagues screen with its energy recharge popup, and the leaderboards screen (menu
+// scene); the promotion popup templates, one per league rank.
+Menu* AddLeaguesMenu(engine::Transform& uiRoot);
+Menu* AddLeaderboardsMenu(engine::Transform& uiRoot);
+void RegisterLeaguePromotionTemplates();
 
 }  // namespace app::scenes

@@ -7,7 +7,9 @@
 #include "app/scenes/scenes.h"
 #include "engine/game_object.h"
 #include "match/connection_manager.h"
+#include "match/match_shell.h"
 #include "progression/experience/experience_manager.h"
+#include "progression/leaderboards/leaderboards_manager.h"
 #include "progression/leagues/leagues_manager.h"
 #include "social/notifications/scheduled_notifications_manager.h"
 #include "social/profile/profile_manager.h"
@@ -37,6 +39,15 @@ void AddSignInManagers() {
   Manager<ScheduledNotificationsManager>("ScheduledNotificationsManager");
   Manager<Social::ProfileManager>("ProfileManager");
   Manager<Leagues::LeaguesManager>("LeaguesManager");
+  Manager<Leaderboards::LeaderboardsManager>("LeaderboardsManager");
+  // The match flow hands the leagues manager the ladder and asks it to forget a pending
+  // second matchmaking attempt.
+  MatchShell::Installed().setLeaguesData = [](const Json& leagues) {
+    if (auto* manager = Leagues::LeaguesManager::Instance()) manager->SetLeaguesData(leagues);
+  };
+  MatchShell::Installed().resetLeaguesMatchmaking = [] {
+    if (auto* manager = Leagues::LeaguesManager::Instance()) manager->Reset();
+  };
   Manager<VGoodsManager>("VGoodsManager");
   Manager<ExperienceManager>("ExperienceManager");
   Manager<Ads::AdsRewarder>("AdsRewarder");
