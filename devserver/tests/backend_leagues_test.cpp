@@ -97,6 +97,10 @@ TEST_F(LeaguesServerTest, RankPointsThatReachTheNextRankPromoteOnceWithItsReward
   EXPECT_EQ(Stats(c)["currentLeagueIndex"], 2);
   EXPECT_EQ(Balance(c, "coins"), coins + 1000);
   EXPECT_NE(AllLog().find("promoted from bronze to silver"), std::string::npos);
+  // With the silver league frame, which the user may then wear.
+  const Json worn = c.RunScript("root/events/user/user_equipItem",
+                                {{"equipCategory", "frame"}, {"equipIndex", 2}});
+  EXPECT_EQ(worn.value("status", 0), 200) << worn.dump();
   AddRankPoints(c.profile_id, 100);
   EXPECT_EQ(Stats(c)["currentLeagueIndex"], 2);
   EXPECT_EQ(Balance(c, "coins"), coins + 1000);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cloud/backend.h"
+#include "cloud/catalog.h"
 #include "cloud/failure.h"
 #include "cloud/user_data.h"
 #include "store/database.h"
@@ -162,9 +163,15 @@ void Leagues::CheckPromotion(const std::string& profile) {
   const int64_t old_rank = IntAt(stats, "currentLeagueIndex", 1);
   const int64_t new_rank = RankFor(IntAt(stats, "rankPoints", 0));
   if (new_rank <= old_rank) return;
-  const Json rewards = Json::parse(ranks_[size_t(new_rank)].rank_up_rewards);
+  Json rewards = Json::parse(ranks_[size_t(new_rank)].rank_up_rewards);
+  if (!rewards.is_array()) rewards = Json::array();
+  // The new rank's league frame ("frame_" and the rank's value in two digits), which the
+  // phone then wears.
+  const std::string frame = std::string("frame_0") + std::to_string(new_rank);
+  if (be_.catalog().FindItem(frame) && !users.FindItemByDef(profile, frame))
+    rewards.push_back({{"type", "vgood"}, {"itemId", frame}, {"amount", 1}});
   users.AddStat(profile, "currentLeagueIndex", new_rank - old_rank);
-  users.GrantRewards(profile, rewards.is_array() ? rewards : Json::array());
+  users.GrantRewards(profile, rewards);
   be_.SendEvent(profile, "", "rankUp",
                 Json{{"oldLeague", old_rank}, {"newLeague", new_rank}, {"rewards", rewards}});
   be_.Log("leagues: " + profile + " promoted from " + kRankNames[old_rank] + " to " +
