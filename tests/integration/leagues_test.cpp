@@ -9,6 +9,7 @@
 #include <string>
 
 #include "account/bc_config.h"
+#include "account/equips.h"
 #include "account/local_user_loader.h"
 #include "account/statistics.h"
 #include "account/user.h"
@@ -23,6 +24,7 @@
 #include "integration/program_run_fixture.h"
 #include "progression/leaderboards/leaderboards_manager.h"
 #include "progression/leaderboards/leaderboards_menu.h"
+#include "progression/leagues/league_promotion_popup.h"
 #include "progression/leagues/leagues_manager.h"
 #include "progression/leagues/leagues_menu.h"
 #include "progression/rewards_anim_menu.h"
@@ -251,6 +253,43 @@ TEST_F(LeaguesRunTest, TheLeaderboardsShowThePodiumAndOwnRowRefetchWhenStaleAndR
   ASSERT_TRUE(PumpUntil([&] { return !board->NeedsRefreshing && !boards->page->IsLoading(); }, 20));
   EXPECT_FALSE(boards->page->_failed->activeSelf());
   EXPECT_EQ(Text(first->l_points), "80");
+}
+
+TEST_F(LeaguesRunTest, APromotionShowsItsPopupAndSwapsTheLeagueFrame) {
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene"));
+  ASSERT_EQ(LocalUserLoader::User->Stats->CurrentLeagueIndex, 1);
+  // Enough rank points for silver, as league matches pay them: the server promotes and
+  // tells the phone.
+  Testing("root/testing/leagues_addRankPoints", Json{{"points", 1000}});
+  Leagues::UI::LeaguePromotionPopup* popup = nullptr;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        popup = engine::FindObjectOfType<Leagues::UI::LeaguePromotionPopup>();
+        return popup && popup->IsOpen;
+      },
+      20));
+  EXPECT_EQ(popup->gameObject().name(), "LeaguePromotionPopup_silver");
+  EXPECT_EQ(popup->ShownFrame(), 2);  // the promotion came with the silver frame
+  auto* manager = Leagues::LeaguesManager::Instance();
+  EXPECT_EQ(manager->LastLeaguePromotion().OldLeague, Leagues::LeagueRankType::bronze);
+  EXPECT_EQ(manager->LastLeaguePromotion().NewLeague, Leagues::LeagueRankType::silver);
+  // The new frame is worn, on the server too.
+  ASSERT_TRUE(PumpUntil([] { return LocalUserLoader::User->Equips->FrameIndex == 2; }, 20));
+  bool reloaded = false;
+  LocalUserLoader::Instance()->ReloadUserData(
+      [&] { reloaded = true; }, false,
+      [&](const CustomDelegates::ErrorResult&) { reloaded = true; });
+  ASSERT_TRUE(PumpUntil([&] { return reloaded; }));
+  EXPECT_EQ(LocalUserLoader::User->Equips->FrameIndex, 2);
+  EXPECT_EQ(LocalUserLoader::User->Stats->CurrentLeagueIndex, 2);
+
+  // The continue button comes after the animation and closes the popup for good.
+  EXPECT_FALSE(popup->b_nextButton->gameObject().activeSelf());
+  engine::Ref<Leagues::UI::LeaguePromotionPopup> shown(popup);
+  ASSERT_TRUE(PumpUntil([&] { return popup->b_nextButton->gameObject().activeSelf(); }, 10));
+  TapOn(popup->b_nextButton.get());
+  ASSERT_TRUE(PumpUntil([&] { return !shown; }, 10));
 }
 
 }  // namespace

@@ -72,6 +72,13 @@ void RegisterLeaguesScripts(cloud::Backend& b) {
       ctx.backend.leagues().set_open(cloud::OptBool(args, "open", true));
       return Json{{"open", ctx.backend.leagues().open()}};
     });
+    // Rank points as a league match's result pays them, with the promotion check after.
+    b.RegisterScript("root/testing/leagues_addRankPoints", [](CallContext& ctx, const Json& args) {
+      const int64_t points = cloud::RequireIntIn(args, "points", -100000, 100000);
+      const int64_t total = ctx.backend.users().AddStat(ctx.profile_id, "rankPoints", points);
+      ctx.backend.leagues().CheckPromotion(ctx.profile_id);
+      return Json{{"rankPoints", total}};
+    });
     b.RegisterScript("root/testing/leagues_failBoards", [](CallContext& ctx, const Json& args) {
       ctx.backend.leagues().set_fail_boards(cloud::OptBool(args, "fail", true));
       return Json::object();
