@@ -27,6 +27,7 @@
 #include "progression/leagues/league_promotion_popup.h"
 #include "progression/leagues/leagues_manager.h"
 #include "progression/leagues/leagues_menu.h"
+#include "progression/leagues/rank_rewards_menu.h"
 #include "progression/rewards_anim_menu.h"
 #include "services/braincloud/client.h"
 #include "social/profile/ui_profile_holder.h"
@@ -150,6 +151,23 @@ TEST_F(LeaguesRunTest, ALeagueMatchFromTheLeaguesScreenRaisesTheServersRankPoint
   EXPECT_EQ(Text(menu->enegry->l_currentEnergy), "4");
   // After the first league match a bronze player is offered the onboarding gift.
   EXPECT_TRUE(menu->goClaimGift->activeSelf());
+
+  // The rank rewards: a row per rank with its points range, centred on the user's rank.
+  TapOn(menu->b_rankRewards.get());
+  auto* ranks = engine::FindObjectOfType<Leagues::UI::RankRewardsMenu>();
+  ASSERT_TRUE(ranks);
+  ASSERT_TRUE(PumpUntil([&] { return ranks->IsOpen && ranks->Centered(); }, 5));
+  EXPECT_EQ(ranks->Centered()->GetRank().RankType, Leagues::LeagueRankType::bronze);
+  EXPECT_EQ(ranks->selectedRankReward->Shown(), 0);
+  auto row = [&](int i) {
+    return ranks->g_ranks->GetChild(i)->gameObject().GetComponent<Leagues::UI::UI_LeagueRank>();
+  };
+  EXPECT_EQ(row(0)->l_fromToRank->text, "0-1000");
+  EXPECT_EQ(row(1)->l_fromToRank->text, "1000-2500");
+  EXPECT_EQ(row(1)->g_rewards->childCount(), 1);  // silver's period reward
+  EXPECT_EQ(row(0)->g_rewards->childCount(), 0);
+  ranks->Close();
+  ASSERT_TRUE(PumpUntil([&] { return !ranks->IsOpen; }, 5));
 
   // A recharge costs the starting price; the popup shows the next, doubled one before it.
   const double gems = LocalUserLoader::User->Wallet->GetOwnedMoneyOfCurrency(Currency::gems);

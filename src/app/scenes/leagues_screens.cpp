@@ -13,6 +13,7 @@
 #include "progression/leaderboards/leaderboards_menu.h"
 #include "progression/leagues/league_promotion_popup.h"
 #include "progression/leagues/leagues_menu.h"
+#include "progression/leagues/rank_rewards_menu.h"
 #include "social/profile/ui_profile_holder.h"
 #include "ui/controls.h"
 #include "ui/widget.h"
@@ -102,6 +103,33 @@ void BuildPromotionPopup(GameObject& root, Leagues::LeagueRankType rank) {
   popup->b_nextButton = Button(root.transform(), "Next", "LGN_CONTINUE");
 }
 
+Leagues::UI::RankRewardsMenu* AddRankRewardsMenu(Transform& uiRoot) {
+  auto* menu = AddMenu<Leagues::UI::RankRewardsMenu>(uiRoot, "RankRewardsMenu", 24);
+  Transform& t = menu->transform();
+  templates::AddTermLabel(t, "Title", 5)->term = "MM_RANK_REWARDS";
+  Button(t, "Close", "CMN_CLOSE")
+      ->onClick->Add(
+          menu, [menu] { menu->Close(); }, "Close");
+  GameObject* ranks = Object("Ranks", t);
+  GameObject* detail = Object("SelectedRank", t);
+  auto* selected = detail->AddComponent<Leagues::UI::UI_SelectedRankReward>();
+  for (const auto& entry : Leagues::kLeagueRankTypeEntries) {
+    if (entry.value == Leagues::LeagueRankType::none) continue;
+    GameObject* row = Object(std::string(entry.name), ranks->transform());
+    auto* rank = row->AddComponent<Leagues::UI::UI_LeagueRank>();
+    Picture(row->transform(), "Badge")->spriteName = std::string(entry.name);
+    rank->l_fromToRank = Text(row->transform(), "FromTo");
+    rank->g_rewards = &Object("Rewards", row->transform())->transform();
+    rank->rewardTemplate = templates::RewardItemPrefab();
+    GameObject* grid = Object(std::string(entry.name), detail->transform());
+    grid->SetActive(false);
+    selected->rewardsGrids.emplace_back(grid);
+  }
+  menu->g_ranks = &ranks->transform();
+  menu->selectedRankReward = selected;
+  return menu;
+}
+
 }  // namespace
 
 void RegisterLeaguePromotionTemplates() {
@@ -156,6 +184,8 @@ Menu* AddLeaguesMenu(Transform& uiRoot) {
   menu->goClaimGift = gift;
   gift->SetActive(false);
   menu->energyRechargePopup = AddEnergyRechargePopup(uiRoot);
+  menu->b_rankRewards = Button(t, "RankRewards", "MM_RANK_REWARDS");
+  menu->rankRewardsMenu = AddRankRewardsMenu(uiRoot);
   return menu;
 }
 
