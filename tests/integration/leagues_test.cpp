@@ -22,6 +22,7 @@
 #include "foundation/error_popup.h"
 #include "foundation/home_menu.h"
 #include "integration/program_run_fixture.h"
+#include "progression/claim_effects/claim_effect_player.h"
 #include "progression/leaderboards/leaderboards_manager.h"
 #include "progression/leaderboards/leaderboards_menu.h"
 #include "progression/leagues/league_promotion_popup.h"
@@ -131,7 +132,9 @@ TEST_F(LeaguesRunTest, ALeagueMatchFromTheLeaguesScreenRaisesTheServersRankPoint
   ASSERT_TRUE(ReachesScene("MenuScene"));
   ASSERT_NO_FATAL_FAILURE(OpenLeaguesFromHome());
   LeaguesMenu* menu = Leagues();
-  EXPECT_EQ(Text(menu->enegry->l_currentEnergy), "5");
+  // The counter counts up to the balance.
+  EXPECT_TRUE(PumpUntil([&] { return Text(menu->enegry->l_currentEnergy) == "5"; }, 5))
+      << Text(menu->enegry->l_currentEnergy);
   EXPECT_EQ(Text(menu->enegry->l_maxEnergy), "/5");
   EXPECT_EQ(Text(menu->l_currentRankPoints), "0");
   EXPECT_EQ(Text(menu->l_nextRankPoints), "/1000");
@@ -148,7 +151,9 @@ TEST_F(LeaguesRunTest, ALeagueMatchFromTheLeaguesScreenRaisesTheServersRankPoint
   EXPECT_TRUE(points == 40 || points == 10) << points;  // a win's or a loss's
   EXPECT_EQ(Text(menu->l_currentRankPoints), std::to_string(points));
   EXPECT_EQ(Text(menu->l_numberOfGames), "1");
-  EXPECT_EQ(Text(menu->enegry->l_currentEnergy), "4");
+  // The counter counts up to the balance.
+  EXPECT_TRUE(PumpUntil([&] { return Text(menu->enegry->l_currentEnergy) == "4"; }, 5))
+      << Text(menu->enegry->l_currentEnergy);
   // After the first league match a bronze player is offered the onboarding gift.
   EXPECT_TRUE(menu->goClaimGift->activeSelf());
 
@@ -177,10 +182,14 @@ TEST_F(LeaguesRunTest, ALeagueMatchFromTheLeaguesScreenRaisesTheServersRankPoint
   EXPECT_EQ(Text(popup->l_price), "10 gems");
   TapOn(popup->rechargeButton.get());
   ASSERT_TRUE(PumpUntil([&] { return !popup->IsRecharging() && !popup->IsOpen; }, 20));
-  EXPECT_EQ(Text(menu->enegry->l_currentEnergy), "9");
+  // The counter counts up to the balance.
+  EXPECT_TRUE(PumpUntil([&] { return Text(menu->enegry->l_currentEnergy) == "9"; }, 5))
+      << Text(menu->enegry->l_currentEnergy);
   EXPECT_DOUBLE_EQ(LocalUserLoader::User->Wallet->GetOwnedMoneyOfCurrency(Currency::gems),
                    gems - 10);
   EXPECT_EQ(Leagues::LeaguesManager::Instance()->EnergyData->RechargeCursor, 1);
+  // The recharged points flew to the energy counter.
+  EXPECT_EQ(popup->energyClaimEffectPlayer->effectsStarted, 1);
   EXPECT_EQ(Leagues::LeaguesManager::Instance()->EnergyData->CalcRechargeCost().Money.Amount, 20);
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/arabic_helper.h"
 #include "foundation/home_menu.h"
 #include "foundation/timer.h"
+#include "progression/claim_effects/claim_effect_player.h"
 #include "progression/leaderboards/leaderboards_menu.h"
 #include "progression/leagues/league_promotion_popup.h"
 #include "progression/leagues/leagues_menu.h"
@@ -82,6 +83,12 @@ Leagues::UI::EnergyRechargePopup* AddEnergyRechargePopup(Transform& uiRoot) {
   templates::AddTermLabel(t, "Title", 5)->term = "MM_LEAGUES_RECHARGE";
   popup->l_price = Text(t, "Price");
   popup->rechargeButton = Button(t, "Recharge", "MM_LEAGUES_RECHARGE");
+  auto* effects = popup->rechargeButton->gameObject().AddComponent<ClaimEffectPlayer>();
+  CurrencyEffectsSettings energy;
+  energy.currency = Currency::energy;
+  energy.targetTag = "tag_energyCounter";
+  effects->playableMoneyEffects.push_back(energy);
+  popup->energyClaimEffectPlayer = effects;
   Button(t, "Close", "CMN_CLOSE")
       ->onClick->Add(
           popup, [popup] { popup->Close(); }, "Close");
@@ -169,6 +176,8 @@ Menu* AddLeaguesMenu(Transform& uiRoot) {
   GameObject* energy = Object("Energy", t);
   auto* widget = energy->AddComponent<Leagues::UI::UI_Energy>();
   widget->l_currentEnergy = Text(energy->transform(), "Current");
+  widget->l_currentEnergy->gameObject().AddComponent<UI_LabelCounterEffect>();
+  widget->l_currentEnergy->gameObject().SetTag("tag_energyCounter");
   widget->l_maxEnergy = Text(energy->transform(), "Max");
   GameObject* timer = Object("Timer", energy->transform());
   auto* countdown = timer->AddComponent<Timer>();

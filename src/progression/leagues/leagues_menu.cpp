@@ -17,11 +17,13 @@
 #include "foundation/popups_manager.h"
 #include "foundation/priority_menus_displayer.h"
 #include "foundation/timer.h"
+#include "progression/claim_effects/claim_effect_player.h"
 #include "progression/leaderboards/leaderboards_menu.h"
 #include "progression/leagues/leagues_manager.h"
 #include "progression/reward.h"
 #include "progression/reward_manager.h"
 #include "services/braincloud/client.h"
+#include "store/money_entity.h"
 #include "ui/controls.h"
 #include "ui/widget.h"
 
@@ -49,7 +51,10 @@ std::string Name(LeagueRankType type) {
 
 void UI_Energy::UpdateData(const std::shared_ptr<EnergyData>& data) {
   if (!data) return;
-  SetNumber(l_currentEnergy.get(), std::to_string(data->CurrentEnergyBalance));
+  if (l_currentEnergy) {
+    ArabicHelper::DisableLocalizatioTerm(l_currentEnergy.get());
+    SetTextWithCounterEffect(l_currentEnergy.get(), std::to_string(data->CurrentEnergyBalance));
+  }
   SetNumber(l_maxEnergy.get(), "/" + std::to_string(data->EnergySettings.MaxEnergy));
   const TimeSpan span = data->CalcSpanTillNextEnergyCharge();
   if (energyTimer) energyTimer->StartCountingDown(span, 0);
@@ -88,18 +93,26 @@ void EnergyRechargePopup::OnClickedRecharge() {
   auto* manager = LeaguesManager::Instance();
   if (!manager || _recharging) return;
   _recharging = true;
+  const int64_t before = manager->EnergyData ? manager->EnergyData->CurrentEnergyBalance : 0;
   engine::Ref<EnergyRechargePopup> self(this);
-  manager->Req_RechargeEnergy(
-      [self](const CustomDelegates::ErrorResult& error, const std::shared_ptr<EnergyData>& data) {
-        if (!self) return;
-        self->_recharging = false;
-        self->Close();
-        if (error) {
-          ShowError(error);
-          return;
-        }
-        self->_energyData = data;
-      });
+  manager->Req_RechargeEnergy([self, before](const CustomDelegates::ErrorResult& error,
+                                             const std::shared_ptr<EnergyData>& data) {
+    if (!self) return;
+    self->_recharging = false;
+    self->Close();
+    if (error) {
+      ShowError(error);
+      return;
+    }
+    self->_energyData = data;
+    // The recharged points fly to the energy counter.
+    const int64_t gained = data ? data->CurrentEnergyBalance - before : 0;
+    if (auto* effects = self->energyClaimEffectPlayer.get(); effects && gained > 0) {
+      effects->RegisterClaimEffect(std::make_shared<Reward>(
+          std::make_shared<MoneyEntity>(Currency::energy, double(gained))));
+      effects->Play();
+    }
+  });
 }
 
 // ---- LeaguesMenu

@@ -7,6 +7,7 @@
 #include "foundation/menu.h"
 #include "progression/leagues/leagues_data.h"
 
+class ClaimEffectPlayer;
 class Timer;
 namespace ui {
 class Button;
@@ -34,6 +35,7 @@ class EnergyRechargePopup : public Menu {
  public:
   engine::Ref<ui::Button> rechargeButton;
   engine::Ref<ui::Label> l_price;
+  engine::Ref<ClaimEffectPlayer> energyClaimEffectPlayer;
 
   void Awake() override;
   void Open() override;
