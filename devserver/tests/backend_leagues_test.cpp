@@ -146,5 +146,25 @@ TEST_F(LeaguesServerTest, TheCanPlayCheckFollowsWhetherLeaguesAreOpen) {
   EXPECT_EQ(Response(c.RunScript(kCheck))["canPlay"], false);
 }
 
+TEST_F(LeaguesServerTest, AnotherUsersProfileLeavesOutWhatOnlyItsOwnerMaySee) {
+  BcClient me = NewUser("anon-profile-me");
+  BcClient other = NewUser("anon-profile-other");
+  const char* kLoad = "root/events/profile/profile_load";
+  const Json theirs = Response(me.RunScript(
+      kLoad,
+      {{"playerId", other.profile_id}, {"isMine", "False"}, {"aiType", "none"}}))["userData"];
+  EXPECT_EQ(theirs["main"]["id"], other.profile_id);
+  EXPECT_TRUE(theirs.contains("stats"));
+  EXPECT_TRUE(theirs.contains("equips"));
+  for (const char* hidden : {"inventory", "miscData", "wallet", "socialData"})
+    EXPECT_FALSE(theirs.contains(hidden)) << hidden;
+  const Json mine = Response(me.RunScript(
+      kLoad, {{"playerId", me.profile_id}, {"isMine", "True"}, {"aiType", "none"}}))["userData"];
+  EXPECT_TRUE(mine.contains("inventory"));
+  EXPECT_TRUE(mine.contains("wallet"));
+  EXPECT_EQ(me.RunScript(kLoad, {{"playerId", "nobody"}}).value("reason_code", 0),
+            devserver::cloud::reason::kNotFound);
+}
+
 }  // namespace
 }  // namespace devtest

@@ -297,6 +297,8 @@ TEST_F(LeaguesRunTest, APromotionShowsItsPopupAndSwapsTheLeagueFrame) {
       },
       20));
   EXPECT_EQ(popup->gameObject().name(), "LeaguePromotionPopup_silver");
+  ASSERT_TRUE(popup->transform().parent());
+  EXPECT_TRUE(popup->transform().parent()->gameObject().CompareTag("tag_MainUIRoot"));
   EXPECT_EQ(popup->ShownFrame(), 2);  // the promotion came with the silver frame
   auto* manager = Leagues::LeaguesManager::Instance();
   EXPECT_EQ(manager->LastLeaguePromotion().OldLeague, Leagues::LeagueRankType::bronze);

@@ -67,6 +67,22 @@ void RegisterLeaguesScripts(cloud::Backend& b) {
     const Json left = users.AddItem(ctx.profile_id, id, -1);
     return Json{{"quantity", left.is_object() ? left.value("quantity", int64_t{0}) : 0}};
   });
+  // Another user's profile as others see it: no e-mail, inventory or misc data; one's own
+  // in full.
+  b.RegisterScript("root/events/profile/profile_load", [](CallContext& ctx, const Json& args) {
+    const std::string id = cloud::RequireString(args, "playerId");
+    cloud::Backend& be = ctx.backend;
+    if (!be.users().HasUser(id)) throw cloud::NotFound("no such player");
+    Json user = be.UserDataOf(id);
+    if (id != ctx.profile_id) {
+      user.erase("inventory");
+      user.erase("miscData");
+      user.erase("socialData");
+      user.erase("wallet");
+      if (user.contains("main") && user["main"].is_object()) user["main"]["email"] = "";
+    }
+    return Json{{"userData", user}};
+  });
   if (b.testing()) {
     b.RegisterScript("root/testing/leagues_setOpen", [](CallContext& ctx, const Json& args) {
       ctx.backend.leagues().set_open(cloud::OptBool(args, "open", true));

@@ -150,7 +150,9 @@ void RegisterLeaguePromotionTemplates() {
 }
 
 Menu* AddLeaguesMenu(Transform& uiRoot) {
-  if (uiRoot.gameObject().tag().empty()) uiRoot.gameObject().SetTag("tag_MainUIRoot");
+  // Popups and claim effects are placed under the main UI root, found by its tag.
+  if (uiRoot.gameObject().tag().empty() || uiRoot.gameObject().CompareTag("Untagged"))
+    uiRoot.gameObject().SetTag("tag_MainUIRoot");
   auto* menu = AddMenu<Leagues::UI::LeaguesMenu>(uiRoot, "LeaguesMenu", 20);
   Transform& t = menu->transform();
   templates::AddTermLabel(t, "Title", 5)->term = "MM_LEAGUES";
