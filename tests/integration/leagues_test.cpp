@@ -31,6 +31,7 @@
 #include "progression/leagues/rank_rewards_menu.h"
 #include "progression/rewards_anim_menu.h"
 #include "services/braincloud/client.h"
+#include "social/profile/profile_manager.h"
 #include "social/profile/ui_profile_holder.h"
 #include "table/ui_game_play_manager.h"
 #include "table/win_lose_menu.h"
@@ -221,6 +222,17 @@ TEST_F(LeaguesRunTest, TheLeaderboardsShowThePodiumAndOwnRowRefetchWhenStaleAndR
   EXPECT_EQ(Text(first->_profile->l_playerName), LocalUserLoader::User->Name);
   EXPECT_TRUE(boards->page->_myEntity->gameObject().activeSelf());
   EXPECT_FALSE(boards->page->_emptyLB->activeSelf());
+  // A row's profile holder opens the user's profile as the server has it.
+  first->_profile->OpenProfile();
+  ASSERT_TRUE(PumpUntil(
+      [] {
+        auto* profiles = Social::ProfileManager::Instance();
+        return profiles && profiles->LastProfileOpenedUser;
+      },
+      10));
+  EXPECT_EQ(Social::ProfileManager::Instance()->LastProfileOpenedUser->ID,
+            LocalUserLoader::User->ID);
+  EXPECT_TRUE(first->_profile->isMine);
   // With the user among the first three the list starts at the top, the user's row there.
   ASSERT_EQ(boards->page->Rows().size(), 1u);
   EXPECT_EQ(boards->page->Rows()[0]->Entity(), board->UserEntites[0]);
