@@ -21,7 +21,9 @@
 #include "engine/time.h"
 #include "foundation/error_popup.h"
 #include "foundation/home_menu.h"
+#include "foundation/ui_popup.h"
 #include "integration/program_run_fixture.h"
+#include "match/lobby_logic.h"
 #include "progression/claim_effects/claim_effect_player.h"
 #include "progression/leaderboards/leaderboards_manager.h"
 #include "progression/leaderboards/leaderboards_menu.h"
@@ -331,6 +333,37 @@ TEST_F(LeaguesRunTest, APromotionShowsItsPopupAndSwapsTheLeagueFrame) {
   ASSERT_TRUE(PumpUntil([&] { return popup->b_nextButton->gameObject().activeSelf(); }, 10));
   TapOn(popup->b_nextButton.get());
   ASSERT_TRUE(PumpUntil([&] { return !shown; }, 10));
+}
+
+TEST_F(LeaguesRunTest, APlayRefusedByTheServerStartsNoMatch) {
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene"));
+  ASSERT_NO_FATAL_FAILURE(OpenLeaguesFromHome());
+  LeaguesMenu* menu = Leagues();
+  auto shown = [](const std::string& term) {
+    for (auto* popup : engine::FindObjectsOfType<UIPopup>())
+      if (popup->IsOpen && popup->l_content && popup->l_content->term == term) return popup;
+    return static_cast<UIPopup*>(nullptr);
+  };
+
+  // Leagues closed: the can-play check says so and nothing is searched for.
+  Testing("root/testing/leagues_setOpen", Json{{"open", false}});
+  TapOn(menu->b_startGame.get());
+  UIPopup* closed = nullptr;
+  ASSERT_TRUE(
+      PumpUntil([&] { return (closed = shown("MSG_LEAGUES_MAINTENANCE")) != nullptr; }, 10));
+  EXPECT_FALSE(Gameplay::LobbyLogic::Instance()->LobbyInstance);
+  TapOn(closed->b_confirm ? closed->b_confirm.get() : closed->b_cancel.get());
+  ASSERT_TRUE(PumpUntil([&] { return !closed->IsOpen; }, 10));
+
+  // Open again but without energy: the server refuses the league search, whatever the
+  // phone shows.
+  Testing("root/testing/leagues_setOpen", Json{{"open", true}});
+  Testing("root/testing/leagues_setEnergy", Json{{"energy", 0}});
+  TapOn(menu->b_startGame.get());
+  ASSERT_TRUE(PumpUntil([&] { return shown("ERR_40470") != nullptr; }, 20));
+  Frames(30);
+  EXPECT_EQ(ActiveScene(), "MenuScene");
 }
 
 }  // namespace

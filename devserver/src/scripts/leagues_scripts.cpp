@@ -95,6 +95,12 @@ void RegisterLeaguesScripts(cloud::Backend& b) {
       ctx.backend.leagues().CheckPromotion(ctx.profile_id);
       return Json{{"rankPoints", total}};
     });
+    b.RegisterScript("root/testing/leagues_setEnergy", [](CallContext& ctx, const Json& args) {
+      const int64_t energy = cloud::RequireIntIn(args, "energy", 0, 1000);
+      cloud::UserData& users = ctx.backend.users();
+      users.AddBalance(ctx.profile_id, "energy", energy - users.Balance(ctx.profile_id, "energy"));
+      return ctx.backend.leagues().EnergyRecord(ctx.profile_id);
+    });
     b.RegisterScript("root/testing/leagues_failBoards", [](CallContext& ctx, const Json& args) {
       ctx.backend.leagues().set_fail_boards(cloud::OptBool(args, "fail", true));
       return Json::object();

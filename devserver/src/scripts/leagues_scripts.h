@@ -19,7 +19,8 @@ namespace devserver::scripts {
 //   "root/events/user/user_consumeItem" {"itemId": a good's id} → {"quantity": left};
 //       kNotOwned when the user has none
 // With testing on: "root/testing/leagues_setOpen" {"open"},
-// "root/testing/leagues_addRankPoints" {"points"} (as a league match pays them) and
+// "root/testing/leagues_addRankPoints" {"points"} (as a league match pays them),
+// "root/testing/leagues_setEnergy" {"energy"} and
 // "root/testing/leagues_failBoards" {"fail"} (every board request fails meanwhile).
 void RegisterLeaguesScripts(cloud::Backend& backend);
 
