@@ -166,5 +166,26 @@ TEST_F(LeaguesServerTest, AnotherUsersProfileLeavesOutWhatOnlyItsOwnerMaySee) {
             devserver::cloud::reason::kNotFound);
 }
 
+TEST_F(LeaguesServerTest, ANewMonthPaysTheHeldRanksRewardsAndStartsAgainFromBronze) {
+  BcClient c = NewUser("anon-period");
+  AddRankPoints(c.profile_id, 1200);
+  ASSERT_EQ(Stats(c)["currentLeagueIndex"], 2);
+  const int64_t coins = Balance(c, "coins");
+  Advance(int64_t{20} * 24 * 3600 * 1000);  // still January
+  c.Anonymous("anon-period");               // the session has expired meanwhile
+  const Json january = c.RunScript("root/events/leagues/leagues_loadEnergy");
+  ASSERT_EQ(january.value("status", 0), 200) << january.dump();
+  EXPECT_EQ(Stats(c)["rankPoints"], 1200);
+  Advance(int64_t{12} * 24 * 3600 * 1000);  // February
+  c.Anonymous("anon-period");
+  const Json answer = c.RunScript("root/events/leagues/leagues_loadEnergy");
+  ASSERT_EQ(answer.value("status", 0), 200) << answer.dump();
+  EXPECT_EQ(Stats(c)["rankPoints"], 0);
+  EXPECT_EQ(Stats(c)["currentLeagueIndex"], 1);
+  EXPECT_EQ(Balance(c, "coins"), coins + 200);  // silver's period reward
+  Energy(c);
+  EXPECT_EQ(Balance(c, "coins"), coins + 200);  // once
+}
+
 }  // namespace
 }  // namespace devtest

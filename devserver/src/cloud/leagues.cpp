@@ -59,7 +59,8 @@ Leagues::Leagues(Backend& backend) : be_(backend) {
     if (!ranks.is_object() || !ranks.contains(name)) break;
     const Json& r = ranks[name];
     ranks_.push_back({IntAt(r, "pointsFrom", 0), IntAt(r, "pointsTo", 0),
-                      Dump(r.value("rankUpRewards", Json::array()))});
+                      Dump(r.value("rankUpRewards", Json::array())),
+                      Dump(r.value("resetRewards", Json::array()))});
   }
   const Json energy = leagues.value("energySettings", Json::object());
   seconds_per_point_ = std::clamp<int64_t>(IntAt(energy, "secondsCostPerEnergy", 600), 1, 86400);
@@ -73,7 +74,35 @@ Leagues::Leagues(Backend& backend) : be_(backend) {
 
 // ---- Energy
 
+void Leagues::CheckPeriod(const std::string& profile) {
+  UserData& users = be_.users();
+  const std::time_t seconds = static_cast<std::time_t>(be_.Now() / 1000);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  const int64_t month = int64_t(utc.tm_year + 1900) * 100 + utc.tm_mon + 1;
+  Json period = users.Section(profile, "leaguesPeriod");
+  const int64_t stored = IntAt(period, "month", 0);
+  if (stored == month) return;
+  period["month"] = month;
+  if (stored != 0 && ranks_.size() > 1) {
+    const Json stats = users.Section(profile, "stats");
+    const int64_t rank =
+        std::clamp<int64_t>(IntAt(stats, "currentLeagueIndex", 1), 0, int64_t(ranks_.size()) - 1);
+    const Json rewards = Json::parse(ranks_[size_t(rank)].reset_rewards);
+    store::Transaction tx(be_.database());
+    if (rewards.is_array()) users.GrantRewards(profile, rewards);
+    users.AddStat(profile, "rankPoints", -IntAt(stats, "rankPoints", 0));
+    users.AddStat(profile, "currentLeagueIndex", 1 - IntAt(stats, "currentLeagueIndex", 1));
+    users.SetSection(profile, "leaguesPeriod", period);
+    tx.Commit();
+    be_.Log("leagues: a new league period for " + profile);
+    return;
+  }
+  users.SetSection(profile, "leaguesPeriod", period);
+}
+
 Json Leagues::EnergyRecord(const std::string& profile) {
+  CheckPeriod(profile);
   UserData& users = be_.users();
   const int64_t now = be_.Now();
   Json section = users.Section(profile, "leaguesEnergy");
@@ -158,6 +187,7 @@ int64_t Leagues::RankFor(int64_t points) const {
 
 void Leagues::CheckPromotion(const std::string& profile) {
   if (ranks_.size() < 2) return;
+  CheckPeriod(profile);
   UserData& users = be_.users();
   const Json stats = users.Section(profile, "stats");
   const int64_t old_rank = IntAt(stats, "currentLeagueIndex", 1);

@@ -47,6 +47,11 @@ class Leagues {
   // "rewards"}. Nothing happens when the rank stays.
   void CheckPromotion(const std::string& profile);
 
+  // The monthly league period: the first time a user is seen in a new calendar month (UTC),
+  // the rank it held pays its "resetRewards" and the user starts again from bronze with no
+  // rank points.
+  void CheckPeriod(const std::string& profile);
+
   // The leaderboard named by its id ("lb_" + category [+ "_" + league rank]): {"players":
   // the best first, each {"rank", "score", "name", "summaryFriendData"}, users without
   // points left out; "timeTillReset" in ms}. Malformed for an unknown id.
@@ -61,6 +66,7 @@ class Leagues {
     int64_t from = 0;
     int64_t to = 0;
     std::string rank_up_rewards;  // the JSON list
+    std::string reset_rewards;    // the JSON list
   };
   // The rank whose range holds the points (the open top rank when past every end).
   int64_t RankFor(int64_t points) const;
