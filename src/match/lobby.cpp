@@ -277,14 +277,19 @@ void MatchmakingLobby::Req_FindOrCreateLobby() {
   auto onSuccess = [](const std::string& answer) {
     MatchShell::OnScreenDebugLog("Success | " + answer);
   };
-  auto onFailure = [](int status, int reasonCode, const std::string& error) {
+  const ::GameType type = InstanceData->GameType;
+  auto onFailure = [type](int status, int reasonCode, const std::string& error) {
     MatchShell::OnScreenDebugLog(FailureText(status, reasonCode, error), true);
     if (auto* manager = ChallengeManager::Instance()) manager->CleanUpChallnenge();
     MatchShell::UpdateVsScreen(VsTransitions::ReadyToClose);
     if (auto* logic = Gameplay::LobbyLogic::Instance()) logic->RoomCreationPending = false;
     if (reasonCode == BrainCloud::ReasonCodes::kAppDisabled ||
-        reasonCode == BrainCloud::ReasonCodes::kUnderMaintenance)
+        reasonCode == BrainCloud::ReasonCodes::kUnderMaintenance) {
       if (auto* cm = ConnectionManager::Instance()) cm->RedirectToMaintenanceScene();
+    } else if (type == GameType::leagues) {
+      // A refused league search (no energy left) is the user's to know.
+      MatchShell::ShowError(Error(status, reasonCode, error));
+    }
   };
   if (firstGame) {
     bc->lobbies().CreateLobby(entry, onSuccess, onFailure);

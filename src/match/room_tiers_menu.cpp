@@ -14,6 +14,7 @@
 #include "match/lobby.h"
 #include "match/lobby_logic.h"
 #include "match/match_shell.h"
+#include "progression/leagues/leagues_manager.h"
 #include "store/cost.h"
 #include "ui/controls.h"
 #include "ui/widget.h"
@@ -142,6 +143,13 @@ void RoomTiersSelectionMenu::UpdateData() {
 }
 
 void RoomTiersSelectionMenu::OnClickPlayLeagueGame() {
+  // The leagues manager asks the server whether leagues are open first.
+  if (auto* leagues = Leagues::LeaguesManager::Instance()) {
+    leagues->RequestPlayGame([](const CustomDelegates::ErrorResult& error) {
+      if (error) MatchShell::ShowError(*error);
+    });
+    return;
+  }
   LocalUserLoader::OnMainMenuBtnClicked.Invoke(MainMenuBtnType::Leagues);
   auto data = std::make_shared<LobbyData>();
   data->GameType = GameType::leagues;

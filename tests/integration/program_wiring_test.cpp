@@ -34,10 +34,8 @@ namespace {
 // program installs the hook or registers the scene (the test fails while a line is stale).
 const std::set<std::string> kKnownGaps = {
     // Hooks.
-    "MatchShell::resetLeaguesMatchmaking",
     "MatchShell::setAIUsersJson",
     "MatchShell::setEnablePlayButtons",
-    "MatchShell::setLeaguesData",
     "MatchShell::updateVsScreen",
     // Scenes.
     "MiniGame_FingerSoccer",

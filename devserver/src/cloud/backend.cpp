@@ -7,6 +7,7 @@
 
 #include "cloud/crypto.h"
 #include "cloud/failure.h"
+#include "cloud/leagues.h"
 #include "cloud/older_backend.h"
 #include "http/log_text.h"
 #include "store/database.h"
@@ -83,6 +84,11 @@ Backend::Backend(http::EventLoop& loop, BackendOptions options)
 }
 
 Backend::~Backend() = default;
+
+Leagues& Backend::leagues() {
+  if (!leagues_) leagues_ = std::make_unique<Leagues>(*this);
+  return *leagues_;
+}
 
 void Backend::Log(std::string_view line) const {
   // Lines carry what peers sent (operations, event keys, ...): written escaped.

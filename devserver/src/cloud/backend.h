@@ -26,6 +26,7 @@ class Database;
 namespace devserver::cloud {
 
 class Backend;
+class Leagues;
 class OlderBackend;
 
 // What every handler is given. The caller's identity is the session's profile, never a
@@ -123,6 +124,8 @@ class Backend {
   bool testing() const { return options_.testing; }
   ServerConfig& mutableConfig() { return config_; }
   store::Database& database() { return *db_; }
+  // The leagues: ladder, energy, promotions and leaderboards (made on first use).
+  Leagues& leagues();
   http::EventLoop& loop() { return loop_; }
   int64_t Now() const { return clock_(); }
   void Log(std::string_view line) const;
@@ -155,6 +158,7 @@ class Backend {
   std::unique_ptr<IncomingEvents> events_;
   std::unique_ptr<RealTime> realtime_;
   std::unique_ptr<OlderBackend> older_;
+  std::unique_ptr<Leagues> leagues_;
   std::map<std::pair<std::string, std::string>, OperationHandler> operations_;
   std::map<std::string, ScriptHandler, std::less<>> scripts_;
   http::HttpServer* server_ = nullptr;

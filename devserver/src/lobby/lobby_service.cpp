@@ -14,6 +14,7 @@
 #include "cloud/cups.h"
 #include "cloud/failure.h"
 #include "cloud/json.h"
+#include "cloud/leagues.h"
 #include "room/computer_players.h"
 #include "rules/card.h"
 #include "store/database.h"
@@ -549,8 +550,11 @@ struct LobbyService::Impl {
               tier[5] <= '9')
             cloud::cups::RecordMatch(be, profile, tier[5] - '0',
                                      rules::TeamOf(seat) == winner_team);
+          if (type == "leagues") be.users().AddStat(profile, "leaguesGames", 1);
           tx.Commit();
           be.Log("room " + room_id + ": end-of-match rewards granted to " + profile);
+          // Rank points of a league match may reach the next rank.
+          if (type == "leagues") be.leagues().CheckPromotion(profile);
         }
       }
       out.push_back(
@@ -566,6 +570,7 @@ struct LobbyService::Impl {
     const std::string type = TextOr(data, "lobbyType");
     if (!LobbyTypes().count(type)) throw cloud::Malformed("unknown lobby type");
     LeaveCurrent(ctx.profile_id);
+    if (type == "leagues") be.leagues().SpendEnergy(ctx.profile_id);
     Lobby& l = NewLobby(ctx, type, data);
     Json answer = {{"lobbyId", l.id}};
     if (!l.Matchmaking()) {
@@ -601,6 +606,8 @@ struct LobbyService::Impl {
       throw cloud::Malformed("not a matchmaking lobby type");
     }
     LeaveCurrent(ctx.profile_id);
+    // A league match costs one energy point, taken when its search starts.
+    if (type == "leagues") be.leagues().SpendEnergy(ctx.profile_id);
     const Json filter = ObjectOf(data, "filterJson");
     const int rating = IntIn(data, "rating", 0, -kMaxRating, kMaxRating);
     int range = 1000;

@@ -9,6 +9,7 @@
 #include "scripts/ads_scripts.h"
 #include "scripts/cups_scripts.h"
 #include "scripts/gift_scripts.h"
+#include "scripts/leagues_scripts.h"
 #include "scripts/main_scripts.h"
 #include "scripts/purchase_scripts.h"
 #include "scripts/quests_scripts.h"
@@ -36,6 +37,7 @@ DevServer::DevServer(DevServerOptions options)
   scripts::RegisterGiftScripts(*backend_);
   scripts::RegisterPurchaseScripts(*backend_);
   scripts::RegisterCupsScripts(*backend_);
+  scripts::RegisterLeaguesScripts(*backend_);
   if (backend_->testing()) scripts::RegisterTestingScripts(*backend_);
   // Later features register their services, scripts and sockets here.
   if (!options_.rooms.rooms.log) options_.rooms.rooms.log = options_.backend.log;

@@ -161,7 +161,7 @@ LootBoxesMenu* AddLootBoxesMenu(Transform& uiRoot) {
     widget->l_numOwned = templates::AddPlainLabel(owned->transform(), "NumOwned", 6);
     widget->b_open = Button(owned->transform(), "Open", "LB_OPEN");
     GameObject* empty = GameObject::Create("Empty", &slot->transform());
-    Term(empty->transform(), "Text", "LB_EMPTY");
+    Term(empty->transform(), "Text", "LOOTBOXES_EMPTY");
     widget->goOwned = owned;
     widget->goEmpty = empty;
     widget->ResetUI();

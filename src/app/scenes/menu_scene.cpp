@@ -449,9 +449,9 @@ void AddStaticLayer(Transform& uiRoot, HomeMenu* home, RoomTiersSelectionMenu* t
   section(MainMenuBtnType::Collections, AddCollectionsMenu(uiRoot, nullptr), true);
   AddCollectionsBadge(toggles.back().MenuComponent.get(), toggles.back().Button.get());
   section(MainMenuBtnType::OnlinePlayers, AddSectionMenu(uiRoot, "OnlinePlayersMenu"), true);
-  section(MainMenuBtnType::Leagues, AddSectionMenu(uiRoot, "LeaguesMenu"), true);
+  section(MainMenuBtnType::Leagues, AddLeaguesMenu(uiRoot), true);
   section(MainMenuBtnType::OpenPacks, AddLootBoxesMenu(uiRoot), false);
-  Menu* leaderboardsMenu = AddSectionMenu(uiRoot, "LeaderboardsMainMenu");
+  Menu* leaderboardsMenu = AddLeaderboardsMenu(uiRoot);
 
   auto* layer = g->AddComponent<StaticLayerMenu>();
   layer->_enableInAwake = true;

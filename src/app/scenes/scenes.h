@@ -13,6 +13,7 @@ class SettingsPopup;
 class StoreMenu;
 class QuestsMenu;
 class HomeMenu;
+class Menu;
 class RewardsAnimMenu;
 class HomeMenu;
 class Menu;
@@ -144,5 +145,10 @@ LiveEvents::UI::WheelMenu* AddWheelMenu(engine::Transform& uiRoot);
 void InstallRewardViews();
 
 engine::Transform& AddUIRoot(const std::string& name = "UI Root");
+// The leagues screen with its energy recharge popup, and the leaderboards screen (menu
+// scene); the promotion popup templates, one per league rank.
+Menu* AddLeaguesMenu(engine::Transform& uiRoot);
+Menu* AddLeaderboardsMenu(engine::Transform& uiRoot);
+void RegisterLeaguePromotionTemplates();
 
 }  // namespace app::scenes

@@ -7,9 +7,11 @@
 #include "app/scenes/scenes.h"
 #include "engine/game_object.h"
 #include "match/connection_manager.h"
+#include "match/match_shell.h"
 #include "minigame/mini_games_manager.h"
 #include "progression/collections/collections_manager.h"
 #include "progression/experience/experience_manager.h"
+#include "progression/leaderboards/leaderboards_manager.h"
 #include "progression/leagues/leagues_manager.h"
 #include "progression/quests/quests_listeners.h"
 #include "progression/quests/quests_manager.h"
@@ -41,6 +43,15 @@ void AddSignInManagers() {
   Manager<ScheduledNotificationsManager>("ScheduledNotificationsManager");
   Manager<Social::ProfileManager>("ProfileManager");
   Manager<Leagues::LeaguesManager>("LeaguesManager");
+  Manager<Leaderboards::LeaderboardsManager>("LeaderboardsManager");
+  // The match flow hands the leagues manager the ladder and asks it to forget a pending
+  // second matchmaking attempt.
+  MatchShell::Installed().setLeaguesData = [](const Json& leagues) {
+    if (auto* manager = Leagues::LeaguesManager::Instance()) manager->SetLeaguesData(leagues);
+  };
+  MatchShell::Installed().resetLeaguesMatchmaking = [] {
+    if (auto* manager = Leagues::LeaguesManager::Instance()) manager->Reset();
+  };
   Manager<VGoodsManager>("VGoodsManager");
   Manager<ExperienceManager>("ExperienceManager");
   Manager<CollectionsManager>("CollectionsManager");

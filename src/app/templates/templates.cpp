@@ -1,5 +1,7 @@
 #include "app/templates/templates.h"
 
+#include "app/scenes/scenes.h"
+
 namespace app::templates {
 
 void RegisterPopupTemplates();
@@ -8,6 +10,7 @@ void RegisterAll() {
   RegisterPopupTemplates();
   RegisterAvatarTemplates();
   RegisterTEmojiTemplates();
+  scenes::RegisterLeaguePromotionTemplates();
 }
 
 }  // namespace app::templates

@@ -5,12 +5,14 @@
 #include "account/equips.h"
 #include "account/local_user_loader.h"
 #include "account/user.h"
+#include "data/data_error.h"
 #include "engine/log.h"
 #include "foundation/game_helper.h"
 #include "services/braincloud/client.h"
 #include "services/braincloud/operations.h"
 #include "services/json.h"
 #include "services/locator.h"
+#include "social/profile/profile.h"
 
 namespace Social {
 
@@ -74,6 +76,72 @@ void ProfileManager::Req_Equip(VGoodCategory equipCategory, int32_t equipIndex,
       },
       [del](int, int, const std::string& jsonError) {
         if (del) del(Error(ErrorType::BrainCloud, jsonError));
+      });
+}
+
+void ProfileManager::Req_ConsumeUserItem(const std::string& itemId,
+                                         CustomDelegates::DefaultErrorDelegate del) {
+  auto client = BackEnd();
+  if (!client) {
+    if (del) del(Error(ErrorType::BrainCloud, "no back-end client"));
+    return;
+  }
+  Json args = Json::object();
+  args["itemId"] = itemId;
+  client->scripts().Run(
+      kConsumeScript, args,
+      [del](const std::string&) {
+        if (del) del(std::nullopt);
+      },
+      [del](int status, int reasonCode, const std::string& jsonError) {
+        engine::Debug::LogError("Failed | " + std::to_string(status) + "  " +
+                                std::to_string(reasonCode) + "  " + jsonError);
+        if (del) del(Error(ErrorType::BrainCloud, "ERR_" + std::to_string(reasonCode)));
+      });
+}
+
+void ProfileManager::Req_LoadProfile(bool isMine, const std::string& userID, AITypes aiType,
+                                     CustomDelegates::GSUserErrorDelegate del) {
+  const auto& me = LocalUserLoader::User;
+  if (me && userID == me->ID) isMine = true;
+  auto client = BackEnd();
+  if (!client) {
+    if (del) del(Error(ErrorType::BrainCloud, "no back-end client"), nullptr);
+    return;
+  }
+  Json args = Json::object();
+  args["playerId"] = userID;
+  args["isMine"] = isMine ? "True" : "False";
+  args["aiType"] = std::string(EnumToString(aiType));
+  client->scripts().Run(
+      kLoadProfileScript, args,
+      [isMine, del](const std::string& answer) {
+        Json parsed = Json::parse(answer, nullptr, false);
+        const Json* result = nullptr;
+        if (parsed.is_object() && parsed.contains("data") && parsed["data"].is_object() &&
+            parsed["data"].contains("response") && parsed["data"]["response"].is_object())
+          result = &parsed["data"]["response"];
+        std::shared_ptr<User> user;
+        try {
+          if (!result) throw DataError("no response");
+          user = std::make_shared<User>(*result);
+          if (isMine) {
+            user->UpdateData(*result, true, true, true);
+            if (auto& local = LocalUserLoader::User) {
+              local->Profile = user->Profile;
+              local->ProfilePic = user->ProfilePic;
+            }
+          }
+        } catch (const DataError& e) {
+          if (del)
+            del(Error(ErrorType::BrainCloud, std::string("an unreadable profile: ") + e.what()),
+                nullptr);
+          return;
+        }
+        if (del) del(std::nullopt, user);
+      },
+      [del](int, int, const std::string& jsonError) {
+        if (del) del(Error(ErrorType::BrainCloud, jsonError), nullptr);
       });
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "account/user.h"
 #include "data/vgood_category.h"
 #include "engine/event.h"
 #include "foundation/custom_delegates.h"
@@ -20,6 +21,8 @@ namespace Social {
 class ProfileManager : public Singleton<ProfileManager> {
  public:
   static constexpr std::string_view kEquipScript = "root/events/user/user_equipItem";
+  static constexpr std::string_view kConsumeScript = "root/events/user/user_consumeItem";
+  static constexpr std::string_view kLoadProfileScript = "root/events/profile/profile_load";
 
   // The other user whose profile was shown last.
   std::shared_ptr<User> LastProfileOpenedUser;
@@ -43,6 +46,14 @@ class ProfileManager : public Singleton<ProfileManager> {
   void Req_Equip(VGoodCategory equipCategory, int32_t equipIndex,
                  const std::string& alreadyEquippedErrorMsg,
                  CustomDelegates::DefaultErrorDelegate del);
+  // Uses up one unit of an owned good on the back end. A failure reports an Error of kind
+  // BrainCloud reading "ERR_" and the reason code.
+  void Req_ConsumeUserItem(const std::string& itemId, CustomDelegates::DefaultErrorDelegate del);
+  // Loads a user's profile as another user sees it (one's own with inventory and misc data,
+  // which also replaces the local user's profile and picture). `del` gets the loaded user,
+  // or an Error of kind BrainCloud holding the error JSON.
+  void Req_LoadProfile(bool isMine, const std::string& userID, AITypes aiType,
+                       CustomDelegates::GSUserErrorDelegate del);
 };
 
 }  // namespace Social

@@ -2,12 +2,19 @@
 
 #include <cstdio>
 
+#include <algorithm>
+
 #include "account/equips.h"
+#include "account/local_user_loader.h"
+#include "account/statistics.h"
 #include "account/user.h"
 #include "foundation/arabic_fixer.h"
 #include "foundation/arabic_helper.h"
+#include "progression/experience/experience_manager.h"
+#include "social/profile/profile_manager.h"
 #include "social/profile/ui_avatar_and_picture_with_frame.h"
 #include "social/profile/ui_display_name_effect.h"
+#include "social/profile/ui_prog_bar_with_value.h"
 #include "social/profile/ui_user_status.h"
 #include "ui/controls.h"
 #include "ui/widget.h"
@@ -21,6 +28,32 @@ void SetLevelText(ui::Label* label, const std::string& text) {
       child->SetText(text);
 }
 }  // namespace
+
+void UI_ProfileHolder::Start() {
+  if (!b_openProfile) b_openProfile = engine::Ref<ui::Button>(GetComponent<ui::Button>());
+  if (b_openProfile)
+    b_openProfile->onClick->Add(
+        this, [this] { OpenProfile(); }, "OpenProfile");
+}
+
+void UI_ProfileHolder::OpenProfile() {
+  std::shared_ptr<User> user = profileUser;
+  if (!user || user->ID.empty()) user = LocalUserLoader::User;
+  auto* profiles = Social::ProfileManager::Instance();
+  if (!user || !profiles) return;
+  engine::Ref<UI_ProfileHolder> self(this);
+  profiles->Req_LoadProfile(
+      isMine, user->ID, user->AIType,
+      [self](const CustomDelegates::ErrorResult& error, std::shared_ptr<User> loaded) {
+        // On an error the holder stays as it was.
+        if (error || !loaded) return;
+        if (auto* manager = Social::ProfileManager::Instance())
+          manager->LastProfileOpenedUser = loaded;
+        if (!self) return;
+        self->isMine = LocalUserLoader::User && loaded->ID == LocalUserLoader::User->ID;
+        self->UpdateUser(loaded, true, 0);
+      });
+}
 
 void UI_ProfileHolder::UpdateUser(std::shared_ptr<User> user, bool updateAvatar,
                                   int32_t delayRangeMax) {
@@ -51,6 +84,15 @@ void UI_ProfileHolder::UpdateUI(bool updateAvatar, int32_t delayRangeMax) {
   }
   if (ui::Label* code = l_shortCode.get()) code->SetText(user.ShortCode);
   SetLevelText(l_expLevel.get(), std::to_string(user.Level));
+  if (auto* bar = cmp_progBar.get()) {
+    // Experience within the level: from what the level needed to what the next one needs.
+    const int32_t base = ExperienceManager::ExpNeededForLevel(user.Level);
+    const int32_t next = ExperienceManager::ExpNeededForLevel(user.Level + 1);
+    const int32_t exp = user.Stats ? user.Stats->ExpPoints : 0;
+    bar->UpdateText(float(exp), float(next));
+    if (bar->pb_bar && next > base)
+      bar->pb_bar->SetValue(std::clamp(float(exp - base) / float(next - base), 0.0f, 1.0f));
+  }
   if (auto* status = uiStatus.get()) {
     status->UpdateData(user.Status);
     for (const auto& widget : coloredAsStatus)

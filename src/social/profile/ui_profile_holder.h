@@ -39,6 +39,9 @@ class UI_ProfileHolder : public engine::Component {
   std::vector<engine::Ref<ui::Widget>> coloredAsStatus;
   std::vector<engine::Ref<ui::Sprite>> badges;
 
+  void Start() override;
+  // Loads the shown user's profile (the local user's when none is shown) and shows it.
+  void OpenProfile();
   // Shows `user`; its profile photo is fetched `delayRangeMax` seconds later.
   void UpdateUser(std::shared_ptr<User> user, bool updateAvatar, int32_t delayRangeMax);
   void UpdateUI(bool updateAvatar, int32_t delayRangeMax);

@@ -1,0 +1,370 @@
+// The leagues in the whole program against the local server: the leagues screen opened from
+// the home screen, a league match played on the program's table by the table player with
+// computer players, the way back to the leagues screen with the rank points and energy the
+// server recorded, a recharge at its doubling price, and the leaderboards with their podium,
+// the user's own row, the refetch of a stale board and a failed load shown with a retry.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "account/bc_config.h"
+#include "account/equips.h"
+#include "account/local_user_loader.h"
+#include "account/statistics.h"
+#include "account/user.h"
+#include "account/wallet.h"
+#include "app/autoplay/screen.h"
+#include "app/autoplay/table_autoplayer.h"
+#include "engine/game_object.h"
+#include "engine/scene_manager.h"
+#include "engine/time.h"
+#include "foundation/error_popup.h"
+#include "foundation/home_menu.h"
+#include "foundation/ui_popup.h"
+#include "integration/program_run_fixture.h"
+#include "match/lobby_logic.h"
+#include "progression/claim_effects/claim_effect_player.h"
+#include "progression/leaderboards/leaderboards_manager.h"
+#include "progression/leaderboards/leaderboards_menu.h"
+#include "progression/leagues/league_promotion_popup.h"
+#include "progression/leagues/leagues_manager.h"
+#include "progression/leagues/leagues_menu.h"
+#include "progression/leagues/rank_rewards_menu.h"
+#include "progression/rewards_anim_menu.h"
+#include "services/braincloud/client.h"
+#include "social/profile/profile_manager.h"
+#include "social/profile/ui_profile_holder.h"
+#include "table/ui_game_play_manager.h"
+#include "table/win_lose_menu.h"
+#include "ui/controls.h"
+#include "ui/input.h"
+#include "ui/widget.h"
+
+namespace integration {
+namespace {
+
+double MatchLimitSeconds() {
+  const char* scale = std::getenv("BALOOT_TEST_TIME_SCALE");
+  const double factor = scale ? std::atof(scale) : 1.0;
+  return 240 * (factor >= 1 ? factor : 1.0);
+}
+
+using Leaderboards::UI::LeaderboardsMainMenu;
+using Leagues::UI::LeaguesMenu;
+
+class LeaguesRunTest : public ProgramRunTest {
+ protected:
+  void SetUp() override {
+    ProgramRunTest::SetUp();
+    if (IsSkipped()) return;
+    StartServer({"--testing", "--fill-seconds", "1", "--room-time-scale", "0.05"});
+  }
+
+  void TapOn(engine::Component* target) {
+    ASSERT_TRUE(target);
+    ui::Tap(target);
+    Frames(3);
+  }
+  static std::string Text(const engine::Ref<ui::Label>& label) { return label ? label->text : "?"; }
+  static LeaguesMenu* Leagues() { return engine::FindObjectOfType<LeaguesMenu>(); }
+  static LeaderboardsMainMenu* Boards() { return engine::FindObjectOfType<LeaderboardsMainMenu>(); }
+  static int32_t RankPoints() { return LocalUserLoader::User->Stats->RankPoints; }
+
+  // Runs a testing script of the server as the signed-in user.
+  void Testing(const std::string& script, const Json& args) {
+    bool done = false;
+    BrainCloud::BCConfig::AppClient()->scripts().Run(
+        script, args, [&](const std::string&) { done = true; },
+        [&](int, int, const std::string&) { done = true; });
+    ASSERT_TRUE(PumpUntil([&] { return done; }));
+  }
+
+  void OpenLeaguesFromHome() {
+    auto* home = engine::FindObjectOfType<HomeMenu>();
+    ASSERT_TRUE(home && home->b_leagues);
+    TapOn(home->b_leagues.get());
+    ASSERT_TRUE(PumpUntil([] { return Leagues() && Leagues()->IsOpen; }, 20));
+  }
+
+  // Plays the league match the leagues screen asked for, to the way out of its end screen.
+  void PlayTheMatch() {
+    app::autoplay::TableAutoPlayer::Plan plan;
+    plan.claimSawa = false;
+    plan.callCheat = false;
+    app::autoplay::TableAutoPlayer driver(plan);
+    double lastTap = -10;
+    bool onTable = false;
+    const bool back = PumpUntil(
+        [&] {
+          const std::string scene = ActiveScene();
+          if (scene == "LeaguesGameScene") onTable = true;
+          if (onTable && scene == "MenuScene") return true;
+          if (scene != "LeaguesGameScene") return false;
+          const double now = engine::Time::time();
+          if (RewardsAnimMenu* rewards = app::autoplay::TableAutoPlayer::RewardsShown()) {
+            if (rewards->b_continue && now - lastTap > 2 &&
+                app::autoplay::screen::Reachable(&rewards->b_continue->gameObject())) {
+              ui::Tap(&rewards->b_continue->gameObject());
+              lastTap = now;
+            }
+            return false;
+          }
+          if (app::autoplay::TableAutoPlayer::AtEndScreen()) {
+            auto* manager = UIGamePlayManager::Instance();
+            auto* end = manager ? manager->winLoseScreen.get() : nullptr;
+            if (end && end->b_exit && now - lastTap > 2 &&
+                app::autoplay::screen::Reachable(&end->b_exit->gameObject())) {
+              ui::Tap(&end->b_exit->gameObject());
+              lastTap = now;
+            }
+            return false;
+          }
+          driver.Step();
+          return false;
+        },
+        MatchLimitSeconds());
+    ASSERT_TRUE(onTable) << "no league table; stuck in " << ActiveScene();
+    ASSERT_TRUE(back) << "the league match did not end in time; " << driver.cardsPlayed
+                      << " cards played";
+  }
+};
+
+TEST_F(LeaguesRunTest, ALeagueMatchFromTheLeaguesScreenRaisesTheServersRankPointsAndSpendsEnergy) {
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene"));
+  ASSERT_NO_FATAL_FAILURE(OpenLeaguesFromHome());
+  LeaguesMenu* menu = Leagues();
+  // The counter counts up to the balance.
+  EXPECT_TRUE(PumpUntil([&] { return Text(menu->enegry->l_currentEnergy) == "5"; }, 5))
+      << Text(menu->enegry->l_currentEnergy);
+  EXPECT_EQ(Text(menu->enegry->l_maxEnergy), "/5");
+  EXPECT_EQ(Text(menu->l_currentRankPoints), "0");
+  EXPECT_EQ(Text(menu->l_nextRankPoints), "/1000");
+  EXPECT_EQ(menu->l_playerRank->term, "MM_RANK_BRONZE");
+  ASSERT_EQ(RankPoints(), 0);
+
+  TapOn(menu->b_startGame.get());
+  ASSERT_NO_FATAL_FAILURE(PlayTheMatch());
+
+  // Back in the menu scene the leagues screen opens again with the user data reloaded.
+  ASSERT_TRUE(PumpUntil([] { return Leagues() && Leagues()->IsOpen; }, 30));
+  menu = Leagues();
+  const int32_t points = RankPoints();
+  EXPECT_TRUE(points == 40 || points == 10) << points;  // a win's or a loss's
+  EXPECT_EQ(Text(menu->l_currentRankPoints), std::to_string(points));
+  EXPECT_EQ(Text(menu->l_numberOfGames), "1");
+  // The counter counts up to the balance.
+  EXPECT_TRUE(PumpUntil([&] { return Text(menu->enegry->l_currentEnergy) == "4"; }, 5))
+      << Text(menu->enegry->l_currentEnergy);
+  // After the first league match a bronze player is offered the onboarding gift.
+  EXPECT_TRUE(menu->goClaimGift->activeSelf());
+
+  // The rank rewards: a row per rank with its points range, centred on the user's rank.
+  TapOn(menu->b_rankRewards.get());
+  auto* ranks = engine::FindObjectOfType<Leagues::UI::RankRewardsMenu>();
+  ASSERT_TRUE(ranks);
+  ASSERT_TRUE(PumpUntil([&] { return ranks->IsOpen && ranks->Centered(); }, 5));
+  EXPECT_EQ(ranks->Centered()->GetRank().RankType, Leagues::LeagueRankType::bronze);
+  EXPECT_EQ(ranks->selectedRankReward->Shown(), 0);
+  auto row = [&](int i) {
+    return ranks->g_ranks->GetChild(i)->gameObject().GetComponent<Leagues::UI::UI_LeagueRank>();
+  };
+  EXPECT_EQ(row(0)->l_fromToRank->text, "0-1000");
+  EXPECT_EQ(row(1)->l_fromToRank->text, "1000-2500");
+  EXPECT_EQ(row(1)->g_rewards->childCount(), 1);  // silver's period reward
+  EXPECT_EQ(row(0)->g_rewards->childCount(), 0);
+  ranks->Close();
+  ASSERT_TRUE(PumpUntil([&] { return !ranks->IsOpen; }, 5));
+
+  // A recharge costs the starting price; the popup shows the next, doubled one before it.
+  const double gems = LocalUserLoader::User->Wallet->GetOwnedMoneyOfCurrency(Currency::gems);
+  TapOn(menu->b_recharge.get());
+  auto* popup = menu->energyRechargePopup.get();
+  ASSERT_TRUE(PumpUntil([&] { return popup->IsOpen; }, 5));
+  EXPECT_EQ(Text(popup->l_price), "10 gems");
+  TapOn(popup->rechargeButton.get());
+  ASSERT_TRUE(PumpUntil([&] { return !popup->IsRecharging() && !popup->IsOpen; }, 20));
+  // The counter counts up to the balance.
+  EXPECT_TRUE(PumpUntil([&] { return Text(menu->enegry->l_currentEnergy) == "9"; }, 5))
+      << Text(menu->enegry->l_currentEnergy);
+  EXPECT_DOUBLE_EQ(LocalUserLoader::User->Wallet->GetOwnedMoneyOfCurrency(Currency::gems),
+                   gems - 10);
+  EXPECT_EQ(Leagues::LeaguesManager::Instance()->EnergyData->RechargeCursor, 1);
+  // The recharged points flew to the energy counter.
+  EXPECT_EQ(popup->energyClaimEffectPlayer->effectsStarted, 1);
+  EXPECT_EQ(Leagues::LeaguesManager::Instance()->EnergyData->CalcRechargeCost().Money.Amount, 20);
+}
+
+TEST_F(LeaguesRunTest, TheLeaderboardsShowThePodiumAndOwnRowRefetchWhenStaleAndRetryAFailure) {
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene"));
+  // Rank points as a league match pays them (the ad doubling claim is one of the server's
+  // ways of paying them).
+  bool paid = false;
+  BrainCloud::BCConfig::AppClient()->scripts().Run(
+      "root/events/ads/ads_claimAdReward", Json{{"adId", "doubleRankPoints"}, {"amount", 40}},
+      [&](const std::string&) { paid = true; }, [&](int, int, const std::string&) { paid = true; });
+  ASSERT_TRUE(PumpUntil([&] { return paid; }));
+
+  ASSERT_NO_FATAL_FAILURE(OpenLeaguesFromHome());
+  TapOn(Leagues()->b_leaderboards.get());
+  LeaderboardsMainMenu* boards = Boards();
+  ASSERT_TRUE(PumpUntil(
+      [&] { return boards->IsOpen && boards->page->Board() && !boards->page->IsLoading(); }, 20));
+  auto board = boards->page->Board();
+  EXPECT_EQ(board->LeaderboardID, "lb_highestRankPoints_bronze");
+  ASSERT_EQ(board->UserEntites.size(), 1u);
+  EXPECT_EQ(board->UserEntites[0]->ScorePoints, 40);
+  EXPECT_TRUE(board->UserEntites[0]->IsLocalPlayer());
+  // The podium's first place and the user's own row show the user.
+  auto* first = boards->page->_topUsersUIEntities[0].get();
+  EXPECT_EQ(Text(first->l_rank), "1");
+  EXPECT_EQ(Text(first->l_points), "40");
+  EXPECT_EQ(Text(first->_profile->l_playerName), LocalUserLoader::User->Name);
+  EXPECT_TRUE(boards->page->_myEntity->gameObject().activeSelf());
+  EXPECT_FALSE(boards->page->_emptyLB->activeSelf());
+  // A row's profile holder opens the user's profile as the server has it.
+  first->_profile->OpenProfile();
+  ASSERT_TRUE(PumpUntil(
+      [] {
+        auto* profiles = Social::ProfileManager::Instance();
+        return profiles && profiles->LastProfileOpenedUser;
+      },
+      10));
+  EXPECT_EQ(Social::ProfileManager::Instance()->LastProfileOpenedUser->ID,
+            LocalUserLoader::User->ID);
+  EXPECT_TRUE(first->_profile->isMine);
+  // With the user among the first three the list starts at the top, the user's row there.
+  ASSERT_EQ(boards->page->Rows().size(), 1u);
+  EXPECT_EQ(boards->page->Rows()[0]->Entity(), board->UserEntites[0]);
+
+  // Another league page: silver has nobody yet.
+  TapOn(boards->pageButtons[1].second.get());
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        auto shown = boards->page->Board();
+        return shown && shown->LeagueRankType == Leagues::LeagueRankType::silver &&
+               !boards->page->IsLoading();
+      },
+      20));
+  EXPECT_TRUE(boards->page->_emptyLB->activeSelf());
+  EXPECT_FALSE(boards->page->_topPlayers->activeSelf());
+
+  // More points meanwhile: switching back shows the cached bronze board, not fetched again.
+  paid = false;
+  BrainCloud::BCConfig::AppClient()->scripts().Run(
+      "root/events/ads/ads_claimAdReward", Json{{"adId", "doubleRankPoints"}, {"amount", 40}},
+      [&](const std::string&) { paid = true; }, [&](int, int, const std::string&) { paid = true; });
+  ASSERT_TRUE(PumpUntil([&] { return paid; }));
+  TapOn(boards->pageButtons[0].second.get());
+  ASSERT_TRUE(PumpUntil([&] { return boards->page->Board() == board; }, 5));
+  EXPECT_EQ(Text(first->l_points), "40");
+
+  // Closing marks every board stale: the next showing fetches it.
+  auto* layer = StaticLayerMenu::Current();
+  ASSERT_TRUE(layer);
+  boards->Close();
+  EXPECT_TRUE(board->NeedsRefreshing);
+  ASSERT_TRUE(PumpUntil([&] { return !boards->IsOpen; }, 5));
+  TapOn(layer->b_leaderboards.get());
+  ASSERT_TRUE(PumpUntil([&] { return boards->IsOpen && !board->NeedsRefreshing; }, 20));
+  EXPECT_EQ(Text(first->l_points), "80");
+
+  // A failed load is an error with a retry, never an empty board.
+  Testing("root/testing/leagues_failBoards", Json{{"fail", true}});
+  boards->Close();
+  ASSERT_TRUE(PumpUntil([&] { return !boards->IsOpen; }, 5));
+  TapOn(layer->b_leaderboards.get());
+  ASSERT_TRUE(PumpUntil([&] { return boards->page->_failed->activeSelf(); }, 20));
+  EXPECT_FALSE(boards->page->_emptyLB->activeSelf());
+  EXPECT_TRUE(board->NeedsRefreshing);
+  // The error popup says why; once it is dismissed, the retry asks again.
+  ErrorPopup* error = nullptr;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        error = engine::FindObjectOfType<ErrorPopup>();
+        return error && error->IsOpen;
+      },
+      10));
+  TapOn(error->b_confirm.get());
+  ASSERT_TRUE(PumpUntil([&] { return !error->IsOpen; }, 10));
+  Testing("root/testing/leagues_failBoards", Json{{"fail", false}});
+  TapOn(boards->page->b_retry.get());
+  ASSERT_TRUE(PumpUntil([&] { return !board->NeedsRefreshing && !boards->page->IsLoading(); }, 20));
+  EXPECT_FALSE(boards->page->_failed->activeSelf());
+  EXPECT_EQ(Text(first->l_points), "80");
+}
+
+TEST_F(LeaguesRunTest, APromotionShowsItsPopupAndSwapsTheLeagueFrame) {
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene"));
+  ASSERT_EQ(LocalUserLoader::User->Stats->CurrentLeagueIndex, 1);
+  // Enough rank points for silver, as league matches pay them: the server promotes and
+  // tells the phone.
+  Testing("root/testing/leagues_addRankPoints", Json{{"points", 1000}});
+  Leagues::UI::LeaguePromotionPopup* popup = nullptr;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        popup = engine::FindObjectOfType<Leagues::UI::LeaguePromotionPopup>();
+        return popup && popup->IsOpen;
+      },
+      20));
+  EXPECT_EQ(popup->gameObject().name(), "LeaguePromotionPopup_silver");
+  ASSERT_TRUE(popup->transform().parent());
+  EXPECT_TRUE(popup->transform().parent()->gameObject().CompareTag("tag_MainUIRoot"));
+  EXPECT_EQ(popup->ShownFrame(), 2);  // the promotion came with the silver frame
+  auto* manager = Leagues::LeaguesManager::Instance();
+  EXPECT_EQ(manager->LastLeaguePromotion().OldLeague, Leagues::LeagueRankType::bronze);
+  EXPECT_EQ(manager->LastLeaguePromotion().NewLeague, Leagues::LeagueRankType::silver);
+  // The new frame is worn, on the server too.
+  ASSERT_TRUE(PumpUntil([] { return LocalUserLoader::User->Equips->FrameIndex == 2; }, 20));
+  bool reloaded = false;
+  LocalUserLoader::Instance()->ReloadUserData(
+      [&] { reloaded = true; }, false,
+      [&](const CustomDelegates::ErrorResult&) { reloaded = true; });
+  ASSERT_TRUE(PumpUntil([&] { return reloaded; }));
+  EXPECT_EQ(LocalUserLoader::User->Equips->FrameIndex, 2);
+  EXPECT_EQ(LocalUserLoader::User->Stats->CurrentLeagueIndex, 2);
+
+  // The continue button comes after the animation and closes the popup for good.
+  EXPECT_FALSE(popup->b_nextButton->gameObject().activeSelf());
+  engine::Ref<Leagues::UI::LeaguePromotionPopup> shown(popup);
+  ASSERT_TRUE(PumpUntil([&] { return popup->b_nextButton->gameObject().activeSelf(); }, 10));
+  TapOn(popup->b_nextButton.get());
+  ASSERT_TRUE(PumpUntil([&] { return !shown; }, 10));
+}
+
+TEST_F(LeaguesRunTest, APlayRefusedByTheServerStartsNoMatch) {
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene"));
+  ASSERT_NO_FATAL_FAILURE(OpenLeaguesFromHome());
+  LeaguesMenu* menu = Leagues();
+  auto shown = [](const std::string& term) {
+    for (auto* popup : engine::FindObjectsOfType<UIPopup>())
+      if (popup->IsOpen && popup->l_content && popup->l_content->term == term) return popup;
+    return static_cast<UIPopup*>(nullptr);
+  };
+
+  // Leagues closed: the can-play check says so and nothing is searched for.
+  Testing("root/testing/leagues_setOpen", Json{{"open", false}});
+  TapOn(menu->b_startGame.get());
+  UIPopup* closed = nullptr;
+  ASSERT_TRUE(
+      PumpUntil([&] { return (closed = shown("MSG_LEAGUES_MAINTENANCE")) != nullptr; }, 10));
+  EXPECT_FALSE(Gameplay::LobbyLogic::Instance()->LobbyInstance);
+  TapOn(closed->b_confirm ? closed->b_confirm.get() : closed->b_cancel.get());
+  ASSERT_TRUE(PumpUntil([&] { return !closed->IsOpen; }, 10));
+
+  // Open again but without energy: the server refuses the league search, whatever the
+  // phone shows.
+  Testing("root/testing/leagues_setOpen", Json{{"open", true}});
+  Testing("root/testing/leagues_setEnergy", Json{{"energy", 0}});
+  TapOn(menu->b_startGame.get());
+  ASSERT_TRUE(PumpUntil([&] { return shown("ERR_40485") != nullptr; }, 20));
+  Frames(30);
+  EXPECT_EQ(ActiveScene(), "MenuScene");
+}
+
+}  // namespace
+}  // namespace integration
