@@ -55,20 +55,26 @@ std::vector<std::shared_ptr<ui::Atlas>> WindowAtlases() {
   return atlases;
 }
 
-// One line per scene: "[frames] S: N frames, p50 A us, p99 B us, worst C us".
-void PrintFrameTimes(std::map<std::string, std::vector<double>>& times, std::ostream& out) {
-  for (auto& entry : times) {
-    const std::string& scene = entry.first;
-    std::vector<double>& frames = entry.second;
-    if (frames.empty()) continue;
-    std::sort(frames.begin(), frames.end());
-    auto at = [&](double q) {
-      const size_t i = std::min(frames.size() - 1, size_t(q * double(frames.size() - 1) + 0.5));
-      return long(frames[i] * 1e6 + 0.5);
-    };
-    out << "[frames] " << (scene.empty() ? "(none)" : scene) << ": " << frames.size()
-        << " frames, p50 " << at(0.5) << " us, p99 " << at(0.99) << " us, worst " << at(1.0)
-        << " us\n";
+// Each scene's frames: their wall-clock work times and the main thread's processor times.
+struct SceneFrameTimes {
+  std::vector<double> wall, cpu;
+};
+
+// One line per scene: "[frames] S: N frames, p50 A us, p99 B us, worst C us; processor
+// p50 D us, p99 E us, worst F us".
+void PrintFrameTimes(std::map<std::string, SceneFrameTimes>& times, std::ostream& out) {
+  auto at = [](std::vector<double>& frames, double q) {
+    const size_t i = std::min(frames.size() - 1, size_t(q * double(frames.size() - 1) + 0.5));
+    return long(frames[i] * 1e6 + 0.5);
+  };
+  for (auto& [scene, frames] : times) {
+    if (frames.wall.empty()) continue;
+    std::sort(frames.wall.begin(), frames.wall.end());
+    std::sort(frames.cpu.begin(), frames.cpu.end());
+    out << "[frames] " << (scene.empty() ? "(none)" : scene) << ": " << frames.wall.size()
+        << " frames, p50 " << at(frames.wall, 0.5) << " us, p99 " << at(frames.wall, 0.99)
+        << " us, worst " << at(frames.wall, 1.0) << " us; processor p50 " << at(frames.cpu, 0.5)
+        << " us, p99 " << at(frames.cpu, 0.99) << " us, worst " << at(frames.cpu, 1.0) << " us\n";
   }
   out.flush();
 }
@@ -345,14 +351,15 @@ int Main(int argc, char** argv) {
   if (options.seconds >= 0) run.maxSeconds = options.seconds;
   run.clockSpeed = options.speed;
   // The frames' work times by the scene they ran in.
-  std::map<std::string, std::vector<double>> frameTimes;
+  std::map<std::string, SceneFrameTimes> frameTimes;
   if (options.frameTimes)
-    run.frameTimed = [&frameTimes, driverBefore = 0.0](double seconds) mutable {
+    run.frameTimed = [&frameTimes, driverBefore = 0.0](double seconds, double cpu) mutable {
       // Less the player driver's own work in the frame: it stands in for the person.
-      const double driver = PlayerDriverWorkSeconds();
-      seconds = std::max(0.0, seconds - (driver - driverBefore));
-      driverBefore = driver;
-      frameTimes[engine::SceneManager::GetActiveScene().name].push_back(seconds);
+      const double driver = PlayerDriverWorkSeconds() - driverBefore;
+      driverBefore += driver;
+      SceneFrameTimes& scene = frameTimes[engine::SceneManager::GetActiveScene().name];
+      scene.wall.push_back(std::max(0.0, seconds - driver));
+      scene.cpu.push_back(std::max(0.0, cpu - driver));
     };
   world.Run(run);
 

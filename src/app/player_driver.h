@@ -32,8 +32,8 @@ void EndPlayerDriverRun(int status, const std::string& reason);
 // The status the driver ended with; -1 while it runs or when it never ended.
 int PlayerDriverStatus();
 // The driver stands in for the person: its own work (reading the UI tree each frame) is
-// not the program's, and --frame-times leaves it out. A driver adds the time each of its
-// frames took; the total since the start is read back.
+// not the program's, and --frame-times leaves it out. A driver adds the processor time each
+// of its frames took; the total since the start is read back.
 void AddPlayerDriverWork(double seconds);
 double PlayerDriverWorkSeconds();
 

@@ -4,9 +4,20 @@
 #include <chrono>
 #include <thread>
 
+#include <time.h>
+
 #include "engine/log.h"
 
 namespace engine {
+
+namespace {
+// The calling thread's processor time.
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+}  // namespace
 
 namespace {
 Engine* g_current = nullptr;
@@ -140,10 +151,12 @@ int64_t Engine::Run(const RunOptions& options) {
     if (options.clockSpeed > 0) dt *= options.clockSpeed;
     last = now;
     const auto frameStart = now;
+    const double cpuStart = options.frameTimed ? ThreadCpuSeconds() : 0;
     Step(dt);
     ++frames;
     if (options.frameTimed)
-      options.frameTimed(std::chrono::duration<double>(clock::now() - frameStart).count());
+      options.frameTimed(std::chrono::duration<double>(clock::now() - frameStart).count(),
+                         ThreadCpuSeconds() - cpuStart);
     if (options.afterFrame) options.afterFrame();
     if (_quitRequested) break;
     next += frameLength;

@@ -66,8 +66,10 @@ class Engine {
     double clockSpeed = 1;
     // Called after every frame (a window draws the frame and reads its events here).
     std::function<void()> afterFrame;
-    // Told how long each frame's work took (wall-clock seconds, the wait after it left out).
-    std::function<void(double seconds)> frameTimed;
+    // Told how long each frame's work took: wall-clock seconds (the wait after it left out)
+    // and the main thread's processor seconds in it (what the frame itself computed, not the
+    // time other programs held the processor).
+    std::function<void(double seconds, double cpuSeconds)> frameTimed;
   };
   int64_t Run(const RunOptions& options);
   bool inFrame() const { return _inFrame; }

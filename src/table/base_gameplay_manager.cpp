@@ -53,12 +53,6 @@ std::optional<PlayerPos> SeatOf(const PlayersPosMap& map, int32_t index) {
   return it->second;
 }
 
-PlayersArray PlayersOfChallenge(const std::shared_ptr<Challenge>& c) {
-  PlayersArray out{};
-  if (c) out = c->Players;
-  return out;
-}
-
 template <class T>
 std::shared_ptr<T> As(const std::shared_ptr<GameData>& data) {
   return std::dynamic_pointer_cast<T>(data);

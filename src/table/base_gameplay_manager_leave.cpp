@@ -171,7 +171,6 @@ void BaseGameplayManager::ForceResync() {
 void BaseGameplayManager::SyncGameState() {
   engine::Debug::Log("The table rebuilds itself from the synced match");
   auto challenge = CurrentChallenge();
-  auto* processor = BaseChallengeProcessor::Instance();
   int32_t bg = challenge && challenge->RoomInfo() ? challenge->RoomInfo()->BackgroundIndex : -1;
   if (challenge && challenge->Type == GameType::playNow && LocalUserLoader::User &&
       LocalUserLoader::User->Equips)

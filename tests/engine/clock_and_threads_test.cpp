@@ -90,12 +90,18 @@ TEST_F(ClockTest, TheLoopTimesEachFramesWork) {
   Engine::RunOptions run;
   run.targetFps = 1000;
   run.maxFrames = 5;
-  run.frameTimed = [&](double seconds) { times.push_back(seconds); };
+  std::vector<double> cpu;
+  run.frameTimed = [&](double seconds, double cpuSeconds) {
+    times.push_back(seconds);
+    cpu.push_back(cpuSeconds);
+  };
   EXPECT_EQ(engine().Run(run), 5);
   ASSERT_EQ(times.size(), 5u);
-  for (double t : times) {
-    EXPECT_GE(t, 0);
-    EXPECT_LT(t, 1);
+  for (size_t i = 0; i < times.size(); ++i) {
+    EXPECT_GE(times[i], 0);
+    EXPECT_LT(times[i], 1);
+    EXPECT_GE(cpu[i], 0);
+    EXPECT_LT(cpu[i], 1);
   }
 }
 

@@ -1,7 +1,9 @@
 #include "app/autoplay/road_driver.h"
 
+#include <time.h>
 #include <algorithm>
 #include <cctype>
+
 #include <chrono>
 #include <iostream>
 #include <thread>
@@ -589,10 +591,16 @@ void InstallRoadDriver() {
     auto driver = std::make_shared<RoadDriver>(run, input);
     engine::Engine& engine = engine::Engine::Current();
     engine.AddUpdateHook([driver] {
-      const auto start = std::chrono::steady_clock::now();
+      // The driver's processor time, so that what it computes is left out of the frames'
+      // figures (it stands in for the person).
+      auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+      };
+      const double start = cpu();
       driver->Frame();
-      AddPlayerDriverWork(
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      AddPlayerDriverWork(cpu() - start);
     });
   });
 }

@@ -24,9 +24,6 @@ namespace {
 constexpr int kNotEnoughCurrency = 111;
 constexpr const char* kCurrencyStoreButtonText = "MM_CURRENCIES_STORE";
 
-void SetShown(engine::GameObject* object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 template <class C>
 void SetShown(const engine::Ref<C>& c, bool shown) {
   if (c) c->gameObject().SetActive(shown);

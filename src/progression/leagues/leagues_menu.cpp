@@ -173,7 +173,7 @@ void LeaguesMenu::Open() {
 }
 
 void LeaguesMenu::Close() {
-  if (auto* displayer = PriorityMenusDisplayer::Instance()) {
+  if (PriorityMenusDisplayer::Instance()) {
     OnClosingComplete.AddListener(
         [] {
           if (auto* d = PriorityMenusDisplayer::Instance()) d->ForceRefetch();

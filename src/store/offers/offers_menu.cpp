@@ -86,9 +86,8 @@ void OffersMenu::ShowOffersInGrid() {
   for (size_t i = 0; i < offers.size(); ++i) {
     engine::GameObject* g = engine::Instantiate(pfb_offerItem, &g_offers->transform());
     if (!g) continue;
-    char name[32];
-    std::snprintf(name, sizeof name, "%s%02zu", kIconNamePrefix, i);
-    g->SetName(name);
+    const std::string index = std::to_string(i);
+    g->SetName(kIconNamePrefix + std::string(index.size() < 2 ? "0" : "") + index);
     if (auto* icon = g->GetComponent<UI_OfferIconItem>()) {
       icon->UpdateUIData(offers[i]);
       engine::Ref<OffersMenu> self(this);
