@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -193,6 +195,25 @@ TEST_F(PhotosCacheTest, ADownloadedPictureIsReadFromTheDiskNextTimeUnderItsAddre
   ASSERT_TRUE(again.image);
   EXPECT_EQ(again.image->width, 4);
   EXPECT_EQ(http->CountFor(hostile), 1u);
+}
+
+TEST_F(PhotosCacheTest, TheDiskKeepsTheNewestPicturesUpToItsLimit) {
+  namespace files = Social::Photos::PhotoFiles;
+  fs::create_directories(files::Folder());
+  const auto start = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const int total = files::kMaxFiles + 5;
+  for (int i = 0; i < total; ++i) {
+    const std::string path = files::PathFor(Url(i));
+    std::ofstream(path) << kPicture;
+    fs::last_write_time(path, start + std::chrono::seconds(i));
+  }
+  std::ofstream(files::Folder() + "/notes.txt") << "not a picture of the cache";
+  files::Prune();
+  EXPECT_EQ(FilesOnDisk(), static_cast<size_t>(files::kMaxFiles) + 1);
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(fs::exists(files::PathFor(Url(i)))) << i;
+  EXPECT_TRUE(fs::exists(files::PathFor(Url(5))));
+  EXPECT_TRUE(fs::exists(files::PathFor(Url(total - 1))));
+  EXPECT_TRUE(fs::exists(files::Folder() + "/notes.txt"));
 }
 
 TEST_F(PhotosCacheTest, APictureWidgetShowsTheUsersPictureThroughTheCache) {
