@@ -373,14 +373,9 @@ TEST_F(LeaguesRunTest, APlayRefusedByTheServerStartsNoMatch) {
 }
 
 TEST_F(LeaguesRunTest, TheHomeScreensTopThreeShowsTheLeaderWithTheServersPictureAndRetries) {
-  // Pictures are kept in the data folder of this test.
-  const std::string dataPath = engine::Application::persistentDataPath();
-  engine::Application::SetPersistentDataPath(_dataDir + "/client");
-  struct Restore {
-    std::string path;
-    ~Restore() { engine::Application::SetPersistentDataPath(path); }
-  } restore{dataPath};
   StartApp();
+  // Pictures are kept in the data folder of this test, as the program keeps them in its own.
+  engine::Application::SetPersistentDataPath(_dataDir + "/client");
   ASSERT_TRUE(ReachesScene("MenuScene"));
   // The user shows the picture the server holds for it.
   const std::string url = _server->url() + "/photos/" + LocalUserLoader::User->ID + ".webp";
@@ -429,7 +424,9 @@ TEST_F(LeaguesRunTest, TheHomeScreensTopThreeShowsTheLeaderWithTheServersPicture
   EXPECT_TRUE(picture->ProfilePic->activeSelf());
   ASSERT_TRUE(Social::Photos::PhotosCache::Instance());
   EXPECT_TRUE(Social::Photos::PhotosCache::Instance()->Contains(url));
-  EXPECT_TRUE(std::filesystem::exists(Social::Photos::PhotoFiles::PathFor(url)));
+  const std::string file = Social::Photos::PhotoFiles::PathFor(url);
+  EXPECT_EQ(file.rfind(_dataDir + "/client/photos/", 0), 0u) << file;
+  EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 }  // namespace
