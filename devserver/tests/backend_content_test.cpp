@@ -4,6 +4,7 @@
 #include "backend_fixture.h"
 #include "cloud/content.h"
 #include "cloud/crypto.h"
+#include "cloud/photos.h"
 
 namespace devtest {
 namespace {
@@ -60,6 +61,23 @@ TEST_F(ContentTest, OnlyListedFilesAreServed) {
                              "/content/files/preload/missing.json"}) {
     EXPECT_EQ(HttpCall(port(), "GET", target).status, 404) << target;
   }
+}
+
+TEST_F(ContentTest, EachUserHasAPictureAndNothingElseIsServedUnderPhotos) {
+  BcClient c = NewUser("anon-photo");
+  const HttpResult picture = HttpCall(port(), "GET", "/photos/" + c.profile_id + ".webp");
+  EXPECT_EQ(picture.status, 200);
+  EXPECT_EQ(picture.body, devserver::cloud::photos::PictureBytes());
+  EXPECT_EQ(picture.body.substr(0, 4), "RIFF");
+  for (const std::string& target : std::vector<std::string>{
+           "/photos/nobody.webp", "/photos/" + c.profile_id, "/photos/../server.json",
+           "/photos/%2e%2e/server.json.webp", "/photos/" + c.profile_id + ".png", "/photos/.webp",
+           "/photos/a/b.webp"}) {
+    EXPECT_EQ(HttpCall(port(), "GET", target).status, 404) << target;
+  }
+  // A user who points the picture address there shows it.
+  const std::string url = devserver::cloud::photos::UrlFor("127.0.0.1:1", c.profile_id);
+  EXPECT_EQ(url, "http://127.0.0.1:1/photos/" + c.profile_id + ".webp");
 }
 
 TEST(ContentStoreTest, ManifestsNamingUnsafeOrMissingFilesAreRefused) {

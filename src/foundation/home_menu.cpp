@@ -15,6 +15,7 @@
 #include "foundation/menus_ref_cache.h"
 #include "foundation/ui_notif_num.h"
 #include "match/rooms_menus.h"
+#include "social/profile/ui_badges.h"
 #include "social/profile/ui_profile_holder.h"
 #include "store/store_menu.h"
 #include "ui/controls.h"
@@ -231,6 +232,7 @@ void StaticLayerMenu::Open() {
 void StaticLayerMenu::UpdateAvatarInfo() {
   if (cmp_profileHolder && LocalUserLoader::User)
     cmp_profileHolder->UpdateUser(LocalUserLoader::User, true, 0);
+  if (cmp_badges && LocalUserLoader::User) cmp_badges->UpdateData(LocalUserLoader::User);
 }
 
 void StaticLayerMenu::UpdateWalletData() {

@@ -13,6 +13,7 @@
 
 class UI_NotifNum;
 class UI_ProfileHolder;
+class UI_Badges;
 namespace ui {
 class Button;
 class Label;
@@ -84,6 +85,8 @@ class StaticLayerMenu : public Menu {
  public:
   engine::Event<> OnClickBackToHome;
   engine::Ref<UI_ProfileHolder> cmp_profileHolder;
+  // The local user's active badges, next to the profile.
+  engine::Ref<UI_Badges> cmp_badges;
   engine::Ref<ui::Button> b_coins;
   engine::Ref<ui::Button> b_gems;
   engine::Ref<ui::Button> b_leaderboards;

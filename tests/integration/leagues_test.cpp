@@ -2,9 +2,11 @@
 // the home screen, a league match played on the program's table by the table player with
 // computer players, the way back to the leagues screen with the rank points and energy the
 // server recorded, a recharge at its doubling price, and the leaderboards with their podium,
-// the user's own row, the refetch of a stale board and a failed load shown with a retry.
+// the user's own row, the refetch of a stale board and a failed load shown with a retry, and
+// the home screen's top three with the leader's picture downloaded from the server.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -16,6 +18,7 @@
 #include "account/wallet.h"
 #include "app/autoplay/screen.h"
 #include "app/autoplay/table_autoplayer.h"
+#include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
@@ -33,8 +36,11 @@
 #include "progression/leagues/rank_rewards_menu.h"
 #include "progression/rewards_anim_menu.h"
 #include "services/braincloud/client.h"
+#include "social/photos/photos_cache.h"
 #include "social/profile/profile_manager.h"
+#include "social/profile/ui_avatar_and_picture_with_frame.h"
 #include "social/profile/ui_profile_holder.h"
+#include "social/profile/ui_texture_display_resizer.h"
 #include "table/ui_game_play_manager.h"
 #include "table/win_lose_menu.h"
 #include "ui/controls.h"
@@ -364,6 +370,63 @@ TEST_F(LeaguesRunTest, APlayRefusedByTheServerStartsNoMatch) {
   ASSERT_TRUE(PumpUntil([&] { return shown("ERR_40485") != nullptr; }, 20));
   Frames(30);
   EXPECT_EQ(ActiveScene(), "MenuScene");
+}
+
+TEST_F(LeaguesRunTest, TheHomeScreensTopThreeShowsTheLeaderWithTheServersPictureAndRetries) {
+  StartApp();
+  // Pictures are kept in the data folder of this test, as the program keeps them in its own.
+  engine::Application::SetPersistentDataPath(_dataDir + "/client");
+  ASSERT_TRUE(ReachesScene("MenuScene"));
+  // The user shows the picture the server holds for it.
+  const std::string url = _server->url() + "/photos/" + LocalUserLoader::User->ID + ".webp";
+  bool set = false;
+  BrainCloud::BCConfig::AppClient()->playerState().UpdatePictureUrl(
+      url, [&](const std::string&) { set = true; }, [&](int, int, const std::string&) {});
+  ASSERT_TRUE(PumpUntil([&] { return set; }));
+  Testing("root/testing/leagues_failBoards", Json{{"fail", true}});
+  bool paid = false;
+  BrainCloud::BCConfig::AppClient()->scripts().Run(
+      "root/events/ads/ads_claimAdReward", Json{{"adId", "doubleRankPoints"}, {"amount", 40}},
+      [&](const std::string&) { paid = true; }, [&](int, int, const std::string&) { paid = true; });
+  ASSERT_TRUE(PumpUntil([&] { return paid; }));
+
+  // Back on the home screen the panel loads a moment later; the failure offers a retry.
+  auto* home = engine::FindObjectOfType<HomeMenu>();
+  ASSERT_TRUE(home);
+  auto* top3 =
+      dynamic_cast<Leaderboards::UI::LeaderboardLeaguesTop3Menu*>(home->leaguesTop3Menu.get());
+  ASSERT_TRUE(top3);
+  ASSERT_NO_FATAL_FAILURE(OpenLeaguesFromHome());
+  auto* layer = StaticLayerMenu::Current();
+  ASSERT_TRUE(layer);
+  TapOn(layer->b_home.get());
+  ASSERT_TRUE(PumpUntil([&] { return home->IsOpen && top3->IsOpen; }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return top3->failed->activeSelf(); }, 20));
+  EXPECT_FALSE(top3->loading->activeSelf());
+  Testing("root/testing/leagues_failBoards", Json{{"fail", false}});
+  TapOn(top3->b_retry.get());
+  auto* first = top3->top3UserEntities[0].get();
+  ASSERT_TRUE(PumpUntil([&] { return !top3->loading->activeSelf(); }, 20));
+  EXPECT_FALSE(top3->failed->activeSelf());
+  EXPECT_TRUE(first->gameObject().activeSelf());
+  EXPECT_EQ(Text(first->l_rank), "1");
+  EXPECT_EQ(Text(first->l_points), "40");
+  EXPECT_EQ(Text(first->_profile->l_playerName), LocalUserLoader::User->Name);
+  EXPECT_FALSE(top3->top3UserEntities[1]->gameObject().activeSelf());
+  EXPECT_FALSE(top3->top3UserEntities[2]->gameObject().activeSelf());
+
+  // The leader's picture comes from the server, through the photo cache and the disk.
+  auto* picture = first->_profile->uiAvatarAndPictureWithFrame.get();
+  ASSERT_TRUE(picture);
+  ASSERT_TRUE(
+      PumpUntil([&] { return picture->profilePicResizer->t_photo->mainTexture != nullptr; }, 20));
+  EXPECT_EQ(picture->profilePicResizer->t_photo->mainTexture->width, 4);
+  EXPECT_TRUE(picture->ProfilePic->activeSelf());
+  ASSERT_TRUE(Social::Photos::PhotosCache::Instance());
+  EXPECT_TRUE(Social::Photos::PhotosCache::Instance()->Contains(url));
+  const std::string file = Social::Photos::PhotoFiles::PathFor(url);
+  EXPECT_EQ(file.rfind(_dataDir + "/client/photos/", 0), 0u) << file;
+  EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 }  // namespace

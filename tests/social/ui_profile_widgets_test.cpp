@@ -5,6 +5,7 @@
 
 #include "account/equips.h"
 #include "account/local_user_loader.h"
+#include "account/misc_data.h"
 #include "account/user.h"
 #include "engine/game_object.h"
 #include "foundation/arabic_fixer.h"
@@ -14,6 +15,7 @@
 #include "social/profile/profile.h"
 #include "social/profile/ui_avatar.h"
 #include "social/profile/ui_avatar_and_picture_with_frame.h"
+#include "social/profile/ui_badges.h"
 #include "social/profile/ui_display_name_effect.h"
 #include "social/profile/ui_frame.h"
 #include "social/profile/ui_profile_holder.h"
@@ -22,6 +24,7 @@
 #include "social/profile/ui_user_status.h"
 #include "support/engine_fixture.h"
 #include "ui/controls.h"
+#include "ui/layout.h"
 #include "ui/widget.h"
 
 namespace {
@@ -287,6 +290,45 @@ TEST_F(ProfileWidgetsTest, HolderShowsNameLevelPresenceAndBadge) {
   EXPECT_EQ(holder->l_playerName->text, "...");
   EXPECT_EQ(holder->l_expLevel->text, "0");
   EXPECT_EQ(avatar->s_avatar->spriteName, "None");
+}
+
+// A row of three badge sprites in a grid; the user has two of them active and one the row
+// does not know.
+TEST_F(ProfileWidgetsTest, TheBadgesRowShowsOnlyTheUsersActiveBadges) {
+  UI_Badges* row = nullptr;
+  std::vector<ui::Sprite*> sprites;
+  bool laidOut = false;
+  Build([&] {
+    auto* object = engine::GameObject::Create("Badges");
+    row = object->AddComponent<UI_Badges>();
+    row->g_badges = object->AddComponent<ui::Grid>();
+    row->g_badges->onReposition = [&] { laidOut = true; };
+    for (const char* id : {"vip", "admin", "tester"}) {
+      auto* sprite = engine::GameObject::Create(std::string("b_") + id, &object->transform())
+                         ->AddComponent<ui::Sprite>();
+      sprites.push_back(sprite);
+      row->s_Badges.emplace_back(sprite);
+    }
+  });
+  auto user = std::make_shared<User>("u1");
+  user->MiscData = std::make_shared<MiscData>();
+  user->MiscData->BadgesActive = {"tester", "unknown", "vip"};
+  row->UpdateData(user);
+  EXPECT_TRUE(sprites[0]->gameObject().activeSelf());
+  EXPECT_FALSE(sprites[1]->gameObject().activeSelf());
+  EXPECT_TRUE(sprites[2]->gameObject().activeSelf());
+  EXPECT_EQ(row->SpriteOf("unknown"), nullptr);
+  Advance(0.05);
+  laidOut = false;
+  Advance(0.1);
+  EXPECT_TRUE(laidOut);  // the grid is laid out again a moment later
+
+  user->MiscData->BadgesActive = {"admin"};
+  row->UpdateData(user);
+  EXPECT_FALSE(sprites[0]->gameObject().activeSelf());
+  EXPECT_TRUE(sprites[1]->gameObject().activeSelf());
+  row->UpdateData(nullptr);
+  for (auto* sprite : sprites) EXPECT_FALSE(sprite->gameObject().activeSelf());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "cloud/failure.h"
 #include "cloud/leagues.h"
 #include "cloud/older_backend.h"
+#include "cloud/photos.h"
 #include "http/log_text.h"
 #include "store/database.h"
 
@@ -128,6 +129,16 @@ void Backend::Attach(http::HttpServer& server) {
     http::Response response;
     response.content_type = ContentTypeFor(path);
     response.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return response;
+  });
+  // Each user's picture; any other path is not found.
+  server.RoutePrefix("GET", std::string(photos::kRoutePrefix), [this](const http::Request& r) {
+    const auto profile =
+        photos::ProfileOfPath(std::string_view(r.path).substr(photos::kRoutePrefix.size()));
+    if (!profile || !accounts_->Exists(*profile)) return http::Response::Text("not found", 404);
+    http::Response response;
+    response.content_type = "image/webp";
+    response.body = std::string(photos::PictureBytes());
     return response;
   });
   older_->Attach(server);

@@ -287,6 +287,7 @@ Json Leagues::Board(const std::string& leaderboardId, int64_t /*version*/, int64
 }
 
 Json Leagues::Top3() {
+  if (fail_boards_) throw Failure(500, reason::kScriptFailed, "the leaderboards are unavailable");
   return Json{
       {"players", Rows("SELECT profile_id, json_extract(data, '$.rankPoints') AS score FROM "
                        "user_sections WHERE section = 'stats' AND score > 0 ORDER BY score DESC, "

@@ -15,7 +15,11 @@
 #include "progression/leagues/league_promotion_popup.h"
 #include "progression/leagues/leagues_menu.h"
 #include "progression/leagues/rank_rewards_menu.h"
+#include "social/profile/ui_avatar.h"
+#include "social/profile/ui_avatar_and_picture_with_frame.h"
+#include "social/profile/ui_frame.h"
 #include "social/profile/ui_profile_holder.h"
+#include "social/profile/ui_texture_display_resizer.h"
 #include "ui/controls.h"
 #include "ui/widget.h"
 
@@ -56,9 +60,35 @@ ui::Sprite* Picture(Transform& parent, const std::string& name, int depth = 4) {
   return sprite;
 }
 
+// The user's avatar in its frame, or the user's picture once downloaded.
+UI_AvatarAndPictureWithFrame* AddPicture(Transform& parent) {
+  GameObject* g = Object("AvatarAndPicture", parent);
+  auto* picture = g->AddComponent<UI_AvatarAndPictureWithFrame>();
+  GameObject* avatar = Object("Avatar", g->transform());
+  avatar->AddComponent<ui::Sprite>()->SetDimensions(96, 96);
+  picture->uiAvatar = avatar->AddComponent<UI_Avatar>();
+  picture->uiAvatar->customAvatarHight = 96;
+  picture->Avatar = avatar;
+  GameObject* frame = Object("Frame", g->transform());
+  auto* uiFrame = frame->AddComponent<UI_Frame>();
+  uiFrame->s_mainFrame = frame->AddComponent<ui::Sprite>();
+  picture->uiFrame = uiFrame;
+  GameObject* photo = Object("ProfilePic", g->transform());
+  GameObject* box = Object("Photo", photo->transform());
+  auto* resizer = box->AddComponent<Social::Photos::UI_TextureDisplayResizer>();
+  resizer->t_photo = box->AddComponent<ui::Texture>();
+  resizer->maxDimensions = {96, 96};
+  resizer->fitInSize = false;
+  photo->SetActive(false);
+  picture->ProfilePic = photo;
+  picture->profilePicResizer = resizer;
+  return picture;
+}
+
 UI_ProfileHolder* Holder(Transform& parent, const std::string& name) {
   GameObject* g = Object(name, parent);
   auto* holder = g->AddComponent<UI_ProfileHolder>();
+  holder->uiAvatarAndPictureWithFrame = AddPicture(g->transform());
   holder->l_playerName = Text(g->transform(), "Name", 6);
   holder->l_expLevel = Text(g->transform(), "Level", 6);
   return holder;
@@ -250,6 +280,26 @@ Menu* AddLeaderboardsMenu(Transform& uiRoot) {
   page->g_usersEnities = &Object("Rows", p)->transform();
   page->_myEntity = Place(p, "MyRow");
   menu->page = page;
+  return menu;
+}
+
+Menu* AddLeaguesTop3Menu(Transform& home) {
+  GameObject* g = Object("LeaguesTop3Menu", home);
+  g->AddComponent<ui::Panel>()->depth = 3;
+  auto* menu = g->AddComponent<Leaderboards::UI::LeaderboardLeaguesTop3Menu>();
+  Transform& t = g->transform();
+  templates::AddTermLabel(t, "Title", 5)->term = "LB_LEAGUES_TOP3";
+  for (size_t k = 0; k < 3; ++k)
+    menu->top3UserEntities.emplace_back(Place(t, "Place_" + std::to_string(k + 1)));
+  GameObject* loading = Object("Loading", t);
+  templates::AddTermLabel(loading->transform(), "Text", 5)->term = "CMN_LOADING";
+  loading->SetActive(false);
+  menu->loading = loading;
+  GameObject* failed = Object("Failed", t);
+  templates::AddTermLabel(failed->transform(), "Text", 5)->term = "LB_FAILED";
+  menu->b_retry = Button(failed->transform(), "Retry", "CMN_RETRY");
+  failed->SetActive(false);
+  menu->failed = failed;
   return menu;
 }
 

@@ -23,6 +23,7 @@
 #include "match/rooms_menus.h"
 #include "progression/live_events/wheel_menu.h"
 #include "progression/loot_boxes/loot_boxes_menu.h"
+#include "social/profile/ui_badges.h"
 #include "social/profile/ui_profile_holder.h"
 #include "store/store_menu.h"
 #include "tutorial/helper_dialogue_menu.h"
@@ -413,6 +414,18 @@ void AddStaticLayer(Transform& uiRoot, HomeMenu* home, RoomTiersSelectionMenu* t
   g->AddComponent<ui::Panel>()->depth = 30;
   Transform& s = g->transform();
   auto* profile = ProfileHolder(s, "Avatar");
+  // The badges row: one sprite per known badge id, shown while the user has it active.
+  GameObject* badgesRow = Object("Badges", s);
+  auto* badges = badgesRow->AddComponent<UI_Badges>();
+  badges->g_badges = badgesRow->AddComponent<ui::Grid>();
+  for (const char* id : {"vip", "admin", "tester", "champions", "supporter"}) {
+    auto* sprite = Object(std::string(UI_Badges::kBadgeObjectPrefix) + id, badgesRow->transform())
+                       ->AddComponent<ui::Sprite>();
+    sprite->depth = 6;
+    sprite->spriteName = std::string("badge_") + id;
+    sprite->gameObject().SetActive(false);
+    badges->s_Badges.emplace_back(sprite);
+  }
   ui::Button* coins = Button(s, "Coins", "");
   ui::Button* gems = Button(s, "Gems", "");
   ui::Button* leaderboards = Button(s, "Leaderboards", "MM_LEADERBOARDS");
@@ -456,6 +469,7 @@ void AddStaticLayer(Transform& uiRoot, HomeMenu* home, RoomTiersSelectionMenu* t
   auto* layer = g->AddComponent<StaticLayerMenu>();
   layer->_enableInAwake = true;
   layer->cmp_profileHolder = profile;
+  layer->cmp_badges = badges;
   layer->b_coins = coins;
   layer->b_gems = gems;
   layer->b_leaderboards = leaderboards;
@@ -575,6 +589,7 @@ void BuildMenuScene() {
   AddSharedMenus(uiRoot);
   GameObject::Create("RoomsManager")->AddComponent<RoomsManager>();
   HomeMenu* home = AddHomeMenu(uiRoot);
+  home->leaguesTop3Menu = AddLeaguesTop3Menu(home->transform());
   RoomTiersSelectionMenu* tiers = AddRoomTiersMenu(uiRoot);
   RoomsMenu* rooms = AddRoomsMenus(uiRoot);
   auto* tutorials = AddMenu<TutorialsMenu>(uiRoot, "TutorialsMenu", 20);

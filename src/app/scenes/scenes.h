@@ -149,6 +149,8 @@ engine::Transform& AddUIRoot(const std::string& name = "UI Root");
 // scene); the promotion popup templates, one per league rank.
 Menu* AddLeaguesMenu(engine::Transform& uiRoot);
 Menu* AddLeaderboardsMenu(engine::Transform& uiRoot);
+// The leagues' top three panel of the home screen.
+Menu* AddLeaguesTop3Menu(engine::Transform& home);
 void RegisterLeaguePromotionTemplates();
 
 }  // namespace app::scenes

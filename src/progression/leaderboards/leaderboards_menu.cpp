@@ -214,4 +214,63 @@ void LeaderboardsMainMenu::OpenLeaguePage(LeagueRankType rank) {
   page->Open();
 }
 
+void LeaderboardLeaguesTop3Menu::Awake() {
+  Menu::Awake();
+  if (b_retry)
+    b_retry->onClick->Add(
+        this, [this] { RequestTop3(); }, "RequestTop3");
+}
+
+void LeaderboardLeaguesTop3Menu::Open() {
+  Menu::Open();
+  SetActive(failed, false);
+  ShowLoading(true);
+  StopCoroutine("RequestLater");
+  StartCoroutine(RequestLater(), "RequestLater");
+}
+
+void LeaderboardLeaguesTop3Menu::Close() {
+  StopCoroutine("RequestLater");
+  Menu::Close();
+}
+
+engine::Routine LeaderboardLeaguesTop3Menu::RequestLater() {
+  co_await engine::WaitForSeconds(loadDelay);
+  RequestTop3();
+}
+
+void LeaderboardLeaguesTop3Menu::ShowLoading(bool enabled) {
+  SetActive(loading, enabled);
+}
+
+void LeaderboardLeaguesTop3Menu::RequestTop3() {
+  LeaderboardsManager* manager = LeaderboardsManager::Instance();
+  if (!manager) return;
+  SetActive(failed, false);
+  ShowLoading(true);
+  engine::Ref<LeaderboardLeaguesTop3Menu> self(this);
+  manager->LoadLeaguesTop3(
+      [self](const CustomDelegates::ErrorResult& error,
+             const std::vector<std::shared_ptr<LeaderboardUserEntity>>* users) {
+        LeaderboardLeaguesTop3Menu* menu = self.get();
+        if (!menu) return;
+        if (error || !users) {
+          // Without a failure note the indicator stays, as while loading.
+          if (menu->failed) {
+            menu->ShowLoading(false);
+            SetActive(menu->failed, true);
+          }
+          return;
+        }
+        menu->ShowLoading(false);
+        for (size_t k = 0; k < menu->top3UserEntities.size(); ++k) {
+          UI_LeaderboardUserEntity* place = menu->top3UserEntities[k].get();
+          if (!place) continue;
+          const bool shown = k < users->size() && (*users)[k];
+          place->gameObject().SetActive(shown);
+          if (shown) place->UpdateData((*users)[k]);
+        }
+      });
+}
+
 }  // namespace Leaderboards::UI

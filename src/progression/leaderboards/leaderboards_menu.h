@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/routine.h"
 #include "foundation/menu.h"
 #include "progression/leaderboards/leaderboard.h"
 
@@ -87,6 +88,26 @@ class LeaderboardsMainMenu : public Menu {
   void Close() override;
   void OpenCategory(LeaderboardCategory category);
   void OpenLeaguePage(LeagueRankType rank);
+};
+
+// The leagues' overall top three, on the home screen: loaded a few seconds after opening.
+// A failed load shows the failure with a retry button (when the panel has them).
+class LeaderboardLeaguesTop3Menu : public Menu {
+ public:
+  std::vector<engine::Ref<UI_LeaderboardUserEntity>> top3UserEntities;
+  int32_t loadDelay = 3;
+  engine::Ref<engine::GameObject> loading;
+  engine::Ref<engine::GameObject> failed;
+  engine::Ref<ui::Button> b_retry;
+
+  void Awake() override;
+  void Open() override;
+  void Close() override;
+  void ShowLoading(bool enabled);
+  void RequestTop3();
+
+ private:
+  engine::Routine RequestLater();
 };
 
 }  // namespace Leaderboards::UI

@@ -6,6 +6,7 @@
 #include "account/local_user_loader.h"
 #include "account/user.h"
 #include "social/photos/album_photo.h"
+#include "social/photos/photos_cache.h"
 #include "social/photos/profile_photos_set.h"
 #include "social/profile/profile.h"
 #include "social/profile/ui_avatar.h"
@@ -88,12 +89,13 @@ engine::Routine UI_AvatarAndPictureWithFrame::DownloadPicture(std::string url) {
   if (auto* resizer = profilePicResizer.get()) resizer->ResetData();
   if (auto* circle = s_profilePicLoadingCircle.get()) circle->gameObject().SetActive(true);
   co_await engine::WaitForSeconds(_delayRangeMax);
-  if (!photoDownloader) {
+  PhotoDownload download = photoDownloader ? photoDownloader : CachedDownload();
+  if (!download) {
     ShowAvatarInstead();
     co_return;
   }
   engine::Ref<UI_AvatarAndPictureWithFrame> self(this);
-  photoDownloader(url, [self](std::shared_ptr<ui::Texture2D> image) {
+  download(url, [self](std::shared_ptr<ui::Texture2D> image) {
     UI_AvatarAndPictureWithFrame* widget = self.get();
     if (!widget) return;
     if (!image) {
@@ -104,6 +106,24 @@ engine::Routine UI_AvatarAndPictureWithFrame::DownloadPicture(std::string url) {
       circle->gameObject().SetActive(false);
     widget->ShowImage(std::move(image));
   });
+}
+
+UI_AvatarAndPictureWithFrame::PhotoDownload UI_AvatarAndPictureWithFrame::CachedDownload() {
+  Social::Photos::PhotosCache* cache = Social::Photos::PhotosCache::Instance();
+  if (!cache) return {};
+  auto* downloader = gameObject().GetComponent<Social::Photos::PhotoDownloader>();
+  if (!downloader) downloader = gameObject().AddComponent<Social::Photos::PhotoDownloader>();
+  engine::Ref<Social::Photos::PhotosCache> cacheRef(cache);
+  engine::Ref<Social::Photos::PhotoDownloader> downloaderRef(downloader);
+  return [cacheRef, downloaderRef](const std::string& url, PhotoReady done) {
+    Social::Photos::PhotosCache* photos = cacheRef.get();
+    Social::Photos::PhotoDownloader* own = downloaderRef.get();
+    if (!photos || !own) {
+      done(nullptr);
+      return;
+    }
+    photos->DownloadAndCachePhotoUrl(url, own, std::move(done));
+  };
 }
 
 void UI_AvatarAndPictureWithFrame::ShowAvatarInstead() {

@@ -36,7 +36,8 @@ class UI_AvatarAndPictureWithFrame : public engine::Component {
   engine::Ref<UI_Frame> uiFrame;
   engine::Ref<engine::GameObject> ProfilePic;
   engine::Ref<Social::Photos::UI_TextureDisplayResizer> profilePicResizer;
-  // Without a downloader every picture falls back to the avatar.
+  // When not set, pictures come through the app's photo cache with a downloader on this
+  // object; without that cache every picture falls back to the avatar.
   PhotoDownload photoDownloader;
   engine::Ref<ui::Sprite> s_profilePicLoadingCircle;
   engine::Ref<ui::Grid> g_profileAndMuteButtons;
@@ -52,6 +53,7 @@ class UI_AvatarAndPictureWithFrame : public engine::Component {
 
  private:
   void Apply();
+  PhotoDownload CachedDownload();
   void ShowAvatarInstead();
   void ShowImage(std::shared_ptr<ui::Texture2D> image);
   engine::Routine DownloadPicture(std::string url);
