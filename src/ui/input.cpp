@@ -106,8 +106,13 @@ Transform* RaycastHit::transform() const {
   return collider ? &collider->transform() : nullptr;
 }
 
-namespace Physics {
-bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
+namespace {
+bool Receives(const GameObject& g);
+
+// The nearest collider the ray meets among those `accept` lets through.
+template <class Accept>
+bool RaycastWhere(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                  Accept accept) {
   bool found = false;
   float best = maxDistance;
   Vector3 dir = ray.direction.normalized();
@@ -139,6 +144,7 @@ bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) 
     }
     if (miss || tmin < 0 || tmin > best) continue;
     if (found && tmin == best) continue;  // the first in hierarchy order wins a tie
+    if (!accept(*c)) continue;
     found = true;
     best = tmin;
     hit.collider = c;
@@ -146,6 +152,12 @@ bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) 
     hit.point = ray.origin + dir * tmin;
   }
   return found;
+}
+}  // namespace
+
+namespace Physics {
+bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
+  return RaycastWhere(ray, hit, maxDistance, layerMask, [](const BoxCollider&) { return true; });
 }
 }  // namespace Physics
 
@@ -211,9 +223,12 @@ GameObject* Resolve(GameObject* target) {
 
 GameObject* ResolveAt(Vector2 screen) {
   if (Camera* cam = Camera::main()) {
+    // What cannot take a touch (faded out, under a group that lets raycasts through) lets it
+    // through to what lies behind.
     RaycastHit hit;
-    if (Physics::Raycast(cam->ScreenPointToRay({screen.x, screen.y, 0}), hit, cam->farClipPlane,
-                         cam->cullingMask))
+    if (RaycastWhere(cam->ScreenPointToRay({screen.x, screen.y, 0}), hit, cam->farClipPlane,
+                     cam->cullingMask,
+                     [](const BoxCollider& c) { return Receives(c.gameObject()); }))
       return Resolve(&hit.collider->gameObject());
   }
   return TopCatcher(nullptr);

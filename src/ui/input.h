@@ -168,14 +168,15 @@ engine::Vector2 ScreenPointOf(const engine::GameObject& object);
 
 void Tap(engine::GameObject* target);
 void Tap(engine::Component* target);
-// A touch at a screen point: it lands on what the main camera's ray meets first.
+// A touch at a screen point: it lands on the first object the main camera's ray meets that
+// can take a touch (by the rules above; the others let it through).
 void TapAt(engine::Vector2 screen);
 // Presses and holds on an object; Release lets go (a click when the pointer did not move).
 void Press(engine::GameObject* target);
 void Press(engine::Component* target);
 // The same with the pointer at `screen` (a mouse press over the object as a window shows it).
 void Press(engine::GameObject* target, engine::Vector2 screen);
-// Presses and holds at a screen point: it lands on what the main camera's ray meets first.
+// Presses and holds at a screen point: it lands where TapAt's touch would.
 void PressAt(engine::Vector2 screen);
 void MovePointer(engine::Vector2 screen);
 void Release();

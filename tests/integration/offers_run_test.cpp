@@ -86,12 +86,14 @@ TEST_F(OffersRunTest, TheOffersButtonListsTheServersOffersWithTheirTimersAndPost
   // Once per login: the list again, no poster. The info button still opens one.
   menu->Close();
   Frames(5);
+  // The menu shows the icons of the last list until the server's answer replaces them: a
+  // tap on an icon replaced between its press and its release is no click.
+  engine::Ref<UI_OfferIconItem> shown(Icons(menu)[0]);
   TapOn(button->gameObject().GetComponent<ui::Button>());
-  ASSERT_TRUE(PumpUntil([&] { return Icons(menu).size() == 2 && !menu->IsInvoking(); }, 20));
+  ASSERT_TRUE(PumpUntil([&] { return !shown && Icons(menu).size() == 2; }, 20));
   Frames(30);
   EXPECT_FALSE(Poster("offer_starter")->IsOpen);
-  // The icon's info button (its click list, as a tap runs it).
-  Icons(menu)[1]->b_info->Click();
+  TapOn(Icons(menu)[1]->b_info.get());
   EXPECT_TRUE(PumpUntil([&] { return Poster("offer_weekend")->IsOpen; }, 10));
 }
 

@@ -10,6 +10,7 @@
 #include "progression/quests/ui_quest_item.h"
 #include "support/engine_fixture.h"
 #include "ui/controls.h"
+#include "ui/input.h"
 #include "ui/layout.h"
 #include "ui/widget.h"
 
@@ -72,7 +73,8 @@ TEST_F(QuestMenusTest, TheQuestButtonShowsTheOneControlThatFits) {
   // The shown button runs the actions given last, once per click.
   button->InitButton(actions, false, 0);
   button->InitButton(actions, false, 0);
-  button->b_Start->onClick->Execute();
+  ui::Tap(button->b_Start.get());
+  Frames(2);
   EXPECT_EQ(ran, 1);
 }
 

@@ -5,6 +5,7 @@
 #include "store/ui_buy_button_legacy.h"
 #include "support/engine_fixture.h"
 #include "ui/controls.h"
+#include "ui/input.h"
 #include "ui/widget.h"
 
 namespace {
@@ -35,7 +36,8 @@ TEST_F(BuyButtonTest, ThePriceShowsWholeGameCurrencyAndDollarsWithTheirCents) {
     button->UpdateData(Cost(MoneyEntity(c.currency, c.amount), CostType::original, std::nullopt),
                        [&] { ++clicks; });
     EXPECT_EQ(button->priceLabel->text, c.shown);
-    button->button->onClick->Execute();
+    ui::Tap(button->button.get());
+    Frames(2);
     EXPECT_EQ(clicks, 1);
     button->UpdatePriceText(450);
     EXPECT_EQ(button->priceLabel->text, "450");

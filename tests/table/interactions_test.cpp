@@ -30,6 +30,7 @@
 #include "table_scene_fixture.h"
 #include "ui/animator.h"
 #include "ui/controls.h"
+#include "ui/input.h"
 #include "ui/layout.h"
 #include "ui/tweener.h"
 #include "ui/widget.h"
@@ -158,9 +159,11 @@ TEST_F(InteractionsTest, OnlyUnlockedPhrasePacksShowInTheMenuAndTheStarMarksThei
   Frames(2);
   ASSERT_TRUE(menu->IsOpen);
   EXPECT_FALSE(menu->s_specialChatStar->gameObject().activeSelf());
-  menu->gridMoveByButtons->b_next->onClick->Execute();
+  ui::Tap(menu->gridMoveByButtons->b_next.get());
+  Frames(2);
   EXPECT_TRUE(menu->s_specialChatStar->gameObject().activeSelf());
-  menu->gridMoveByButtons->b_previous->onClick->Execute();
+  ui::Tap(menu->gridMoveByButtons->b_previous.get());
+  Frames(2);
   EXPECT_FALSE(menu->s_specialChatStar->gameObject().activeSelf());
 }
 
@@ -221,7 +224,7 @@ TEST_F(InteractionsTest, ASeatsThrowButtonOpensTheThrownEmojiMenuAimedAtIt) {
   auto* menu = engine::FindObjectOfType<TEmojiesGameMenu>(true);
   ASSERT_NE(menu, nullptr);
   EXPECT_FALSE(Seat(PlayerPos::SOUTH)->b_tEmojiSend->gameObject().activeSelf());
-  Seat(PlayerPos::NORTH)->b_tEmojiSend->onClick->Execute();
+  ui::Tap(Seat(PlayerPos::NORTH)->b_tEmojiSend.get());
   Frames(2);
   EXPECT_TRUE(menu->IsOpen);
   EXPECT_EQ(menu->cmp_distPlayer.get(), Seat(PlayerPos::NORTH));

@@ -200,13 +200,16 @@ TEST_F(HelperDialogueTest, ALiftedObjectStandsAboveTheDimmingAndGoesBackOnReset)
     menu->p_dialogueText = textPanel;
   });
   Frames(2);
+  menu->Open();
+  Advance(1);
   int pressed = 0;
   menu->ShowAndHighlightObject(playNow, false, [&] { ++pressed; });
   ASSERT_EQ(menu->Highlighted(), (std::vector<engine::GameObject*>{playNow}));
   EXPECT_EQ(playNow->transform().parent(), menu->tHighlightParent.get());
   EXPECT_EQ(playNow->GetComponent<ui::Panel>()->depth, 46);  // 3 + (45 - 3) + 1
   EXPECT_GT(textPanel->depth, 46);
-  playNow->GetComponent<ui::Button>()->onClick->Execute();
+  ui::Tap(playNow);
+  Frames(2);
   EXPECT_EQ(pressed, 1);
 
   menu->ResetAll();
@@ -327,7 +330,8 @@ TEST_F(AdviceScreensTest, AFinishedLessonOffersTheNextAndTheLastCongratulates) {
     EXPECT_TRUE(screens[size_t(part - 1)]->ButtonsAssigned());
   }
   // The home action closes the screen and the displayer.
-  screens[0]->b_actions[1]->onClick->Execute();
+  ui::Tap(screens[0]->b_actions[1].get());
+  Frames(2);
   Advance(1);
   EXPECT_FALSE(screens[0]->IsOpen);
   EXPECT_FALSE(displayer->IsOpen);

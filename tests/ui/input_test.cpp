@@ -15,8 +15,8 @@ namespace {
 using engine::GameObject;
 using engine::Vector2;
 
-std::string F() {
-  return "@" + std::to_string(engine::Time::frameCount());
+std::string F(int offset = 0) {
+  return "@" + std::to_string(engine::Time::frameCount() + offset);
 }
 
 // Writes down every notification it gets, with the frame.
@@ -183,6 +183,53 @@ TEST_F(InputTest, TapAtHitsTheNearestColliderThroughTheCamera) {
       camera->ScreenPointToRay(camera->WorldToScreenPoint({3, 1.5f, 0})), hit, 100, 1 << 5));
   EXPECT_EQ(hit.transform(), &other->transform());
   EXPECT_NEAR(hit.distance, 9.2f, 1e-4);  // from the near plane to the front face
+}
+
+// A touch at a screen point goes through what cannot take it (a closed popup, a group
+// that lets raycasts through) to the nearest collider behind that can.
+TEST_F(InputTest, TapAtGoesThroughCollidersThatTakeNoTouch) {
+  GameObject* cam = GameObject::Create("Camera");
+  cam->SetTag("MainCamera");
+  cam->transform().SetPosition({0, 0, -10});
+  cam->AddComponent<ui::Camera>()->orthographicSize = 2;
+  ui::Screen::SetResolution(800, 400);
+
+  GameObject* menu = GameObject::Create("Menu");
+  menu->AddComponent<ui::Panel>();
+  GameObject* play = Target("Play", menu);
+  play->AddComponent<ui::Sprite>();
+  play->AddComponent<ui::BoxCollider>();
+
+  GameObject* popup = GameObject::Create("Popup");
+  auto* popupPanel = popup->AddComponent<ui::Panel>();
+  popupPanel->depth = 10;
+  GameObject* ok = Target("Ok", popup);
+  ok->transform().SetPosition({0, 0, -1});
+  ok->AddComponent<ui::Sprite>();
+  ok->AddComponent<ui::BoxCollider>();
+
+  GameObject* glass = Target("Glass");
+  glass->transform().SetPosition({0, 0, -2});
+  glass->AddComponent<ui::BoxCollider>();
+  auto* group = glass->AddComponent<ui::CanvasGroup>();
+
+  struct Case {
+    float popupAlpha;
+    bool glassBlocks;
+    const char* taker;
+  };
+  const Case cases[] = {{1, true, "Glass"}, {1, false, "Ok"}, {0, false, "Play"}};
+  for (const Case& c : cases) {
+    popupPanel->alpha = c.popupAlpha;
+    group->blocksRaycasts = c.glassBlocks;
+    log.clear();
+    ui::TapAt(ui::ScreenPointOf(*play));
+    Frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{std::string(c.taker) + ":down" + F(-1),
+                                             std::string(c.taker) + ":up" + F(),
+                                             std::string(c.taker) + ":click" + F()}))
+        << c.taker;
+  }
 }
 
 TEST_F(InputTest, ListenersAndObjectsThatGoAway) {
