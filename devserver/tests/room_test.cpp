@@ -334,6 +334,59 @@ TEST(RoomMatch, AMemberIdleForAWholeRoundIsKickedAndAComputerPlayerTakesTheSeat)
   }
 }
 
+// A deal that every seat passes is dealt again without a round's end; an idle member is kicked
+// after it all the same. Without that a table where nobody bids deals for ever: no kick comes
+// and the match never ends.
+TEST(RoomMatch, AMemberIdleThroughARedealtDealIsKickedAfterIt) {
+  Table table;
+  const Policy idle{.seed = 2, .idle = true};
+  table.Open(RoomSetupOf("room-n", 4, Settings(), 21), {idle, idle, idle, idle});
+  table.ConnectAll();
+  int64_t kicked_at = 0;
+  ASSERT_TRUE(table.RunUntil([&] {
+    if (kicked_at == 0 && table.P(0).Count("YouWereKicked") > 0) kicked_at = table.clock.Now();
+    return table.server.RoomCount() == 0;
+  }));
+  for (int s = 0; s < 4; ++s) {
+    SCOPED_TRACE(s);
+    EXPECT_EQ(table.P(s).Count("YouWereKicked"), 1);
+    EXPECT_TRUE(table.links[s]->closed);
+    // Kicked once the first deal was redealt: no trick was played and no round finished.
+    EXPECT_EQ(table.P(s).SubCount("NewDeckCreated"), 2);
+    EXPECT_EQ(table.P(s).SubCount("GameRoundStarted"), 0);
+    EXPECT_EQ(table.P(s).SubCount("RoundFinished"), 0);
+  }
+  // Eight bidding turns of 10 s and 1 s of grace each, after the deal is shown.
+  EXPECT_EQ(kicked_at - kStart,
+            RoomTimings{}.start_delay_ms + RoomTimings{}.deal_pause_ms + 8 * 11000);
+  EXPECT_EQ(table.server.MatchesPlayed(), 0u);
+}
+
+// A lone member who never acts, at the table's own pace and at the automated clients' quicker
+// one, with the room's time moved the way the socket server moves it (small steps): it is
+// kicked after the first deal ends, whether that deal was played or redealt, and the room
+// closes.
+TEST(RoomMatch, ALoneMemberWhoNeverActsIsKickedAfterItsFirstDeal) {
+  for (const RoomTimings& t : {RoomTimings{}, ScaleTableWaits(RoomTimings{}, 0.05)}) {
+    for (uint64_t seed = 1; seed <= 30; ++seed) {
+      SCOPED_TRACE(::testing::Message() << "seed " << seed << " deal pause " << t.deal_pause_ms);
+      Table table(t);
+      table.Open(RoomSetupOf("room-i", 1, Settings(), seed), {Policy{.seed = 2, .idle = true}});
+      table.ConnectAll();
+      for (int step = 0; step < 100000 && table.server.RoomCount() > 0; ++step) {
+        table.Pump();
+        table.clock.AdvanceBy(20);
+      }
+      table.Pump();
+      EXPECT_EQ(table.server.RoomCount(), 0u);
+      EXPECT_EQ(table.P(0).Count("YouWereKicked"), 1);
+      EXPECT_TRUE(table.links[0]->closed);
+      EXPECT_LE(table.P(0).SubCount("RoundFinished"), 1);
+      EXPECT_LE(table.P(0).SubCount("NewDeckCreated"), 2);
+    }
+  }
+}
+
 // A member who hands its seat to the computer (a skipped welcome game) is played for at a
 // computer player's pace, is never kicked for it, and hears the match to its end.
 TEST(RoomMatch, ASeatHandedToTheComputerIsPlayedForToTheEnd) {

@@ -468,9 +468,9 @@ class OnlineMatchTest : public ClientTest {
   }
 
   // A player signs in, asks for a match of the type (or, with `begin`, starts one its own
-  // way) and plays it to its end. `eachFrame` runs between frames.
+  // way) and plays it to its end (or until `until`). `eachFrame` runs between frames.
   void PlayMatch(MatchRun& run, GameType type, const std::function<void()>& eachFrame = {},
-                 const std::function<void()>& begin = {}) {
+                 const std::function<void()>& begin = {}, const std::function<bool()>& until = {}) {
     _run = &run;
     StartClient();
     ASSERT_FALSE(HasFatalFailure());
@@ -495,6 +495,7 @@ class OnlineMatchTest : public ClientTest {
     const bool ended = Pump(
         [&] {
           run.endScreen = app::autoplay::TableAutoPlayer::AtEndScreen();
+          if (until) return until();
           return run.player.ended && run.endScreen;
         },
         kMatchLimitSeconds,
@@ -943,6 +944,48 @@ TEST_F(OnlineMatchTest, ACheatCallInAFreePlayPrivateRoomIsMadeAndJudgedOnTheTabl
   auto* hud = UIGamePlayManager::Instance();
   ASSERT_TRUE(hud && hud->kaydhaPopup);
   EXPECT_FALSE(hud->kaydhaPopup->IsWaitingForCheatEnd());
+}
+
+// A player who never acts is kicked by the room after its first deal, and the table takes it
+// back to the menu.
+TEST_F(OnlineMatchTest, APlayerWhoNeverActsIsKickedAndTheTableLeavesToTheMenu) {
+  MatchRun run;
+  run.pauseDriver = true;
+  // A private room alone at the quickest play speed: each of its turns runs out in 2 s.
+  auto begin = [&] {
+    RoomsManager::Instance()->RequestCreateNewRoom();
+    ASSERT_TRUE(Pump(
+        [] {
+          auto lobby = RoomBasedLobby::Current();
+          return lobby && lobby->RoomInfo() && !lobby->RoomInfo()->ID.empty();
+        },
+        30));
+    auto lobby = RoomBasedLobby::Current();
+    lobby->SendUpdatedRoomProperties(std::nullopt, std::nullopt, 1, -1, 0, {});
+    std::optional<CustomDelegates::ErrorResult> started;
+    lobby->Req_StartGame([&](const CustomDelegates::ErrorResult& e) { started = e; });
+    ASSERT_TRUE(Pump([&] { return started.has_value(); }, 30));
+    ASSERT_FALSE(*started);
+  };
+  auto menuAsked = [] {
+    for (const auto& entry : engine::Logger::Instance().Entries())
+      if (entry.message == "Match shell: loading screen for MenuScene") return true;
+    return false;
+  };
+  ASSERT_NO_FATAL_FAILURE(PlayMatch(run, GameType::roomBased, {}, begin, menuAsked));
+  EXPECT_EQ(run.driver.bidsMade + run.driver.cardsPlayed, 0);
+  ASSERT_EQ(run.socketTexts.size(), 1u);
+  int kicks = 0, rounds = 0;
+  for (const auto& text : run.socketTexts[0]) {
+    const Json m = Json::parse(text, nullptr, false);
+    if (!m.is_object()) continue;
+    if (m.value("event", "") == "YouWereKicked") ++kicks;
+    if (m.contains("RoundFinished")) ++rounds;
+  }
+  EXPECT_EQ(kicks, 1);
+  EXPECT_LE(rounds, 1);
+  EXPECT_TRUE(run.player.rounds.size() <= 1u);
+  EXPECT_FALSE(run.player.ended);
 }
 
 TEST_F(OnlineMatchTest, ARoundThatEndsWhileTheSocketIsDownIsShownAfterTheResync) {

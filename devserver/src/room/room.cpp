@@ -362,8 +362,13 @@ struct Room::State {
               });
               pause += t.round_pause_ms;
               round_over = true;
+            } else if constexpr (std::is_same_v<E, rules::RedealEvent>) {
+              // A redeal says nothing of its own: the new deal follows. The deal it ends was
+              // a round for the idle check all the same: a member who let both bidding
+              // rounds run out is kicked now, or a table that nobody bids at would deal
+              // for ever without anyone being kicked.
+              round_over = true;
             }
-            // A redeal says nothing of its own: the new deal follows.
           },
           ev);
     }
