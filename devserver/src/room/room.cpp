@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bots/computer_player.h"
+#include "bots/match_script.h"
 #include "room/computer_players.h"
 #include "room/messages.h"
 #include "rules/rng.h"
@@ -119,7 +120,12 @@ Json RoomHost::MatchRewards(const std::string&, const std::array<std::string, 4>
 
 struct Room::State {
   State(RoomHost& h, const RoomSetup& setup, uint64_t s, const RoomTimings& timings)
-      : host(h), id(setup.id), seed(s), t(timings), match(MakeOptions(setup, s)) {}
+      : host(h),
+        id(setup.id),
+        seed(s),
+        t(timings),
+        match(MakeOptions(setup, s)),
+        script(setup.script) {}
 
   static rules::MatchOptions MakeOptions(const RoomSetup& setup, uint64_t seed) {
     rules::MatchOptions o;
@@ -139,6 +145,7 @@ struct Room::State {
   RoomTimings t;
   Json settings;
   rules::Match match;
+  std::shared_ptr<const bots::MatchScript> script;
   std::array<Seat, 4> seats;
   RoomPhase phase = RoomPhase::Waiting;
   int priority = 0;
@@ -459,12 +466,33 @@ struct Room::State {
     const rules::Round& r = round();
     bots::ComputerPlayer& bot = *seats[s].bot;
     if (r.Phase() == rules::RoundPhase::CheatCall) return false;
+    // The script's choice when it has one the rules take now; the computer's own otherwise.
+    const bool scripted = script && match.Deals() == 1;
     if (r.Prompt()) {
+      if (scripted) {
+        const int made =
+            static_cast<int>(std::count_if(r.Bids().begin(), r.Bids().end(),
+                                           [s](const rules::BidEvent& b) { return b.seat == s; }));
+        if (const auto bid = script->BidOf(s, made);
+            bid && match.Bid(s, bid->bid, bid->colour) == ActionError::None)
+          return true;
+      }
       const auto choice = bot.ChooseBid(r);
       return match.Bid(s, choice.bid, choice.colour) == ActionError::None;
     }
     if (r.TurnSeat() == s) {
-      const auto choice = bot.ChoosePlay(r);
+      auto choice = bot.ChoosePlay(r);
+      if (scripted) {
+        if (const auto card = script->PlayOf(s, r.CompletedTricks())) {
+          const int position = r.PositionOf(s, *card);
+          const std::vector<int> playable = r.PlayablePositions(s);
+          if (position >= 0 &&
+              std::find(playable.begin(), playable.end(), position) != playable.end()) {
+            // Projects are declared with the first card whichever card it is.
+            choice.position = position;
+          }
+        }
+      }
       ekka = msg::IsEkka(r, s, choice.position);
       return match.PlayCard(s, choice.position, choice.projects) == ActionError::None;
     }
@@ -568,6 +596,7 @@ struct Room::State {
     if (phase != RoomPhase::Starting) return;
     phase = RoomPhase::Playing;
     host.Log("room " + id + ": match starts");
+    if (script) match.SetNextDeck(script->deck);
     match.Start();
     Flush(true);
   }
