@@ -122,5 +122,57 @@ TEST(WelcomeScript, AScriptedRoomDealsTheScriptsDeckAndItsComputerPlayersFollowI
       EXPECT_EQ(tc.card, *script->PlayOf(tc.seat, t)) << "trick " << t << " seat " << tc.seat;
 }
 
+// The member's socket: what the room tells seat 0.
+class Inbox : public room::RoomLink {
+ public:
+  void Send(std::string text) override { messages.push_back(Json::parse(text)); }
+  void Close() override {}
+  std::vector<Json> messages;
+};
+
+// The options of the last bid prompt seat 0 was sent.
+Json LastBidOptions(const Inbox& inbox) {
+  Json options;
+  for (const Json& m : inbox.messages)
+    if (m.contains("UpForBidding")) options = m["UpForBidding"]["availBidOptions"];
+  return options;
+}
+
+// The new user on seat 0 is offered only the script's bid (its pass), so the computer
+// players' Kahwa is bid whatever the user would have taken; the deal is then played out.
+TEST(WelcomeScript, TheMemberOfAScriptedRoomIsOfferedOnlyTheScriptsBid) {
+  Host host;
+  room::RoomSetup setup;
+  setup.id = "gs-prologue-member";
+  setup.settings_json = R"({"gameType":"prologue","matchTarget":1})";
+  setup.seats[0].profile_id = "user-0";
+  setup.script = LoadWelcomeScript(kScriptPath);
+  ASSERT_NE(setup.script, nullptr);
+  room::RoomTimings timings;
+  timings.kick_idle = false;
+  room::Room room(host, setup, /*seed=*/5, timings);
+  auto inbox = std::make_shared<Inbox>();
+  room.Connect(0, inbox);
+  auto runUntil = [&](auto done) {
+    for (int i = 0; i < 100000 && !done(); ++i) {
+      const auto due = host.clock.NextDue();
+      if (!due) return false;
+      host.clock.AdvanceTo(*due);
+    }
+    return done();
+  };
+  ASSERT_TRUE(runUntil([&] { return !LastBidOptions(*inbox).is_null(); }));
+  EXPECT_EQ(LastBidOptions(*inbox), Json::array({"Pass"}));
+  EXPECT_EQ(room.Operation(0, "SUBMIT_BIDDING", {{"biddingType", "Sun"}}), "NotOffered");
+  EXPECT_EQ(room.Operation(0, "SUBMIT_BIDDING", {{"biddingType", "Pass"}}), "");
+  // The member's cards are its own (here the room plays each when the turn's time is up).
+  ASSERT_TRUE(runUntil([&] { return host.outcome.has_value(); }));
+  const rules::Round& round = room.Match().CurrentRound();
+  ASSERT_FALSE(round.Bids().empty());
+  EXPECT_EQ(round.Bids().back().bid, BiddingType::Kahwa);
+  EXPECT_EQ(round.Bids().back().seat, 2);
+  EXPECT_EQ(round.CompletedTricks(), 8);
+}
+
 }  // namespace
 }  // namespace devserver::lobby

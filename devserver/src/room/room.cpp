@@ -94,6 +94,14 @@ bool DevOption(const Json& settings, const char* key) {
 }
 
 constexpr std::string_view kRefusedBadData = "BadData";
+
+// The same bid, a pass in any of its words.
+bool SameBid(BiddingType a, BiddingType b) {
+  const auto pass_word = [](BiddingType x) {
+    return x == BiddingType::Pass || x == BiddingType::Wala || x == BiddingType::Waraq;
+  };
+  return a == b || (pass_word(a) && pass_word(b));
+}
 // How long a seat its member handed to the computer waits before each move.
 constexpr int64_t kAutoplayThinkMs = 2000;
 // Thrown emojis have the effects 0 to 32.
@@ -247,6 +255,31 @@ struct Room::State {
   }
 
   // The prompt of the seats the round waits on, in `p`.
+  // The seat's next bid in the script, while the match is on its scripted first deal.
+  std::optional<bots::MatchScript::Bid> ScriptedBid(int s) const {
+    if (!script || match.Deals() != 1) return std::nullopt;
+    const auto& bids = round().Bids();
+    const int made = static_cast<int>(std::count_if(
+        bids.begin(), bids.end(), [s](const rules::BidEvent& b) { return b.seat == s; }));
+    return script->BidOf(s, made);
+  }
+
+  // What a member is offered on the scripted deal: only the script's bid, while the rules
+  // offer it (a pass as the pass word of the round), so that the scripted bidding (the
+  // Kahwa of the welcome game) happens; everything the rules offer otherwise.
+  rules::BidPrompt GuidedPrompt(int s, rules::BidPrompt prompt) const {
+    if (seats[s].PlayedByComputer()) return prompt;
+    const auto bid = ScriptedBid(s);
+    if (!bid) return prompt;
+    for (BiddingType offered : prompt.options) {
+      if (SameBid(offered, bid->bid)) {
+        prompt.options = {offered};
+        return prompt;
+      }
+    }
+    return prompt;
+  }
+
   void AddPrompt(Packet& p) const {
     if (match.Over()) return;
     const rules::Round& r = round();
@@ -256,7 +289,7 @@ struct Room::State {
     p.counter = msg::CounterOnPlayer(waiting, prompt);
     for (int s : waiting) {
       if (prompt) {
-        p.up_for_bidding[s] = msg::UpForBidding(*prompt);
+        p.up_for_bidding[s] = msg::UpForBidding(GuidedPrompt(s, *prompt));
       } else if (r.TurnSeat() == s) {
         p.up_for_turn[s] = msg::UpForTurn(r.PlayablePositions(s), r.SawaAvailable(s));
       }
@@ -473,7 +506,7 @@ struct Room::State {
         const int made =
             static_cast<int>(std::count_if(r.Bids().begin(), r.Bids().end(),
                                            [s](const rules::BidEvent& b) { return b.seat == s; }));
-        if (const auto bid = script->BidOf(s, made);
+        if (const auto bid = ScriptedBid(s);
             bid && match.Bid(s, bid->bid, bid->colour) == ActionError::None)
           return true;
       }
@@ -698,6 +731,12 @@ struct Room::State {
         const auto c = rules::CardColorFromName(*name);
         if (!c) return std::string(kRefusedBadData);
         colour = *c;
+      }
+      if (const auto p = round().Prompt()) {
+        // On the scripted deal a member makes the bid it was offered.
+        const auto& offered = GuidedPrompt(s, *p).options;
+        if (offered.size() == 1 && p->options.size() > 1 && !SameBid(offered.front(), *bid))
+          return std::string(rules::NameOf(ActionError::NotOffered));
       }
       e = match.Bid(s, *bid, colour);
     } else if (op == "SUBMIT_CARD_PLAY") {
