@@ -21,6 +21,7 @@
 #include "table/ui_game_play_manager.h"
 #include "table/win_lose_menu.h"
 #include "tutorial/end_game_vizudo_menu.h"
+#include "tutorial/helper_dialogue_menu.h"
 #include "tutorial/onboarding_home_menu.h"
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/vizudo_welcome_menu.h"
@@ -290,6 +291,50 @@ TEST_F(WelcomeGameRunTest, ASkippedWelcomeGameStillEndsWithTheHostsDialogueAndCo
   ASSERT_TRUE(ReachesScene("MenuScene")) << "stuck in " << ActiveScene();
   ASSERT_TRUE(PumpUntil([&] { return WelcomeGamesOnTheServer() >= 0; }));
   EXPECT_EQ(WelcomeGamesOnTheServer(), 1);
+}
+
+// Putting the welcome game off shows the main-menu walkthrough instead: its four steps go
+// one by one through the helper's full-screen button and the last one closes it; the home
+// onboarding does not open over it, and the next start invites the user again.
+TEST_F(WelcomeGameRunTest, PuttingTheWelcomeGameOffRunsTheMainMenuWalkthrough) {
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene")) << "stuck in " << ActiveScene();
+  ASSERT_TRUE(PumpUntil([] { return WelcomeInvitation() != nullptr; }));
+  ASSERT_TRUE(PumpUntil([] { return TapReachable(WelcomeInvitation()->b_closeFromAnyWhere); }));
+  auto* walkthrough = TutMainMenuScenario::Instance();
+  ASSERT_NE(walkthrough, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return walkthrough->Running(); }, 5))
+      << "putting the welcome game off does not start the walkthrough";
+  HelperDialogueMenu* helper = walkthrough->cmp_DialogueMenu.get();
+  ASSERT_NE(helper, nullptr);
+  int nexts = 0;
+  int cooldown = 0;
+  bool onboardingOverIt = false;
+  ASSERT_TRUE(PumpUntil([&] {
+    onboardingOverIt |= HomeOnboarding() != nullptr;
+    if (!walkthrough->Running()) return true;
+    if (cooldown > 0) {
+      --cooldown;
+      return false;
+    }
+    // One press per step, once the step's text is up.
+    if (helper->IsOpen && walkthrough->StepsRun() == nexts + 1 &&
+        TapReachable(helper->b_fullScreenNext)) {
+      ++nexts;
+      cooldown = 60;
+    }
+    return false;
+  })) << "the walkthrough did not end";
+  EXPECT_EQ(nexts, TutMainMenuScenario::STEPS_NUMBER);
+  EXPECT_EQ(walkthrough->StepsRun(), TutMainMenuScenario::STEPS_NUMBER);
+  EXPECT_TRUE(PumpUntil([&] { return !helper->IsOpen; }, 5)) << "the last step leaves it open";
+  EXPECT_FALSE(PumpUntil([&] { return HomeOnboarding() != nullptr; }, 3));
+  EXPECT_FALSE(onboardingOverIt);
+
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene")) << "stuck in " << ActiveScene();
+  EXPECT_TRUE(PumpUntil([] { return WelcomeInvitation() != nullptr; }))
+      << "a welcome game put off is offered again";
 }
 
 }  // namespace
