@@ -102,6 +102,7 @@ bool SameBid(BiddingType a, BiddingType b) {
   };
   return a == b || (pass_word(a) && pass_word(b));
 }
+
 // How long a seat its member handed to the computer waits before each move.
 constexpr int64_t kAutoplayThinkMs = 2000;
 // Thrown emojis have the effects 0 to 32.
@@ -254,7 +255,6 @@ struct Room::State {
     return m;
   }
 
-  // The prompt of the seats the round waits on, in `p`.
   // The seat's next bid in the script, while the match is on its scripted first deal.
   std::optional<bots::MatchScript::Bid> ScriptedBid(int s) const {
     if (!script || match.Deals() != 1) return std::nullopt;
@@ -280,6 +280,7 @@ struct Room::State {
     return prompt;
   }
 
+  // The prompt of the seats the round waits on, in `p`.
   void AddPrompt(Packet& p) const {
     if (match.Over()) return;
     const rules::Round& r = round();
@@ -503,9 +504,6 @@ struct Room::State {
     const bool scripted = script && match.Deals() == 1;
     if (r.Prompt()) {
       if (scripted) {
-        const int made =
-            static_cast<int>(std::count_if(r.Bids().begin(), r.Bids().end(),
-                                           [s](const rules::BidEvent& b) { return b.seat == s; }));
         if (const auto bid = ScriptedBid(s);
             bid && match.Bid(s, bid->bid, bid->colour) == ActionError::None)
           return true;
@@ -734,7 +732,7 @@ struct Room::State {
       }
       if (const auto p = round().Prompt()) {
         // On the scripted deal a member makes the bid it was offered.
-        const auto& offered = GuidedPrompt(s, *p).options;
+        const std::vector<BiddingType> offered = GuidedPrompt(s, *p).options;
         if (offered.size() == 1 && p->options.size() > 1 && !SameBid(offered.front(), *bid))
           return std::string(rules::NameOf(ActionError::NotOffered));
       }
