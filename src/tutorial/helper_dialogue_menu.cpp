@@ -165,7 +165,10 @@ engine::Routine TutMainMenuScenario::Step(int32_t stepNum) {
   HelperDialogueMenu::DialogueButtonClicked next = [self, dialogue, stepNum, last] {
     if (!last)
       if (HelperDialogueMenu* m = dialogue.get()) m->HideWhileOpen();
-    if (TutMainMenuScenario* s = self.get()) s->RunStep(stepNum + 1);
+    if (TutMainMenuScenario* s = self.get()) {
+      if (last) s->_running = false;
+      s->RunStep(stepNum + 1);
+    }
   };
   menu->InitContent(key, stepNum == 3 ? UpperDialogueLocation : DefaultDialogueLocation, !last,
                     last, next);

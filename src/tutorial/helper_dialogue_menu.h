@@ -73,12 +73,18 @@ class TutMainMenuScenario : public SceneSingleton<TutMainMenuScenario> {
   engine::Ref<HelperDialogueMenu> cmp_DialogueMenu;
 
   void Start() override;
-  void StartTutorial() { RunStep(1); }
+  void StartTutorial() {
+    _running = true;
+    RunStep(1);
+  }
   void RunStep(int32_t stepNum);
   void EndTutorial() {}
   int32_t StepsRun() const { return _stepsRun; }
+  // From StartTutorial until the last step's dialogue is closed.
+  bool Running() const { return _running; }
 
  private:
   engine::Routine Step(int32_t stepNum);
   int32_t _stepsRun = 0;
+  bool _running = false;
 };

@@ -9,6 +9,7 @@
 #include "foundation/priority_menus_displayer.h"
 #include "match/lobby.h"
 #include "match/lobby_logic.h"
+#include "tutorial/helper_dialogue_menu.h"
 #include "tutorial/onboarding_listners.h"
 #include "tutorial/tutorial_manager.h"
 #include "ui/controls.h"
@@ -96,6 +97,9 @@ void OnboardingHomeMenu::InitHomeMenuOnboarding() {
 }
 
 bool OnboardingHomeMenu::IsEligableToOpen() {
+  // Not over the main-menu walkthrough (the welcome game put off): the next visit shows it.
+  if (auto* walkthrough = TutMainMenuScenario::Instance(); walkthrough && walkthrough->Running())
+    return false;
   return engine::PlayerPrefs::GetInt(PPKEY_HOME_MENU, 0) == 0;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "foundation/settings_manager.h"
+#include "tutorial/helper_dialogue_menu.h"
 #include "tutorial/tutorial_manager.h"
 #include "ui/controls.h"
 #include "ui/widget.h"
@@ -26,6 +27,7 @@ void Bind(const engine::Ref<ui::Button>& button, M* menu, void (M::*fn)(), const
 void VizudoWelcomeMenu::Start() {
   Bind(b_startWelcomeGame, this, &VizudoWelcomeMenu::OnClickStartWelcomeGame,
        "OnClickStartWelcomeGame");
+  Bind(b_closeFromAnyWhere, this, &VizudoWelcomeMenu::OnClickLater, "OnClickLater");
 }
 
 bool VizudoWelcomeMenu::IsEligableToOpen() {
@@ -38,6 +40,14 @@ bool VizudoWelcomeMenu::IsEligableToOpen() {
 void VizudoWelcomeMenu::OnClickStartWelcomeGame() {
   Close();
   CallCreateVizudoGame();
+}
+
+void VizudoWelcomeMenu::OnClickLater() {
+  if (auto* tutorials = TutorialManager::Instance()) tutorials->PrepareMainMenuTutorial();
+  if (auto* walkthrough = TutMainMenuScenario::Instance())
+    walkthrough->StartTutorial();
+  else
+    engine::Debug::LogWarning("No main-menu walkthrough after the welcome game was put off");
 }
 
 void VizudoWelcomeMenu::CallCreateVizudoGame() {

@@ -21,6 +21,10 @@ class VizudoWelcomeMenu : public Menu {
   // Without a signed-in user, or while the account has played no welcome game.
   bool IsEligableToOpen() override;
   void OnClickStartWelcomeGame();
+  // The user put the welcome game off (the menu's later button): the welcome game waits for
+  // the challenge manager once the user's data is reloaded (PrepareMainMenuTutorial), and
+  // the main-menu walkthrough shows the home screen instead.
+  void OnClickLater();
   // Asks the tutorial manager to create the welcome game.
   void CallCreateVizudoGame();
 };

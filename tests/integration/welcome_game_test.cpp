@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <iostream>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "account/local_user_loader.h"
@@ -15,9 +17,11 @@
 #include "foundation/question_popup.h"
 #include "foundation/settings_manager.h"
 #include "integration/program_run_fixture.h"
+#include "table/t_emojies_manager.h"
 #include "table/ui_game_play_manager.h"
 #include "table/win_lose_menu.h"
 #include "tutorial/end_game_vizudo_menu.h"
+#include "tutorial/helper_dialogue_menu.h"
 #include "tutorial/onboarding_home_menu.h"
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/vizudo_welcome_menu.h"
@@ -29,6 +33,10 @@ namespace integration {
 namespace {
 
 namespace screen = app::autoplay::screen;
+
+// The card the local server's welcome game script turns up: the jack of hearts (suit 0,
+// rank 5).
+constexpr int32_t kScriptedBiddingCard = 5;
 
 // How long the welcome game may take on the wall clock; BALOOT_TEST_TIME_SCALE stretches it
 // for slower builds.
@@ -117,7 +125,30 @@ class WelcomeGameRunTest : public ProgramRunTest {
     bool choiceMade = false;
     bool dialogueShown = false;
     int choicesOffered = 0;
+    // What the script reached on the local server's scripted deal.
+    int biddingCard = -1;
+    bool kahwaAnswered = false;
+    std::set<int32_t> thrownEmojis;
+    bool skipHiddenInTheEighthTrick = false;
   };
+
+  // The script's reactions seen so far: the Kahwa answer (its event, raised when the Kahwa
+  // hold ends), the thrown emojis of tricks 3 and 5, and the skip button leaving in trick 8.
+  static void WatchTheScript(WelcomeGamplayManager& table, Run& run,
+                             std::shared_ptr<engine::Event<>>& kahwaEvent) {
+    if (table._biddingCardIndex >= 0) run.biddingCard = table._biddingCardIndex;
+    if (table.onKahwaTaken && table.onKahwaTaken != kahwaEvent) {
+      kahwaEvent = table.onKahwaTaken;
+      kahwaEvent->AddListener([&run] { run.kahwaAnswered = true; });
+    }
+    if (auto* emojis = TEmojiesManager::Instance())
+      for (int32_t emoji : {8, 9, 21})
+        if (size_t(emoji) < emojis->EmojiPrefabs.size() &&
+            emojis->EmojiInstances.count(emojis->EmojiPrefabs[size_t(emoji)].name))
+          run.thrownEmojis.insert(emoji);
+    if (table.lastTricksCounter == 7 && table.b_skip && !table.b_skip->gameObject().activeSelf())
+      run.skipHiddenInTheEighthTrick = true;
+  }
 
   // Plays the welcome game from its table to the home screen.
   void PlayTheWelcomeGame(Run& run) {
@@ -127,11 +158,13 @@ class WelcomeGameRunTest : public ProgramRunTest {
     app::autoplay::TableAutoPlayer player(plan);
     int cooldown = 0;
     bool choiceWasOpen = false;
+    std::shared_ptr<engine::Event<>> kahwaEvent;
     const bool home = PumpUntil(
         [&] {
           if (ActiveScene() == "MenuScene") return true;
           auto* table = engine::FindObjectOfType<WelcomeGamplayManager>(true);
           if (!table) return false;
+          if (!run.skip) WatchTheScript(*table, run, kahwaEvent);
           if (cooldown > 0) {
             --cooldown;
             return false;
@@ -207,6 +240,12 @@ TEST_F(WelcomeGameRunTest, AFreshInstallPlaysTheWelcomeGameOnceAndLaterStartsGoH
   EXPECT_TRUE(run.nextTapped);
   EXPECT_TRUE(run.choiceMade);
   EXPECT_EQ(run.choicesOffered, 1);
+  // The local server deals the scripted hand (the jack of hearts turned up) and its
+  // computer players bid the Kahwa; every trick reaction of the script is reached.
+  EXPECT_EQ(run.biddingCard, kScriptedBiddingCard);
+  EXPECT_TRUE(run.kahwaAnswered) << "no Kahwa bid was answered";
+  EXPECT_EQ(run.thrownEmojis, (std::set<int32_t>{8, 9, 21}));
+  EXPECT_TRUE(run.skipHiddenInTheEighthTrick);
   // The choice is the settings' card-play preference.
   EXPECT_EQ(engine::PlayerPrefs::GetInt(SettingsManager::CARD_CONT_KEY, -1),
             static_cast<int>(CardPlayController::Tabbing));
@@ -252,6 +291,50 @@ TEST_F(WelcomeGameRunTest, ASkippedWelcomeGameStillEndsWithTheHostsDialogueAndCo
   ASSERT_TRUE(ReachesScene("MenuScene")) << "stuck in " << ActiveScene();
   ASSERT_TRUE(PumpUntil([&] { return WelcomeGamesOnTheServer() >= 0; }));
   EXPECT_EQ(WelcomeGamesOnTheServer(), 1);
+}
+
+// Putting the welcome game off shows the main-menu walkthrough instead: its four steps go
+// one by one through the helper's full-screen button and the last one closes it; the home
+// onboarding does not open over it, and the next start invites the user again.
+TEST_F(WelcomeGameRunTest, PuttingTheWelcomeGameOffRunsTheMainMenuWalkthrough) {
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene")) << "stuck in " << ActiveScene();
+  ASSERT_TRUE(PumpUntil([] { return WelcomeInvitation() != nullptr; }));
+  ASSERT_TRUE(PumpUntil([] { return TapReachable(WelcomeInvitation()->b_closeFromAnyWhere); }));
+  auto* walkthrough = TutMainMenuScenario::Instance();
+  ASSERT_NE(walkthrough, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return walkthrough->Running(); }, 5))
+      << "putting the welcome game off does not start the walkthrough";
+  HelperDialogueMenu* helper = walkthrough->cmp_DialogueMenu.get();
+  ASSERT_NE(helper, nullptr);
+  int nexts = 0;
+  int cooldown = 0;
+  bool onboardingOverIt = false;
+  ASSERT_TRUE(PumpUntil([&] {
+    onboardingOverIt |= HomeOnboarding() != nullptr;
+    if (!walkthrough->Running()) return true;
+    if (cooldown > 0) {
+      --cooldown;
+      return false;
+    }
+    // One press per step, once the step's text is up.
+    if (helper->IsOpen && walkthrough->StepsRun() == nexts + 1 &&
+        TapReachable(helper->b_fullScreenNext)) {
+      ++nexts;
+      cooldown = 60;
+    }
+    return false;
+  })) << "the walkthrough did not end";
+  EXPECT_EQ(nexts, TutMainMenuScenario::STEPS_NUMBER);
+  EXPECT_EQ(walkthrough->StepsRun(), TutMainMenuScenario::STEPS_NUMBER);
+  EXPECT_TRUE(PumpUntil([&] { return !helper->IsOpen; }, 5)) << "the last step leaves it open";
+  EXPECT_FALSE(PumpUntil([&] { return HomeOnboarding() != nullptr; }, 3));
+  EXPECT_FALSE(onboardingOverIt);
+
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene")) << "stuck in " << ActiveScene();
+  EXPECT_TRUE(PumpUntil([] { return WelcomeInvitation() != nullptr; }))
+      << "a welcome game put off is offered again";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "cloud/failure.h"
 #include "cloud/user_data.h"
 #include "http/event_loop.h"
+#include "lobby/welcome_script.h"
 #include "room/room_service.h"
 
 namespace devserver::lobby {
@@ -120,7 +121,10 @@ OlderGames::OlderGames(cloud::Backend& backend, room::RoomService& rooms, http::
       timings_(timings),
       seed_(seed),
       alive_(std::make_shared<bool>(true)),
-      arena_(backend) {
+      arena_(backend),
+      welcome_script_(backend.seedDir().empty()
+                          ? nullptr
+                          : LoadWelcomeScript(backend.seedDir() + "/welcome_game.json")) {
   Register();
 }
 
@@ -252,6 +256,7 @@ Json OlderGames::Create(const std::string& profileId, const std::string& type,
   room::RoomSetup setup;
   setup.id = id;
   setup.settings_json = Settings(roomInfo, type, profileId).dump();
+  if (type == "prologue") setup.script = welcome_script_;
   Json player = {
       {"playerId", profileId},
       {"playerName", backend_.users().Section(profileId, "main").value("name", std::string())},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bots/match_script.h"
 #include "cloud/json.h"
 #include "lobby/arena.h"
 #include "room/room.h"
@@ -39,7 +40,9 @@ using cloud::Json;
 //       -> {"challengeID", "roomInfo", "chalStatus"}; a new game ends the user's last one
 //       (an arena game only during the user's arena run that is not over: Arena; its end
 //       is the run's win or loss, and a game left or ended before its end is a loss); the
-//       welcome game is decided by its first round
+//       welcome game is decided by its first round, dealt and played by the computer players
+//       as the welcome game's script says (the seed folder's welcome_game.json, checked
+//       against the rules when the server starts)
 //   "action_bid" {"challengeID", "biddingType", "hukumColor"}
 //   "action_playCard" {"challengeID", "cardHandIndex", "selectedProjects"}
 //   "action_sawa" {"challengeID", "sawaTaker"}, "action_cheatCall" {"challengeID",
@@ -154,6 +157,8 @@ class OlderGames : public room::RoomHost {
   std::map<std::string, PrivateRoom> private_rooms_;  // by id
   std::shared_ptr<bool> alive_;
   Arena arena_;
+  // The welcome game's scripted deal (devserver/data/welcome_game.json); none: shuffled.
+  std::shared_ptr<const bots::MatchScript> welcome_script_;
 };
 
 }  // namespace devserver::lobby

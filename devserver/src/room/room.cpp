@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bots/computer_player.h"
+#include "bots/match_script.h"
 #include "room/computer_players.h"
 #include "room/messages.h"
 #include "rules/rng.h"
@@ -93,6 +94,15 @@ bool DevOption(const Json& settings, const char* key) {
 }
 
 constexpr std::string_view kRefusedBadData = "BadData";
+
+// The same bid, a pass in any of its words.
+bool SameBid(BiddingType a, BiddingType b) {
+  const auto pass_word = [](BiddingType x) {
+    return x == BiddingType::Pass || x == BiddingType::Wala || x == BiddingType::Waraq;
+  };
+  return a == b || (pass_word(a) && pass_word(b));
+}
+
 // How long a seat its member handed to the computer waits before each move.
 constexpr int64_t kAutoplayThinkMs = 2000;
 // Thrown emojis have the effects 0 to 32.
@@ -119,7 +129,12 @@ Json RoomHost::MatchRewards(const std::string&, const std::array<std::string, 4>
 
 struct Room::State {
   State(RoomHost& h, const RoomSetup& setup, uint64_t s, const RoomTimings& timings)
-      : host(h), id(setup.id), seed(s), t(timings), match(MakeOptions(setup, s)) {}
+      : host(h),
+        id(setup.id),
+        seed(s),
+        t(timings),
+        match(MakeOptions(setup, s)),
+        script(setup.script) {}
 
   static rules::MatchOptions MakeOptions(const RoomSetup& setup, uint64_t seed) {
     rules::MatchOptions o;
@@ -139,6 +154,7 @@ struct Room::State {
   RoomTimings t;
   Json settings;
   rules::Match match;
+  std::shared_ptr<const bots::MatchScript> script;
   std::array<Seat, 4> seats;
   RoomPhase phase = RoomPhase::Waiting;
   int priority = 0;
@@ -239,6 +255,31 @@ struct Room::State {
     return m;
   }
 
+  // The seat's next bid in the script, while the match is on its scripted first deal.
+  std::optional<bots::MatchScript::Bid> ScriptedBid(int s) const {
+    if (!script || match.Deals() != 1) return std::nullopt;
+    const auto& bids = round().Bids();
+    const int made = static_cast<int>(std::count_if(
+        bids.begin(), bids.end(), [s](const rules::BidEvent& b) { return b.seat == s; }));
+    return script->BidOf(s, made);
+  }
+
+  // What a member is offered on the scripted deal: only the script's bid, while the rules
+  // offer it (a pass as the pass word of the round), so that the scripted bidding (the
+  // Kahwa of the welcome game) happens; everything the rules offer otherwise.
+  rules::BidPrompt GuidedPrompt(int s, rules::BidPrompt prompt) const {
+    if (seats[s].PlayedByComputer()) return prompt;
+    const auto bid = ScriptedBid(s);
+    if (!bid) return prompt;
+    for (BiddingType offered : prompt.options) {
+      if (SameBid(offered, bid->bid)) {
+        prompt.options = {offered};
+        return prompt;
+      }
+    }
+    return prompt;
+  }
+
   // The prompt of the seats the round waits on, in `p`.
   void AddPrompt(Packet& p) const {
     if (match.Over()) return;
@@ -249,7 +290,7 @@ struct Room::State {
     p.counter = msg::CounterOnPlayer(waiting, prompt);
     for (int s : waiting) {
       if (prompt) {
-        p.up_for_bidding[s] = msg::UpForBidding(*prompt);
+        p.up_for_bidding[s] = msg::UpForBidding(GuidedPrompt(s, *prompt));
       } else if (r.TurnSeat() == s) {
         p.up_for_turn[s] = msg::UpForTurn(r.PlayablePositions(s), r.SawaAvailable(s));
       }
@@ -464,12 +505,30 @@ struct Room::State {
     const rules::Round& r = round();
     bots::ComputerPlayer& bot = *seats[s].bot;
     if (r.Phase() == rules::RoundPhase::CheatCall) return false;
+    // The script's choice when it has one the rules take now; the computer's own otherwise.
+    const bool scripted = script && match.Deals() == 1;
     if (r.Prompt()) {
+      if (scripted) {
+        if (const auto bid = ScriptedBid(s);
+            bid && match.Bid(s, bid->bid, bid->colour) == ActionError::None)
+          return true;
+      }
       const auto choice = bot.ChooseBid(r);
       return match.Bid(s, choice.bid, choice.colour) == ActionError::None;
     }
     if (r.TurnSeat() == s) {
-      const auto choice = bot.ChoosePlay(r);
+      auto choice = bot.ChoosePlay(r);
+      if (scripted) {
+        if (const auto card = script->PlayOf(s, r.CompletedTricks())) {
+          const int position = r.PositionOf(s, *card);
+          const std::vector<int> playable = r.PlayablePositions(s);
+          if (position >= 0 &&
+              std::find(playable.begin(), playable.end(), position) != playable.end()) {
+            // Projects are declared with the first card whichever card it is.
+            choice.position = position;
+          }
+        }
+      }
       ekka = msg::IsEkka(r, s, choice.position);
       return match.PlayCard(s, choice.position, choice.projects) == ActionError::None;
     }
@@ -573,6 +632,7 @@ struct Room::State {
     if (phase != RoomPhase::Starting) return;
     phase = RoomPhase::Playing;
     host.Log("room " + id + ": match starts");
+    if (script) match.SetNextDeck(script->deck);
     match.Start();
     Flush(true);
   }
@@ -674,6 +734,12 @@ struct Room::State {
         const auto c = rules::CardColorFromName(*name);
         if (!c) return std::string(kRefusedBadData);
         colour = *c;
+      }
+      if (const auto p = round().Prompt()) {
+        // On the scripted deal a member makes the bid it was offered.
+        const std::vector<BiddingType> offered = GuidedPrompt(s, *p).options;
+        if (offered.size() == 1 && p->options.size() > 1 && !SameBid(offered.front(), *bid))
+          return std::string(rules::NameOf(ActionError::NotOffered));
       }
       e = match.Bid(s, *bid, colour);
     } else if (op == "SUBMIT_CARD_PLAY") {

@@ -3,8 +3,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+
+namespace devserver::bots {
+struct MatchScript;
+}
 
 namespace devserver::room {
 
@@ -31,6 +36,8 @@ struct RoomSetup {
   std::string settings_json = "{}";
   std::array<RoomSeat, 4> seats;
   std::optional<uint64_t> seed;  // none: the server's
+  // A scripted first deal (its deck and the computer players' choices); none: shuffled.
+  std::shared_ptr<const bots::MatchScript> script;
 };
 
 // How long things take, in milliseconds unless named otherwise. Turn limits come from the
