@@ -336,8 +336,9 @@ TEST_F(LootWheelRunTest, TheWheelStopsOnTheServersSliceAndASpinWithoutFreeSpinOr
   EXPECT_EQ(Owned("ticket_01"), 0);
   ReloadUser();
   EXPECT_EQ(Owned("ticket_01"), 0);
-  if (second != kExpSlice && slice != kExpSlice)
+  if (second != kExpSlice && slice != kExpSlice) {
     EXPECT_DOUBLE_EQ(Money(Currency::gems), gemsBefore - 5 + kGems[second]);
+  }
 }
 
 TEST_F(LootWheelRunTest, ACoinsSliceIsDoubledByAWatchedAdvertisementOnceTheServerPaysIt) {

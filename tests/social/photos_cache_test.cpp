@@ -117,7 +117,7 @@ TEST_F(PhotosCacheTest, AFailedDownloadGivesNullAndLeavesNothingCached) {
   http->Respond("http://photos.test/offline",
                 FakeHttpClient::WebError(services::HttpErrors::kCannotConnect));
   http->Respond("http://photos.test/text", FakeHttpClient::Ok("<html>not a picture</html>"));
-  for (const std::string url :
+  for (const std::string& url :
        std::vector<std::string>{"http://photos.test/missing", "http://photos.test/offline",
                                 "http://photos.test/text", "file:///etc/passwd", ""}) {
     Received got;
