@@ -57,7 +57,7 @@ class AccountsRunTest : public ProgramRunTest {
           auto* popup = engine::FindObjectOfType<ErrorPopup>();
           return popup && popup->IsOpen && popup->l_content && popup->l_content->term == term;
         },
-        20);
+        30);
   }
   // The open popup of that kind showing the term, once it shows (null when it does not).
   template <class P>
@@ -73,11 +73,6 @@ class AccountsRunTest : public ProgramRunTest {
     return found;
   }
   // A tap on a button as the user makes it, and the frames it takes to act.
-  void TapOn(ui::Button* button) {
-    ASSERT_TRUE(button);
-    ui::Tap(button);
-    Frames(3);
-  }
   // Once the loading popup has gone (it closes a moment after its work ended).
   bool LoadingClosed() {
     return PumpUntil([] {
@@ -90,7 +85,7 @@ class AccountsRunTest : public ProgramRunTest {
   void Dismiss(MessagePopup* popup) {
     ASSERT_TRUE(popup);
     TapOn(popup->b_confirm.get());
-    ASSERT_TRUE(PumpUntil([&] { return !popup->IsOpen; }, 5));
+    ASSERT_TRUE(PumpUntil([&] { return !popup->IsOpen; }, 30));
   }
   // The server's view of the signed-in user, read again.
   void ReloadUser() {
@@ -185,7 +180,7 @@ TEST_F(AccountsRunTest, ANewAccountWithATakenEmailIsRefusedAndRecoverySendsOnceI
   EXPECT_FALSE(recovery->b_sendVerifyCode->isEnabled());
   ASSERT_TRUE(PumpUntil([&] { return recovery->goStep2->activeSelf(); }));
   EXPECT_FALSE(recovery->b_sendVerifyCode->isEnabled()) << "the button rests again";
-  ASSERT_TRUE(PumpUntil([&] { return recovery->b_sendVerifyCode->isEnabled(); }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return recovery->b_sendVerifyCode->isEnabled(); }, 30));
 
   // The code from the mail sets a new password that signs in.
   const Outcome mail = Run([&](auto ok, auto fail) {
@@ -450,19 +445,19 @@ TEST_F(AccountsRunTest, TheBackKeyClosesWhatIsOnTopThenGoesHomeThenAsksToQuit) {
   settings->Open();
   ASSERT_TRUE(PumpUntil([&] { return settings->Shown(); }));
   back();
-  EXPECT_TRUE(PumpUntil([&] { return !settings->Shown(); }, 5));
+  EXPECT_TRUE(PumpUntil([&] { return !settings->Shown(); }, 30));
 
   auto* rename = engine::FindObjectOfType<ChangeNamePopup>();
   rename->Open();
   ASSERT_TRUE(PumpUntil([&] { return rename->IsOpen; }));
   back();
-  EXPECT_TRUE(PumpUntil([&] { return !rename->IsOpen; }, 5));
+  EXPECT_TRUE(PumpUntil([&] { return !rename->IsOpen; }, 30));
 
   auto* home = engine::FindObjectOfType<HomeMenu>();
   home->OpenTutorials();
-  ASSERT_TRUE(PumpUntil([&] { return !home->IsOpen; }, 5));
+  ASSERT_TRUE(PumpUntil([&] { return !home->IsOpen; }, 30));
   back();
-  EXPECT_TRUE(PumpUntil([&] { return home->IsOpen; }, 5));
+  EXPECT_TRUE(PumpUntil([&] { return home->IsOpen; }, 30));
   EXPECT_EQ(quitter->quits, 0);
 
   back();

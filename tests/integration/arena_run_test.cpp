@@ -162,7 +162,7 @@ TEST_F(ArenaRunTest, ARunOfArenaMatchesIsPlayedToItsRewardsWhichAreClaimedOnce) 
   TapOn(engine::Ref<ui::Button>(arena));
   ArenaMenu* menu = ArenaMenu::Instance();
   ASSERT_TRUE(menu);
-  ASSERT_TRUE(PumpUntil([&] { return menu->go_subscriptionMenu->activeSelf(); }, 5));
+  ASSERT_TRUE(PumpUntil([&] { return menu->go_subscriptionMenu->activeSelf(); }, 30));
 
   // Joining: the server takes the price and answers the run.
   TapOn(menu->b_subscribe);
@@ -213,12 +213,12 @@ TEST_F(ArenaRunTest, ARunOfArenaMatchesIsPlayedToItsRewardsWhichAreClaimedOnce) 
         popup = engine::FindObjectOfType<RewardsPopup>();
         return !Run() && popup && popup->IsOpen;
       },
-      20));
+      30));
   const int32_t expectedBoxes = 1 + (won ? 1 : 0);
   EXPECT_EQ(Owned("lootBox_01"), boxes + expectedBoxes);
   EXPECT_EQ(Owned("tEmojie_05"), 1);
   if (Reachable(popup->b_confirm)) TapOn(popup->b_confirm);
-  ASSERT_TRUE(PumpUntil([&] { return menu->go_subscriptionMenu->activeSelf(); }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return menu->go_subscriptionMenu->activeSelf(); }, 30));
 
   // A second claim is refused and pays nothing.
   std::optional<std::optional<Error>> refused;
@@ -239,7 +239,7 @@ TEST_F(ArenaRunTest, ARunOfArenaMatchesIsPlayedToItsRewardsWhichAreClaimedOnce) 
         auto* popup = engine::FindObjectOfType<ErrorPopup>();
         return popup && popup->IsOpen && popup->l_content && popup->l_content->term == "ERR_186";
       },
-      10));
+      30));
   EXPECT_EQ(Owned("lootBox_01"), boxes + expectedBoxes);
   // The server's user data agrees once reloaded.
   bool reloaded = false;

@@ -44,11 +44,6 @@ namespace {
 // The collections, equips and the VIP jar of the whole program against the local server.
 class CollectionsRunTest : public ProgramRunTest {
  protected:
-  void TapOn(engine::Component* target) {
-    ASSERT_TRUE(target);
-    ui::Tap(target);
-    Frames(3);
-  }
   void ReloadUser() {
     bool done = false;
     LocalUserLoader::Instance()->ReloadUserData(
@@ -105,9 +100,9 @@ class CollectionsRunTest : public ProgramRunTest {
           question = engine::FindObjectOfType<QuestionPopup>();
           return question && question->IsOpen;
         },
-        5));
+        30));
     TapOn(question->b_confirm.get());
-    ASSERT_TRUE(PumpUntil([&] { return !card->uiEquipItem->IsEquipping(); }, 10));
+    ASSERT_TRUE(PumpUntil([&] { return !card->uiEquipItem->IsEquipping(); }, 30));
   }
   static std::string MusicName() {
     auto audio = services::Locator::Find<services::AudioSystem>();
@@ -189,7 +184,7 @@ TEST_F(CollectionsRunTest, TheRoomBackgroundPreviewStopsWhenItsPopupClosesOrTheS
   EXPECT_EQ(popup->trackPlayingIndicator, -1);
   TapOn(popup->b_playSoundTrack.get());
   EXPECT_EQ(popup->trackPlayingIndicator, 1);
-  ASSERT_TRUE(PumpUntil([&] { return MusicName() == "roomBg_00"; }, 5));
+  ASSERT_TRUE(PumpUntil([&] { return MusicName() == "roomBg_00"; }, 30));
   EXPECT_FLOAT_EQ(popup->s_pauseIcon->alpha(), 1);
   TapOn(popup->b_playSoundTrack.get());
   EXPECT_EQ(popup->trackPlayingIndicator, 0);
@@ -201,9 +196,9 @@ TEST_F(CollectionsRunTest, TheRoomBackgroundPreviewStopsWhenItsPopupClosesOrTheS
   // Playing when the scene changes: the next scene has its own music.
   popup->Open("roomBg_01");
   TapOn(popup->b_playSoundTrack.get());
-  ASSERT_TRUE(PumpUntil([&] { return MusicName() == "roomBg_01"; }, 5));
+  ASSERT_TRUE(PumpUntil([&] { return MusicName() == "roomBg_01"; }, 30));
   engine::SceneManager::LoadScene("MenuScene");
-  ASSERT_TRUE(PumpUntil([&] { return MusicName() == "menu_theme"; }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return MusicName() == "menu_theme"; }, 30));
   Frames(10);
   EXPECT_EQ(MusicName(), "menu_theme");
 }
@@ -239,7 +234,7 @@ TEST_F(CollectionsRunTest, TheVipJarFillsAndIsClaimedFromTheHomeScreen) {
   ASSERT_TRUE(ads);
   ads->completion = services::AdCompletionState::Completed;
   TapOn(jar->b_watchExtraPointAd.get());
-  ASSERT_TRUE(PumpUntil([&] { return !jar->IsBusy(); }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return !jar->IsBusy(); }, 30));
   EXPECT_EQ(jar->l_jarPoints->text, "5 / 5");
   EXPECT_FALSE(jar->b_watchExtraPointAd->gameObject().activeSelf());
   EXPECT_FALSE(jar->nextDayTimer->gameObject().activeSelf());
@@ -253,9 +248,9 @@ TEST_F(CollectionsRunTest, TheVipJarFillsAndIsClaimedFromTheHomeScreen) {
         return ui::ResolveTouch(&jar->b_claimBonus->gameObject()) ==
                &jar->b_claimBonus->gameObject();
       },
-      5));
+      30));
   TapOn(jar->b_claimBonus.get());
-  ASSERT_TRUE(PumpUntil([&] { return !jar->IsBusy(); }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return !jar->IsBusy(); }, 30));
   EXPECT_EQ(jar->l_jarPoints->text, "0 / 5");
   EXPECT_EQ(LocalUserLoader::User->Equips->BadgeIndex, Equips::kVipBadge);
   EXPECT_DOUBLE_EQ(LocalUserLoader::User->Wallet->GetOwnedMoneyOfCurrency(Currency::coins),

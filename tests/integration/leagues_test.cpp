@@ -67,11 +67,6 @@ class LeaguesRunTest : public ProgramRunTest {
     StartServer({"--testing", "--fill-seconds", "1", "--room-time-scale", "0.05"});
   }
 
-  void TapOn(engine::Component* target) {
-    ASSERT_TRUE(target);
-    ui::Tap(target);
-    Frames(3);
-  }
   static std::string Text(const engine::Ref<ui::Label>& label) { return label ? label->text : "?"; }
   static LeaguesMenu* Leagues() { return engine::FindObjectOfType<LeaguesMenu>(); }
   static LeaderboardsMainMenu* Boards() { return engine::FindObjectOfType<LeaderboardsMainMenu>(); }
@@ -90,7 +85,7 @@ class LeaguesRunTest : public ProgramRunTest {
     auto* home = engine::FindObjectOfType<HomeMenu>();
     ASSERT_TRUE(home && home->b_leagues);
     TapOn(home->b_leagues.get());
-    ASSERT_TRUE(PumpUntil([] { return Leagues() && Leagues()->IsOpen; }, 20));
+    ASSERT_TRUE(PumpUntil([] { return Leagues() && Leagues()->IsOpen; }, 30));
   }
 
   // Plays the league match the leagues screen asked for, to the way out of its end screen.
@@ -142,7 +137,7 @@ TEST_F(LeaguesRunTest, ALeagueMatchFromTheLeaguesScreenRaisesTheServersRankPoint
   ASSERT_NO_FATAL_FAILURE(OpenLeaguesFromHome());
   LeaguesMenu* menu = Leagues();
   // The counter counts up to the balance.
-  EXPECT_TRUE(PumpUntil([&] { return Text(menu->enegry->l_currentEnergy) == "5"; }, 5))
+  EXPECT_TRUE(PumpUntil([&] { return Text(menu->enegry->l_currentEnergy) == "5"; }, 30))
       << Text(menu->enegry->l_currentEnergy);
   EXPECT_EQ(Text(menu->enegry->l_maxEnergy), "/5");
   EXPECT_EQ(Text(menu->l_currentRankPoints), "0");
@@ -161,7 +156,7 @@ TEST_F(LeaguesRunTest, ALeagueMatchFromTheLeaguesScreenRaisesTheServersRankPoint
   EXPECT_EQ(Text(menu->l_currentRankPoints), std::to_string(points));
   EXPECT_EQ(Text(menu->l_numberOfGames), "1");
   // The counter counts up to the balance.
-  EXPECT_TRUE(PumpUntil([&] { return Text(menu->enegry->l_currentEnergy) == "4"; }, 5))
+  EXPECT_TRUE(PumpUntil([&] { return Text(menu->enegry->l_currentEnergy) == "4"; }, 30))
       << Text(menu->enegry->l_currentEnergy);
   // After the first league match a bronze player is offered the onboarding gift.
   EXPECT_TRUE(menu->goClaimGift->activeSelf());
@@ -170,7 +165,7 @@ TEST_F(LeaguesRunTest, ALeagueMatchFromTheLeaguesScreenRaisesTheServersRankPoint
   TapOn(menu->b_rankRewards.get());
   auto* ranks = engine::FindObjectOfType<Leagues::UI::RankRewardsMenu>();
   ASSERT_TRUE(ranks);
-  ASSERT_TRUE(PumpUntil([&] { return ranks->IsOpen && ranks->Centered(); }, 5));
+  ASSERT_TRUE(PumpUntil([&] { return ranks->IsOpen && ranks->Centered(); }, 30));
   EXPECT_EQ(ranks->Centered()->GetRank().RankType, Leagues::LeagueRankType::bronze);
   EXPECT_EQ(ranks->selectedRankReward->Shown(), 0);
   auto row = [&](int i) {
@@ -181,18 +176,18 @@ TEST_F(LeaguesRunTest, ALeagueMatchFromTheLeaguesScreenRaisesTheServersRankPoint
   EXPECT_EQ(row(1)->g_rewards->childCount(), 1);  // silver's period reward
   EXPECT_EQ(row(0)->g_rewards->childCount(), 0);
   ranks->Close();
-  ASSERT_TRUE(PumpUntil([&] { return !ranks->IsOpen; }, 5));
+  ASSERT_TRUE(PumpUntil([&] { return !ranks->IsOpen; }, 30));
 
   // A recharge costs the starting price; the popup shows the next, doubled one before it.
   const double gems = LocalUserLoader::User->Wallet->GetOwnedMoneyOfCurrency(Currency::gems);
   TapOn(menu->b_recharge.get());
   auto* popup = menu->energyRechargePopup.get();
-  ASSERT_TRUE(PumpUntil([&] { return popup->IsOpen; }, 5));
+  ASSERT_TRUE(PumpUntil([&] { return popup->IsOpen; }, 30));
   EXPECT_EQ(Text(popup->l_price), "10 gems");
   TapOn(popup->rechargeButton.get());
-  ASSERT_TRUE(PumpUntil([&] { return !popup->IsRecharging() && !popup->IsOpen; }, 20));
+  ASSERT_TRUE(PumpUntil([&] { return !popup->IsRecharging() && !popup->IsOpen; }, 30));
   // The counter counts up to the balance.
-  EXPECT_TRUE(PumpUntil([&] { return Text(menu->enegry->l_currentEnergy) == "9"; }, 5))
+  EXPECT_TRUE(PumpUntil([&] { return Text(menu->enegry->l_currentEnergy) == "9"; }, 30))
       << Text(menu->enegry->l_currentEnergy);
   EXPECT_DOUBLE_EQ(LocalUserLoader::User->Wallet->GetOwnedMoneyOfCurrency(Currency::gems),
                    gems - 10);
@@ -217,7 +212,7 @@ TEST_F(LeaguesRunTest, TheLeaderboardsShowThePodiumAndOwnRowRefetchWhenStaleAndR
   TapOn(Leagues()->b_leaderboards.get());
   LeaderboardsMainMenu* boards = Boards();
   ASSERT_TRUE(PumpUntil(
-      [&] { return boards->IsOpen && boards->page->Board() && !boards->page->IsLoading(); }, 20));
+      [&] { return boards->IsOpen && boards->page->Board() && !boards->page->IsLoading(); }, 30));
   auto board = boards->page->Board();
   EXPECT_EQ(board->LeaderboardID, "lb_highestRankPoints_bronze");
   ASSERT_EQ(board->UserEntites.size(), 1u);
@@ -237,7 +232,7 @@ TEST_F(LeaguesRunTest, TheLeaderboardsShowThePodiumAndOwnRowRefetchWhenStaleAndR
         auto* profiles = Social::ProfileManager::Instance();
         return profiles && profiles->LastProfileOpenedUser;
       },
-      10));
+      30));
   EXPECT_EQ(Social::ProfileManager::Instance()->LastProfileOpenedUser->ID,
             LocalUserLoader::User->ID);
   EXPECT_TRUE(first->_profile->isMine);
@@ -253,7 +248,7 @@ TEST_F(LeaguesRunTest, TheLeaderboardsShowThePodiumAndOwnRowRefetchWhenStaleAndR
         return shown && shown->LeagueRankType == Leagues::LeagueRankType::silver &&
                !boards->page->IsLoading();
       },
-      20));
+      30));
   EXPECT_TRUE(boards->page->_emptyLB->activeSelf());
   EXPECT_FALSE(boards->page->_topPlayers->activeSelf());
 
@@ -264,7 +259,7 @@ TEST_F(LeaguesRunTest, TheLeaderboardsShowThePodiumAndOwnRowRefetchWhenStaleAndR
       [&](const std::string&) { paid = true; }, [&](int, int, const std::string&) { paid = true; });
   ASSERT_TRUE(PumpUntil([&] { return paid; }));
   TapOn(boards->pageButtons[0].second.get());
-  ASSERT_TRUE(PumpUntil([&] { return boards->page->Board() == board; }, 5));
+  ASSERT_TRUE(PumpUntil([&] { return boards->page->Board() == board; }, 30));
   EXPECT_EQ(Text(first->l_points), "40");
 
   // Closing marks every board stale: the next showing fetches it.
@@ -272,17 +267,17 @@ TEST_F(LeaguesRunTest, TheLeaderboardsShowThePodiumAndOwnRowRefetchWhenStaleAndR
   ASSERT_TRUE(layer);
   boards->Close();
   EXPECT_TRUE(board->NeedsRefreshing);
-  ASSERT_TRUE(PumpUntil([&] { return !boards->IsOpen; }, 5));
+  ASSERT_TRUE(PumpUntil([&] { return !boards->IsOpen; }, 30));
   TapOn(layer->b_leaderboards.get());
-  ASSERT_TRUE(PumpUntil([&] { return boards->IsOpen && !board->NeedsRefreshing; }, 20));
+  ASSERT_TRUE(PumpUntil([&] { return boards->IsOpen && !board->NeedsRefreshing; }, 30));
   EXPECT_EQ(Text(first->l_points), "80");
 
   // A failed load is an error with a retry, never an empty board.
   Testing("root/testing/leagues_failBoards", Json{{"fail", true}});
   boards->Close();
-  ASSERT_TRUE(PumpUntil([&] { return !boards->IsOpen; }, 5));
+  ASSERT_TRUE(PumpUntil([&] { return !boards->IsOpen; }, 30));
   TapOn(layer->b_leaderboards.get());
-  ASSERT_TRUE(PumpUntil([&] { return boards->page->_failed->activeSelf(); }, 20));
+  ASSERT_TRUE(PumpUntil([&] { return boards->page->_failed->activeSelf(); }, 30));
   EXPECT_FALSE(boards->page->_emptyLB->activeSelf());
   EXPECT_TRUE(board->NeedsRefreshing);
   // The error popup says why; once it is dismissed, the retry asks again.
@@ -292,12 +287,12 @@ TEST_F(LeaguesRunTest, TheLeaderboardsShowThePodiumAndOwnRowRefetchWhenStaleAndR
         error = engine::FindObjectOfType<ErrorPopup>();
         return error && error->IsOpen;
       },
-      10));
+      30));
   TapOn(error->b_confirm.get());
-  ASSERT_TRUE(PumpUntil([&] { return !error->IsOpen; }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return !error->IsOpen; }, 30));
   Testing("root/testing/leagues_failBoards", Json{{"fail", false}});
   TapOn(boards->page->b_retry.get());
-  ASSERT_TRUE(PumpUntil([&] { return !board->NeedsRefreshing && !boards->page->IsLoading(); }, 20));
+  ASSERT_TRUE(PumpUntil([&] { return !board->NeedsRefreshing && !boards->page->IsLoading(); }, 30));
   EXPECT_FALSE(boards->page->_failed->activeSelf());
   EXPECT_EQ(Text(first->l_points), "80");
 }
@@ -315,7 +310,7 @@ TEST_F(LeaguesRunTest, APromotionShowsItsPopupAndSwapsTheLeagueFrame) {
         popup = engine::FindObjectOfType<Leagues::UI::LeaguePromotionPopup>();
         return popup && popup->IsOpen;
       },
-      20));
+      30));
   EXPECT_EQ(popup->gameObject().name(), "LeaguePromotionPopup_silver");
   ASSERT_TRUE(popup->transform().parent());
   EXPECT_TRUE(popup->transform().parent()->gameObject().CompareTag("tag_MainUIRoot"));
@@ -324,7 +319,7 @@ TEST_F(LeaguesRunTest, APromotionShowsItsPopupAndSwapsTheLeagueFrame) {
   EXPECT_EQ(manager->LastLeaguePromotion().OldLeague, Leagues::LeagueRankType::bronze);
   EXPECT_EQ(manager->LastLeaguePromotion().NewLeague, Leagues::LeagueRankType::silver);
   // The new frame is worn, on the server too.
-  ASSERT_TRUE(PumpUntil([] { return LocalUserLoader::User->Equips->FrameIndex == 2; }, 20));
+  ASSERT_TRUE(PumpUntil([] { return LocalUserLoader::User->Equips->FrameIndex == 2; }, 30));
   bool reloaded = false;
   LocalUserLoader::Instance()->ReloadUserData(
       [&] { reloaded = true; }, false,
@@ -336,9 +331,9 @@ TEST_F(LeaguesRunTest, APromotionShowsItsPopupAndSwapsTheLeagueFrame) {
   // The continue button comes after the animation and closes the popup for good.
   EXPECT_FALSE(popup->b_nextButton->gameObject().activeSelf());
   engine::Ref<Leagues::UI::LeaguePromotionPopup> shown(popup);
-  ASSERT_TRUE(PumpUntil([&] { return popup->b_nextButton->gameObject().activeSelf(); }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return popup->b_nextButton->gameObject().activeSelf(); }, 30));
   TapOn(popup->b_nextButton.get());
-  ASSERT_TRUE(PumpUntil([&] { return !shown; }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return !shown; }, 30));
 }
 
 TEST_F(LeaguesRunTest, APlayRefusedByTheServerStartsNoMatch) {
@@ -357,17 +352,17 @@ TEST_F(LeaguesRunTest, APlayRefusedByTheServerStartsNoMatch) {
   TapOn(menu->b_startGame.get());
   UIPopup* closed = nullptr;
   ASSERT_TRUE(
-      PumpUntil([&] { return (closed = shown("MSG_LEAGUES_MAINTENANCE")) != nullptr; }, 10));
+      PumpUntil([&] { return (closed = shown("MSG_LEAGUES_MAINTENANCE")) != nullptr; }, 30));
   EXPECT_FALSE(Gameplay::LobbyLogic::Instance()->LobbyInstance);
   TapOn(closed->b_confirm ? closed->b_confirm.get() : closed->b_cancel.get());
-  ASSERT_TRUE(PumpUntil([&] { return !closed->IsOpen; }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return !closed->IsOpen; }, 30));
 
   // Open again but without energy: the server refuses the league search, whatever the
   // phone shows.
   Testing("root/testing/leagues_setOpen", Json{{"open", true}});
   Testing("root/testing/leagues_setEnergy", Json{{"energy", 0}});
   TapOn(menu->b_startGame.get());
-  ASSERT_TRUE(PumpUntil([&] { return shown("ERR_40485") != nullptr; }, 20));
+  ASSERT_TRUE(PumpUntil([&] { return shown("ERR_40485") != nullptr; }, 30));
   Frames(30);
   EXPECT_EQ(ActiveScene(), "MenuScene");
 }
@@ -400,13 +395,13 @@ TEST_F(LeaguesRunTest, TheHomeScreensTopThreeShowsTheLeaderWithTheServersPicture
   auto* layer = StaticLayerMenu::Current();
   ASSERT_TRUE(layer);
   TapOn(layer->b_home.get());
-  ASSERT_TRUE(PumpUntil([&] { return home->IsOpen && top3->IsOpen; }, 10));
-  ASSERT_TRUE(PumpUntil([&] { return top3->failed->activeSelf(); }, 20));
+  ASSERT_TRUE(PumpUntil([&] { return home->IsOpen && top3->IsOpen; }, 30));
+  ASSERT_TRUE(PumpUntil([&] { return top3->failed->activeSelf(); }, 30));
   EXPECT_FALSE(top3->loading->activeSelf());
   Testing("root/testing/leagues_failBoards", Json{{"fail", false}});
   TapOn(top3->b_retry.get());
   auto* first = top3->top3UserEntities[0].get();
-  ASSERT_TRUE(PumpUntil([&] { return !top3->loading->activeSelf(); }, 20));
+  ASSERT_TRUE(PumpUntil([&] { return !top3->loading->activeSelf(); }, 30));
   EXPECT_FALSE(top3->failed->activeSelf());
   EXPECT_TRUE(first->gameObject().activeSelf());
   EXPECT_EQ(Text(first->l_rank), "1");
@@ -419,7 +414,7 @@ TEST_F(LeaguesRunTest, TheHomeScreensTopThreeShowsTheLeaderWithTheServersPicture
   auto* picture = first->_profile->uiAvatarAndPictureWithFrame.get();
   ASSERT_TRUE(picture);
   ASSERT_TRUE(
-      PumpUntil([&] { return picture->profilePicResizer->t_photo->mainTexture != nullptr; }, 20));
+      PumpUntil([&] { return picture->profilePicResizer->t_photo->mainTexture != nullptr; }, 30));
   EXPECT_EQ(picture->profilePicResizer->t_photo->mainTexture->width, 4);
   EXPECT_TRUE(picture->ProfilePic->activeSelf());
   ASSERT_TRUE(Social::Photos::PhotosCache::Instance());

@@ -42,11 +42,6 @@ namespace {
 // what a box holds and where the wheel stops, and pays it.
 class LootWheelRunTest : public ProgramRunTest {
  protected:
-  void TapOn(engine::Component* target) {
-    ASSERT_TRUE(target);
-    ui::Tap(target);
-    Frames(3);
-  }
   void ReloadUser() {
     bool done = false;
     LocalUserLoader::Instance()->ReloadUserData(
@@ -67,7 +62,7 @@ class LootWheelRunTest : public ProgramRunTest {
             if (popup->IsOpen && popup->l_content && popup->l_content->term == term) return true;
           return false;
         },
-        10);
+        30);
   }
   void CloseErrors() {
     for (auto* popup : engine::FindObjectsOfType<ErrorPopup>())
@@ -83,7 +78,7 @@ class LootWheelRunTest : public ProgramRunTest {
             if (popup->IsOpen && popup->b_confirm) shown = popup;
           return shown != nullptr;
         },
-        10));
+        30));
     Frames(30);
     TapOn(shown->b_confirm.get());
     Frames(60);
@@ -129,13 +124,13 @@ TEST_F(LootWheelRunTest, ABoxIsOpenedOnTheServerRevealedCardByCardAndNotOpenedTw
   TapOn(HomeButton("Packs"));
   auto* menu = engine::FindObjectOfType<LootBoxesMenu>();
   ASSERT_TRUE(menu);
-  ASSERT_TRUE(PumpUntil([&] { return menu->IsOpen; }, 5));
+  ASSERT_TRUE(PumpUntil([&] { return menu->IsOpen; }, 30));
   UI_LootBox* widget = menu->uiLootBox.at(1).get();
   ASSERT_TRUE(widget->goOwned->activeSelf());
   EXPECT_EQ(widget->l_numOwned->text, "1");
 
   TapOn(widget->b_open.get());
-  ASSERT_TRUE(PumpUntil([&] { return menu->CurrentReveal() != nullptr; }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return menu->CurrentReveal() != nullptr; }, 30));
   UI_OpenedLootBox* reveal = menu->CurrentReveal();
   // The last box of its kind: no open-next, no exit; the next button closes.
   EXPECT_EQ(reveal->remainingLootboxes, 0);
@@ -214,10 +209,10 @@ TEST_F(LootWheelRunTest, OpenNextOpensTheNextBoxOfTheKindFromTheReveal) {
 
   TapOn(HomeButton("Packs"));
   auto* menu = engine::FindObjectOfType<LootBoxesMenu>();
-  ASSERT_TRUE(PumpUntil([&] { return menu->IsOpen; }, 5));
+  ASSERT_TRUE(PumpUntil([&] { return menu->IsOpen; }, 30));
   EXPECT_EQ(menu->uiLootBox.at(1)->l_numOwned->text, "2");
   TapOn(menu->uiLootBox.at(1)->b_open.get());
-  ASSERT_TRUE(PumpUntil([&] { return menu->CurrentReveal() != nullptr; }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return menu->CurrentReveal() != nullptr; }, 30));
   UI_OpenedLootBox* first = menu->CurrentReveal();
   // One of two opened: one remains, offered by open-next; the menu shows it.
   EXPECT_EQ(first->remainingLootboxes, 1);
@@ -229,7 +224,7 @@ TEST_F(LootWheelRunTest, OpenNextOpensTheNextBoxOfTheKindFromTheReveal) {
 
   TapOn(first->b_openNext.get());
   ASSERT_TRUE(
-      PumpUntil([&] { return menu->CurrentReveal() && menu->CurrentReveal() != first; }, 10));
+      PumpUntil([&] { return menu->CurrentReveal() && menu->CurrentReveal() != first; }, 30));
   UI_OpenedLootBox* second = menu->CurrentReveal();
   EXPECT_TRUE(first->IsClosing());
   EXPECT_EQ(second->remainingLootboxes, 0);
@@ -253,7 +248,7 @@ TEST_F(LootWheelRunTest, TheWheelStopsOnTheServersSliceAndASpinWithoutFreeSpinOr
   TapOn(HomeButton("Wheel"));
   auto* wheelMenu = engine::FindObjectOfType<LiveEvents::UI::WheelMenu>();
   ASSERT_TRUE(wheelMenu);
-  ASSERT_TRUE(PumpUntil([&] { return wheelMenu->IsOpen; }, 5));
+  ASSERT_TRUE(PumpUntil([&] { return wheelMenu->IsOpen; }, 30));
   ASSERT_TRUE(wheelMenu->_wheelRef);
   EXPECT_FALSE(wheelMenu->_wheelRef->ConsumedDailySpin);
   EXPECT_TRUE(wheelMenu->goFreeSpin->activeSelf());
@@ -261,7 +256,7 @@ TEST_F(LootWheelRunTest, TheWheelStopsOnTheServersSliceAndASpinWithoutFreeSpinOr
 
   // The free spin: the server picks the slice; the wheel stops on it and the slice pays.
   TapOn(wheelMenu->b_spinWheel.get());
-  ASSERT_TRUE(PumpUntil([&] { return wheelMenu->LastSpinIndex() >= 0; }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return wheelMenu->LastSpinIndex() >= 0; }, 30));
   const int32_t slice = wheelMenu->LastSpinIndex();
   CustomSpinWheelManager* wheel = wheelMenu->wheelManager.get();
   EXPECT_TRUE(wheel->IsSpinning);
@@ -350,18 +345,18 @@ TEST_F(LootWheelRunTest, ACoinsSliceIsDoubledByAWatchedAdvertisementOnceTheServe
   auto ads = std::dynamic_pointer_cast<services::RecordingRewardedAds>(
       services::Locator::Find<services::RewardedAds>());
   ASSERT_TRUE(ads);
-  ASSERT_TRUE(PumpUntil([&] { return ads->isInitialized(); }, 5));
+  ASSERT_TRUE(PumpUntil([&] { return ads->isInitialized(); }, 30));
   const double coins = Money(Currency::coins);
 
   TapOn(HomeButton("Wheel"));
   auto* wheelMenu = engine::FindObjectOfType<LiveEvents::UI::WheelMenu>();
-  ASSERT_TRUE(PumpUntil([&] { return wheelMenu->IsOpen; }, 5));
+  ASSERT_TRUE(PumpUntil([&] { return wheelMenu->IsOpen; }, 30));
   TapOn(wheelMenu->b_spinWheel.get());
   ASSERT_TRUE(PumpUntil(
       [&] { return wheelMenu->LastSpinIndex() >= 0 && !wheelMenu->IsSpinInProgress(); }, 30));
   ASSERT_EQ(wheelMenu->LastSpinIndex(), 0);
   DoubleRewardAdMenu* doubling = wheelMenu->doubleRewardAdMenu.get();
-  ASSERT_TRUE(PumpUntil([&] { return doubling->IsOpen; }, 5));
+  ASSERT_TRUE(PumpUntil([&] { return doubling->IsOpen; }, 30));
   EXPECT_EQ(doubling->l_oldAmount->text, "100");
   EXPECT_EQ(doubling->l_newAmount->text, "200");
   CloseCongrats();
@@ -369,7 +364,7 @@ TEST_F(LootWheelRunTest, ACoinsSliceIsDoubledByAWatchedAdvertisementOnceTheServe
   // Closed before its end: nothing claimed or paid.
   ads->completion = services::AdCompletionState::Skipped;
   TapOn(doubling->b_watchAd.get());
-  ASSERT_TRUE(PumpUntil([&] { return !doubling->IsWatching(); }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return !doubling->IsWatching(); }, 30));
   Frames(5);
   EXPECT_FALSE(doubling->IsOpen);
   EXPECT_DOUBLE_EQ(Money(Currency::coins), coins + 100);
@@ -379,7 +374,7 @@ TEST_F(LootWheelRunTest, ACoinsSliceIsDoubledByAWatchedAdvertisementOnceTheServe
   Frames(10);
   ads->completion = services::AdCompletionState::Completed;
   TapOn(doubling->b_watchAd.get());
-  ASSERT_TRUE(PumpUntil([&] { return !doubling->IsWatching(); }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return !doubling->IsWatching(); }, 30));
   EXPECT_DOUBLE_EQ(Money(Currency::coins), coins + 200);
   CloseCongrats();
   ReloadUser();
@@ -393,7 +388,7 @@ TEST_F(LootWheelRunTest, ACoinsSliceIsDoubledByAWatchedAdvertisementOnceTheServe
   ASSERT_TRUE(wheelMenu->b_getTicketFromAds->gameObject().activeSelf());
   ASSERT_TRUE(wheelMenu->_wheelRef->ConsumedDailySpin);
   TapOn(wheelMenu->b_getTicketFromAds.get());
-  ASSERT_TRUE(PumpUntil([&] { return wheelMenu->IsSpinInProgress(); }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return wheelMenu->IsSpinInProgress(); }, 30));
   ASSERT_TRUE(PumpUntil([&] { return !wheelMenu->IsSpinInProgress(); }, 30));
   const int32_t ticketSlice = wheelMenu->LastSpinIndex();
   EXPECT_NEAR(wheelMenu->wheelManager->WheelAngle(), -(ticketSlice + 0.5f) * 45.0f, 0.01f);

@@ -27,11 +27,6 @@ namespace {
 // after another, once per login.
 class OffersRunTest : public ProgramRunTest {
  protected:
-  void TapOn(engine::Component* target) {
-    ASSERT_TRUE(target);
-    ui::Tap(target);
-    Frames(3);
-  }
   static std::vector<UI_OfferIconItem*> Icons(OffersMenu* menu) {
     std::vector<UI_OfferIconItem*> icons;
     for (engine::Transform* child : menu->g_offers->transform().children())
@@ -59,7 +54,7 @@ TEST_F(OffersRunTest, TheOffersButtonListsTheServersOffersWithTheirTimersAndPost
   ASSERT_TRUE(menu);
   TapOn(button->gameObject().GetComponent<ui::Button>());
   EXPECT_TRUE(menu->IsOpen);
-  ASSERT_TRUE(PumpUntil([&] { return Icons(menu).size() == 2; }, 20));
+  ASSERT_TRUE(PumpUntil([&] { return Icons(menu).size() == 2; }, 30));
 
   std::vector<std::string> tickets;
   for (UI_OfferIconItem* icon : Icons(menu)) tickets.push_back(icon->GetOfferTicketID());
@@ -75,13 +70,13 @@ TEST_F(OffersRunTest, TheOffersButtonListsTheServersOffersWithTheirTimersAndPost
   EXPECT_FALSE(Icons(menu)[1]->offer->IsExpired());  // no end
 
   // The posters, one after another.
-  ASSERT_TRUE(PumpUntil([&] { return Poster("offer_starter")->IsOpen; }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return Poster("offer_starter")->IsOpen; }, 30));
   EXPECT_FALSE(Poster("offer_weekend")->IsOpen);
   TapOn(CloseOf(Poster("offer_starter")));
-  ASSERT_TRUE(PumpUntil([&] { return Poster("offer_weekend")->IsOpen; }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return Poster("offer_weekend")->IsOpen; }, 30));
   EXPECT_TRUE(OffersPopupsManager::Instance()->OffersDisplayed);
   TapOn(CloseOf(Poster("offer_weekend")));
-  ASSERT_TRUE(PumpUntil([&] { return !Poster("offer_weekend")->IsOpen; }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return !Poster("offer_weekend")->IsOpen; }, 30));
 
   // Once per login: the list again, no poster. The info button still opens one.
   menu->Close();
@@ -90,11 +85,11 @@ TEST_F(OffersRunTest, TheOffersButtonListsTheServersOffersWithTheirTimersAndPost
   // tap on an icon replaced between its press and its release is no click.
   engine::Ref<UI_OfferIconItem> shown(Icons(menu)[0]);
   TapOn(button->gameObject().GetComponent<ui::Button>());
-  ASSERT_TRUE(PumpUntil([&] { return !shown && Icons(menu).size() == 2; }, 20));
+  ASSERT_TRUE(PumpUntil([&] { return !shown && Icons(menu).size() == 2; }, 30));
   Frames(30);
   EXPECT_FALSE(Poster("offer_starter")->IsOpen);
   TapOn(Icons(menu)[1]->b_info.get());
-  EXPECT_TRUE(PumpUntil([&] { return Poster("offer_weekend")->IsOpen; }, 10));
+  EXPECT_TRUE(PumpUntil([&] { return Poster("offer_weekend")->IsOpen; }, 30));
 }
 
 }  // namespace

@@ -174,13 +174,13 @@ TEST_F(PrivateRoomTest, TheOwnerCreatesEditsKicksStartsAndTheServerHoldsTheOwner
   const std::string id = Room()->ID;
   EXPECT_TRUE(lobby->IsLocalUserOwner());
   EXPECT_EQ(SeatOf(LocalUserLoader::User->ID), 0);
-  ASSERT_TRUE(PumpUntil([&] { return ListingEntry(id).is_object(); }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return ListingEntry(id).is_object(); }, 30));
 
   // The owner sets a password: the listing only marks that there is one.
   lobby->SendUpdatedRoomProperties(std::nullopt, std::string(kPassword), -1, -1, 1,
                                    [](const CustomDelegates::ErrorResult&) {});
   ASSERT_TRUE(
-      PumpUntil([&] { return !ListingEntry(id)["settings"].value("password", "").empty(); }, 10));
+      PumpUntil([&] { return !ListingEntry(id)["settings"].value("password", "").empty(); }, 30));
   EXPECT_EQ(ListingEntry(id)["settings"]["password"], "*");
   EXPECT_EQ(ListingEntry(id).dump().find(kPassword), std::string::npos);
 

@@ -5,12 +5,14 @@
 
 #include "account/local_user_loader.h"
 #include "app/app.h"
+#include "app/autoplay/screen.h"
 #include "app/scenes/scenes.h"
 #include "engine/engine.h"
 #include "engine/prefs.h"
 #include "engine/scene_manager.h"
 #include "services/locator.h"
 #include "store/vgoods_manager.h"
+#include "ui/input.h"
 
 namespace integration {
 
@@ -41,6 +43,23 @@ std::string ProgramRunTest::ActiveScene() const {
 
 bool ProgramRunTest::ReachesScene(const std::string& scene) {
   return PumpUntil([&] { return ActiveScene() == scene; }, 60);
+}
+
+void ProgramRunTest::TapOn(engine::Component* target) {
+  ASSERT_TRUE(target);
+  TapOn(&target->gameObject());
+}
+
+void ProgramRunTest::TapOn(engine::GameObject* target) {
+  ASSERT_TRUE(target);
+  if (!PumpUntil([&] { return app::autoplay::screen::Reachable(target); }, 20)) {
+    engine::GameObject* hit = ui::ResolveTouch(target);
+    FAIL() << "a tap cannot reach " << target->name() << " in " << ActiveScene()
+           << (app::autoplay::screen::Shown(target) ? "" : " (not shown)") << "; it lands on "
+           << (hit ? hit->name() : std::string("nothing"));
+  }
+  ui::Tap(target);
+  Frames(3);
 }
 
 }  // namespace integration

@@ -18,6 +18,10 @@ class ProgramRunTest : public ClientTest {
   void StartApp();
   std::string ActiveScene() const;
   bool ReachesScene(const std::string& scene);
+  // Taps an object as a person would: once it shows and nothing covers it (a popup that
+  // opened after an answer, a screen still fading in), then runs a few frames.
+  void TapOn(engine::Component* target);
+  void TapOn(engine::GameObject* target);
 };
 
 }  // namespace integration

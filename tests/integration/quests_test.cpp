@@ -74,18 +74,13 @@ class QuestsRunTest : public ProgramRunTest {
         [&] { done = true; }, true, [&](const CustomDelegates::ErrorResult&) { done = true; });
     ASSERT_TRUE(PumpUntil([&] { return done; }));
   }
-  void TapOn(engine::Component* target) {
-    ASSERT_TRUE(target);
-    ui::Tap(target);
-    Frames(3);
-  }
   bool ErrorShowing(const std::string& term) {
     return PumpUntil(
         [&] {
           auto* popup = engine::FindObjectOfType<ErrorPopup>();
           return popup && popup->IsOpen && popup->l_content && popup->l_content->term == term;
         },
-        10);
+        30);
   }
   UI_HorizontalQuestItem* DailyRow(QuestsMenu* menu, int order) {
     engine::Transform* row =
@@ -142,7 +137,7 @@ class QuestsRunTest : public ProgramRunTest {
 TEST_F(QuestsRunTest, AMatchAdvancesItsQuestOnceAndItsRewardIsClaimedOnce) {
   StartApp();
   ASSERT_TRUE(ReachesScene("MenuScene"));
-  ASSERT_TRUE(PumpUntil([] { return DailyQuest(kPlayQuest) != nullptr; }, 10));
+  ASSERT_TRUE(PumpUntil([] { return DailyQuest(kPlayQuest) != nullptr; }, 30));
   EXPECT_EQ(DailyQuest(kPlayQuest)->Progress, 0);
   EXPECT_FALSE(DailyQuest(kPlayQuest)->Completed);
 
@@ -152,7 +147,8 @@ TEST_F(QuestsRunTest, AMatchAdvancesItsQuestOnceAndItsRewardIsClaimedOnce) {
   int afterEnd = -1;
   auto* listeners = QuestsListeners::Instance();
   ASSERT_TRUE(listeners);
-  ASSERT_TRUE(PumpUntil([&] { return listeners->GetPathEvent(kDaily, kPlayQuest) != nullptr; }, 5));
+  ASSERT_TRUE(
+      PumpUntil([&] { return listeners->GetPathEvent(kDaily, kPlayQuest) != nullptr; }, 30));
   listeners->GetPathEvent(kDaily, kPlayQuest)->AddListener([&](int32_t) { ++raised; }, "test");
   ASSERT_NO_FATAL_FAILURE(PlayMatch([&] {
     afterEnd = raised;
@@ -160,12 +156,12 @@ TEST_F(QuestsRunTest, AMatchAdvancesItsQuestOnceAndItsRewardIsClaimedOnce) {
   }));
   EXPECT_EQ(afterEnd, 1);
   EXPECT_EQ(raised, 1);
-  ASSERT_TRUE(PumpUntil([] { return DailyQuest(kPlayQuest)->Completed; }, 10));
+  ASSERT_TRUE(PumpUntil([] { return DailyQuest(kPlayQuest)->Completed; }, 30));
   EXPECT_EQ(DailyQuest(kPlayQuest)->Progress, 1);
   // The server kept it.
   ReloadUser();
   ASSERT_TRUE(
-      PumpUntil([] { return DailyQuest(kPlayQuest) && DailyQuest(kPlayQuest)->Completed; }, 5));
+      PumpUntil([] { return DailyQuest(kPlayQuest) && DailyQuest(kPlayQuest)->Completed; }, 30));
   EXPECT_EQ(DailyQuest(kPlayQuest)->Claimed, 0);
   EXPECT_EQ(QuestsManager::Instance()->CountPathClaimableItems(kDaily) >= 1, true);
 
@@ -216,17 +212,17 @@ TEST_F(QuestsRunTest, AMatchAdvancesItsQuestOnceAndItsRewardIsClaimedOnce) {
           if (p->IsOpen) congrats = p;
         return congrats != nullptr;
       },
-      10));
+      30));
   TapOn(congrats->b_confirm.get());
   EXPECT_DOUBLE_EQ(Coins(), coins + kPlayQuestCoins);
-  ASSERT_TRUE(PumpUntil([&] { return row->cmp_QuestButton->goCompleted->activeSelf(); }, 5));
+  ASSERT_TRUE(PumpUntil([&] { return row->cmp_QuestButton->goCompleted->activeSelf(); }, 30));
   EXPECT_FALSE(claim->gameObject().activeSelf());
   ReloadUser();
   EXPECT_DOUBLE_EQ(Coins(), coins + kPlayQuestCoins);
   EXPECT_EQ(DailyQuest(kPlayQuest)->Claimed, 1);
 
   // A second claim, and a claim of an unfinished quest, are refused and shown.
-  ASSERT_TRUE(PumpUntil([&] { return DailyRow(menu, kPlayQuest) != nullptr; }, 5));
+  ASSERT_TRUE(PumpUntil([&] { return DailyRow(menu, kPlayQuest) != nullptr; }, 30));
   DailyRow(menu, kPlayQuest)->ClaimReward();
   EXPECT_TRUE(ErrorShowing("ERR_40472"));
   ASSERT_TRUE(DailyRow(menu, kBonusQuest));

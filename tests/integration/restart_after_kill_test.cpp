@@ -244,7 +244,7 @@ TEST_F(RestartAfterKillTest, TheClientKilledAnywhereOnItsRoadComesBackSignedIn) 
   }
 }
 
-// Eight kills of the server while a match runs on it (the client is killed with it), each a
+// Ten kills of the server while a match runs on it (the client is killed with it), each a
 // random number of the client's progress lines into the table; the server starts again
 // on its database. One whole match is played first, so that there is a finished match to
 // keep.
@@ -258,7 +258,7 @@ TEST_F(RestartAfterKillTest, TheServerKilledDuringAMatchKeepsItsAccountsAndMatch
   ASSERT_NO_FATAL_FAILURE(ExpectComesBackToTheMenu("after a whole match"));
   ASSERT_EQ(_finished.size(), 1u);
 
-  for (int kill = 1; kill <= 8; ++kill) {
+  for (int kill = 1; kill <= 10; ++kill) {
     const int lines = Uniform(0, 30);
     {
       ProgramProcess client;

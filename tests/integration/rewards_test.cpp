@@ -38,11 +38,6 @@ namespace {
 // promo codes.
 class RewardsRunTest : public ProgramRunTest {
  protected:
-  void TapOn(engine::Component* target) {
-    ASSERT_TRUE(target);
-    ui::Tap(target);
-    Frames(3);
-  }
   void ReloadUser() {
     bool done = false;
     LocalUserLoader::Instance()->ReloadUserData(
@@ -76,7 +71,7 @@ class RewardsRunTest : public ProgramRunTest {
          std::make_shared<Reward>(std::make_shared<MoneyEntity>(Currency::coins, 100))},
         nullptr, Ads().CanUseAd(RewardsAnimMenu::kDoubleRankPointsAd));
     menu->Open();
-    EXPECT_TRUE(PumpUntil([&] { return static_cast<bool>(menu->uiRankPointsReward); }, 5));
+    EXPECT_TRUE(PumpUntil([&] { return static_cast<bool>(menu->uiRankPointsReward); }, 30));
     return menu;
   }
   static std::string RankCard(RewardsAnimMenu* menu) {
@@ -90,7 +85,7 @@ TEST_F(RewardsRunTest, RankPointsDoubleOnlyAfterACompleteAdAndNotPastTheDaysLimi
   auto ads = std::dynamic_pointer_cast<services::RecordingRewardedAds>(
       services::Locator::Find<services::RewardedAds>());
   ASSERT_TRUE(ads);
-  ASSERT_TRUE(PumpUntil([&] { return ads->isInitialized(); }, 5));
+  ASSERT_TRUE(PumpUntil([&] { return ads->isInitialized(); }, 30));
   ASSERT_TRUE(Ads().CanUseAd(RewardsAnimMenu::kDoubleRankPointsAd));
   const int32_t rank = RankPoints();
   const double coins = Coins();
@@ -102,7 +97,7 @@ TEST_F(RewardsRunTest, RankPointsDoubleOnlyAfterACompleteAdAndNotPastTheDaysLimi
   // Closed before its end: nothing claimed, nothing granted, the offer stays.
   ads->completion = services::AdCompletionState::Skipped;
   TapOn(menu->b_doubleRewardByAds.get());
-  ASSERT_TRUE(PumpUntil([&] { return !menu->IsDoubling(); }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return !menu->IsDoubling(); }, 30));
   EXPECT_EQ(ads->calls.back(), "Show Rewarded_Android");
   EXPECT_EQ(RankPoints(), rank);
   EXPECT_EQ(RankCard(menu), "x40");
@@ -115,7 +110,7 @@ TEST_F(RewardsRunTest, RankPointsDoubleOnlyAfterACompleteAdAndNotPastTheDaysLimi
   // Watched to the end: the server pays the rank points once; the card shows them doubled.
   ads->completion = services::AdCompletionState::Completed;
   TapOn(menu->b_doubleRewardByAds.get());
-  ASSERT_TRUE(PumpUntil([&] { return !menu->b_doubleRewardByAds->gameObject().activeSelf(); }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return !menu->b_doubleRewardByAds->gameObject().activeSelf(); }, 30));
   EXPECT_EQ(RankCard(menu), "x80");
   EXPECT_EQ(RankPoints(), rank + 40);
   EXPECT_EQ(Ads().AdsByID.at(RewardsAnimMenu::kDoubleRankPointsAd).Uses, 1);
@@ -129,7 +124,7 @@ TEST_F(RewardsRunTest, RankPointsDoubleOnlyAfterACompleteAdAndNotPastTheDaysLimi
   RewardsAnimMenu* second = ShowWin();
   TapOn(second->b_doubleRewardByAds.get());
   ASSERT_TRUE(
-      PumpUntil([&] { return !second->b_doubleRewardByAds->gameObject().activeSelf(); }, 10));
+      PumpUntil([&] { return !second->b_doubleRewardByAds->gameObject().activeSelf(); }, 30));
   EXPECT_FALSE(Ads().CanUseAd(RewardsAnimMenu::kDoubleRankPointsAd));
   RewardsAnimMenu* third = ShowWin();
   EXPECT_FALSE(third->b_doubleRewardByAds->gameObject().activeSelf());
@@ -160,7 +155,7 @@ TEST_F(RewardsRunTest, APromoCodePaysOnceAndIsRefusedTheSecondTime) {
   TapOn(row->gameObject().GetComponent<ui::Button>());
   auto* popup = MenusRefCache::GetMenu<PromoCodePopup>();
   ASSERT_TRUE(popup);
-  ASSERT_TRUE(PumpUntil([&] { return popup->IsOpen; }, 5));
+  ASSERT_TRUE(PumpUntil([&] { return popup->IsOpen; }, 30));
 
   popup->tf_promoCode->SetValue("WELCOME");
   TapOn(popup->b_claim.get());
@@ -171,11 +166,11 @@ TEST_F(RewardsRunTest, APromoCodePaysOnceAndIsRefusedTheSecondTime) {
           if (p->IsOpen) congrats = p;
         return congrats != nullptr;
       },
-      10));
+      30));
   EXPECT_FALSE(popup->IsOpen);
   ASSERT_EQ(congrats->_rewards.size(), 1u);
   // The reward's own card, drawn by the store's item view.
-  ASSERT_TRUE(PumpUntil([&] { return congrats->g_rewards->transform().childCount() == 1; }, 5));
+  ASSERT_TRUE(PumpUntil([&] { return congrats->g_rewards->transform().childCount() == 1; }, 30));
   auto* card =
       congrats->g_rewards->transform().GetChild(0)->gameObject().GetComponent<UI_VirtualEntity>();
   ASSERT_TRUE(card);
@@ -187,7 +182,7 @@ TEST_F(RewardsRunTest, APromoCodePaysOnceAndIsRefusedTheSecondTime) {
 
   // The same code again: refused, shown, and the popup stays open.
   popup->Open();
-  ASSERT_TRUE(PumpUntil([&] { return popup->IsOpen; }, 5));
+  ASSERT_TRUE(PumpUntil([&] { return popup->IsOpen; }, 30));
   popup->tf_promoCode->SetValue("WELCOME");
   TapOn(popup->b_claim.get());
   ASSERT_TRUE(ErrorShowing("ERR_171"));

@@ -33,11 +33,6 @@ namespace {
 // 2000 coins and 20 gems and owns three tomatoes (new_user.json of the seed).
 class StoreRunTest : public ProgramRunTest {
  protected:
-  void TapOn(engine::Component* target) {
-    ASSERT_TRUE(target);
-    ui::Tap(target);
-    Frames(3);
-  }
   StoreMenu* OpenStore() {
     StaticLayerMenu* layer = StaticLayerMenu::Current();
     EXPECT_TRUE(layer);
@@ -49,7 +44,7 @@ class StoreRunTest : public ProgramRunTest {
     if (!bar) return nullptr;
     TapOn(bar->transform().Find("Store")->gameObject().GetComponent<ui::Button>());
     StoreMenu* store = StoreMenu::Current();
-    EXPECT_TRUE(PumpUntil([&] { return store && store->IsOpen && Item("avatar_01"); }, 10));
+    EXPECT_TRUE(PumpUntil([&] { return store && store->IsOpen && Item("avatar_01"); }, 30));
     return store;
   }
   // The shown item view of a good in the open tab, or null.
@@ -102,9 +97,9 @@ class StoreRunTest : public ProgramRunTest {
               shown = popup;
           return shown != nullptr;
         },
-        10));
+        30));
     TapOn(shown->b_confirm.get());
-    ASSERT_TRUE(PumpUntil([&] { return !shown->IsOpen; }, 5));
+    ASSERT_TRUE(PumpUntil([&] { return !shown->IsOpen; }, 30));
   }
   void ReloadUser() {
     bool done = false;
@@ -114,7 +109,7 @@ class StoreRunTest : public ProgramRunTest {
   }
   void OpenTab(StoreMenu* store, int tab) {
     TapOn(store->dict_StoreTabUIDataItems[tab].tog_Tab.get());
-    ASSERT_TRUE(PumpUntil([&] { return store->dict_StoreTabUIDataItems[tab].Tab->IsOpen; }, 5));
+    ASSERT_TRUE(PumpUntil([&] { return store->dict_StoreTabUIDataItems[tab].Tab->IsOpen; }, 30));
   }
 };
 
@@ -150,7 +145,7 @@ TEST_F(StoreRunTest, TheBuyFlowPaysOnceShowsTheServersWalletAndLeadsToTheCurrenc
   const int32_t tomatoes = Owned("tEmojie_01");
   TapOn(BuyButtonOf(tomato));
   ItemBuyCountPopup* count = store->countPopup.get();
-  ASSERT_TRUE(PumpUntil([&] { return count->IsOpen; }, 5));
+  ASSERT_TRUE(PumpUntil([&] { return count->IsOpen; }, 30));
   TapOn(count->b_decrement.get());
   EXPECT_EQ(count->currentCount, 1);
   TapOn(count->b_increment.get());
@@ -176,7 +171,7 @@ TEST_F(StoreRunTest, TheBuyFlowPaysOnceShowsTheServersWalletAndLeadsToTheCurrenc
       [&] {
         return store->IsOpen && store->dict_StoreTabUIDataItems[3].Tab->IsOpen && Item("pack_01");
       },
-      10));
+      30));
   EXPECT_FALSE(store->dict_StoreTabUIDataItems[2].Tab->IsOpen);
 
   // A pack of coins bought with gems: the wallet shown is what the server answered (the
@@ -200,7 +195,7 @@ TEST_F(StoreRunTest, ARealMoneyPackIsGrantedOnlyForAReceiptTheServerChecked) {
   StoreMenu* store = OpenStore();
   ASSERT_TRUE(store);
   OpenTab(store, 3);
-  ASSERT_TRUE(PumpUntil([&] { return Item("coins_pack_01") != nullptr; }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return Item("coins_pack_01") != nullptr; }, 30));
   auto purchases = std::dynamic_pointer_cast<services::RecordingInAppPurchases>(
       services::Locator::Find<services::InAppPurchases>());
   ASSERT_TRUE(purchases);

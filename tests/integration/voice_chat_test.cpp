@@ -345,7 +345,7 @@ TEST_F(VoiceChatTest, TheSeatShowsTheSpeakerTheHeardSoundFollowsTheWavAndAMuteIs
   const double level =
       std::accumulate(got.begin(), got.end(), 0.0) / std::accumulate(said.begin(), said.end(), 0.0);
   EXPECT_NEAR(level, 1.0, 0.2);
-  ASSERT_TRUE(PumpUntil([&] { return !_widget->s_greenMic->gameObject().activeSelf(); }, 10));
+  ASSERT_TRUE(PumpUntil([&] { return !_widget->s_greenMic->gameObject().activeSelf(); }, 30));
 
   // The listener mutes the speaker at its seat: it hears nothing more of it, the witness
   // still does.

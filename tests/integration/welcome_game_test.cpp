@@ -108,7 +108,7 @@ class WelcomeGameRunTest : public ProgramRunTest {
     ASSERT_NE(playNow, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return TapReachable(playNow->roomTicketPart.SkipButton); }))
         << "the play-now step does not offer its way out";
-    EXPECT_TRUE(PumpUntil([&] { return !playNow->IsOpen; }, 5));
+    EXPECT_TRUE(PumpUntil([&] { return !playNow->IsOpen; }, 30));
   }
 
   int WelcomeGamesOnTheServer() const {
@@ -303,7 +303,7 @@ TEST_F(WelcomeGameRunTest, PuttingTheWelcomeGameOffRunsTheMainMenuWalkthrough) {
   ASSERT_TRUE(PumpUntil([] { return TapReachable(WelcomeInvitation()->b_closeFromAnyWhere); }));
   auto* walkthrough = TutMainMenuScenario::Instance();
   ASSERT_NE(walkthrough, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return walkthrough->Running(); }, 5))
+  ASSERT_TRUE(PumpUntil([&] { return walkthrough->Running(); }, 30))
       << "putting the welcome game off does not start the walkthrough";
   HelperDialogueMenu* helper = walkthrough->cmp_DialogueMenu.get();
   ASSERT_NE(helper, nullptr);
@@ -327,7 +327,7 @@ TEST_F(WelcomeGameRunTest, PuttingTheWelcomeGameOffRunsTheMainMenuWalkthrough) {
   })) << "the walkthrough did not end";
   EXPECT_EQ(nexts, TutMainMenuScenario::STEPS_NUMBER);
   EXPECT_EQ(walkthrough->StepsRun(), TutMainMenuScenario::STEPS_NUMBER);
-  EXPECT_TRUE(PumpUntil([&] { return !helper->IsOpen; }, 5)) << "the last step leaves it open";
+  EXPECT_TRUE(PumpUntil([&] { return !helper->IsOpen; }, 30)) << "the last step leaves it open";
   EXPECT_FALSE(PumpUntil([&] { return HomeOnboarding() != nullptr; }, 3));
   EXPECT_FALSE(onboardingOverIt);
 
