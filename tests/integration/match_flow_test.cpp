@@ -1074,6 +1074,8 @@ TEST_F(OnlineMatchTest, ARoundThatEndsWhileTheSocketIsDownIsShownAfterTheResync)
 
 // What the room server sent in a match, from its own side of the network: each update
 // once, by number, folded into the scores of each round, the winner and the hands left.
+// A round that ended while the client was cut off reaches it only in a resync's round
+// history, so the rounds are taken from both, by round number.
 struct ServerRecord {
   std::vector<std::array<int32_t, 2>> roundTotals;
   std::vector<std::array<int32_t, 2>> roundSums;
@@ -1086,14 +1088,24 @@ struct ServerRecord {
       for (size_t s = 0; s < 4 && s < hands.size(); ++s)
         this->hands[s] = hands[s].get<std::vector<int32_t>>();
     };
+    std::map<int, Json> rounds;  // each finished round's RoundFinished, by its number
+    auto finished = [&](const Json& r) {
+      const int number = r.value("roundNumber", int(rounds.size()) + 1);
+      rounds.emplace(number, r);
+    };
     std::set<int> seen;
     for (const auto& text : texts) {
       Json m = Json::parse(text, nullptr, false);
       if (!m.is_object()) continue;
-      // A resync's state: the hands as they are at that point.
-      if (m.value("event", "") == "GAME_STATE_RECEIVED" && m.contains("currentHands") &&
-          m["currentHands"].is_array())
-        deal(m["currentHands"]);
+      if (m.value("event", "") == "GAME_STATE_RECEIVED") {
+        // A resync's state: the hands as they are at that point, the rounds ended so far.
+        if (m.contains("currentHands") && m["currentHands"].is_array()) deal(m["currentHands"]);
+        if (m.contains("roundsHistory") && m["roundsHistory"].is_array()) {
+          for (const Json& h : m["roundsHistory"]) {
+            if (h.contains("RoundFinished")) finished(h["RoundFinished"]);
+          }
+        }
+      }
       if (m.value("event", "") != "GameGeneralUpdate" || !m.contains("msgPriority") ||
           !seen.insert(m["msgPriority"].get<int>()).second)
         continue;
@@ -1104,14 +1116,14 @@ struct ServerRecord {
         auto& hand = hands[size_t(play["turnPlayerIndex"].get<int>() & 3)];
         std::erase(hand, play["cardIndex"].get<int32_t>());
       }
-      if (m.contains("RoundFinished")) {
-        const Json& r = m["RoundFinished"];
-        roundTotals.push_back({r["teams"]["team_1"]["score"].get<int32_t>(),
-                               r["teams"]["team_2"]["score"].get<int32_t>()});
-        roundSums.push_back({r["RoundScores"]["team1_RoundedSum"].get<int32_t>(),
-                             r["RoundScores"]["team2_RoundedSum"].get<int32_t>()});
-        if (r.contains("EndGameData")) winner = r["EndGameData"]["gameWinnerTeamKey"];
-      }
+      if (m.contains("RoundFinished")) finished(m["RoundFinished"]);
+    }
+    for (const auto& [number, r] : rounds) {
+      roundTotals.push_back({r["teams"]["team_1"]["score"].get<int32_t>(),
+                             r["teams"]["team_2"]["score"].get<int32_t>()});
+      roundSums.push_back({r["RoundScores"]["team1_RoundedSum"].get<int32_t>(),
+                           r["RoundScores"]["team2_RoundedSum"].get<int32_t>()});
+      if (r.contains("EndGameData")) winner = r["EndGameData"]["gameWinnerTeamKey"];
     }
   }
 };
