@@ -333,6 +333,12 @@ void BaseChallengeProcessor::TakeInUpdate(const BCGSData& message, std::optional
                                           int64_t arrival) {
   if (!priority) return ApplyUpdate(message, priority, arrival, ContentKey(message));
   const int32_t p = *priority;
+  if (_intakeSnapshot >= 0 && p <= _intakeSnapshot &&
+      !(p == _intakeSnapshot && OnlyPrompts(message))) {
+    engine::Debug::LogWarning("Match update " + std::to_string(p) +
+                              " is in the resynced snapshot already");
+    return;
+  }
   const uint64_t content = ContentKey(message);
   if (_intakeSeen.contains({p, content}) ||
       (_intakeHeld.contains(p) && _intakeHeld.at(p).content == content)) {
@@ -385,7 +391,24 @@ void BaseChallengeProcessor::ResetIntake(int32_t last) {
   _intakeHeld.clear();
   _intakeSeen.clear();
   _intakeLast = last;
+  _intakeSnapshot = -1;
   _intakeHeldFor = 0;
+}
+
+void BaseChallengeProcessor::TakeUpdatesAfterSnapshot(int32_t priority) {
+  _intakeSnapshot = std::max(priority, -1);
+}
+
+bool BaseChallengeProcessor::OnlyPrompts(const BCGSData& message) {
+  // Every sub-event that changes the match; the prompts (CounterOnPlayer, UpForBidding,
+  // UpForTurn) only say who is asked.
+  static constexpr const char* kChanges[] = {"BidStateUpdated", "CheatCalled",      "CheatResult",
+                                             "CheatUpdated",    "GameRoundStarted", "GameStarted",
+                                             "NewDeckCreated",  "RoundFinished",    "SawaTaken",
+                                             "TrickEnded",      "TurnCardPlayed"};
+  for (const char* key : kChanges)
+    if (message.ContainsKey(key)) return false;
+  return true;
 }
 
 std::optional<std::vector<GSUnityEvent*>> BaseChallengeProcessor::OnMsgGameGeneralUpdate(

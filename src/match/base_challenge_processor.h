@@ -63,6 +63,8 @@ class BaseChallengeProcessor : public engine::Component {
   static BaseChallengeProcessor* Instance();
   // What a match message says apart from its date: a message sent twice has one key.
   static uint64_t ContentKey(const BCGSData& message);
+  // Whether an update carries only prompts (whose turn it is), no change of the match.
+  static bool OnlyPrompts(const BCGSData& message);
 
   // ---- match events, one per sub-event kind; the table subscribes
   GSUnityEvent ueGameStarted;
@@ -155,6 +157,10 @@ class BaseChallengeProcessor : public engine::Component {
   void ResetMsgsQueue();
   void DisabledMsgsQueue();
   void InitPriorityOfMsgsQueue(int32_t priority);
+  // A resync's snapshot holds every update up to `priority` (the room's last number): a
+  // copy of one of them that arrives after it (late or twice on the network) is left out,
+  // except the prompt the room sends right after the snapshot under that same number.
+  void TakeUpdatesAfterSnapshot(int32_t priority);
 
   // ---- table hand-over
   void CallOnGameCanStart(bool endSyncing);
@@ -235,6 +241,8 @@ class BaseChallengeProcessor : public engine::Component {
   std::set<std::pair<int32_t, uint64_t>> _intakeSeen;
   // The highest number taken in; -1 while not known.
   int32_t _intakeLast = -1;
+  // The number a resync's snapshot was taken at; -1 when none.
+  int32_t _intakeSnapshot = -1;
   float _intakeHeldFor = 0;
 };
 

@@ -501,6 +501,8 @@ std::shared_ptr<Challenge> ChallengeManager::FetchResyncedChallenge(const GSData
         SyncingStateFlag = true;
         processor->InitPriorityOfMsgsQueue(0);
         processor->Initialize(challenge);
+        if (auto last = gameState.GetInt("msgPriority"); last && *last >= 0)
+          processor->TakeUpdatesAfterSnapshot(*last);
         if (*status == ChallengeStatus::Bidding || *status == ChallengeStatus::Playing)
           processor->QueueMissedRounds(gameState, LastRoundShown(challengeID));
         break;

@@ -447,6 +447,62 @@ TEST_F(MatchSocketTest, RoundsThatEndedWhileAwayAreShownOnceAfterTheResync) {
   EXPECT_EQ(manager().LastRoundShown("room-1"), 3);
 }
 
+// Copies of updates the snapshot already holds, late or twice on the network, change
+// nothing; the prompt sent under the snapshot's number and the updates after it are taken.
+TEST_F(MatchSocketTest, UpdatesTheResyncedSnapshotHoldsAreLeftOut) {
+  StartGame();
+  Json state = {{"event", "GAME_STATE_RECEIVED"},
+                {"challengeID", "room-1"},
+                {"msgPriority", 7},
+                {"roomInfo", TestRoomInfo(localId)},
+                {"chalStatus", 3},
+                {"nextTurnTakerIndex", 2},
+                {"currentHands", Json::array({Json::array({0, 1}), Json::array({8, 9}),
+                                              Json::array({16, 17}), Json::array({24, 25})})},
+                {"teams", {{"team_1", {{"score", 0}}}, {"team_2", {{"score", 0}}}}},
+                {"gameMainBidderIndex", 1},
+                {"bidCardTakerIndex", 1},
+                {"gameTrump", "Club"},
+                {"doubleFactor", 1},
+                {"ground", Json::array({{{"playerIndex", 1}, {"cardIndex", 12}}})},
+                {"cheatingFlag", 0}};
+  server.AnswerGetState(state);
+  server.Drop(client);
+  ASSERT_TRUE(Pump([&] { return server.Clients().size() >= 2; }));
+  client = server.LastClient();
+  Advance(1.1);
+  ASSERT_TRUE(server.WaitForOp(client, "GET_STATE"));
+  ASSERT_TRUE(Pump([&] {
+    return !manager().SyncingStateFlag && table() && table()->syncGameStateCalls >= 1 &&
+           !processor()->MsgsQueue()->_isInvoking;
+  }));
+
+  auto play = [&](int seat, int position) {
+    Json sub = TestSubEvent("TurnCardPlayed", localId);
+    sub["turnPlayerIndex"] = seat;
+    sub["cardHandIndex"] = position;
+    return Json{{"TurnCardPlayed", sub}};
+  };
+  Json counter = TestSubEvent("CounterOnPlayer", localId);
+  counter["targetPlayerIndexes"] = Json::array({2});
+  SendUpdate(7, play(1, 0));  // the play the snapshot's ground holds, come late
+  SendUpdate(6, play(0, 0));
+  SendUpdate(7, Json{{"CounterOnPlayer", counter}});  // the room's prompt after the snapshot
+  SendUpdate(8, play(2, 1));
+  ASSERT_TRUE(Pump([&] { return LogCount("GameGeneralUpdate priority") == 4; }));
+  Advance(3);
+
+  EXPECT_EQ(LogCount("is in the resynced snapshot already"), 2);
+  // The table is shown one play after the snapshot: update 8's.
+  std::vector<int> plays;
+  for (const auto& shown : table()->shown)
+    if (shown.event == "CardTurnPlayed" && shown.record) plays.push_back(shown.record->priority);
+  EXPECT_EQ(plays, std::vector<int>{8});
+  auto challenge = manager().CurrentChallenge();
+  ASSERT_TRUE(challenge);
+  EXPECT_EQ(challenge->CountingPlayerIndexes, std::vector<int32_t>{2});
+}
+
 // The connection is lost again after the resync asked for the state and before it came:
 // the resync starts over instead of giving the match up.
 TEST_F(MatchSocketTest, ALossWhileTheResyncWaitsForTheStateResyncsAgain) {
