@@ -43,6 +43,9 @@ class ServerTest : public ::testing::Test {
 
   virtual bool WithTestingScripts() const { return false; }
 
+  // The rest of the server's options (the rooms' clock, ...), before Start or Restart.
+  virtual void AdjustOptions(devserver::server::DevServerOptions&) {}
+
   void Start() {
     devserver::server::DevServerOptions o;
     o.backend.data_dir = dir_;
@@ -55,6 +58,7 @@ class ServerTest : public ::testing::Test {
       std::lock_guard<std::mutex> lock(log_mutex_);
       log_.emplace_back(line);
     };
+    AdjustOptions(o);
     server_ = std::make_unique<devserver::server::DevServer>(std::move(o));
     port_ = server_->Start();
   }

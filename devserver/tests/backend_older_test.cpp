@@ -1,5 +1,6 @@
 #include "backend_fixture.h"
 #include "cloud/crypto.h"
+#include "cloud/user_data.h"
 
 namespace devtest {
 namespace {
@@ -170,6 +171,106 @@ TEST_F(OlderBackendTest, AWelcomeGameCountsOnceInTheAccountsStatistics) {
   EXPECT_TRUE(event("play_SkipWelcomeGame", {{"challengeID", trainingId}}).contains("error"))
       << "a training game is not a welcome game";
   EXPECT_EQ(welcomeGames(), 1);
+}
+
+// The welcome game on the rooms' own clock, moved by hand.
+class WelcomeRewardTest : public OlderBackendTest {
+ protected:
+  void AdjustOptions(devserver::server::DevServerOptions& o) override {
+    o.rooms.manual_clock = true;
+    o.rooms.start_ms = kStartMs;
+  }
+
+  struct Account {
+    std::string token;
+    std::string profile;
+    std::unique_ptr<WsClient> socket;
+  };
+
+  Account SignIn(const std::string& device) {
+    const Json auth = Gs({{"type", "deviceAuthentication"}, {"deviceId", device}});
+    Account a{auth.value("authToken", ""), auth.value("userId", ""), std::make_unique<WsClient>()};
+    EXPECT_TRUE(a.socket->Connect(port(), "/gs/socket", {{"X-Session", a.token}}));
+    EXPECT_EQ((*a.socket->ReceiveJson())["type"], "connected");
+    return a;
+  }
+
+  Json Event(const Account& a, const char* key, const Json& attributes) {
+    return Gs({{"type", "event"}, {"eventKey", key}, {"attributes", attributes}}, a.token);
+  }
+
+  static const Json* FindEndGameData(const Json& j) {
+    if (j.is_object()) {
+      if (auto it = j.find("EndGameData"); it != j.end()) return &*it;
+      for (const auto& item : j.items())
+        if (const Json* found = FindEndGameData(item.value())) return found;
+    } else if (j.is_array()) {
+      for (const Json& item : j)
+        if (const Json* found = FindEndGameData(item)) return found;
+    }
+    return nullptr;
+  }
+
+  // Starts a welcome game, skips it (a computer player takes the user's seat) and moves the
+  // rooms' clock until the match's end reaches the user; that end's "EndGameData".
+  Json PlaySkippedWelcomeGame(Account& a) {
+    const Json created = Event(a, "action_CreateWelcomeGame", Json::object());
+    const std::string id = created["scriptData"].value("challengeID", "");
+    EXPECT_FALSE(id.empty()) << created.dump();
+    EXPECT_FALSE(Event(a, "play_SkipWelcomeGame", {{"challengeID", id}}).contains("error"));
+    // A one-round match played by computer players ends within minutes of room time.
+    const std::string ended = "older game " + id + " played to the end";
+    for (int second = 0; second < 1200 && AllLog().find(ended) == std::string::npos; ++second)
+      server().Call([&] { server().rooms().Advance(1000); });
+    if (AllLog().find(ended) == std::string::npos) {
+      ADD_FAILURE() << "the welcome game did not end";
+      return Json();
+    }
+    // Everything the room said is on its way; the end is among it.
+    while (auto m = a.socket->ReceiveJson())
+      if ((*m)["type"] == "scriptMessage")
+        if (const Json* end = FindEndGameData((*m)["data"])) return *end;
+    ADD_FAILURE() << "the welcome game's end did not reach its user";
+    return Json();
+  }
+
+  int64_t Coins(const Account& a) {
+    return server().Call([&] { return server().backend().users().Balance(a.profile, "coins"); });
+  }
+};
+
+// A welcome game's end pays its user the welcome reward at the user's seat, skipped or not;
+// the account's next welcome games (a replay, after a restart too) pay nothing, and another
+// account is paid its own.
+TEST_F(WelcomeRewardTest, TheWelcomeRewardIsPaidOncePerAccount) {
+  const Json reward = Json::array({{{"type", "money"}, {"currency", "coins"}, {"amount", 3000}}});
+  Account first = SignIn("dev-reward-1");
+  const int64_t coins = Coins(first);
+  const Json end = PlaySkippedWelcomeGame(first);
+  ASSERT_TRUE(end.contains("playersEndGameObjects")) << end.dump();
+  const Json& players = end["playersEndGameObjects"];
+  ASSERT_EQ(players.size(), 4u) << end.dump();
+  EXPECT_EQ(players[0]["playerId"], first.profile);
+  EXPECT_EQ(players[0]["rewards"], reward);
+  for (int seat = 1; seat < 4; ++seat) EXPECT_EQ(players[seat]["rewards"], Json::array());
+  EXPECT_EQ(Coins(first), coins + 3000);
+
+  const Json again = PlaySkippedWelcomeGame(first);
+  EXPECT_EQ(again["playersEndGameObjects"][0]["rewards"], Json::array()) << again.dump();
+  EXPECT_EQ(Coins(first), coins + 3000);
+
+  Account second = SignIn("dev-reward-2");
+  const int64_t secondCoins = Coins(second);
+  EXPECT_EQ(PlaySkippedWelcomeGame(second)["playersEndGameObjects"][0]["rewards"], reward);
+  EXPECT_EQ(Coins(second), secondCoins + 3000);
+
+  first.socket.reset();
+  second.socket.reset();
+  Restart();
+  Account back = SignIn("dev-reward-1");
+  EXPECT_EQ(back.profile, first.profile);
+  EXPECT_EQ(PlaySkippedWelcomeGame(back)["playersEndGameObjects"][0]["rewards"], Json::array());
+  EXPECT_EQ(Coins(back), coins + 3000);
 }
 
 TEST_F(OlderBackendTest, PrivateRoomRequestsRefuseWhatIsOutOfRange) {

@@ -1,6 +1,9 @@
 #include "progression/promo_code_popup.h"
 
+#include "account/equips.h"
+#include "account/inventory.h"
 #include "account/local_user_loader.h"
+#include "account/user.h"
 #include "foundation/popups_manager.h"
 #include "progression/reward.h"
 #include "progression/reward_manager.h"
@@ -35,9 +38,12 @@ void PromoCodePopup::OnClickClaimCode() {
           RewardManager::Reward(rewards, nullptr);
           bool vip = false;
           for (const auto& reward : rewards)
-            vip = vip || (reward && reward->Entity && reward->Entity->ID == kVipTicket);
-          if (vip)
-            if (auto* popups = PopupsManager::Instance()) popups->ShowVipPromotion();
+            vip =
+                vip || (reward && reward->Entity && reward->Entity->ID == Inventory::kVipTicketId);
+          if (!vip) return;
+          if (const auto& user = LocalUserLoader::User; user && user->Equips)
+            user->Equips->ForceEquipVIPStuff();
+          if (auto* popups = PopupsManager::Instance()) popups->ShowVipPromotion();
         });
       });
 }

@@ -9,11 +9,10 @@ class InputField;
 
 // Claims a promo code: the back end decides and pays once per user and code; a refused
 // code shows its error and the popup stays; a paid one shows the rewards, which the phone's
-// copy takes when the user confirms them.
+// copy takes when the user confirms them. A code that pays the VIP ticket then puts the VIP
+// look on and shows the VIP promotion, as buying VIP in the store does.
 class PromoCodePopup : public Menu {
  public:
-  static constexpr const char* kVipTicket = "ticket_08";
-
   engine::Ref<ui::InputField> tf_promoCode;
   engine::Ref<ui::Button> b_claim;
 

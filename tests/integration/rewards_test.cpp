@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "account/equips.h"
+#include "account/inventory.h"
 #include "account/local_user_loader.h"
 #include "account/misc_data.h"
 #include "account/statistics.h"
@@ -14,6 +16,7 @@
 #include "foundation/menus_ref_cache.h"
 #include "foundation/rewards_popup.h"
 #include "foundation/settings_popups.h"
+#include "foundation/ui_popup.h"
 #include "integration/program_run_fixture.h"
 #include "progression/promo_code_popup.h"
 #include "progression/reward.h"
@@ -49,6 +52,8 @@ class RewardsRunTest : public ProgramRunTest {
   static double Coins() {
     return LocalUserLoader::User->Wallet->GetOwnedMoneyOfCurrency(Currency::coins);
   }
+  PromoCodePopup* OpenPromoCodePopup();
+  RewardsPopup* Claim(PromoCodePopup& popup, const std::string& code);
   ErrorPopup* ErrorShowing(const std::string& term) {
     ErrorPopup* found = nullptr;
     PumpUntil(
@@ -142,31 +147,43 @@ TEST_F(RewardsRunTest, RankPointsDoubleOnlyAfterACompleteAdAndNotPastTheDaysLimi
   EXPECT_EQ(RankPoints(), rank + 80);
 }
 
-TEST_F(RewardsRunTest, APromoCodePaysOnceAndIsRefusedTheSecondTime) {
-  StartApp();
-  ASSERT_TRUE(ReachesScene("MenuScene"));
-  const double coins = Coins();
+// The settings' promo code row opens the promo code popup.
+PromoCodePopup* RewardsRunTest::OpenPromoCodePopup() {
   auto* settings = engine::FindObjectOfType<SettingsPopup>();
-  ASSERT_TRUE(settings);
+  if (!settings) return nullptr;
   settings->Open();
   Frames(3);
   engine::Transform* row = settings->g_settingsBtns->transform().Find("PromoCodeRow/PromoCode");
-  ASSERT_TRUE(row);
+  if (!row) return nullptr;
   TapOn(row->gameObject().GetComponent<ui::Button>());
   auto* popup = MenusRefCache::GetMenu<PromoCodePopup>();
-  ASSERT_TRUE(popup);
-  ASSERT_TRUE(PumpUntil([&] { return popup->IsOpen; }, 30));
+  return popup && PumpUntil([&] { return popup->IsOpen; }, 30) ? popup : nullptr;
+}
 
-  popup->tf_promoCode->SetValue("WELCOME");
-  TapOn(popup->b_claim.get());
+// Claims the code in the open popup; the congratulation that shows what it paid.
+RewardsPopup* RewardsRunTest::Claim(PromoCodePopup& popup, const std::string& code) {
+  popup.tf_promoCode->SetValue(code);
+  TapOn(popup.b_claim.get());
   RewardsPopup* congrats = nullptr;
-  ASSERT_TRUE(PumpUntil(
+  PumpUntil(
       [&] {
         for (auto* p : engine::FindObjectsOfType<RewardsPopup>())
           if (p->IsOpen) congrats = p;
         return congrats != nullptr;
       },
-      30));
+      30);
+  return congrats;
+}
+
+TEST_F(RewardsRunTest, APromoCodePaysOnceAndIsRefusedTheSecondTime) {
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene"));
+  const double coins = Coins();
+  PromoCodePopup* popup = OpenPromoCodePopup();
+  ASSERT_TRUE(popup);
+
+  RewardsPopup* congrats = Claim(*popup, "WELCOME");
+  ASSERT_TRUE(congrats);
   EXPECT_FALSE(popup->IsOpen);
   ASSERT_EQ(congrats->_rewards.size(), 1u);
   // The reward's own card, drawn by the store's item view.
@@ -189,6 +206,43 @@ TEST_F(RewardsRunTest, APromoCodePaysOnceAndIsRefusedTheSecondTime) {
   EXPECT_TRUE(popup->IsOpen);
   ReloadUser();
   EXPECT_DOUBLE_EQ(Coins(), coins + 500);
+}
+
+// A code that pays the VIP ticket: once the congratulation is confirmed the ticket is the
+// phone's, the VIP look (name effect 1, badge 3, frame 6) is put on and the VIP promotion
+// shows how long VIP lasts; before the confirmation neither the look nor the promotion.
+TEST_F(RewardsRunTest, APromoCodePayingVipPutsOnTheVipLookAndShowsThePromotion) {
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene"));
+  const auto& user = LocalUserLoader::User;
+  ASSERT_TRUE(user && user->Equips && user->Inventory);
+  ASSERT_FALSE(user->Inventory->OwnsAny(Inventory::kVipTicketId));
+  const int32_t frame = user->Equips->FrameIndex;
+  ASSERT_NE(frame, 6);
+  auto promotion = [] {
+    for (auto* p : engine::FindObjectsOfType<UIPopup>())
+      if (p->IsOpen && p->gameObject().name() == "VipPromotionPopup") return p;
+    return static_cast<UIPopup*>(nullptr);
+  };
+  PromoCodePopup* popup = OpenPromoCodePopup();
+  ASSERT_TRUE(popup);
+  RewardsPopup* congrats = Claim(*popup, "VIPDAY");
+  ASSERT_TRUE(congrats);
+  ASSERT_EQ(congrats->_rewards.size(), 1u);
+  EXPECT_FALSE(PumpUntil([&] { return promotion() != nullptr; }, 2));
+  EXPECT_EQ(user->Equips->FrameIndex, frame);
+
+  TapOn(congrats->b_confirm.get());
+  EXPECT_TRUE(user->Inventory->OwnsAny(Inventory::kVipTicketId));
+  EXPECT_EQ(user->Equips->NameEffectIndex, 1);
+  EXPECT_EQ(user->Equips->BadgeIndex, Equips::kVipBadge);
+  EXPECT_EQ(user->Equips->FrameIndex, 6);
+  ASSERT_TRUE(PumpUntil([&] { return promotion() != nullptr; }, 30))
+      << "no VIP promotion after a promo code paid VIP";
+  // A day of VIP, as the code pays it.
+  const TimeSpan left = user->Inventory->GetTimeLeftTilVIP();
+  EXPECT_GT(left.TotalHours(), 23);
+  EXPECT_LE(left.TotalHours(), 24);
 }
 
 }  // namespace

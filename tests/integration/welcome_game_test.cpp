@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <iostream>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "account/bc_config.h"
 #include "account/local_user_loader.h"
 #include "account/statistics.h"
 #include "account/user.h"
+#include "account/wallet.h"
 #include "app/autoplay/screen.h"
 #include "app/autoplay/table_autoplayer.h"
 #include "engine/engine.h"
@@ -17,6 +21,10 @@
 #include "foundation/question_popup.h"
 #include "foundation/settings_manager.h"
 #include "integration/program_run_fixture.h"
+#include "progression/rewards_anim_menu.h"
+#include "services/braincloud/client.h"
+#include "services/braincloud/operations.h"
+#include "store/ui_virtual_entity.h"
 #include "table/t_emojies_manager.h"
 #include "table/ui_game_play_manager.h"
 #include "table/win_lose_menu.h"
@@ -28,6 +36,8 @@
 #include "tutorial/welcome_gamplay_manager.h"
 #include "ui/controls.h"
 #include "ui/input.h"
+#include "ui/layout.h"
+#include "ui/widget.h"
 
 namespace integration {
 namespace {
@@ -37,6 +47,12 @@ namespace screen = app::autoplay::screen;
 // The card the local server's welcome game script turns up: the jack of hearts (suit 0,
 // rank 5).
 constexpr int32_t kScriptedBiddingCard = 5;
+// What the local server's welcome game pays a new account (coins), and what the host shows
+// of it.
+constexpr double kWelcomeCoins = 3000;
+constexpr const char* kShownWelcomeReward = "x4000";
+// Frames the host's reward step is given to draw its card.
+constexpr int kRewardWaitFrames = 600;
 
 // How long the welcome game may take on the wall clock; BALOOT_TEST_TIME_SCALE stretches it
 // for slower builds.
@@ -111,6 +127,26 @@ class WelcomeGameRunTest : public ProgramRunTest {
     EXPECT_TRUE(PumpUntil([&] { return !playNow->IsOpen; }, 30));
   }
 
+  // Gives the signed-in account a good on the server, and the phone its copy.
+  void GrantOnTheServer(const std::string& defId) {
+    auto bc = BrainCloud::BCConfig::AppClient();
+    ASSERT_TRUE(bc);
+    bool granted = false;
+    bc->scripts().Run(
+        "root/testing/grantItem", nlohmann::json{{"defId", defId}, {"quantity", 1}}.dump(),
+        [&](const std::string&) { granted = true; },
+        [&](int, int, const std::string& error) {
+          ADD_FAILURE() << error;
+          granted = true;
+        });
+    ASSERT_TRUE(PumpUntil([&] { return granted; }));
+    bool reloaded = false;
+    LocalUserLoader::Instance()->ReloadUserData(
+        [&] { reloaded = true; }, false,
+        [&](const CustomDelegates::ErrorResult&) { reloaded = true; });
+    ASSERT_TRUE(PumpUntil([&] { return reloaded; }));
+  }
+
   int WelcomeGamesOnTheServer() const {
     return LocalUserLoader::User && LocalUserLoader::User->Stats
                ? LocalUserLoader::User->Stats->WelcomeGames
@@ -130,7 +166,27 @@ class WelcomeGameRunTest : public ProgramRunTest {
     bool kahwaAnswered = false;
     std::set<int32_t> thrownEmojis;
     bool skipHiddenInTheEighthTrick = false;
+    // The host's reward step: the amount its first card shows ("" when none came), and the
+    // phone's coins while it shows.
+    std::string shownReward;
+    double coinsAtTheReward = -1;
+    int rewardWaitFrames = 0;
   };
+
+  static double Coins() {
+    const auto& user = LocalUserLoader::User;
+    return user && user->Wallet ? user->Wallet->GetOwnedMoneyOfCurrency(Currency::coins) : -1;
+  }
+
+  // The host's first reward card, once the reward menu has drawn it.
+  static UI_VirtualEntity* FirstRewardCard(EndGameVizudoMenu& host) {
+    RewardsAnimMenu* menu = host.gameCongratsMenu.get();
+    if (!menu || !menu->IsOpen || !menu->g_rewards) return nullptr;
+    for (engine::Transform* child : menu->g_rewards->transform().children())
+      if (child->gameObject().activeSelf() && child->gameObject().name() == "Reward_00")
+        return child->gameObject().GetComponent<UI_VirtualEntity>();
+    return nullptr;
+  }
 
   // The script's reactions seen so far: the Kahwa answer (its event, raised when the Kahwa
   // hold ends), the thrown emojis of tricks 3 and 5, and the skip button leaving in trick 8.
@@ -199,6 +255,15 @@ class WelcomeGameRunTest : public ProgramRunTest {
           EndGameVizudoMenu* host = table->_endGameVizudoMenu.get();
           if (host && host->IsOpen) {
             run.dialogueShown = true;
+            // The reward step waits for its card (a while at most: a missing card fails
+            // below rather than here).
+            if (host->CurrentStep() == 3 && run.shownReward.empty() &&
+                ++run.rewardWaitFrames < kRewardWaitFrames) {
+              UI_VirtualEntity* card = FirstRewardCard(*host);
+              if (!card || !card->l_amount) return false;
+              run.shownReward = card->l_amount->text;
+              run.coinsAtTheReward = Coins();
+            }
             for (const auto* next : {&host->b_fullScreenNextPart11, &host->b_later,
                                      &host->b_fullScreenNextPart2, &host->b_fullScreenNextPart3})
               if (tapped(TapReachable(*next))) return false;
@@ -232,11 +297,17 @@ TEST_F(WelcomeGameRunTest, AFreshInstallPlaysTheWelcomeGameOnceAndLaterStartsGoH
   ASSERT_TRUE(PumpUntil([] { return WelcomeInvitation() != nullptr; }))
       << "the home screen does not invite a new user into the welcome game";
   EXPECT_TRUE(TutorialManager::IsFirstTimeVizudoGame());
+  const double coins = Coins();
+  ASSERT_GE(coins, 0);
   ASSERT_TRUE(PumpUntil([] { return TapReachable(WelcomeInvitation()->b_startWelcomeGame); }));
   ASSERT_TRUE(ReachesScene("WelcomeGameScene")) << "stuck in " << ActiveScene();
 
   Run run;
   ASSERT_NO_FATAL_FAILURE(PlayTheWelcomeGame(run));
+  // Without the rename ticket the host welcomes the user back and shows no reward; the
+  // result screen gave the phone what the server paid.
+  EXPECT_EQ(run.shownReward, "");
+  EXPECT_DOUBLE_EQ(Coins(), coins + kWelcomeCoins);
   EXPECT_TRUE(run.nextTapped);
   EXPECT_TRUE(run.choiceMade);
   EXPECT_EQ(run.choicesOffered, 1);
@@ -262,6 +333,8 @@ TEST_F(WelcomeGameRunTest, AFreshInstallPlaysTheWelcomeGameOnceAndLaterStartsGoH
   ASSERT_TRUE(ReachesScene("MenuScene")) << "stuck in " << ActiveScene();
   ASSERT_TRUE(PumpUntil([&] { return WelcomeGamesOnTheServer() >= 0; }));
   EXPECT_EQ(WelcomeGamesOnTheServer(), 1);
+  // The account was paid once, on the server.
+  EXPECT_DOUBLE_EQ(Coins(), coins + kWelcomeCoins);
   EXPECT_FALSE(PumpUntil([] { return WelcomeInvitation() != nullptr || HomeOnboarding(); }, 4));
 
   // Without the phone's own record (a reinstall keeps only the device's sign-in), the
@@ -291,6 +364,32 @@ TEST_F(WelcomeGameRunTest, ASkippedWelcomeGameStillEndsWithTheHostsDialogueAndCo
   ASSERT_TRUE(ReachesScene("MenuScene")) << "stuck in " << ActiveScene();
   ASSERT_TRUE(PumpUntil([&] { return WelcomeGamesOnTheServer() >= 0; }));
   EXPECT_EQ(WelcomeGamesOnTheServer(), 1);
+}
+
+// A new user holding the rename ticket is asked for a name (later: none), welcomed and
+// shown the welcome reward: the server's 3000 coins as the host's 4000, while the phone
+// holds what was paid. A skipped game pays it too, and the account is paid once.
+TEST_F(WelcomeGameRunTest, WithTheRenameTicketTheHostShowsTheWelcomeRewardPaidOnce) {
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene")) << "stuck in " << ActiveScene();
+  ASSERT_NO_FATAL_FAILURE(GrantOnTheServer(EndGameVizudoMenu::kRenameTicket));
+  const double coins = Coins();
+  ASSERT_GE(coins, 0);
+  ASSERT_TRUE(PumpUntil([] { return WelcomeInvitation() != nullptr; }));
+  ASSERT_TRUE(PumpUntil([] { return TapReachable(WelcomeInvitation()->b_startWelcomeGame); }));
+  ASSERT_TRUE(ReachesScene("WelcomeGameScene")) << "stuck in " << ActiveScene();
+  Run run;
+  run.skip = true;
+  ASSERT_NO_FATAL_FAILURE(PlayTheWelcomeGame(run));
+  EXPECT_TRUE(run.skipped);
+  EXPECT_EQ(run.shownReward, kShownWelcomeReward);
+  EXPECT_DOUBLE_EQ(run.coinsAtTheReward, coins + kWelcomeCoins);
+
+  StartApp();
+  ASSERT_TRUE(ReachesScene("MenuScene")) << "stuck in " << ActiveScene();
+  ASSERT_TRUE(PumpUntil([&] { return WelcomeGamesOnTheServer() >= 0; }));
+  EXPECT_EQ(WelcomeGamesOnTheServer(), 1);
+  EXPECT_DOUBLE_EQ(Coins(), coins + kWelcomeCoins);
 }
 
 // Putting the welcome game off shows the main-menu walkthrough instead: its four steps go

@@ -124,7 +124,11 @@ OlderGames::OlderGames(cloud::Backend& backend, room::RoomService& rooms, http::
       arena_(backend),
       welcome_script_(backend.seedDir().empty()
                           ? nullptr
-                          : LoadWelcomeScript(backend.seedDir() + "/welcome_game.json")) {
+                          : LoadWelcomeScript(backend.seedDir() + "/welcome_game.json")),
+      welcome_reward_(backend,
+                      backend.seedDir().empty()
+                          ? Json::array()
+                          : WelcomeReward::Load(backend.seedDir() + "/welcome_game.json")) {
   Register();
 }
 
@@ -632,6 +636,23 @@ void OlderGames::MatchEnded(const room::RoomOutcome& outcome) {
     for (auto& [profile, game] : games_)
       if (game.id == outcome.room_id) CountWelcomeGame(game);
   Log("older game " + outcome.room_id + (outcome.finished ? " played to the end" : " given up"));
+}
+
+Json OlderGames::MatchRewards(const std::string& room_id, const std::array<std::string, 4>&, int) {
+  // Only the welcome game pays; its user is paid at the user's own seat, whether the seat
+  // is still played by the user or (after a skip) by a computer player.
+  const Game* welcome = nullptr;
+  for (const auto& [profile, game] : games_)
+    if (game.id == room_id && game.type == "prologue") welcome = &game;
+  if (!welcome) return Json::array();
+  Json out = Json::array();
+  for (int seat = 0; seat < 4; ++seat) {
+    const bool user = seat == welcome->seat;
+    out.push_back({{"playerId", user ? welcome->profile_id : std::string()},
+                   {"rewards", user ? welcome_reward_.Pay(welcome->profile_id) : Json::array()},
+                   {"consumes", Json::array()}});
+  }
+  return out;
 }
 
 void OlderGames::RoomDone(const std::string& room_id) {

@@ -11,6 +11,7 @@
 #include "bots/match_script.h"
 #include "cloud/json.h"
 #include "lobby/arena.h"
+#include "lobby/welcome_reward.h"
 #include "room/room.h"
 #include "room/room_types.h"
 
@@ -42,7 +43,10 @@ using cloud::Json;
 //       is the run's win or loss, and a game left or ended before its end is a loss); the
 //       welcome game is decided by its first round, dealt and played by the computer players
 //       as the welcome game's script says (the seed folder's welcome_game.json, checked
-//       against the rules when the server starts)
+//       against the rules when the server starts); its end pays the user the file's
+//       "rewards" once per account (WelcomeReward), in the round's "EndGameData" as
+//       "playersEndGameObjects" [{"playerId", "rewards", "consumes"}] in seat order (an
+//       empty "rewards" when the account was paid before)
 //   "action_bid" {"challengeID", "biddingType", "hukumColor"}
 //   "action_playCard" {"challengeID", "cardHandIndex", "selectedProjects"}
 //   "action_sawa" {"challengeID", "sawaTaker"}, "action_cheatCall" {"challengeID",
@@ -143,6 +147,8 @@ class OlderGames : public room::RoomHost {
   room::TimerQueue& Clock() override;
   void MemberGone(const std::string& room_id, int seat) override;
   void MatchEnded(const room::RoomOutcome& outcome) override;
+  Json MatchRewards(const std::string& room_id, const std::array<std::string, 4>& members,
+                    int winner_team) override;
   void RoomDone(const std::string& room_id) override;
   void Log(std::string_view line) override;
 
@@ -159,6 +165,8 @@ class OlderGames : public room::RoomHost {
   Arena arena_;
   // The welcome game's scripted deal (devserver/data/welcome_game.json); none: shuffled.
   std::shared_ptr<const bots::MatchScript> welcome_script_;
+  // What the welcome game pays (welcome_game.json's "rewards"), once per account.
+  WelcomeReward welcome_reward_;
 };
 
 }  // namespace devserver::lobby
