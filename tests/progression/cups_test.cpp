@@ -342,8 +342,7 @@ TEST_F(CupsTest, TheDetailsShowJoinPlayAndTheDatesByPhaseAndEnrolment) {
     EXPECT_EQ(details->goNextTournAt->activeSelf(), k.next);
     EXPECT_EQ(details->live->activeSelf(), k.status == TournamentStatus::playStarted);
     // Its boards show the cycle being played, else the last finished one.
-    EXPECT_EQ(cup->LeaderboardTargetVersion(),
-              k.status == TournamentStatus::playStarted ? -1 : -2);
+    EXPECT_EQ(cup->LeaderboardTargetVersion(), k.status == TournamentStatus::playStarted ? -1 : -2);
   }
 }
 
@@ -352,11 +351,12 @@ TEST_F(CupsTest, TheDetailsShowJoinPlayAndTheDatesByPhaseAndEnrolment) {
 TEST_F(CupsTest, TheHomeSummaryShowsTheRunningCupsTabsOnTheirPhasesVersions) {
   using Leaderboards::LeaderboardCategory;
   const int64_t now = engine::Clock::UtcNowMs();
-  AnswerConfig({{"activeCupsData",
-                 Json::array({Record("lb_highestWeeklyCupPoints",
-                                     Timetable(now - 4000, now - 3000, now - 2000, now + 60000)),
-                              Record("lb_highestMonthlyCupPoints",
-                                     Timetable(now - 4000, now - 3000, now + 2000, now + 60000))})}});
+  AnswerConfig(
+      {{"activeCupsData",
+        Json::array({Record("lb_highestWeeklyCupPoints",
+                            Timetable(now - 4000, now - 3000, now - 2000, now + 60000)),
+                     Record("lb_highestMonthlyCupPoints",
+                            Timetable(now - 4000, now - 3000, now + 2000, now + 60000))})}});
   Cups::CupsConfigsLoader* loader = nullptr;
   Leaderboards::UI::LeaderboardsMainMenu* board = nullptr;
   Build([&] {
@@ -401,9 +401,10 @@ TEST_F(CupsTest, TheHomeSummaryShowsTheRunningCupsTabsOnTheirPhasesVersions) {
 TEST_F(CupsTest, TheDetailsLeaderboardsButtonOpensTheCupsBoardAndComesBackToTheCups) {
   using Leaderboards::LeaderboardCategory;
   const int64_t now = engine::Clock::UtcNowMs();
-  AnswerConfig({{"activeCupsData",
-                 Json::array({Record("lb_highestWeeklyCupPoints",
-                                     Timetable(now + 1000, now + 2000, now + 3000, now + 4000))})}});
+  AnswerConfig(
+      {{"activeCupsData",
+        Json::array({Record("lb_highestWeeklyCupPoints",
+                            Timetable(now + 1000, now + 2000, now + 3000, now + 4000))})}});
   ASSERT_TRUE(LoadConfigs(true));
   Cups::TournamentsMenu* cups = nullptr;
   Leaderboards::UI::LeaderboardsMainMenu* board = nullptr;

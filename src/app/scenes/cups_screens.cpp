@@ -154,8 +154,7 @@ void AddCupsScreens(Transform& uiRoot, HomeMenu* home) {
       [menu, home, onboarding] {
         if (home->IsOpen) home->Close();
         menu->Open();
-        if (onboarding && !onboarding->IsOpen && onboarding->IsEligableToOpen())
-          onboarding->Open();
+        if (onboarding && !onboarding->IsOpen && onboarding->IsEligableToOpen()) onboarding->Open();
       },
       "OpenCups");
   GameObject* summary = Object("CupsSummary", h);

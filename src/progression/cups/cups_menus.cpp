@@ -401,8 +401,8 @@ void TournamentDetailsMenu::OnClickLeaderboards() {
   // The layer outlives the closed cups, so it waits.
   layer->Invoke("OpenCupLeaderboards", kLeaderboardsDelay, [layerRef, menu, c, version] {
     if (!layerRef) return;
-    if (auto* board =
-            dynamic_cast<Leaderboards::UI::LeaderboardsMainMenu*>(layerRef->leaderboardsMainMenu.get()))
+    if (auto* board = dynamic_cast<Leaderboards::UI::LeaderboardsMainMenu*>(
+            layerRef->leaderboardsMainMenu.get()))
       board->categoryVersions[c] = version;
     layerRef->GoToLeaderboards(c, [menu] {
       if (menu) menu->OpenLastTournDetails();
