@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "backend_fixture.h"
 #include "cloud/cups.h"
 
@@ -133,6 +136,45 @@ TEST_F(CupsTest, TheHighestScoreWinsWhenPlayEndsAndIsPaidOnce) {
   const Json next = Config(again)["activeCupsData"][0];
   EXPECT_EQ(next["versionId"], 2);
   EXPECT_FALSE(next["enrolled"].get<bool>());
+}
+
+// A cup's board on the leaderboards is its cycle's standings: -1 the cycle being played,
+// -2 the last finished one; entrants without points are left out.
+TEST_F(CupsTest, TheCupsBoardListsTheStandingsOfTheVersionAsked) {
+  BcClient a = NewUser("anon-cup-board-1");
+  BcClient b = NewUser("anon-cup-board-2");
+  BcClient c = NewUser("anon-cup-board-3");
+  ASSERT_NO_FATAL_FAILURE(Timetable(a, -1, 10, 20, 40));
+  for (BcClient* x : {&a, &b, &c}) ASSERT_EQ(Join(*x).value("status", 0), 200);
+  Later(20);
+  Match(a.profile_id, false);
+  Match(b.profile_id, true);
+  auto board = [&](int64_t version) {
+    return c.RunScript("root/events/leaderboards/leaderboard_load",
+                       {{"leaderboardId", kWeekly}, {"version", version}});
+  };
+  auto players = [](const Json& answer) {
+    std::vector<std::string> ids;
+    for (const Json& row : answer["data"]["response"]["players"])
+      ids.push_back(row["summaryFriendData"]["playerId"].get<std::string>());
+    return ids;
+  };
+  const Json current = board(-1);
+  ASSERT_EQ(current.value("status", 0), 200) << current.dump();
+  EXPECT_EQ(players(current), (std::vector<std::string>{b.profile_id, a.profile_id}));
+  EXPECT_EQ(current["data"]["response"]["players"][0]["score"], 3);
+  EXPECT_EQ(current["data"]["response"]["players"][1]["rank"], 2);
+  // The play window closes in 20 minutes.
+  EXPECT_EQ(current["data"]["response"]["timeTillReset"], 20 * kMinute);
+  EXPECT_TRUE(players(board(-2)).empty());
+  Later(21);
+  EXPECT_EQ(players(board(-2)), (std::vector<std::string>{b.profile_id, a.profile_id}));
+  // The next cycle, its registration open: nobody on the current board, the finished one
+  // still the last.
+  Later(7 * 24 * 60 - 30);
+  EXPECT_TRUE(players(board(-1)).empty());
+  EXPECT_EQ(players(board(-2)), (std::vector<std::string>{b.profile_id, a.profile_id}));
+  EXPECT_EQ(board(-3).value("reason_code", 0), 40002);
 }
 
 }  // namespace

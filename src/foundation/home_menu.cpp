@@ -2,6 +2,7 @@
 #include "foundation/settings_popups.h"
 
 #include <cmath>
+#include <memory>
 
 #include "account/inventory.h"
 #include "account/local_user_loader.h"
@@ -15,6 +16,7 @@
 #include "foundation/menus_ref_cache.h"
 #include "foundation/ui_notif_num.h"
 #include "match/rooms_menus.h"
+#include "progression/leaderboards/leaderboards_menu.h"
 #include "social/profile/ui_badges.h"
 #include "social/profile/ui_profile_holder.h"
 #include "store/store_menu.h"
@@ -344,4 +346,23 @@ void StaticLayerMenu::OnClickLeaderboards() {
 
 void StaticLayerMenu::CloseLeaderboards() {
   if (leaderboardsMainMenu && leaderboardsMainMenu->IsOpen) leaderboardsMainMenu->Close();
+}
+
+void StaticLayerMenu::GoToLeaderboards(Leaderboards::LeaderboardCategory category,
+                                       std::function<void()> closeAction) {
+  Menu* board = leaderboardsMainMenu.get();
+  if (!board) return;
+  if (closeAction) {
+    auto token = std::make_shared<engine::ListenerToken>();
+    *token = board->OnClosingComplete.AddListener(
+        [board, token, action = std::move(closeAction)] {
+          board->OnClosingComplete.RemoveListener(*token);
+          action();
+        },
+        "CloseAction");
+  }
+  if (auto* menu = dynamic_cast<Leaderboards::UI::LeaderboardsMainMenu*>(board))
+    menu->Open(category);
+  else
+    board->Open();
 }

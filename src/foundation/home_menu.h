@@ -11,6 +11,10 @@
 #include "engine/event.h"
 #include "foundation/menu.h"
 
+namespace Leaderboards {
+enum class LeaderboardCategory : int32_t;
+}
+
 class UI_NotifNum;
 class UI_ProfileHolder;
 class UI_Badges;
@@ -133,6 +137,9 @@ class StaticLayerMenu : public Menu {
   void OnClickNotifs();
   void OnClickLeaderboards();
   void CloseLeaderboards();
+  // Opens the leaderboards on that category; closeAction runs once, when they have closed.
+  void GoToLeaderboards(Leaderboards::LeaderboardCategory category,
+                        std::function<void()> closeAction);
   void OnClickMenusToggle() {}
 
   // The store tab and scroll value the last store jump asked for.

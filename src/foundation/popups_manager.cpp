@@ -1,5 +1,7 @@
 #include "foundation/popups_manager.h"
 
+#include <memory>
+
 #include "engine/log.h"
 #include "foundation/assets_loader.h"
 #include "foundation/error_popup.h"
@@ -98,6 +100,33 @@ void PopupsManager::Load(PopupType type, PopupDelegate del) {
 }
 
 namespace {
+
+// Whether a loading popup's wait ended while its template was still loading (the popup
+// would then wait for an end that has passed).
+struct LoadingEnd {
+  bool ended = false;
+  engine::ListenerToken token;
+  // True when it ended; either way the watch is over.
+  bool TakeEnded(engine::Event<>& complete) {
+    if (!ended) complete.RemoveListener(token);
+    return ended;
+  }
+};
+
+std::shared_ptr<LoadingEnd> EndedWhileLoading(engine::Event<>& complete) {
+  auto end = std::make_shared<LoadingEnd>();
+  std::weak_ptr<LoadingEnd> weak = end;
+  end->token = complete.AddListener(
+      [weak, &complete] {
+        auto e = weak.lock();
+        if (!e || e->ended) return;
+        e->ended = true;
+        complete.RemoveListener(e->token);
+      },
+      "EndedWhileLoading");
+  return end;
+}
+
 template <class P>
 P* As(UIPopup* popup, PopupType type) {
   P* p = dynamic_cast<P*>(popup);
@@ -112,7 +141,9 @@ void PopupsManager::ShowLoading(engine::Event<>& ueOnComplete, const std::string
                                 std::function<void()> cancelAction) {
   OnLoadingPopupComplete = &ueOnComplete;
   engine::Event<>* complete = &ueOnComplete;
-  Load(PopupType::Loading, [complete, content, cancelAction](UIPopup* p) {
+  auto ended = EndedWhileLoading(ueOnComplete);
+  Load(PopupType::Loading, [complete, content, cancelAction, ended](UIPopup* p) {
+    if (ended->TakeEnded(*complete)) return;
     if (auto* popup = As<LoadingPopup>(p, PopupType::Loading)) {
       popup->InitPopupData(*complete, content, cancelAction);
       popup->Display(0);
@@ -188,7 +219,13 @@ void PopupsManager::ShowSimpleLoading(engine::Event<>& ueOnComplete, float delay
                                       CustomDelegates::EmptyDelegate del) {
   OnSimpleLoadingPopupComplete = &ueOnComplete;
   engine::Event<>* complete = &ueOnComplete;
-  Load(PopupType::SimpleLoading, [complete, delay, del](UIPopup* p) {
+  auto ended = EndedWhileLoading(ueOnComplete);
+  Load(PopupType::SimpleLoading, [complete, delay, del, ended](UIPopup* p) {
+    // The wait was over before the indicator could be shown: it is not shown at all.
+    if (ended->TakeEnded(*complete)) {
+      if (del) del();
+      return;
+    }
     if (auto* popup = As<SimpleLoadingIndicator>(p, PopupType::SimpleLoading)) {
       popup->InitPopupData(*complete, delay);
       popup->Display(0);

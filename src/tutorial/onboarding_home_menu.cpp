@@ -243,7 +243,12 @@ void OnboardingTornaments::Start() {
   Bind(leaguesPart.SkipButton, this, &OnboardingTornaments::OnClickSkip, "OnClickSkip");
 }
 
+bool OnboardingTornaments::IsEligableToOpen() {
+  return engine::PlayerPrefs::GetInt(PPKEY_CUPS_MENU, 0) == 0;
+}
+
 void OnboardingTornaments::Open() {
+  engine::PlayerPrefs::SetInt(PPKEY_CUPS_MENU, 1);
   OpenWithPart(this, kOpenDelay, &leaguesPart);
 }
 

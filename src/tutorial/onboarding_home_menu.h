@@ -102,15 +102,21 @@ class OnboardingLeagues : public Menu {
   void Close() override;
 };
 
-// The cups onboarding: its next leads on to the leagues onboarding.
+// The cups onboarding, shown once, the first time the cups open: its next leads on to the
+// leagues onboarding.
 class OnboardingTornaments : public Menu {
  public:
   static constexpr float kOpenDelay = 0.2f;
+  // 1 once the cups onboarding has been shown.
+  static constexpr std::string_view PPKEY_CUPS_MENU = "onboarding_cupsMenu";
 
   OnboardingScreenPart leaguesPart;
   engine::Ref<OnboardingLeagues> onboardingLeaguesMenu;
 
   void Start() override;
+  // While it has never been shown.
+  bool IsEligableToOpen() override;
+  // Stores that it was shown, so it is not offered again whatever way it is left.
   void Open() override;
   void Close() override;
   void OnClickNext();

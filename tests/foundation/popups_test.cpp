@@ -326,6 +326,34 @@ TEST_F(PopupsTest, SimpleLoadingClosesItsOwnDelayAfterTheCallerIsDone) {
   EXPECT_FALSE(popup->IsOpen);
 }
 
+// A wait that is over before the indicator's template has loaded shows no indicator (it
+// would wait for an end that has passed), and its caller's action still runs.
+TEST_F(PopupsTest, ALoadingWaitOverBeforeTheTemplateLoadsShowsNothing) {
+  engine::Event<> done;
+  int requested = 0;
+  manager->ShowSimpleLoading(done, 0, [&] { ++requested; });
+  done.Invoke();
+  engine::Event<> longer;
+  manager->ShowLoading(longer, "");
+  longer.Invoke();
+  Frames(5);
+  auto* popup = Instance<SimpleLoadingIndicator>(PopupType::SimpleLoading);
+  EXPECT_TRUE(popup == nullptr || !popup->IsOpen);
+  EXPECT_EQ(requested, 1);
+  auto* loading = Instance<LoadingPopup>(PopupType::Loading);
+  EXPECT_TRUE(loading == nullptr || !loading->IsOpen);
+  // Loaded now, the next wait shows and ends as before.
+  engine::Event<> next;
+  manager->ShowSimpleLoading(next);
+  Frames(3);
+  popup = Instance<SimpleLoadingIndicator>(PopupType::SimpleLoading);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->IsOpen);
+  next.Invoke();
+  Frames(3);
+  EXPECT_FALSE(popup->IsOpen);
+}
+
 TEST_F(PopupsTest, MiniInfoUsesTheMirroredLayoutWhenAsked) {
   manager->ShowMiniInfo("GEMS", {0, 0, 0}, true, 0);
   Frames(3);

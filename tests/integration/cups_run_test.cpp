@@ -18,6 +18,7 @@
 #include "app/autoplay/screen.h"
 #include "app/autoplay/table_autoplayer.h"
 #include "engine/engine.h"
+#include "engine/prefs.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
 #include "foundation/home_menu.h"
@@ -30,10 +31,12 @@
 #include "match/challenge_manager.h"
 #include "progression/cups/cups_menus.h"
 #include "progression/cups/tournaments_manager.h"
+#include "progression/leaderboards/leaderboards_menu.h"
 #include "progression/rewards_anim_menu.h"
 #include "services/braincloud/client.h"
 #include "table/ui_game_play_manager.h"
 #include "table/win_lose_menu.h"
+#include "tutorial/onboarding_home_menu.h"
 #include "ui/controls.h"
 #include "ui/input.h"
 #include "ui/widget.h"
@@ -211,14 +214,39 @@ class CupsRunTest : public ProgramRunTest {
         },
         10));
     engine::GameObject* cups = app::autoplay::screen::FindAnywhere("Cups");
+    const bool firstOpening =
+        engine::PlayerPrefs::GetInt(Onboarding::OnboardingTornaments::PPKEY_CUPS_MENU, 0) == 0;
     ASSERT_NO_FATAL_FAILURE(TapWhenReachable(cups));
     ASSERT_TRUE(Pump([] { return CupsMenu() && CupsMenu()->IsOpen; }, 10));
+    ASSERT_NO_FATAL_FAILURE(PassCupsOnboarding(firstOpening));
     const auto& weekly = CupsMenu()->cupsUIData[0];
     ASSERT_TRUE(
         Pump([&] { return weekly.CupObject && weekly.CupObject->activeInHierarchy(); }, 10));
     ASSERT_NO_FATAL_FAILURE(TapWhenReachable(weekly.OpenTournamentButton.get()));
     ASSERT_TRUE(Pump([] { return Details()->IsOpen && !Details()->LoadingTop(); }, 10));
     Frames(10);
+  }
+
+  // The cups onboarding shows over the cups the first time they open, and never again: on
+  // the first opening it is walked through (its next, then the leagues onboarding's start).
+  void PassCupsOnboarding(bool firstOpening) {
+    auto* cups = engine::FindObjectOfType<Onboarding::OnboardingTornaments>(true);
+    ASSERT_TRUE(cups);
+    if (!firstOpening) {
+      Frames(30);
+      EXPECT_FALSE(cups->IsOpen);
+      return;
+    }
+    ++_cupsOnboardingsMet;
+    ASSERT_TRUE(Pump([&] { return cups->IsOpen && cups->leaguesPart.Dialogue->IsOpen; }, 30));
+    ASSERT_NO_FATAL_FAILURE(TapWhenReachable(cups->leaguesPart.NextButton.get()));
+    Onboarding::OnboardingLeagues* leagues = cups->onboardingLeaguesMenu.get();
+    ASSERT_TRUE(leagues);
+    ASSERT_TRUE(
+        Pump([&] { return leagues->IsOpen && leagues->leaguesGamePlay.Dialogue->IsOpen; }, 30));
+    ASSERT_NO_FATAL_FAILURE(TapWhenReachable(leagues->b_StartLeaguesGame.get()));
+    ASSERT_TRUE(Pump([&] { return !leagues->IsOpen && !cups->IsOpen; }, 30));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(Onboarding::OnboardingHomeMenu::PPKEY_HOME_MENU, 0), 1);
   }
 
   static bool ShownButton(const engine::Ref<ui::Button>& b) {
@@ -248,6 +276,7 @@ class CupsRunTest : public ProgramRunTest {
 
   std::vector<std::unique_ptr<SecondUser>> _peers;
   int64_t _joinStartMs = 0;
+  int _cupsOnboardingsMet = 0;
 };
 
 TEST_F(CupsRunTest, ACupWithFourEntrantsGoesThroughItsPhasesToAWinner) {
@@ -392,6 +421,35 @@ TEST_F(CupsRunTest, ACupWithFourEntrantsGoesThroughItsPhasesToAWinner) {
                      gems + 20);
     ASSERT_NO_FATAL_FAILURE(OpenWeeklyDetails());
   }
+  // The cups onboarding was met once, at the first opening of the cups.
+  EXPECT_EQ(_cupsOnboardingsMet, 1);
+
+  // The details' leaderboards: the cup's board of its last finished cycle, the program's
+  // user first with the match's points; closing it comes back to the cup's details.
+  ASSERT_TRUE(ShownButton(Details()->b_leaderboards));
+  ASSERT_NO_FATAL_FAILURE(TapWhenReachable(Details()->b_leaderboards.get()));
+  auto* board = dynamic_cast<Leaderboards::UI::LeaderboardsMainMenu*>(
+      StaticLayerMenu::Current()->leaderboardsMainMenu.get());
+  ASSERT_TRUE(board);
+  ASSERT_TRUE(Pump(
+      [&] {
+        return board->IsOpen && board->page && board->page->IsOpen && !board->page->IsLoading() &&
+               board->page->Board();
+      },
+      30));
+  EXPECT_FALSE(CupsMenu()->IsOpen);
+  EXPECT_EQ(board->page->category, Leaderboards::LeaderboardCategory::highestWeeklyCupPoints);
+  EXPECT_EQ(board->page->TargetVersion, -2);
+  const auto& rows = board->page->Board()->UserEntites;
+  ASSERT_FALSE(rows.empty());
+  EXPECT_TRUE(rows[0]->IsLocalPlayer());
+  EXPECT_EQ(rows[0]->ScorePoints, myPoints);
+  Frames(30);
+  ASSERT_NO_FATAL_FAILURE(
+      TapWhenReachable(app::autoplay::screen::FindShown(&board->gameObject(), "Close")));
+  ASSERT_TRUE(Pump([&] { return Details()->IsOpen && !Details()->LoadingTop(); }, 30));
+  EXPECT_FALSE(board->IsOpen);
+  EXPECT_EQ(Details()->TournamentData_()->TournamentType, CupTournamentType::weeklyCup);
 }
 
 TEST_F(CupsRunTest, LeavingACupMatchThroughItsQuestionLandsOnTheCupsDetails) {

@@ -13,12 +13,15 @@
 #include "engine/game_object.h"
 #include "engine/time.h"
 #include "foundation/general_events_holder.h"
+#include "foundation/home_menu.h"
 #include "foundation/timer.h"
 #include "progression/cups/cups_menus.h"
 #include "progression/cups/tournament_data.h"
 #include "progression/cups/tournaments_manager.h"
+#include "progression/leaderboards/leaderboards_menu.h"
 #include "support/fake_braincloud.h"
 #include "ui/controls.h"
+#include "ui/input.h"
 #include "ui/widget.h"
 
 namespace {
@@ -338,7 +341,117 @@ TEST_F(CupsTest, TheDetailsShowJoinPlayAndTheDatesByPhaseAndEnrolment) {
     EXPECT_EQ(details->goPlayStartsAt->activeSelf(), k.playStarts);
     EXPECT_EQ(details->goNextTournAt->activeSelf(), k.next);
     EXPECT_EQ(details->live->activeSelf(), k.status == TournamentStatus::playStarted);
+    // Its boards show the cycle being played, else the last finished one.
+    EXPECT_EQ(cup->LeaderboardTargetVersion(), k.status == TournamentStatus::playStarted ? -1 : -2);
   }
+}
+
+// The home summary shows a cup's leaderboard tab while the cup runs and has its board
+// asked in the version of its phase: the current one in play, else the last finished one.
+TEST_F(CupsTest, TheHomeSummaryShowsTheRunningCupsTabsOnTheirPhasesVersions) {
+  using Leaderboards::LeaderboardCategory;
+  const int64_t now = engine::Clock::UtcNowMs();
+  AnswerConfig(
+      {{"activeCupsData",
+        Json::array({Record("lb_highestWeeklyCupPoints",
+                            Timetable(now - 4000, now - 3000, now - 2000, now + 60000)),
+                     Record("lb_highestMonthlyCupPoints",
+                            Timetable(now - 4000, now - 3000, now + 2000, now + 60000))})}});
+  Cups::CupsConfigsLoader* loader = nullptr;
+  Leaderboards::UI::LeaderboardsMainMenu* board = nullptr;
+  Build([&] {
+    GameObject* lb = GameObject::Create("LeaderboardsMainMenu");
+    lb->AddComponent<ui::Panel>();
+    board = lb->AddComponent<Leaderboards::UI::LeaderboardsMainMenu>();
+    GameObject* pageObject = GameObject::Create("Page", &lb->transform());
+    pageObject->AddComponent<ui::Panel>();
+    board->page = pageObject->AddComponent<Leaderboards::UI::LeaderboardResetTypeTab>();
+    GameObject* g = GameObject::Create("CupsSummary");
+    loader = g->AddComponent<Cups::CupsConfigsLoader>();
+    loader->cupsLeaderboards = board;
+    for (int i = 0; i < 3; ++i)
+      loader->cupsLeaderboardsToggles.emplace_back(
+          GameObject::Create("Tab" + std::to_string(i), &lb->transform())
+              ->AddComponent<ui::Button>());
+  });
+  Frames(5);
+  ASSERT_TRUE(loader->TournamentsData());
+  const bool shown[] = {true, true, false};
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_EQ(loader->cupsLeaderboardsToggles[i]->gameObject().activeSelf(), shown[i]) << i;
+  EXPECT_EQ(loader->tabTargetVersions, (std::vector<int32_t>{-1, -2, -2}));
+  struct Case {
+    LeaderboardCategory category;
+    int32_t version;
+  };
+  for (const Case& c : {Case{LeaderboardCategory::highestWeeklyCupPoints, -1},
+                        Case{LeaderboardCategory::highestMonthlyCupPoints, -2},
+                        Case{LeaderboardCategory::highestExpPoints, -1}}) {
+    board->Open(c.category);
+    Frames(2);
+    EXPECT_EQ(board->page->category, c.category);
+    EXPECT_EQ(board->page->TargetVersion, c.version) << EnumToString(c.category);
+    board->Close();
+    Frames(2);
+  }
+}
+
+// The details' leaderboards button: the cups close, a moment later the leaderboards open on
+// the cup's board in the version of its phase, and closing them brings the cups back.
+TEST_F(CupsTest, TheDetailsLeaderboardsButtonOpensTheCupsBoardAndComesBackToTheCups) {
+  using Leaderboards::LeaderboardCategory;
+  const int64_t now = engine::Clock::UtcNowMs();
+  AnswerConfig(
+      {{"activeCupsData",
+        Json::array({Record("lb_highestWeeklyCupPoints",
+                            Timetable(now + 1000, now + 2000, now + 3000, now + 4000))})}});
+  ASSERT_TRUE(LoadConfigs(true));
+  Cups::TournamentsMenu* cups = nullptr;
+  Leaderboards::UI::LeaderboardsMainMenu* board = nullptr;
+  Build([&] {
+    GameObject* lb = GameObject::Create("LeaderboardsMainMenu");
+    lb->AddComponent<ui::Panel>();
+    board = lb->AddComponent<Leaderboards::UI::LeaderboardsMainMenu>();
+    GameObject* pageObject = GameObject::Create("Page", &lb->transform());
+    pageObject->AddComponent<ui::Panel>();
+    board->page = pageObject->AddComponent<Leaderboards::UI::LeaderboardResetTypeTab>();
+    GameObject* layerObject = GameObject::Create("StaticLayer");
+    layerObject->AddComponent<ui::Panel>();
+    layerObject->AddComponent<StaticLayerMenu>()->leaderboardsMainMenu = engine::Ref<Menu>(board);
+    GameObject* m = GameObject::Create("TournamentsMenu");
+    m->AddComponent<ui::Panel>();
+    cups = m->AddComponent<Cups::TournamentsMenu>();
+    GameObject* d = GameObject::Create("TournamentDetailsMenu");
+    d->AddComponent<ui::Panel>();
+    cups->detailsMenu = d->AddComponent<Cups::TournamentDetailsMenu>();
+    cups->detailsMenu->b_leaderboards =
+        GameObject::Create("Leaderboards", &d->transform())->AddComponent<ui::Button>();
+  });
+  cups->Open();
+  cups->OnClickTourn(CupTournamentType::weeklyCup);
+  Frames(3);
+  ASSERT_TRUE(cups->detailsMenu->IsOpen);
+  ui::Tap(cups->detailsMenu->b_leaderboards.get());
+  Advance(0.1);
+  EXPECT_FALSE(cups->IsOpen);
+  EXPECT_FALSE(cups->detailsMenu->IsOpen);
+  EXPECT_FALSE(board->IsOpen);
+  Advance(0.1);
+  ASSERT_TRUE(board->IsOpen);
+  EXPECT_EQ(board->page->category, LeaderboardCategory::highestWeeklyCupPoints);
+  // Announced, not played yet: the last finished cycle.
+  EXPECT_EQ(board->page->TargetVersion, -2);
+  board->Close();
+  Frames(3);
+  EXPECT_TRUE(cups->IsOpen);
+  // Once only: the next closing of the leaderboards leaves the cups alone.
+  cups->Close();
+  Frames(2);
+  board->Open();
+  Frames(2);
+  board->Close();
+  Frames(3);
+  EXPECT_FALSE(cups->IsOpen);
 }
 
 }  // namespace

@@ -155,6 +155,59 @@ TEST_F(WelcomeOnboardingTest, WithoutTheRenameTicketTheHostWelcomesBackAndEndsTh
   Onboarding::OnboardingListners::Instance()->OnVizudoGameRewardClaimed.RemoveAllListeners();
 }
 
+// The cups onboarding is offered until it has been shown once; its next leads on to the
+// leagues onboarding (the cups screen closing a second later), and leaving either way ends
+// the main menu's onboarding.
+TEST_F(WelcomeOnboardingTest, TheCupsOnboardingShowsOnceAndLeadsOnToTheLeaguesOne) {
+  for (const bool viaNext : {true, false}) {
+    engine::PlayerPrefs::DeleteAll();
+    Onboarding::OnboardingTornaments* cups = nullptr;
+    Onboarding::OnboardingLeagues* leagues = nullptr;
+    Build([&] {
+      cups = MakeMenu<Onboarding::OnboardingTornaments>("OnboardingTornaments");
+      Menu* part = MakeMenu<Menu>("LeaguesPart");
+      cups->leaguesPart.Dialogue = engine::Ref<Menu>(part);
+      cups->leaguesPart.NextButton = MakeButton("Next", &part->transform());
+      cups->leaguesPart.SkipButton = MakeButton("Skip", &part->transform());
+      leagues = MakeMenu<Onboarding::OnboardingLeagues>("OnboardingLeagues");
+      Menu* play = MakeMenu<Menu>("LeaguesGamePlay");
+      leagues->leaguesGamePlay.Dialogue = engine::Ref<Menu>(play);
+      leagues->b_StartLeaguesGame = MakeButton("StartLeaguesGame", &leagues->transform());
+      cups->onboardingLeaguesMenu = leagues;
+    });
+    ASSERT_TRUE(cups->IsEligableToOpen()) << viaNext;
+    cups->Open();
+    // Shown once, whatever way it is left.
+    EXPECT_FALSE(cups->IsEligableToOpen());
+    Advance(0.15);
+    EXPECT_FALSE(cups->IsOpen);
+    Advance(0.2);
+    ASSERT_TRUE(cups->IsOpen);
+    ASSERT_TRUE(cups->leaguesPart.Dialogue->IsOpen);
+    if (viaNext) {
+      ui::Tap(cups->leaguesPart.NextButton.get());
+      Advance(0.5);
+      EXPECT_TRUE(cups->IsOpen);
+      EXPECT_TRUE(leagues->IsOpen);
+      EXPECT_TRUE(leagues->leaguesGamePlay.Dialogue->IsOpen);
+      Advance(0.6);
+      EXPECT_FALSE(cups->IsOpen);
+      EXPECT_EQ(engine::PlayerPrefs::GetInt(Onboarding::OnboardingHomeMenu::PPKEY_HOME_MENU, 0), 0);
+      ui::Tap(leagues->b_StartLeaguesGame.get());
+      Advance(0.5);
+      EXPECT_FALSE(leagues->IsOpen);
+    } else {
+      ui::Tap(cups->leaguesPart.SkipButton.get());
+      Advance(0.5);
+      EXPECT_FALSE(cups->IsOpen);
+      EXPECT_FALSE(leagues->IsOpen);
+    }
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(Onboarding::OnboardingHomeMenu::PPKEY_HOME_MENU, 0), 1)
+        << viaNext;
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(Onboarding::OnboardingTornaments::PPKEY_CUPS_MENU, 0), 1);
+  }
+}
+
 class HomeOnboardingTest : public WelcomeOnboardingTest {
  protected:
   HomeOnboardingTest() {

@@ -8,6 +8,7 @@
 
 #include "cloud/backend.h"
 #include "cloud/catalog.h"
+#include "cloud/cups.h"
 #include "cloud/failure.h"
 #include "cloud/user_data.h"
 #include "store/database.h"
@@ -37,9 +38,10 @@ constexpr Ranked kBoards[] = {
     {"highestArenaWins", "stats", "$.arenaWins"},
     {"richestWithCoins", "wallet", "$.coins.balance"},
     {"mostGenerous", "stats", "$.generosityPoints"},
-    {"highestWeeklyCupPoints", "stats", "$.cupWeeklyPoints"},
-    {"highestMonthlyCupPoints", "stats", "$.cupMonthlyPoints"},
-    {"highestKelvorCupPoints", "stats", "$.cupKelvorPoints"},
+    // The cups' boards are their cycles' standings.
+    {"highestWeeklyCupPoints", "cup", ""},
+    {"highestMonthlyCupPoints", "cup", ""},
+    {"highestKelvorCupPoints", "cup", ""},
     {"highestMgSoccerPoints", "stats", "$.mgSoccerPoints"},
 };
 
@@ -251,7 +253,7 @@ Json Leagues::Rows(const std::string& sql, const std::vector<std::string>& param
   return players;
 }
 
-Json Leagues::Board(const std::string& leaderboardId, int64_t /*version*/, int64_t limit) {
+Json Leagues::Board(const std::string& leaderboardId, int64_t version, int64_t limit) {
   if (fail_boards_) throw Failure(500, reason::kScriptFailed, "the leaderboards are unavailable");
   const std::string prefix = "lb_";
   if (leaderboardId.rfind(prefix, 0) != 0) throw Malformed("not a leaderboard id");
@@ -271,6 +273,15 @@ Json Leagues::Board(const std::string& leaderboardId, int64_t /*version*/, int64
     if (rest == b.category) board = &b;
   if (!board) throw Malformed("no such leaderboard: " + leaderboardId);
   if (league >= 0 && rest != "highestRankPoints") throw Malformed("only league points are split");
+  if (board->section == std::string("cup")) {
+    try {
+      return CupBoard(leaderboardId, version, limit);
+    } catch (const Failure& f) {
+      // A cup the server does not run has nobody on its board.
+      if (f.status != 404) throw;
+      return Json{{"players", Json::array()}, {"timeTillReset", 0}};
+    }
+  }
   // The path comes from the table above, never from the request.
   std::string sql = std::string("SELECT profile_id, json_extract(data, '") + board->path +
                     "') AS score FROM user_sections WHERE section = '" + board->section +
@@ -284,6 +295,27 @@ Json Leagues::Board(const std::string& leaderboardId, int64_t /*version*/, int64
   }
   sql += " ORDER BY score DESC, profile_id LIMIT ?";
   return Json{{"players", Rows(sql, params, limit)}, {"timeTillReset", TimeTillPeriodEnd()}};
+}
+
+Json Leagues::CupBoard(const std::string& leaderboardId, int64_t version, int64_t limit) {
+  const Json top = cups::Top(be_, leaderboardId, version, std::string(), limit);
+  Json players = Json::array();
+  for (const Json& entry : top["leaderboard"]) {
+    const int64_t score = entry.value("score", int64_t{0});
+    if (score <= 0) continue;
+    const std::string profile = entry.value("playerId", std::string());
+    const Json main = be_.users().Section(profile, "main");
+    players.push_back({{"rank", entry.value("rank", int64_t{0})},
+                       {"score", score},
+                       {"name", main.value("name", std::string())},
+                       {"profilePicUrl", main.value("profilePicUrl", std::string())},
+                       {"summaryFriendData", Summary(profile)}});
+  }
+  // The board turns over when the cup's current play window closes.
+  const Json record = cups::RecordByLeaderboard(be_, leaderboardId, std::string());
+  const int64_t playEnd = record["tournamentTimetable"].value("tPlayEnd", int64_t{0});
+  const int64_t left = std::clamp<int64_t>(playEnd - be_.Now(), 0, int64_t{399} * 24 * 3600 * 1000);
+  return Json{{"players", std::move(players)}, {"timeTillReset", left}};
 }
 
 Json Leagues::Top3() {

@@ -54,7 +54,9 @@ class Leagues {
 
   // The leaderboard named by its id ("lb_" + category [+ "_" + league rank]): {"players":
   // the best first, each {"rank", "score", "name", "summaryFriendData"}, users without
-  // points left out; "timeTillReset" in ms}. Malformed for an unknown id.
+  // points left out; "timeTillReset" in ms}. Malformed for an unknown id. A cup's board is
+  // the standings of a cycle: `version` -1 the current one, -2 the last finished one (the
+  // other boards have a single version).
   Json Board(const std::string& leaderboardId, int64_t version, int64_t limit);
   // The best three of the leagues over all ranks.
   Json Top3();
@@ -71,6 +73,7 @@ class Leagues {
   // The rank whose range holds the points (the open top rank when past every end).
   int64_t RankFor(int64_t points) const;
   Json Summary(const std::string& profile) const;
+  Json CupBoard(const std::string& leaderboardId, int64_t version, int64_t limit);
   Json Rows(const std::string& sql, const std::vector<std::string>& params, int64_t limit);
 
   Backend& be_;

@@ -49,7 +49,7 @@ void RegisterLeaguesScripts(cloud::Backend& b) {
                    [](CallContext& ctx, const Json& args) {
                      const std::string id = cloud::RequireString(args, "leaderboardId");
                      if (id.size() > 64) throw cloud::Malformed("\"leaderboardId\" is too long");
-                     const int64_t version = cloud::OptIntIn(args, "version", -1, -1, 1'000'000);
+                     const int64_t version = cloud::OptIntIn(args, "version", -1, -2, 1'000'000);
                      return ctx.backend.leagues().Board(id, version, kBoardRows);
                    });
   b.RegisterScript("root/events/leaderboards/leaderboard_loadLeaguesTop3",

@@ -9,7 +9,9 @@
 #include "foundation/priority_menus_displayer.h"
 #include "foundation/timer.h"
 #include "progression/cups/cups_menus.h"
+#include "progression/leaderboards/leaderboards_menu.h"
 #include "social/profile/ui_profile_holder.h"
+#include "tutorial/onboarding_home_menu.h"
 #include "ui/controls.h"
 #include "ui/layout.h"
 #include "ui/widget.h"
@@ -94,7 +96,6 @@ TournamentDetailsMenu* AddDetailsMenu(Transform& uiRoot) {
     details->uiTop3Empty.emplace_back(empty);
   }
   details->b_leaderboards = Button(t, "Leaderboards", "MM_LEADERBOARDS");
-  details->b_leaderboards->gameObject().SetActive(false);
   return details;
 }
 
@@ -145,11 +146,15 @@ void AddCupsScreens(Transform& uiRoot, HomeMenu* home) {
   ui::Button* open = Button(h, "Cups", "MM_CUPS");
   AddClickFeedback(*open);
   // The cups take the screen from the home menu, as the other sections do.
+  // The first time the cups open, the cups onboarding shows over them (once).
+  engine::Ref<Onboarding::OnboardingTornaments> onboarding(
+      engine::FindObjectOfType<Onboarding::OnboardingTornaments>(true));
   open->onClick->Add(
       menu,
-      [menu, home] {
+      [menu, home, onboarding] {
         if (home->IsOpen) home->Close();
         menu->Open();
+        if (onboarding && !onboarding->IsOpen && onboarding->IsEligableToOpen()) onboarding->Open();
       },
       "OpenCups");
   GameObject* summary = Object("CupsSummary", h);
@@ -161,6 +166,21 @@ void AddCupsScreens(Transform& uiRoot, HomeMenu* home) {
   timer->DisplayType = TimerDisplayType::DdHhMmSs;
   timer->l_timer = templates::AddPlainLabel(clock->transform(), "Label", 5);
   loader->nextCupTimer = timer;
+  // The cups' tabs of the leaderboards show while their cups run, and their boards follow
+  // the cups' phases.
+  if (auto* board = engine::FindObjectOfType<Leaderboards::UI::LeaderboardsMainMenu>(true)) {
+    loader->cupsLeaderboards = board;
+    using Leaderboards::LeaderboardCategory;
+    // In cup-type order.
+    for (LeaderboardCategory category :
+         {LeaderboardCategory::highestWeeklyCupPoints, LeaderboardCategory::highestMonthlyCupPoints,
+          LeaderboardCategory::highestKelvorCupPoints}) {
+      engine::Ref<ui::Button> tab;
+      for (const auto& [c, button] : board->categoryButtons)
+        if (c == category) tab = button;
+      loader->cupsLeaderboardsToggles.push_back(tab);
+    }
+  }
 
   auto* winner = AddCupMenu<CupWinnerMenu>(uiRoot, "CupWinnerMenu", 34);
   winner->cupsConfigsLoader = loader;

@@ -241,7 +241,9 @@ Menu* AddLeaderboardsMenu(Transform& uiRoot) {
   GameObject* categories = Object("Categories", t);
   for (LeaderboardCategory c :
        {LeaderboardCategory::highestRankPoints, LeaderboardCategory::highestExpPoints,
-        LeaderboardCategory::richestWithCoins, LeaderboardCategory::mostGenerous}) {
+        LeaderboardCategory::richestWithCoins, LeaderboardCategory::mostGenerous,
+        LeaderboardCategory::highestWeeklyCupPoints, LeaderboardCategory::highestMonthlyCupPoints,
+        LeaderboardCategory::highestKelvorCupPoints}) {
     const std::string name(EnumToString(c));
     menu->categoryButtons.emplace_back(c, Button(categories->transform(), name, "LB_CAT_" + name));
   }

@@ -12,6 +12,7 @@
 #include "foundation/home_menu.h"
 #include "foundation/popups_manager.h"
 #include "foundation/timer.h"
+#include "progression/leaderboards/leaderboards_menu.h"
 #include "social/profile/ui_profile_holder.h"
 #include "ui/controls.h"
 #include "ui/layout.h"
@@ -81,7 +82,12 @@ void CupsConfigsLoader::Show(const TournamentsList& list) {
   for (size_t i = 0; i < list.size(); ++i) {
     const bool active = list[i] && list[i]->IsActive;
     if (i < cupsLeaderboardsToggles.size()) SetShown(cupsLeaderboardsToggles[i], active);
-    if (list[i] && list[i]->Status() == TournamentStatus::playStarted) tabTargetVersions[i] = -1;
+    if (!list[i]) continue;
+    tabTargetVersions[i] = list[i]->LeaderboardTargetVersion();
+    if (cupsLeaderboards)
+      if (auto category =
+              EnumParse<Leaderboards::LeaderboardCategory>(list[i]->LeaderboardCategory()))
+        cupsLeaderboards->categoryVersions[*category] = tabTargetVersions[i];
   }
   const size_t kelvorIndex = size_t(CupTournamentType::kelvorCup);
   const bool kelvorActive =
@@ -250,6 +256,9 @@ void TournamentDetailsMenu::Start() {
   if (b_play)
     b_play->onClick->Add(
         this, [this] { OnClickPlay(); }, "OnClickPlay");
+  if (b_leaderboards)
+    b_leaderboards->onClick->Add(
+        this, [this] { OnClickLeaderboards(); }, "OnClickLeaderboards");
 }
 
 void TournamentDetailsMenu::UpdateData(TournamentsMenu* tournMenu,
@@ -375,6 +384,30 @@ void TournamentDetailsMenu::OnClickJoin() {
 
 void TournamentDetailsMenu::OnClickPlay() {
   if (auto* manager = TournamentsManager::Instance()) manager->RequestPlayGame(_tournamentData);
+}
+
+void TournamentDetailsMenu::OnClickLeaderboards() {
+  if (!_tournamentData) return;
+  const auto category =
+      EnumParse<Leaderboards::LeaderboardCategory>(_tournamentData->LeaderboardCategory());
+  auto* layer = StaticLayerMenu::Current();
+  if (!category || !layer) return;
+  _tournamentData->CalculateStatus();
+  const int32_t version = _tournamentData->LeaderboardTargetVersion();
+  engine::Ref<TournamentsMenu> menu = _tournamentsMenuRef;
+  if (menu && menu->IsOpen) menu->Close();
+  engine::Ref<StaticLayerMenu> layerRef(layer);
+  const Leaderboards::LeaderboardCategory c = *category;
+  // The layer outlives the closed cups, so it waits.
+  layer->Invoke("OpenCupLeaderboards", kLeaderboardsDelay, [layerRef, menu, c, version] {
+    if (!layerRef) return;
+    if (auto* board = dynamic_cast<Leaderboards::UI::LeaderboardsMainMenu*>(
+            layerRef->leaderboardsMainMenu.get()))
+      board->categoryVersions[c] = version;
+    layerRef->GoToLeaderboards(c, [menu] {
+      if (menu) menu->OpenLastTournDetails();
+    });
+  });
 }
 
 // ---- the winner announcement

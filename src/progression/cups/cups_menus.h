@@ -21,6 +21,9 @@ class Toggle;
 }  // namespace ui
 class Timer;
 class UI_ProfileHolder;
+namespace Leaderboards::UI {
+class LeaderboardsMainMenu;
+}
 
 namespace Cups {
 
@@ -44,7 +47,10 @@ class CupsConfigsLoader : public engine::Component {
   engine::Ref<engine::GameObject> live;
   engine::Ref<engine::GameObject> kelvor;
   engine::Ref<Timer> nextCupTimer;
-  std::vector<engine::Ref<ui::Toggle>> cupsLeaderboardsToggles;
+  // The cups' tabs of the leaderboards, in cup-type order: each shows while its cup runs.
+  std::vector<engine::Ref<ui::Button>> cupsLeaderboardsToggles;
+  // The leaderboards whose cup boards follow the cups' phases (see tabTargetVersions).
+  engine::Ref<Leaderboards::UI::LeaderboardsMainMenu> cupsLeaderboards;
 
   void Start() override;
   void OnDestroy() override;
@@ -109,6 +115,9 @@ class TournamentDetailsMenu : public Menu {
   bool CanAffordTournPrice();
   void OnClickJoin();
   void OnClickPlay();
+  // The cup's full leaderboard in place of the cups; closing it brings back these details.
+  void OnClickLeaderboards();
+  static constexpr float kLeaderboardsDelay = 0.15f;
   const std::shared_ptr<TournamentData>& TournamentData_() const { return _tournamentData; }
   bool LoadingTop() const { return _loadingTop; }
 

@@ -84,6 +84,11 @@ class TournamentData {
   std::string LeaderboardId() const { return std::string(EnumToString(LeaderboardType)); }
   // The leaderboards' category: the leaderboard id without its "lb_".
   std::string LeaderboardCategory() const { return LeaderboardId().substr(3); }
+  // The version of the cup's leaderboard its boards show: the current one (-1) while the
+  // cup is played, else the previous one (-2), the last finished cycle.
+  int32_t LeaderboardTargetVersion() const {
+    return _status == TournamentStatus::playStarted ? -1 : -2;
+  }
 
   // Reads a cup record of the back end; a missing or malformed part keeps the earlier
   // value (a moment must be a whole number of milliseconds in range).

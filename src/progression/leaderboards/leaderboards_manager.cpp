@@ -100,6 +100,11 @@ void LeaderboardsManager::LoadLeaderboard(const LBLoadData& lBLoadData,
   const std::string me = LocalUserLoader::User ? LocalUserLoader::User->ID : std::string();
   auto board = CheckAndGetCahcedLeaderboard(me, lBLoadData.category, lBLoadData.leagueType,
                                             lBLoadData.targetVersion);
+  // One board per category and rank: asked in another version, it is fetched again.
+  if (board->Version != lBLoadData.targetVersion) {
+    board->Version = lBLoadData.targetVersion;
+    board->NeedsRefreshing = true;
+  }
   if (!board->NeedsRefreshing) {
     if (del) del(std::nullopt, board);
     return;

@@ -79,14 +79,16 @@ void LeaderboardResetTypeTab::LoadBoard() {
   engine::Ref<LeaderboardResetTypeTab> self(this);
   const LeaderboardCategory askedCategory = category;
   const LeagueRankType askedRank = leagueType;
+  const int32_t askedVersion = TargetVersion;
   manager->LoadLeaderboard(
       LBLoadData(category, leagueType, false, 0, TargetVersion),
-      [self, askedCategory, askedRank](const CustomDelegates::ErrorResult& error,
-                                       std::shared_ptr<Leaderboard> board) {
+      [self, askedCategory, askedRank, askedVersion](const CustomDelegates::ErrorResult& error,
+                                                     std::shared_ptr<Leaderboard> board) {
         if (!self) return;
         self->_requesting = false;
         // The page moved on to another board meanwhile: that one is asked for next.
-        if (self->category != askedCategory || self->leagueType != askedRank) {
+        if (self->category != askedCategory || self->leagueType != askedRank ||
+            self->TargetVersion != askedVersion) {
           self->LoadBoard();
           return;
         }
@@ -184,6 +186,11 @@ void LeaderboardsMainMenu::Open() {
   }
 }
 
+void LeaderboardsMainMenu::Open(LeaderboardCategory category) {
+  lastOpenedCategory = category;
+  Open();
+}
+
 void LeaderboardsMainMenu::Close() {
   Menu::Close();
   if (page && page->IsOpen) page->Close();
@@ -200,6 +207,8 @@ void LeaderboardsMainMenu::OpenCategory(LeaderboardCategory category) {
   if (!page) return;
   page->category = category;
   page->leagueType = LeagueRankType::none;
+  const auto version = categoryVersions.find(category);
+  page->TargetVersion = version == categoryVersions.end() ? -1 : version->second;
   page->Open();
 }
 
@@ -211,6 +220,7 @@ void LeaderboardsMainMenu::OpenLeaguePage(LeagueRankType rank) {
   if (!page) return;
   page->category = LeaderboardCategory::highestRankPoints;
   page->leagueType = rank;
+  page->TargetVersion = -1;
   page->Open();
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -82,9 +83,14 @@ class LeaderboardsMainMenu : public Menu {
   std::vector<std::pair<LeagueRankType, engine::Ref<ui::Button>>> pageButtons;
   engine::Ref<LeaderboardResetTypeTab> page;
   engine::Ref<engine::GameObject> pagesRow;
+  // The version a category's board is asked in (absent: the current one, -1); the cups'
+  // boards show their last finished cycle outside the play window.
+  std::map<LeaderboardCategory, int32_t> categoryVersions;
 
   void Start() override;
   void Open() override;
+  // Opens on that category.
+  void Open(LeaderboardCategory category);
   void Close() override;
   void OpenCategory(LeaderboardCategory category);
   void OpenLeaguePage(LeagueRankType rank);
