@@ -20,8 +20,9 @@ class VoiceOutput;
 // with Opus in 20 ms frames and sent to the transmitting channel while the input is not
 // muted, and the others' frames decoded into what this listener hears (nothing of a
 // participant muted locally): each participant's sound is fed to the audio output as a
-// stream of its own, and its speech and audio energy are reported. Socket callbacks are handed to the engine's main thread; Update (installed as
-// a frame hook by InstallNetworkVoiceClient) moves the audio.
+// stream of its own, and its speech and audio energy are reported. Socket callbacks are
+// handed to the engine's main thread; Update (installed as a frame hook by
+// InstallNetworkVoiceClient) moves the audio.
 class NetworkVoiceClient final : public VoiceClient {
  public:
   struct Options {
@@ -73,8 +74,8 @@ class NetworkVoiceClient final : public VoiceClient {
 };
 
 // Makes the network client for the back end at `baseUrl` with the Locator's web sockets,
-// microphone and audio system's voice output, runs its Update from the current engine's frame loop and registers it
-// as the VoiceClient.
+// microphone and audio system's voice output, runs its Update from the current engine's
+// frame loop and registers it as the VoiceClient.
 std::shared_ptr<NetworkVoiceClient> InstallNetworkVoiceClient(const std::string& baseUrl);
 
 }  // namespace services
