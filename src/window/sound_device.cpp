@@ -158,6 +158,7 @@ std::unique_ptr<SoundDevice> SoundDevice::Open(std::string* error) {
   {
     std::lock_guard lock(m.mutex);
     m.voiceChat = audio->voiceOutput();
+    m.speech.resize(have.samples);  // a callback's frames: the audio thread need not allocate
   }
   Impl* self = &m;
   audio->output().SetListener([self](const services::PlaybackRecord& r) { self->Heard(r); });
