@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include "services/audio/audio_system.h"
+#include "services/audio/voice_output.h"
 #include "services/locator.h"
 #include "window/window.h"
 
@@ -13,7 +15,8 @@ namespace window {
 
 namespace {
 
-constexpr int kRate = 44100;
+// The voice chat's rate, so that its streams mix in without resampling.
+constexpr int kRate = services::VoiceOutput::kSampleRate;
 
 struct Voice {
   std::string source;
@@ -60,8 +63,10 @@ std::vector<float> Tone(const services::AudioClip& clip) {
 struct SoundDevice::Impl {
   SDL_AudioDeviceID device = 0;
   std::shared_ptr<services::AudioSystem> audio;
+  std::shared_ptr<services::VoiceOutput> voiceChat;
   std::mutex mutex;
   std::vector<Voice> voices;
+  std::vector<float> speech;  // the voice chat's mix of one callback (the audio thread's)
 
   static void Mix(void* self, Uint8* stream, int bytes) {
     auto& m = *static_cast<Impl*>(self);
@@ -76,6 +81,15 @@ struct SoundDevice::Impl {
         out[2 * i + 1] += s;
       }
     std::erase_if(m.voices, [](const Voice& v) { return v.position >= v.samples.size(); });
+    if (m.voiceChat) {
+      // The participants' streams take what they hold; one that is behind stays silent.
+      if (m.speech.size() < frames) m.speech.resize(frames);
+      const size_t n = m.voiceChat->Mix(std::span<float>(m.speech.data(), frames));
+      for (size_t i = 0; i < n; ++i) {
+        out[2 * i] += m.speech[i];
+        out[2 * i + 1] += m.speech[i];
+      }
+    }
     for (size_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
   }
 
@@ -141,6 +155,11 @@ std::unique_ptr<SoundDevice> SoundDevice::Open(std::string* error) {
     return nullptr;
   }
   m.audio = audio;
+  {
+    std::lock_guard lock(m.mutex);
+    m.voiceChat = audio->voiceOutput();
+    m.speech.resize(have.samples);  // a callback's frames: the audio thread need not allocate
+  }
   Impl* self = &m;
   audio->output().SetListener([self](const services::PlaybackRecord& r) { self->Heard(r); });
   SDL_PauseAudioDevice(m.device, 0);

@@ -86,7 +86,8 @@ class Window {
 // source starts is heard at the source's volume unless the source is muted (the sound
 // preferences set both); a stop silences the source. Clips that carry samples play them;
 // the content's clips, known by their length only, play a short generated tone. The
-// system keeps recording what played as it does headless.
+// voice chat's participants (the audio system's voice output) are mixed in as their
+// streams hold sound. The system keeps recording what played as it does headless.
 class SoundDevice {
  public:
   // Null (and `error` set) when there is no audio system or no sound device.

@@ -23,6 +23,8 @@
 #include "integration/client_fixture.h"
 #include "integration/second_user.h"
 #include "match/room_info.h"
+#include "services/audio/audio_system.h"
+#include "services/audio/voice_output.h"
 #include "services/device/microphone.h"
 #include "services/device/network_voice_client.h"
 #include "services/device/permissions.h"
@@ -133,7 +135,12 @@ class VoiceChatTest : public ClientTest {
     services::Locator::Set<BrainCloud::Client>(_bc);
     LocalUserLoader::User =
         std::make_shared<User>(::Json::parse(_listener->signInAnswer())["data"]);
-    _listenerVoice = NewVoiceClient(std::make_shared<services::SimulatedMicrophone>());
+    // It hears through the program's audio system, which records what reaches its output.
+    auto audio = std::make_shared<services::HeadlessAudioSystem>();
+    services::Locator::Set<services::AudioSystem>(audio);
+    _listenerOutput = audio->voiceOutput();
+    _listenerVoice =
+        NewVoiceClient(std::make_shared<services::SimulatedMicrophone>(), _listenerOutput);
     services::Locator::Set<services::VoiceClient>(_listenerVoice);
     services::Locator::Set<services::Permissions>(std::make_shared<services::DesktopPermissions>());
     Build([&] {
@@ -184,11 +191,13 @@ class VoiceChatTest : public ClientTest {
   }
 
   std::shared_ptr<services::NetworkVoiceClient> NewVoiceClient(
-      std::shared_ptr<services::SimulatedMicrophone> microphone) {
+      std::shared_ptr<services::SimulatedMicrophone> microphone,
+      std::shared_ptr<services::VoiceOutput> output = nullptr) {
     services::NetworkVoiceClient::Options o;
     o.baseUrl = _server->url();
     o.sockets = _sockets;
     o.microphone = std::move(microphone);
+    o.output = std::move(output);
     auto client = std::make_shared<services::NetworkVoiceClient>(o);
     client->Initialize();
     std::weak_ptr<services::NetworkVoiceClient> weak = client;
@@ -267,6 +276,7 @@ class VoiceChatTest : public ClientTest {
   VoiceDevice _speaker, _witness;
   std::shared_ptr<BrainCloud::Client> _bc;
   std::shared_ptr<services::NetworkVoiceClient> _listenerVoice;
+  std::shared_ptr<services::VoiceOutput> _listenerOutput;
   VoipManager* _voip = nullptr;
   UI_Voip* _widget = nullptr;
   std::string _roomId;
@@ -328,29 +338,41 @@ TEST_F(VoiceChatTest, TheSeatShowsTheSpeakerTheHeardSoundFollowsTheWavAndAMuteIs
   EXPECT_TRUE(circleGrew);
   EXPECT_GT(maxEnergy, 0.05);
 
-  // What the listener decoded follows the WAV's loudness, within the codec's loss.
-  const std::vector<float> heard = _listenerVoice->HeardAudio(speakerKey);
-  ASSERT_GE(heard.size(), phrase.size());
+  // What the listener decoded, and what reached its audio output, follow the WAV's
+  // loudness within the codec's loss.
   const size_t block = kRate / 20;  // 50 ms
   const size_t blocks = phrase.size() / block;
   const std::vector<double> said = Envelope(phrase, 0, blocks, block);
-  double best = -1;
-  size_t lag = 0;
-  for (size_t l = 0; l <= size_t(kRate / 10); l += 24) {
-    const double c = Correlation(said, Envelope(heard, l, blocks, block));
-    if (c > best) best = c, lag = l;
-  }
-  EXPECT_GT(best, 0.97) << "lag " << lag;
-  const std::vector<double> got = Envelope(heard, lag, blocks, block);
-  const double level =
-      std::accumulate(got.begin(), got.end(), 0.0) / std::accumulate(said.begin(), said.end(), 0.0);
-  EXPECT_NEAR(level, 1.0, 0.2);
+  auto expectFollowsThePhrase = [&](const std::vector<float>& sound, const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_GE(sound.size(), phrase.size());
+    double best = -1;
+    size_t lag = 0;
+    for (size_t l = 0; l <= size_t(kRate / 10); l += 24) {
+      const double c = Correlation(said, Envelope(sound, l, blocks, block));
+      if (c > best) best = c, lag = l;
+    }
+    EXPECT_GT(best, 0.97) << "lag " << lag;
+    const std::vector<double> got = Envelope(sound, lag, blocks, block);
+    const double level = std::accumulate(got.begin(), got.end(), 0.0) /
+                         std::accumulate(said.begin(), said.end(), 0.0);
+    EXPECT_NEAR(level, 1.0, 0.2);
+  };
+  expectFollowsThePhrase(_listenerVoice->HeardAudio(speakerKey), "heard");
+  const services::VoiceOutput::Record played = _listenerOutput->record(speakerKey);
+  expectFollowsThePhrase(played.recent, "output");
+  // Frame by frame (20 ms each) for the whole phrase; the silent witness adds no sound.
+  EXPECT_GE(played.frames, phrase.size() / size_t(services::NetworkVoiceClient::kFrameSamples));
+  EXPECT_GT(played.rms(), 0.05);
+  EXPECT_LT(_listenerOutput->record(KeyOf(_witness)).rms(), 0.005);
   ASSERT_TRUE(PumpUntil([&] { return !_widget->s_greenMic->gameObject().activeSelf(); }, 30));
 
-  // The listener mutes the speaker at its seat: it hears nothing more of it, the witness
-  // still does.
+  // The listener mutes the speaker at its seat: it hears nothing more of it (its output
+  // neither plays what it held nor is fed more), the witness still does.
   _widget->tog_mute->Set(false, true);
   EXPECT_TRUE(_voip->channelSession->FindParticipant(speakerKey)->localMute);
+  EXPECT_EQ(_listenerOutput->queued(speakerKey), 0u);
+  const uint64_t outputBefore = _listenerOutput->record(speakerKey).samples;
   const size_t listenerBefore = _listenerVoice->HeardAudio(speakerKey).size();
   const size_t witnessBefore = _witness.voice->HeardAudio(speakerKey).size();
   const uint64_t sentBefore = _speaker.voice->framesSent();
@@ -366,6 +388,8 @@ TEST_F(VoiceChatTest, TheSeatShowsTheSpeakerTheHeardSoundFollowsTheWavAndAMuteIs
   EXPECT_GT(_speaker.voice->framesSent(), sentBefore + 40);
   EXPECT_GT(_witness.voice->HeardAudio(speakerKey).size(), witnessBefore + size_t(kRate));
   EXPECT_EQ(_listenerVoice->HeardAudio(speakerKey).size(), listenerBefore);
+  EXPECT_EQ(_listenerOutput->record(speakerKey).samples, outputBefore);
+  EXPECT_EQ(_listenerOutput->queued(speakerKey), 0u);
   EXPECT_FALSE(micShown);
 
   // Leaving the match leaves its channel; the others see the listener go.

@@ -59,7 +59,8 @@ HeadlessAudioSystem::HeadlessAudioSystem(AudioLibrary library)
     : _library(std::move(library)),
       _output(std::make_shared<AudioOutput>()),
       _music(std::make_unique<AudioSource>("music", _output)),
-      _effects(std::make_unique<AudioSource>("effects", _output)) {}
+      _effects(std::make_unique<AudioSource>("effects", _output)),
+      _voice(std::make_shared<VoiceOutput>()) {}
 
 std::shared_ptr<AudioClip> HeadlessAudioSystem::FindClip(std::string_view name) const {
   return _library.Find(name);

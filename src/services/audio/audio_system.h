@@ -8,12 +8,14 @@
 #include "services/audio/audio_clip.h"
 #include "services/audio/audio_library.h"
 #include "services/audio/audio_source.h"
+#include "services/audio/voice_output.h"
 
 namespace services {
 
 // The sound package: named effects and groups of effects on one effects source, music
 // (a clip or a scene's playlist) on one music source, their volumes and mutes, and any
-// number of further sources (voice notes, the recorder). Reached through the Locator.
+// number of further sources (voice notes, the recorder), and the voice chat's live
+// streams (voiceOutput). Reached through the Locator.
 // An implementation supplies the content and the sources; the operations on them are
 // the same for all.
 class AudioSystem {
@@ -31,6 +33,9 @@ class AudioSystem {
   // What every source of this system did, in order.
   virtual const AudioOutput& output() const = 0;
   virtual AudioOutput& output() = 0;
+  // Where the voice chat's participants are heard; shared with the voice client that
+  // feeds it and the sound device that plays it.
+  virtual std::shared_ptr<VoiceOutput> voiceOutput() const = 0;
 
   bool HasClip(std::string_view name) const { return FindClip(name) != nullptr; }
 
@@ -64,7 +69,8 @@ class AudioSystem {
 
 // The mixer of this machine: there is no sound device, so it keeps each source's state
 // on the engine's clock and writes what played to its output, for the tests and the
-// headless front end to read.
+// headless front end to read; its voice output records what each participant's stream
+// was fed (a window's sound device plays it).
 class HeadlessAudioSystem final : public AudioSystem {
  public:
   explicit HeadlessAudioSystem(AudioLibrary library = {});
@@ -79,6 +85,7 @@ class HeadlessAudioSystem final : public AudioSystem {
   std::shared_ptr<AudioSource> CreateSource(std::string name) override;
   const AudioOutput& output() const override { return *_output; }
   AudioOutput& output() override { return *_output; }
+  std::shared_ptr<VoiceOutput> voiceOutput() const override { return _voice; }
 
   AudioLibrary& library() { return _library; }
 
@@ -87,6 +94,7 @@ class HeadlessAudioSystem final : public AudioSystem {
   std::shared_ptr<AudioOutput> _output;
   std::unique_ptr<AudioSource> _music;
   std::unique_ptr<AudioSource> _effects;
+  std::shared_ptr<VoiceOutput> _voice;
 };
 
 }  // namespace services

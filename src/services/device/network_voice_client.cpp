@@ -13,6 +13,8 @@
 #include "engine/log.h"
 #include "engine/main_thread.h"
 #include "engine/time.h"
+#include "services/audio/audio_system.h"
+#include "services/audio/voice_output.h"
 #include "services/device/microphone.h"
 #include "services/locator.h"
 #include "services/websocket.h"
@@ -102,6 +104,7 @@ struct NetworkVoiceClient::State {
 
   void Heard(const std::string& key, const float* pcm, int count, bool keep) {
     if (!keep) return;
+    if (options.output) options.output->Feed(key, std::span<const float>(pcm, size_t(count)));
     auto& buffer = heard[key];
     buffer.insert(buffer.end(), pcm, pcm + count);
     const size_t limit = size_t(options.keepHeardSeconds * kSampleRate);
@@ -156,8 +159,9 @@ class NetworkVoiceChannelSession final
       if (p.key == key) {
         if (p.localMute != mute) {
           p.localMute = mute;
-          // What was heard before the mute is not reported after it.
+          // What was heard before the mute is neither reported nor played after it.
           _state->meters.erase(key);
+          if (mute) EndOutput(key);
           participantUpdated.Invoke(key, "LocalMute");
         }
         return true;
@@ -178,6 +182,10 @@ class NetworkVoiceChannelSession final
   void Report(double seconds);
 
  private:
+  // What the output still holds of the participant is not played.
+  void EndOutput(const std::string& key) {
+    if (_state->options.output) _state->options.output->End(key);
+  }
   void Add(const std::string& key, const std::string& name, bool self) {
     if (Find(key)) return;
     VoiceParticipant p{key, name, name, self, false, 0, false, true};
@@ -392,6 +400,7 @@ void NetworkVoiceChannelSession::RemoveAll() {
     const std::string key = it->key;
     participantRemoving.Invoke(key);
     std::erase_if(_participants, [&](auto& p) { return p.key == key; });
+    EndOutput(key);
   }
 }
 
@@ -438,6 +447,7 @@ void NetworkVoiceChannelSession::Handle(const std::string& op, const Json& m) {
     if (key == _self.uri() || !Find(key)) return;
     participantRemoving.Invoke(key);
     std::erase_if(_participants, [&](auto& p) { return p.key == key; });
+    EndOutput(key);
   } else if (op == "text") {
     if (_connection != VoiceConnectionState::Connected) return;
     messageAdded.Invoke(VoiceTextMessage{Text(m, "from"), Text(m, "text"), Text(m, "lang"),
@@ -614,6 +624,7 @@ std::shared_ptr<NetworkVoiceClient> InstallNetworkVoiceClient(const std::string&
   while (!options.baseUrl.empty() && options.baseUrl.back() == '/') options.baseUrl.pop_back();
   options.sockets = Locator::Find<IWebSocketFactory>();
   options.microphone = Locator::Find<Microphone>();
+  if (auto audio = Locator::Find<AudioSystem>()) options.output = audio->voiceOutput();
   auto client = std::make_shared<NetworkVoiceClient>(std::move(options));
   if (engine::Engine::HasCurrent()) {
     std::weak_ptr<NetworkVoiceClient> weak = client;

@@ -13,14 +13,16 @@ namespace services {
 
 class IWebSocketFactory;
 class Microphone;
+class VoiceOutput;
 
 // The voice client against the local server's voice service: one web socket per login
 // session at the service's address, channels joined on it, the microphone's sound encoded
 // with Opus in 20 ms frames and sent to the transmitting channel while the input is not
 // muted, and the others' frames decoded into what this listener hears (nothing of a
-// participant muted locally), from which each participant's speech and audio energy are
-// reported. Socket callbacks are handed to the engine's main thread; Update (installed as
-// a frame hook by InstallNetworkVoiceClient) moves the audio.
+// participant muted locally): each participant's sound is fed to the audio output as a
+// stream of its own, and its speech and audio energy are reported. Socket callbacks are
+// handed to the engine's main thread; Update (installed as a frame hook by
+// InstallNetworkVoiceClient) moves the audio.
 class NetworkVoiceClient final : public VoiceClient {
  public:
   struct Options {
@@ -30,6 +32,9 @@ class NetworkVoiceClient final : public VoiceClient {
     std::shared_ptr<IWebSocketFactory> sockets;
     std::shared_ptr<Microphone> microphone;
     std::string microphoneDevice;  // empty: the microphone's first device
+    // Where the participants are heard, one stream by participant key; none: they are
+    // only measured.
+    std::shared_ptr<VoiceOutput> output;
     // A participant is speaking while the RMS level of what is heard of it is above this.
     double speechThreshold = 0.01;
     // At most this many seconds of each participant's heard sound are kept.
@@ -68,9 +73,9 @@ class NetworkVoiceClient final : public VoiceClient {
   std::shared_ptr<State> _state;
 };
 
-// Makes the network client for the back end at `baseUrl` with the Locator's web sockets
-// and microphone, runs its Update from the current engine's frame loop and registers it
-// as the VoiceClient.
+// Makes the network client for the back end at `baseUrl` with the Locator's web sockets,
+// microphone and audio system's voice output, runs its Update from the current engine's
+// frame loop and registers it as the VoiceClient.
 std::shared_ptr<NetworkVoiceClient> InstallNetworkVoiceClient(const std::string& baseUrl);
 
 }  // namespace services
