@@ -138,12 +138,27 @@ TEST_F(LeaguesServerTest, BoardsRankUsersWithPointsPerLeagueAndTellTheMonthsEnd)
         << id;
 }
 
-TEST_F(LeaguesServerTest, TheCanPlayCheckFollowsWhetherLeaguesAreOpen) {
+TEST_F(LeaguesServerTest, TheCanPlayCheckAndTheLeagueSearchFollowWhetherLeaguesAreOpen) {
   BcClient c = NewUser("anon-canplay");
   const char* kCheck = "root/events/leaderboards/leaderboard_checkCanPlayLeagues";
   EXPECT_EQ(Response(c.RunScript(kCheck))["canPlay"], true);
   c.RunScript("root/testing/leagues_setOpen", {{"open", false}});
   EXPECT_EQ(Response(c.RunScript(kCheck))["canPlay"], false);
+  // Closed: the search is refused whatever the phone was told, and no energy is taken.
+  EXPECT_EQ(Spend(c.profile_id), devserver::cloud::kLeaguesClosed);
+  EXPECT_EQ(Energy(c)["currentEnergy"], 5);
+  // Closing just after a check: that check said open, the search is still refused.
+  c.RunScript("root/testing/leagues_setOpen", {{"open", false}, {"checksStillOpen", 1}});
+  EXPECT_EQ(Response(c.RunScript(kCheck))["canPlay"], true);
+  EXPECT_EQ(Spend(c.profile_id), devserver::cloud::kLeaguesClosed);
+  EXPECT_EQ(Response(c.RunScript(kCheck))["canPlay"], false);
+  // Closed without energy: the closure is the reason given.
+  c.RunScript("root/testing/leagues_setEnergy", {{"energy", 0}});
+  EXPECT_EQ(Spend(c.profile_id), devserver::cloud::kLeaguesClosed);
+  c.RunScript("root/testing/leagues_setOpen", {{"open", true}});
+  EXPECT_EQ(Spend(c.profile_id), devserver::cloud::kNoEnergy);
+  c.RunScript("root/testing/leagues_setEnergy", {{"energy", 1}});
+  EXPECT_EQ(Spend(c.profile_id), 0);
 }
 
 TEST_F(LeaguesServerTest, AnotherUsersProfileLeavesOutWhatOnlyItsOwnerMaySee) {

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "backend_client.h"
+#include "cloud/backend.h"
 #include "cloud/failure.h"
+#include "cloud/leagues.h"
 #include "room/ws_client.h"
 #include "room_support.h"
 #include "server/dev_server.h"
@@ -213,6 +215,17 @@ TEST_F(LobbyTest, FindOrCreateJoinsAMatchingLobbyAndEveryMemberHearsOfIt) {
   ASSERT_EQ(FindOrCreate(c, "playNow", "isFirstGame").value("status", 0), 200);
   EXPECT_NE(Next(c, "MEMBER_JOIN").value("lobbyId", ""), id);
   EXPECT_EQ(Lobbies(), 2u);
+}
+
+TEST_F(LobbyTest, ALeagueSearchIsRefusedWhileLeaguesAreClosed) {
+  User& u = NewUser("Lina");
+  server().Call([&] { server().backend().leagues().set_open(false); });
+  EXPECT_EQ(ReasonOf(FindOrCreate(u, "leagues")), cloud::kLeaguesClosed);
+  EXPECT_EQ(ReasonOf(Lobby(u, "CREATE_LOBBY", {{"lobbyType", "leagues"}})), cloud::kLeaguesClosed);
+  EXPECT_EQ(Lobbies(), 0u);
+  server().Call([&] { server().backend().leagues().set_open(true); });
+  ASSERT_EQ(FindOrCreate(u, "leagues").value("status", 0), 200);
+  EXPECT_EQ(Lobbies(), 1u);
 }
 
 TEST_F(LobbyTest, AMemberIsItsRealTimeConnection) {

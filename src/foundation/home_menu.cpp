@@ -16,8 +16,10 @@
 #include "foundation/menus_ref_cache.h"
 #include "foundation/ui_notif_num.h"
 #include "match/rooms_menus.h"
+#include "progression/claim_effects/claim_effect_player.h"
 #include "progression/leaderboards/leaderboards_menu.h"
 #include "social/profile/ui_badges.h"
+#include "social/profile/ui_level_exp_bar.h"
 #include "social/profile/ui_profile_holder.h"
 #include "store/store_menu.h"
 #include "ui/controls.h"
@@ -32,11 +34,6 @@ engine::Ref<StaticLayerMenu>& CurrentLayer() {
 
 void Report(MainMenuBtnType type) {
   LocalUserLoader::OnMainMenuBtnClicked.Invoke(type);
-}
-
-void SetButtonLabel(const engine::Ref<ui::Button>& button, const std::string& text) {
-  if (!button) return;
-  if (auto* label = button->GetComponentInChildren<ui::Label>(true)) label->SetText(text);
 }
 
 }  // namespace
@@ -182,6 +179,12 @@ void StaticLayerMenu::Awake() {
       this, [this] { UpdateWalletData(); }, "UpdateWalletData");
   mainMenuButtonsMap.clear();
   for (auto& toggle : MainMenuToggles) mainMenuButtonsMap.emplace(toggle.ToggleType, &toggle);
+  if (auto* jar = coinsJar.get())
+    jar->OnItemLanded.AddListener(
+        this, [this] { ShowOwned(Currency::coins); }, "ShowOwnedCoins");
+  if (auto* jar = gemsJar.get())
+    jar->OnItemLanded.AddListener(
+        this, [this] { ShowOwned(Currency::gems); }, "ShowOwnedGems");
 }
 
 void StaticLayerMenu::OnDestroy() {
@@ -189,6 +192,8 @@ void StaticLayerMenu::OnDestroy() {
   LocalUserLoader::OnUserUpdated.RemoveListenersOf(this);
   LocalUserLoader::OnStatsUpdated.RemoveListenersOf(this);
   LocalUserLoader::OnWalletUpdated.RemoveListenersOf(this);
+  if (auto* jar = coinsJar.get()) jar->OnItemLanded.RemoveListenersOf(this);
+  if (auto* jar = gemsJar.get()) jar->OnItemLanded.RemoveListenersOf(this);
   if (CurrentLayer().get() == this) CurrentLayer() = {};
 }
 
@@ -235,14 +240,22 @@ void StaticLayerMenu::UpdateAvatarInfo() {
   if (cmp_profileHolder && LocalUserLoader::User)
     cmp_profileHolder->UpdateUser(LocalUserLoader::User, true, 0);
   if (cmp_badges && LocalUserLoader::User) cmp_badges->UpdateData(LocalUserLoader::User);
+  if (levelExpBar && LocalUserLoader::User) levelExpBar->UpdateData(LocalUserLoader::User);
 }
 
 void StaticLayerMenu::UpdateWalletData() {
+  // A counter that claimed icons are flying to shows its balance as they land.
+  if (!coinsJar || !coinsJar->IsOpen()) ShowOwned(Currency::coins);
+  if (!gemsJar || !gemsJar->IsOpen()) ShowOwned(Currency::gems);
+}
+
+void StaticLayerMenu::ShowOwned(Currency currency) {
   const auto& user = LocalUserLoader::User;
-  if (!user || !user->Wallet) return;
-  auto whole = [](double v) { return std::to_string(static_cast<int64_t>(std::trunc(v))); };
-  SetButtonLabel(b_coins, whole(user->Wallet->GetOwnedMoneyOfCurrency(Currency::coins)));
-  SetButtonLabel(b_gems, whole(user->Wallet->GetOwnedMoneyOfCurrency(Currency::gems)));
+  const engine::Ref<ui::Button>& counter = currency == Currency::coins ? b_coins : b_gems;
+  if (!user || !user->Wallet || !counter) return;
+  const double owned = user->Wallet->GetOwnedMoneyOfCurrency(currency);
+  SetTextWithCounterEffect(counter->GetComponentInChildren<ui::Label>(true),
+                           std::to_string(static_cast<int64_t>(std::trunc(owned))));
 }
 
 void StaticLayerMenu::UpdateNotifNum(int32_t friendsUpdates, int32_t inboxUpdates,

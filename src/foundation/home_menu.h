@@ -15,6 +15,8 @@ namespace Leaderboards {
 enum class LeaderboardCategory : int32_t;
 }
 
+class ClaimJar;
+class UI_LevelExpBar;
 class UI_NotifNum;
 class UI_ProfileHolder;
 class UI_Badges;
@@ -91,8 +93,14 @@ class StaticLayerMenu : public Menu {
   engine::Ref<UI_ProfileHolder> cmp_profileHolder;
   // The local user's active badges, next to the profile.
   engine::Ref<UI_Badges> cmp_badges;
+  // The local user's level and experience bar.
+  engine::Ref<UI_LevelExpBar> levelExpBar;
   engine::Ref<ui::Button> b_coins;
   engine::Ref<ui::Button> b_gems;
+  // The jars of the coins and gems counters: while claimed icons fly to a counter it keeps
+  // its new balance back and counts up to it as they land.
+  engine::Ref<ClaimJar> coinsJar;
+  engine::Ref<ClaimJar> gemsJar;
   engine::Ref<ui::Button> b_leaderboards;
   engine::Ref<ui::Button> b_profile;
   engine::Ref<ui::Button> b_friends;
@@ -147,6 +155,8 @@ class StaticLayerMenu : public Menu {
   float LastStoreScroll() const { return _lastStoreScroll; }
 
  private:
+  // Shows the wallet's balance of `currency` on its counter, counting to it.
+  void ShowOwned(Currency currency);
   std::vector<engine::ListenerToken> _tokens;
   int32_t _lastStoreTab = -1;
   float _lastStoreScroll = 0;

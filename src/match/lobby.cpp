@@ -278,11 +278,17 @@ void MatchmakingLobby::Req_FindOrCreateLobby() {
     MatchShell::OnScreenDebugLog("Success | " + answer);
   };
   const ::GameType type = InstanceData->GameType;
-  auto onFailure = [type](int status, int reasonCode, const std::string& error) {
+  const MatchmakingLobby* self = this;  // compared, never followed
+  auto onFailure = [type, self](int status, int reasonCode, const std::string& error) {
     MatchShell::OnScreenDebugLog(FailureText(status, reasonCode, error), true);
-    if (auto* manager = ChallengeManager::Instance()) manager->CleanUpChallnenge();
     MatchShell::UpdateVsScreen(VsTransitions::ReadyToClose);
-    if (auto* logic = Gameplay::LobbyLogic::Instance()) logic->RoomCreationPending = false;
+    if (auto* logic = Gameplay::LobbyLogic::Instance()) {
+      logic->RoomCreationPending = false;
+      // A refused search leaves no lobby behind, unless a newer search has replaced it.
+      if (logic->LobbyInstance.get() == self) logic->CleanLobby();
+    } else if (auto* manager = ChallengeManager::Instance()) {
+      manager->CleanUpChallnenge();
+    }
     if (reasonCode == BrainCloud::ReasonCodes::kAppDisabled ||
         reasonCode == BrainCloud::ReasonCodes::kUnderMaintenance) {
       if (auto* cm = ConnectionManager::Instance()) cm->RedirectToMaintenanceScene();

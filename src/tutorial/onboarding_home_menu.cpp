@@ -6,9 +6,11 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "foundation/home_menu.h"
+#include "foundation/popups_manager.h"
 #include "foundation/priority_menus_displayer.h"
 #include "match/lobby.h"
 #include "match/lobby_logic.h"
+#include "progression/leagues/leagues_manager.h"
 #include "tutorial/helper_dialogue_menu.h"
 #include "tutorial/onboarding_listners.h"
 #include "tutorial/tutorial_manager.h"
@@ -208,6 +210,15 @@ void OnboardingPlayNow::OnClickSkip() {
 
 void OnboardingPlayNow::OnClickPlayLeagues() {
   if (auto* events = Events()) events->OnMMOnboardingPlayLeaguesClicked.Invoke();
+  // The leagues manager asks the server whether leagues are open first.
+  if (auto* leagues = Leagues::LeaguesManager::Instance()) {
+    leagues->RequestPlayGame([](const CustomDelegates::ErrorResult& error) {
+      if (!error) return;
+      if (auto* popups = PopupsManager::Instance()) popups->ShowError(error);
+    });
+    Close();
+    return;
+  }
   auto* logic = Gameplay::LobbyLogic::Instance();
   if (!logic) {
     engine::Debug::LogWarning("No lobby logic to start the onboarding's leagues game");

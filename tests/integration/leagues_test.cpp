@@ -24,6 +24,7 @@
 #include "engine/time.h"
 #include "foundation/error_popup.h"
 #include "foundation/home_menu.h"
+#include "foundation/popups_manager.h"
 #include "foundation/ui_popup.h"
 #include "integration/program_run_fixture.h"
 #include "match/lobby_logic.h"
@@ -79,6 +80,24 @@ class LeaguesRunTest : public ProgramRunTest {
         script, args, [&](const std::string&) { done = true; },
         [&](int, int, const std::string&) { done = true; });
     ASSERT_TRUE(PumpUntil([&] { return done; }));
+  }
+
+  // The energy balance the server holds for the signed-in user; -1 when it cannot be read.
+  int64_t ServerEnergy() {
+    int64_t energy = -1;
+    bool done = false;
+    BrainCloud::BCConfig::AppClient()->scripts().Run(
+        "root/events/leagues/leagues_loadEnergy", Json::object(),
+        [&](const std::string& answer) {
+          const Json parsed = Json::parse(answer, nullptr, false);
+          const Json::json_pointer at("/data/response/energy/currentEnergy");
+          if (parsed.contains(at) && parsed[at].is_number_integer())
+            energy = parsed[at].get<int64_t>();
+          done = true;
+        },
+        [&](int, int, const std::string&) { done = true; });
+    EXPECT_TRUE(PumpUntil([&] { return done; }));
+    return energy;
   }
 
   void OpenLeaguesFromHome() {
@@ -158,8 +177,34 @@ TEST_F(LeaguesRunTest, ALeagueMatchFromTheLeaguesScreenRaisesTheServersRankPoint
   // The counter counts up to the balance.
   EXPECT_TRUE(PumpUntil([&] { return Text(menu->enegry->l_currentEnergy) == "4"; }, 30))
       << Text(menu->enegry->l_currentEnergy);
-  // After the first league match a bronze player is offered the onboarding gift.
-  EXPECT_TRUE(menu->goClaimGift->activeSelf());
+  // After the first league match a bronze player is offered the onboarding gift. Its coins
+  // fly to the top layer's counter, which counts up to the new balance as they land.
+  ASSERT_TRUE(menu->goClaimGift->activeSelf());
+  auto* layer = StaticLayerMenu::Current();
+  ASSERT_TRUE(layer);
+  auto coinsShown = [&] {
+    auto* label = layer->b_coins->GetComponentInChildren<ui::Label>(true);
+    return label ? label->text : std::string("?");
+  };
+  const int64_t coins =
+      int64_t(LocalUserLoader::User->Wallet->GetOwnedMoneyOfCurrency(Currency::coins));
+  ASSERT_TRUE(PumpUntil([&] { return coinsShown() == std::to_string(coins); }, 30));
+  TapOn(menu->b_claimGift.get());
+  UIPopup* congrats = nullptr;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        auto* data = PopupsManager::Instance()->DataOf(PopupType::SmallCongrats);
+        congrats = data ? data->_popup.get() : nullptr;
+        return congrats && congrats->IsOpen;
+      },
+      30));
+  TapOn(congrats->b_confirm.get());
+  ASSERT_TRUE(PumpUntil([&] { return menu->giftClaimEffectPlayer->effectsStarted == 1; }, 30));
+  EXPECT_TRUE(layer->coinsJar->IsOpen());
+  EXPECT_EQ(coinsShown(), std::to_string(coins)) << "held while the icons fly";
+  EXPECT_TRUE(PumpUntil([&] { return coinsShown() == std::to_string(coins + 300); }, 30))
+      << coinsShown();
+  EXPECT_FALSE(menu->goClaimGift->activeSelf());
 
   // The rank rewards: a row per rank with its points range, centred on the user's rank.
   TapOn(menu->b_rankRewards.get());
@@ -356,6 +401,19 @@ TEST_F(LeaguesRunTest, APlayRefusedByTheServerStartsNoMatch) {
   EXPECT_FALSE(Gameplay::LobbyLogic::Instance()->LobbyInstance);
   TapOn(closed->b_confirm ? closed->b_confirm.get() : closed->b_cancel.get());
   ASSERT_TRUE(PumpUntil([&] { return !closed->IsOpen; }, 30));
+
+  // Closed just after the phone's check said open: the server refuses the league search
+  // itself, takes no energy and no match starts.
+  Testing("root/testing/leagues_setOpen", Json{{"open", false}, {"checksStillOpen", 1}});
+  TapOn(menu->b_startGame.get());
+  UIPopup* refused = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (refused = shown("ERR_40486")) != nullptr; }, 30));
+  EXPECT_FALSE(Gameplay::LobbyLogic::Instance()->LobbyInstance);
+  EXPECT_EQ(ServerEnergy(), 5);
+  TapOn(refused->b_confirm ? refused->b_confirm.get() : refused->b_cancel.get());
+  ASSERT_TRUE(PumpUntil([&] { return !refused->IsOpen; }, 30));
+  Frames(30);
+  EXPECT_EQ(ActiveScene(), "MenuScene");
 
   // Open again but without energy: the server refuses the league search, whatever the
   // phone shows.

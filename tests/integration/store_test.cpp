@@ -180,7 +180,8 @@ TEST_F(StoreRunTest, TheBuyFlowPaysOnceShowsTheServersWalletAndLeadsToTheCurrenc
   ASSERT_TRUE(PumpUntil([&] { return Balance(Currency::gems) == 5; }));
   DismissBoughtMessage();
   EXPECT_DOUBLE_EQ(Balance(Currency::coins), 1350 + 5000);
-  EXPECT_EQ(CoinsShown(), "6350");
+  // The counter counts up to the balance.
+  EXPECT_TRUE(PumpUntil([&] { return CoinsShown() == "6350"; }, 30)) << CoinsShown();
   ReloadUser();
   EXPECT_DOUBLE_EQ(Balance(Currency::coins), 6350);
   EXPECT_DOUBLE_EQ(Balance(Currency::gems), 5);

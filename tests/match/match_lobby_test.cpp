@@ -176,6 +176,7 @@ TEST_F(MatchLobbyTest, AFailedRequestEndsTheSearchAndMaintenanceLeadsToItsScene)
     Frames(2);
     EXPECT_FALSE(manager().IsPlayerInsideChallenge());
     EXPECT_FALSE(lobbyLogic().RoomCreationPending);
+    EXPECT_FALSE(lobbyLogic().LobbyInstance) << "no lobby is left behind";
     EXPECT_TRUE(ShellCalled("vs ReadyToClose"));
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, c.scene);
   }

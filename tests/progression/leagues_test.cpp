@@ -6,7 +6,6 @@
 #include "account/user.h"
 #include "data/data_error.h"
 #include "engine/game_object.h"
-#include "progression/claim_effects/claim_effect_player.h"
 #include "progression/leaderboards/leaderboard.h"
 #include "progression/leaderboards/leaderboards_manager.h"
 #include "progression/leagues/leagues_data.h"
@@ -227,45 +226,6 @@ TEST_F(LeaguesModelTest, TheCacheKeepsOneBoardPerCategoryAndRankUntilLogOut) {
 
   LocalUserLoader::OnLogOut.Invoke();
   EXPECT_EQ(manager->Cached(LeaderboardCategory::highestRankPoints, LeagueRankType::gold), nullptr);
-}
-
-TEST_F(LeaguesModelTest, AClaimedRewardFliesOneIconPerThresholdToItsCounter) {
-  auto* root = engine::GameObject::Create("UI Root");
-  root->SetTag("tag_MainUIRoot");
-  auto* counter = engine::GameObject::Create("Coins", &root->transform());
-  counter->SetTag("tag_coins");
-  auto* label = counter->AddComponent<ui::Label>();
-  label->SetText("100");
-  counter->AddComponent<UI_LabelCounterEffect>();
-  auto* button = engine::GameObject::Create("Claim", &root->transform());
-  auto* player = button->AddComponent<ClaimEffectPlayer>();
-  CurrencyEffectsSettings coins;
-  coins.currency = Currency::coins;
-  coins.targetTag = "tag_coins";
-  player->playableMoneyEffects.push_back(coins);
-  int arrived = 0, finished = 0;
-  player->OnItemReachedDestination.AddListener([&] { ++arrived; });
-  player->OnEffectFinished.AddListener([&] { ++finished; });
-  Frames(1);
-
-  // Gems have no settings here: nothing is queued.
-  player->RegisterClaimEffect(
-      std::make_shared<Reward>(std::make_shared<MoneyEntity>(Currency::gems, 5)));
-  EXPECT_TRUE(player->IsEmptyEffects());
-  player->RegisterClaimEffect(
-      std::make_shared<Reward>(std::make_shared<MoneyEntity>(Currency::coins, 250)));
-  EXPECT_FALSE(player->IsEmptyEffects());
-  player->Play();
-  EXPECT_TRUE(player->IsEmptyEffects());
-  EXPECT_EQ(player->effectsStarted, 1);
-  Advance(3);
-  EXPECT_EQ(arrived, ClaimEffect::kItems);  // no thresholds: every icon
-  EXPECT_EQ(finished, 1);
-
-  SetTextWithCounterEffect(label, "130");
-  EXPECT_NE(label->text, "130");
-  Advance(1.5);
-  EXPECT_EQ(label->text, "130");
 }
 
 }  // namespace

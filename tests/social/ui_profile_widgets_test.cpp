@@ -6,10 +6,15 @@
 #include "account/equips.h"
 #include "account/local_user_loader.h"
 #include "account/misc_data.h"
+#include "account/statistics.h"
 #include "account/user.h"
 #include "engine/game_object.h"
 #include "foundation/arabic_fixer.h"
+#include "foundation/assets_downloader.h"
+#include "progression/claim_effects/claim_effect_player.h"
+#include "progression/experience/experience_manager.h"
 #include "services/localization_term.h"
+#include "services/locator.h"
 #include "social/photos/album_photo.h"
 #include "social/photos/profile_photos_set.h"
 #include "social/profile/profile.h"
@@ -18,11 +23,13 @@
 #include "social/profile/ui_badges.h"
 #include "social/profile/ui_display_name_effect.h"
 #include "social/profile/ui_frame.h"
+#include "social/profile/ui_level_exp_bar.h"
 #include "social/profile/ui_profile_holder.h"
 #include "social/profile/ui_prog_bar_with_value.h"
 #include "social/profile/ui_texture_display_resizer.h"
 #include "social/profile/ui_user_status.h"
 #include "support/engine_fixture.h"
+#include "support/fake_content_store.h"
 #include "ui/controls.h"
 #include "ui/layout.h"
 #include "ui/widget.h"
@@ -290,6 +297,109 @@ TEST_F(ProfileWidgetsTest, HolderShowsNameLevelPresenceAndBadge) {
   EXPECT_EQ(holder->l_playerName->text, "...");
   EXPECT_EQ(holder->l_expLevel->text, "0");
   EXPECT_EQ(avatar->s_avatar->spriteName, "None");
+}
+
+// A bar with its figures, as the profile holders and the level bar hold it.
+UI_ProgBarWithValue* ExpBar(engine::Transform& parent) {
+  auto* object = engine::GameObject::Create("ExpBar", &parent);
+  auto* bar = object->AddComponent<UI_ProgBarWithValue>();
+  bar->pb_bar = object->AddComponent<ui::ProgressBar>();
+  bar->l_currentValue =
+      engine::GameObject::Create("Current", &object->transform())->AddComponent<ui::Label>();
+  bar->l_maxValue =
+      engine::GameObject::Create("Max", &object->transform())->AddComponent<ui::Label>();
+  return bar;
+}
+
+// Level 2 needs 13 points and level 3 needs 24: at 18 the bar is 5/11 of the way.
+TEST_F(ProfileWidgetsTest, ExperienceBarsShowThePartOfTheLevelDoneAndResetToLevelOne) {
+  ASSERT_EQ(ExperienceManager::ExpNeededForLevel(1), 6);
+  ASSERT_EQ(ExperienceManager::ExpNeededForLevel(2), 13);
+  ASSERT_EQ(ExperienceManager::ExpNeededForLevel(3), 24);
+  UI_LevelExpBar* levelBar = nullptr;
+  Build([&] {
+    holder->cmp_progBar = ExpBar(root->transform());
+    auto* object = engine::GameObject::Create("LevelExpBar");
+    levelBar = object->AddComponent<UI_LevelExpBar>();
+    levelBar->l_level =
+        engine::GameObject::Create("Level", &object->transform())->AddComponent<ui::Label>();
+    levelBar->l_level->SetText("0");
+    levelBar->l_level->gameObject().AddComponent<UI_LabelCounterEffect>();
+    engine::GameObject::Create("Shadow", &levelBar->l_level->transform())
+        ->AddComponent<ui::Label>();
+    levelBar->expPointsBar = ExpBar(object->transform());
+  });
+  auto user = UserWith(2);
+  user->Level = 2;
+  user->Stats->ExpPoints = 18;
+
+  holder->UpdateUser(user, true, 0);
+  UI_ProgBarWithValue* bar = holder->cmp_progBar.get();
+  EXPECT_EQ(bar->l_currentValue->text, "18");
+  EXPECT_EQ(bar->l_maxValue->text, "/24");
+  EXPECT_FLOAT_EQ(bar->pb_bar->value(), 5.0f / 11.0f);
+
+  // The level bar counts its level up on the clock and shows the same figures.
+  levelBar->UpdateData(user);
+  EXPECT_FLOAT_EQ(levelBar->expPointsBar->pb_bar->value(), 5.0f / 11.0f);
+  EXPECT_EQ(levelBar->expPointsBar->l_maxValue->text, "/24");
+  EXPECT_NE(levelBar->l_level->text, "2");
+  Advance(1.5);
+  EXPECT_EQ(levelBar->l_level->text, "2");
+  EXPECT_EQ(
+      levelBar->l_level->transform().GetChild(0)->gameObject().GetComponent<ui::Label>()->text,
+      "2");
+
+  // Below the level's start (a stale figure) the bar is empty, never negative.
+  user->Stats->ExpPoints = 5;
+  holder->UpdateUser(user, true, 0);
+  EXPECT_FLOAT_EQ(bar->pb_bar->value(), 0);
+
+  holder->ResetProfile("");
+  EXPECT_FLOAT_EQ(bar->pb_bar->value(), 0);
+  EXPECT_EQ(bar->l_currentValue->text, "0");
+  EXPECT_EQ(bar->l_maxValue->text, "/6");
+  EXPECT_EQ(holder->l_expLevel->text, "0");
+}
+
+// The loaded badge comes from the content by its name once loaded; a user without a badge
+// hides it, and a load that ends after another user was shown changes nothing.
+TEST_F(ProfileWidgetsTest, TheLoadedBadgeShowsTheContentsSpriteOnceLoaded) {
+  auto store = std::make_shared<testing_support::FakeContentStore>();
+  services::Locator::Set<services::IContentStore>(store);
+  for (const char* name : {"badge_04", "badge_07"}) {
+    services::ContentEntry entry;
+    entry.key = name;
+    services::ContentAsset asset;
+    asset.data = std::make_shared<const std::string>(
+        std::string(R"({"atlas": "badges", "sprite": ")") + name + "\"}");
+    store->AddEntry(entry, asset);
+  }
+  Build([&] {
+    engine::GameObject::Create("Downloader")->AddComponent<AssetsLoading::AssetsDownloader>();
+    holder->sr_badge =
+        engine::GameObject::Create("LoadedBadge", &root->transform())->AddComponent<ui::Sprite>();
+  });
+  auto user = UserWith(2);
+  user->Equips->BadgeIndex = 4;
+  holder->UpdateUser(user, true, 0);
+  EXPECT_TRUE(holder->sr_badge->gameObject().activeSelf());
+  Advance(0.3);
+  EXPECT_EQ(holder->sr_badge->atlas, "badges");
+  EXPECT_EQ(holder->sr_badge->spriteName, "badge_04");
+
+  user->Equips->BadgeIndex = -1;
+  holder->UpdateUser(user, true, 0);
+  EXPECT_FALSE(holder->sr_badge->gameObject().activeSelf());
+
+  // Badge 7 asked for, then another user without one before it loaded.
+  auto other = UserWith(3);
+  other->Equips->BadgeIndex = 7;
+  holder->UpdateUser(other, true, 0);
+  other->Equips->BadgeIndex = 4;
+  holder->UpdateUser(other, true, 0);
+  Advance(0.3);
+  EXPECT_EQ(holder->sr_badge->spriteName, "badge_04");
 }
 
 // A row of three badge sprites in a grid; the user has two of them active and one the row

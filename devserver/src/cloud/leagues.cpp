@@ -142,7 +142,15 @@ Json Leagues::EnergyRecord(const std::string& profile) {
                 {"rechargeAmount", recharge_amount_}}}};
 }
 
+bool Leagues::CanPlay() {
+  if (open_) return true;
+  if (checks_still_open_ <= 0) return false;
+  --checks_still_open_;
+  return true;
+}
+
 void Leagues::SpendEnergy(const std::string& profile) {
+  if (!open_) throw Failure(400, kLeaguesClosed, "league matches are closed");
   const Json record = EnergyRecord(profile);
   if (record["currentEnergy"].get<int64_t>() < 1)
     throw Failure(400, kNoEnergy, "no energy left for a league match");

@@ -29,14 +29,23 @@ class Leagues {
   explicit Leagues(Backend& backend);
 
   bool open() const { return open_; }
-  void set_open(bool open) { open_ = open; }
+  void set_open(bool open) {
+    open_ = open;
+    checks_still_open_ = 0;
+  }
+  // The can-play check's answer. Testing: after set_checks_still_open(n) the next n checks
+  // answer open although league matches are closed, as when the leagues close between a
+  // phone's check and its league search.
+  bool CanPlay();
+  void set_checks_still_open(int64_t checks) { checks_still_open_ = checks; }
   // Testing: every board request fails (a back end in trouble).
   void set_fail_boards(bool fail) { fail_boards_ = fail; }
 
   // The user's energy record after regeneration, as the phone reads it: {"currentEnergy",
   // "lastCreditDate", "rechargeCursor", "lastRechargeDate", "settings"}.
   Json EnergyRecord(const std::string& profile);
-  // Takes one point for a league match, or throws the kNoEnergy failure.
+  // Starts a league match for the user: refused with kLeaguesClosed while league matches
+  // are closed (nothing is taken then), otherwise takes one point or refuses with kNoEnergy.
   void SpendEnergy(const std::string& profile);
   // Buys a recharge: {"energy": record, "paid": {"currency", "balance"}}; kInsufficientFunds
   // when the price cannot be paid (nothing changes then).
@@ -83,6 +92,7 @@ class Leagues {
   std::string starting_cost_;  // the JSON cost object
   int64_t recharge_amount_ = 5;
   bool open_ = true;
+  int64_t checks_still_open_ = 0;
   bool fail_boards_ = false;
 };
 

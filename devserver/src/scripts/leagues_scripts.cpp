@@ -56,7 +56,7 @@ void RegisterLeaguesScripts(cloud::Backend& b) {
                    [](CallContext& ctx, const Json&) { return ctx.backend.leagues().Top3(); });
   b.RegisterScript("root/events/leaderboards/leaderboard_checkCanPlayLeagues",
                    [](CallContext& ctx, const Json&) {
-                     return Json{{"canPlay", ctx.backend.leagues().open()}};
+                     return Json{{"canPlay", ctx.backend.leagues().CanPlay()}};
                    });
   b.RegisterScript("root/events/user/user_consumeItem", [](CallContext& ctx, const Json& args) {
     const std::string id = cloud::RequireString(args, "itemId");
@@ -85,7 +85,9 @@ void RegisterLeaguesScripts(cloud::Backend& b) {
   });
   if (b.testing()) {
     b.RegisterScript("root/testing/leagues_setOpen", [](CallContext& ctx, const Json& args) {
-      ctx.backend.leagues().set_open(cloud::OptBool(args, "open", true));
+      cloud::Leagues& leagues = ctx.backend.leagues();
+      leagues.set_open(cloud::OptBool(args, "open", true));
+      leagues.set_checks_still_open(cloud::OptIntIn(args, "checksStillOpen", 0, 0, 100));
       return Json{{"open", ctx.backend.leagues().open()}};
     });
     // Rank points as a league match's result pays them, with the promotion check after.

@@ -18,7 +18,9 @@ namespace devserver::scripts {
 //   "root/events/leaderboards/leaderboard_checkCanPlayLeagues" → {"canPlay"}
 //   "root/events/user/user_consumeItem" {"itemId": a good's id} → {"quantity": left};
 //       kNotOwned when the user has none
-// With testing on: "root/testing/leagues_setOpen" {"open"},
+// A league search (the lobby's "leagues" type) is refused with kLeaguesClosed while closed.
+// With testing on: "root/testing/leagues_setOpen" {"open", "checksStillOpen": the number of
+// can-play checks that still answer true while closed, 0 unless given},
 // "root/testing/leagues_addRankPoints" {"points"} (as a league match pays them),
 // "root/testing/leagues_setEnergy" {"energy"} and
 // "root/testing/leagues_failBoards" {"fail"} (every board request fails meanwhile).

@@ -22,6 +22,7 @@
 #include "foundation/ui_download_progress_bar.h"
 #include "foundation/ui_game_logo.h"
 #include "foundation/ui_progress_bar_fill_animator.h"
+#include "progression/claim_effects/claim_effect_player.h"
 #include "social/photos/photos_cache.h"
 #include "social/profile/ui_avatar.h"
 #include "table/ui_base_player.h"
@@ -178,6 +179,7 @@ void BuildInitScene() {
   AddDownloadBar();
   Manager<TutorialManager>("TutorialManager");
   Manager<Social::Photos::PhotosCache>("PhotosCache");
+  Manager<EffectsRef>("EffectsRef");
   InstallAvatars(*Manager<AvatarsLoader>("AvatarsLoader"));
   InstallRewardViews();
   auto* autoLoader = Manager<AssetsLoading::AssetsEventsAutoLoader>("AssetsEventsAutoLoader");

@@ -223,6 +223,7 @@ Menu* AddLeaguesMenu(Transform& uiRoot) {
   GameObject* gift = Object("ClaimGift", t);
   menu->b_claimGift = Button(gift->transform(), "Claim", "CMN_CLAIM");
   menu->goClaimGift = gift;
+  menu->giftClaimEffectPlayer = AddWalletClaimEffectPlayer(*menu->b_claimGift);
   gift->SetActive(false);
   menu->energyRechargePopup = AddEnergyRechargePopup(uiRoot);
   menu->b_rankRewards = Button(t, "RankRewards", "MM_RANK_REWARDS");

@@ -6,6 +6,7 @@
 #include "foundation/arabic_helper.h"
 #include "foundation/home_menu.h"
 #include "foundation/timer.h"
+#include "progression/claim_effects/claim_effect_player.h"
 #include "progression/double_reward_ad_menu.h"
 #include "progression/live_events/wheel_menu.h"
 #include "progression/loot_boxes/loot_boxes_menu.h"
@@ -242,6 +243,7 @@ LiveEvents::UI::WheelMenu* AddWheelMenu(Transform& uiRoot) {
       doubleMenu, [doubleMenu] { doubleMenu->Close(); }, "Close");
   doublePanel->alpha = 0;
   menu->doubleRewardAdMenu = doubleMenu;
+  if (menu->b_spinWheel) menu->effectPlayer = AddWalletClaimEffectPlayer(*menu->b_spinWheel);
 
   GameObject* timerObject = GameObject::Create("NextFreeSpin", &g->transform());
   Term(timerObject->transform(), "Title", "WHEEL_NEXT_FREE");

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "account/account_menus.h"
 #include "account/account_popups.h"
@@ -21,10 +22,13 @@
 #include "match/room_based_lobby.h"
 #include "match/room_tiers_menu.h"
 #include "match/rooms_menus.h"
+#include "progression/claim_effects/claim_effect_player.h"
 #include "progression/live_events/wheel_menu.h"
 #include "progression/loot_boxes/loot_boxes_menu.h"
 #include "social/profile/ui_badges.h"
+#include "social/profile/ui_level_exp_bar.h"
 #include "social/profile/ui_profile_holder.h"
+#include "social/profile/ui_prog_bar_with_value.h"
 #include "store/store_menu.h"
 #include "tutorial/helper_dialogue_menu.h"
 #include "tutorial/onboarding_manager.h"
@@ -426,8 +430,32 @@ void AddStaticLayer(Transform& uiRoot, HomeMenu* home, RoomTiersSelectionMenu* t
     sprite->gameObject().SetActive(false);
     badges->s_Badges.emplace_back(sprite);
   }
+  // The level with its experience bar, under the avatar.
+  GameObject* levelObject = Object("LevelExpBar", s);
+  auto* levelExpBar = levelObject->AddComponent<UI_LevelExpBar>();
+  levelExpBar->l_level = Text(levelObject->transform(), "Level", 7);
+  levelExpBar->l_level->gameObject().AddComponent<UI_LabelCounterEffect>();
+  GameObject* expObject = Object("ExpBar", levelObject->transform());
+  auto* expBar = expObject->AddComponent<UI_ProgBarWithValue>();
+  auto* expProgress = expObject->AddComponent<ui::ProgressBar>();
+  expProgress->foreground =
+      Object("Foreground", expObject->transform())->AddComponent<ui::Sprite>();
+  expBar->pb_bar = expProgress;
+  expBar->goFullFG = Object("FullForeground", expObject->transform());
+  expBar->l_value = Text(expObject->transform(), "Value", 7);
+  levelExpBar->expPointsBar = expBar;
+  // The wallet's counters count up to a new balance; claimed coins and gems fly to them.
   ui::Button* coins = Button(s, "Coins", "");
   ui::Button* gems = Button(s, "Gems", "");
+  auto counter = [](ui::Button* button, const char* tag) {
+    button->GetComponentInChildren<ui::Label>(true)
+        ->gameObject()
+        .AddComponent<UI_LabelCounterEffect>();
+    button->gameObject().SetTag(tag);
+    return button->gameObject().AddComponent<ClaimJar>();
+  };
+  ClaimJar* coinsJar = counter(coins, kCoinsCounterTag);
+  ClaimJar* gemsJar = counter(gems, kGemsCounterTag);
   ui::Button* leaderboards = Button(s, "Leaderboards", "MM_LEADERBOARDS");
   ui::Button* profileButton = Button(s, "Profile", "MM_PROFILE");
   ui::Button* friends = Button(s, "Friends", "MM_FRIENDS");
@@ -470,8 +498,11 @@ void AddStaticLayer(Transform& uiRoot, HomeMenu* home, RoomTiersSelectionMenu* t
   layer->_enableInAwake = true;
   layer->cmp_profileHolder = profile;
   layer->cmp_badges = badges;
+  layer->levelExpBar = levelExpBar;
   layer->b_coins = coins;
   layer->b_gems = gems;
+  layer->coinsJar = coinsJar;
+  layer->gemsJar = gemsJar;
   layer->b_leaderboards = leaderboards;
   layer->b_profile = profileButton;
   layer->b_friends = friends;
@@ -574,6 +605,18 @@ void AddShellScreens(Transform& uiRoot, HomeMenu* home) {
 }
 
 }  // namespace
+
+ClaimEffectPlayer* AddWalletClaimEffectPlayer(engine::Component& source) {
+  auto* effects = source.gameObject().AddComponent<ClaimEffectPlayer>();
+  for (auto [currency, tag] :
+       {std::pair{Currency::coins, kCoinsCounterTag}, std::pair{Currency::gems, kGemsCounterTag}}) {
+    CurrencyEffectsSettings settings;
+    settings.currency = currency;
+    settings.targetTag = tag;
+    effects->playableMoneyEffects.push_back(settings);
+  }
+  return effects;
+}
 
 void InstallRoomBasedLobbies() {
   Gameplay::LobbyLogic::RoomBasedLobbyFactory.Install([](std::shared_ptr<LobbyData> data) {

@@ -6,9 +6,11 @@
 #include <vector>
 
 namespace engine {
+class Component;
 class Transform;
-}
+}  // namespace engine
 class BackButtonManager;
+class ClaimEffectPlayer;
 class SettingsPopup;
 class StoreMenu;
 class QuestsMenu;
@@ -36,6 +38,11 @@ class Toggle;
 
 namespace app::scenes {
 
+// The tags of the top layer's coins and gems counters, where claimed coins and gems fly.
+inline constexpr const char* kCoinsCounterTag = "tag_coinsCounter";
+inline constexpr const char* kGemsCounterTag = "tag_gemsCounter";
+// A claim effect player on `source` whose claimed coins and gems fly to those counters.
+ClaimEffectPlayer* AddWalletClaimEffectPlayer(engine::Component& source);
 // The avatar atlas of the local content, by its catalogue id.
 inline constexpr std::string_view kAvatarsAtlasGuid = "6c1f0e2d3b4a49587a6b5c4d3e2f1a0b";
 // Gives the loader its avatars and atlases, and installs the hooks through which the avatar

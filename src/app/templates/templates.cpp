@@ -10,6 +10,7 @@ void RegisterAll() {
   RegisterPopupTemplates();
   RegisterAvatarTemplates();
   RegisterTEmojiTemplates();
+  RegisterClaimEffectTemplate();
   scenes::RegisterLeaguePromotionTemplates();
 }
 

@@ -48,6 +48,11 @@ void FillRewardTemplates(std::vector<CustomUIDataMaps::VGoodUIData>& goods,
 std::vector<engine::Prefab> TEmojiEffectTemplates();
 void RegisterTEmojiTemplates();
 
+// The claim effect object ("ClaimEffect", EffectsRef's template): kItems icons that fly
+// from a claim to the counter of the claimed reward.
+engine::Prefab ClaimEffectPrefab();
+void RegisterClaimEffectTemplate();
+
 // ---- pieces shared with the scene builders
 // A label whose text is a localisation term (with parameters when `withParams`).
 ui::Label* AddTermLabel(engine::Transform& parent, const std::string& name, int depth,

@@ -1,15 +1,20 @@
 #include "progression/claim_effects/claim_effect_player.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/random.h"
+#include "engine/scene_manager.h"
 #include "foundation/audio_sound_manager.h"
 #include "progression/reward.h"
 #include "progression/stats_entity.h"
 #include "progression/vgood_entity.h"
 #include "store/money_entity.h"
 #include "store/vgood.h"
+#include "ui/animator.h"
 #include "ui/tween.h"
 #include "ui/widget.h"
 
@@ -35,12 +40,8 @@ void CurrencyClaimItem::PlaySfx() {
 
 void ClaimEffect::Awake() {
   if (!claimEffectItems.empty()) return;
-  for (int i = 0; i < kItems; ++i) {
-    auto* icon = engine::GameObject::Create("Item_" + std::to_string(i), &transform());
-    icon->AddComponent<ui::Sprite>()->depth = 50;
-    claimEffectItems.emplace_back(icon->AddComponent<CurrencyClaimItem>());
-    icon->SetActive(false);
-  }
+  for (auto* item : GetComponentsInChildren<CurrencyClaimItem>(true))
+    claimEffectItems.emplace_back(item);
 }
 
 int32_t ClaimEffect::ShownFor(int64_t amount) const {
@@ -61,21 +62,42 @@ void ClaimEffect::Play(engine::Vector3 fromPosition, engine::Vector3 toPosition,
     dto.sprite = gainedReward->Entity->ID;
   for (int32_t i = 0; i < shown; ++i) {
     Invoke("ShowItem_" + std::to_string(i), itemsShowingInterval * float(i),
-           [this, i, fromPosition, toPosition, dto] {
+           [this, i, shown, fromPosition, toPosition, dto] {
              engine::Vector3 start = fromPosition;
              start.x += engine::Random::Range(-srcRandomOffset.x, srcRandomOffset.x);
              start.y += engine::Random::Range(-srcRandomOffset.y, srcRandomOffset.y);
              if (auto* item = claimEffectItems[size_t(i)].get()) item->Play(start, toPosition, dto);
-             Invoke("Reached_" + std::to_string(i), 0.7f, [this] {
+             Invoke("Reached_" + std::to_string(i), 0.7f, [this, i, shown] {
+               if (auto* jar = targetJar.get()) {
+                 jar->PlayPopEffect();
+                 // The jar closes once the last icon is in.
+                 if (i == shown - 1) {
+                   targetJar = {};
+                   jar->Close();
+                 }
+               }
                if (ThisEffectPlayer) ThisEffectPlayer->OnItemReachedDestination.Invoke();
              });
            });
+  }
+  if (auto* jar = targetJar.get()) {
+    jar->Open();
+    if (shown <= 0) {
+      targetJar = {};
+      jar->Close();
+    }
   }
   Invoke("Finished", itemsShowingInterval * float(shown), [this] {
     if (ThisEffectPlayer) ThisEffectPlayer->OnEffectFinished.Invoke();
     // The object goes once its last icon has arrived.
     engine::Object::Destroy(&gameObject(), 0.8f);
   });
+}
+
+void ClaimEffect::OnDestroy() {
+  // A flight cut short still closes its jar, so that the counter shows its value.
+  if (auto* jar = targetJar.get()) jar->Close();
+  targetJar = {};
 }
 
 // ---- ClaimEffectPlayer
@@ -128,19 +150,54 @@ void ClaimEffectPlayer::Play() {
   const auto effects = std::move(_registeredEffects);
   _recentlyClaimedRewards.clear();
   _registeredEffects.clear();
+  auto* effectsRef = EffectsRef::Instance();
   for (size_t i = 0; i < rewards.size() && i < effects.size(); ++i) {
-    engine::GameObject* root = engine::GameObject::FindWithTag("tag_MainUIRoot");
-    if (!root) root = engine::GameObject::FindWithTag("tag_gameUIRoot");
+    engine::GameObject* object = effectsRef ? effectsRef->InstantiateClaimEffectGo() : nullptr;
     engine::GameObject* target = engine::GameObject::FindWithTag(effects[i].targetTag);
-    if (!root || !target || !from) continue;
-    auto* object = engine::GameObject::Create("ClaimEffect", &root->transform());
-    auto* effect = object->AddComponent<ClaimEffect>();
+    auto* effect = object ? object->GetComponent<ClaimEffect>() : nullptr;
+    if (!effect || !target || !from) {
+      if (object) engine::Object::Destroy(object);
+      continue;
+    }
     const engine::Vector3 to =
         object->transform().InverseTransformPoint(target->transform().position());
     const engine::Vector3 start = object->transform().InverseTransformPoint(from->position());
+    effect->targetJar = engine::Ref<ClaimJar>(target->GetComponent<ClaimJar>());
     ++effectsStarted;
     effect->Play(start, to, rewards[i], this);
   }
+}
+
+// ---- EffectsRef
+
+engine::GameObject* EffectsRef::InstantiateClaimEffectGo() const {
+  engine::GameObject* root = engine::GameObject::FindWithTag("tag_MainUIRoot");
+  if (!root) root = engine::GameObject::FindWithTag("tag_gameUIRoot");
+  const engine::Prefab* prefab = engine::Prefabs::Find(pfp_ClaimEffect);
+  if (!root || !prefab) return nullptr;
+  return engine::Instantiate(*prefab, &root->transform());
+}
+
+// ---- ClaimJar
+
+void ClaimJar::SetTrigger(const char* trigger) {
+  if (auto* anim = _anim.get()) anim->SetTrigger(trigger);
+}
+
+void ClaimJar::Open() {
+  ++_flights;
+  SetTrigger("open");
+}
+
+void ClaimJar::Close() {
+  if (_flights > 0) --_flights;
+  SetTrigger("close");
+  if (_flights == 0) OnItemLanded.Invoke();
+}
+
+void ClaimJar::PlayPopEffect() {
+  SetTrigger("pop");
+  OnItemLanded.Invoke();
 }
 
 // ---- UI_LabelCounterEffect
@@ -150,34 +207,57 @@ void UI_LabelCounterEffect::Awake() {
   _currentValue = defaultInitialValue;
 }
 
-void UI_LabelCounterEffect::Play(const std::string& targetValueStr) {
+namespace {
+// The whole text as a 64-bit integer; nothing when it is anything else ("1,000", "", "5x").
+std::optional<int64_t> WholeNumber(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  errno = 0;
   char* end = nullptr;
-  const long long target = std::strtoll(targetValueStr.c_str(), &end, 10);
-  if (!_label || end == targetValueStr.c_str() || *end != '\0') {
-    // Not a number: shown as it is.
-    if (_label) _label->SetText(targetValueStr);
+  const long long value = std::strtoll(text.c_str(), &end, 10);
+  if (errno == ERANGE || end == text.c_str() || *end != '\0') return std::nullopt;
+  return static_cast<int64_t>(value);
+}
+}  // namespace
+
+void UI_LabelCounterEffect::Play(const std::string& targetValueStr) {
+  ui::Label* label = _label.get();
+  if (!label) return;
+  const std::optional<int64_t> target = WholeNumber(targetValueStr);
+  // Not a number, or a label nobody sees: shown as it is, at once.
+  if (!target || !gameObject().activeInHierarchy()) {
+    CancelInvoke("Step");
+    label->SetText(targetValueStr);
+    if (target) _currentValue = _targetValue = *target;
     return;
   }
-  if (!_started && _label) {
-    const long long shown = std::strtoll(_label->text.c_str(), nullptr, 10);
-    _currentValue = shown;
-  }
-  _started = true;
-  _targetValue = target;
-  _countType = _targetValue >= _currentValue ? CountType::up : CountType::down;
-  const int64_t steps =
-      std::max<int64_t>(1, int64_t(totalDurationInSecs * float(stepsNumberPerSec)));
-  _amountPerStep = std::max<int64_t>(1, std::llabs(_targetValue - _currentValue) / steps);
-  _stepWaitTime = 1.0f / float(std::max(1, stepsNumberPerSec));
+  _currentValue = WholeNumber(label->text).value_or(defaultInitialValue);
+  _targetValue = *target;
+  const int64_t difference = _targetValue - _currentValue;
+  _countType = difference <= 0 ? CountType::down : CountType::up;
+  const int32_t perSecond = std::max(1, stepsNumberPerSec);
+  const double steps = std::max(1.0, double(totalDurationInSecs) * double(perSecond));
+  // Away from zero, so that every step moves.
+  const double step = double(difference) / steps;
+  _amountPerStep = static_cast<int64_t>(step > 0 ? std::ceil(step) : std::floor(step));
+  _stepWaitTime = totalDurationInSecs / float(perSecond);
   CancelInvoke("Step");
+  if (difference == 0) {
+    label->SetText(targetValueStr);
+    return;
+  }
   Step();
 }
 
+bool UI_LabelCounterEffect::IsTargetReached() const {
+  return _countType == CountType::up ? _currentValue >= _targetValue
+                                     : _targetValue >= _currentValue;
+}
+
 void UI_LabelCounterEffect::Step() {
-  if (_countType == CountType::up)
-    _currentValue = std::min(_targetValue, _currentValue + _amountPerStep);
-  else
-    _currentValue = std::max(_targetValue, _currentValue - _amountPerStep);
+  // Settles on the target instead of passing it.
+  _currentValue = _countType == CountType::up
+                      ? std::min(_targetValue, _currentValue + _amountPerStep)
+                      : std::max(_targetValue, _currentValue + _amountPerStep);
   if (_label) _label->SetText(std::to_string(_currentValue));
   if (!IsTargetReached()) Invoke("Step", _stepWaitTime, [this] { Step(); });
 }

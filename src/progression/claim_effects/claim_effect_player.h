@@ -10,11 +10,14 @@
 #include "data/vgood_category.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
+#include "foundation/singleton.h"
 
 class Reward;
 namespace ui {
+class Animator;
 class Label;
-}
+class Panel;
+}  // namespace ui
 
 // Where the icons of a claimed reward fly: the scene object with this tag.
 struct PlayableEffectSettings {
@@ -57,7 +60,10 @@ class CurrencyClaimItem : public engine::Component {
   ClaimEffectDTO _effectDTO;
 };
 
-// The effect object of one claimed reward: its icons fly one after another.
+class ClaimJar;
+
+// The effect object of one claimed reward: its icons fly one after another. Its icons are
+// the CurrencyClaimItems among its children (the template "ClaimEffect" has kItems).
 class ClaimEffect : public engine::Component {
  public:
   static constexpr int kItems = 10;
@@ -66,8 +72,12 @@ class ClaimEffect : public engine::Component {
   ClaimEffectDTO defaultEffect;
   std::vector<engine::Ref<CurrencyClaimItem>> claimEffectItems;
   engine::Ref<ClaimEffectPlayer> ThisEffectPlayer;
+  // The jar of the counter the icons fly to, when it has one: opened for the flight,
+  // popped by every icon that arrives, closed when the last has.
+  engine::Ref<ClaimJar> targetJar;
 
   void Awake() override;
+  void OnDestroy() override;
   void Play(engine::Vector3 fromPosition, engine::Vector3 toPosition,
             std::shared_ptr<Reward> gainedReward, ClaimEffectPlayer* effectPlayer);
   // How many icons an amount shows.
@@ -100,6 +110,39 @@ class ClaimEffectPlayer : public engine::Component {
   std::vector<PlayableEffectSettings> _registeredEffects;
 };
 
+// The template of the claim effect objects, instantiated under the main UI root (or, in a
+// match, the game's UI root) for every flight.
+class EffectsRef : public Singleton<EffectsRef> {
+ public:
+  static constexpr const char* kClaimEffectKey = "ClaimEffect";
+  std::string pfp_ClaimEffect = kClaimEffectKey;
+
+  // A new effect object under the object tagged "tag_MainUIRoot", or "tag_gameUIRoot" when
+  // there is none; null without a root or a template.
+  engine::GameObject* InstantiateClaimEffectGo() const;
+};
+
+// A jar on a counter that claimed icons fly to: it opens when a flight starts, pops as
+// each icon arrives and closes when the flight is over. A counter holds its new value back
+// while its jar is open and counts up to it as the icons land (OnItemLanded).
+class ClaimJar : public engine::Component {
+ public:
+  engine::Ref<ui::Animator> _anim;
+  engine::Ref<ui::Panel> canvas;
+  // Raised on every pop and when the last flight closes the jar.
+  engine::Event<> OnItemLanded;
+
+  void Open();
+  void Close();
+  void PlayPopEffect();
+  // A flight to this jar is under way.
+  bool IsOpen() const { return _flights > 0; }
+
+ private:
+  void SetTrigger(const char* trigger);
+  int32_t _flights = 0;
+};
+
 // A label that counts to a new number in `totalDurationInSecs`.
 class UI_LabelCounterEffect : public engine::Component {
  public:
@@ -109,8 +152,12 @@ class UI_LabelCounterEffect : public engine::Component {
   int32_t stepsNumberPerSec = 30;
 
   void Awake() override;
+  // Counts from the number the label shows (`defaultInitialValue` when it shows none) to
+  // the target in steps of (target - current) / (duration x steps per second), rounded
+  // away from zero. A text that is not a whole number, or a label that is not shown, is
+  // set at once.
   void Play(const std::string& targetValueStr);
-  bool IsTargetReached() const { return _currentValue == _targetValue; }
+  bool IsTargetReached() const;
 
  private:
   void Step();
@@ -120,7 +167,6 @@ class UI_LabelCounterEffect : public engine::Component {
   int64_t _amountPerStep = 1;
   float _stepWaitTime = 0;
   CountType _countType = CountType::up;
-  bool _started = false;
 };
 
 // Sets a counter's text, counting to it when the label has a UI_LabelCounterEffect.

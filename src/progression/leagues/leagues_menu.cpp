@@ -283,6 +283,12 @@ void LeaguesMenu::OnClickClaimGift() {
     }
     if (auto* popups = PopupsManager::Instance())
       popups->ShowCongrats(RewardsCongratsType::SmallCongrats, rewards, [self, rewards] {
+        // The icons set off before the grant, so the counters count up as they land.
+        if (self)
+          if (auto* effects = self->giftClaimEffectPlayer.get()) {
+            for (const auto& reward : rewards) effects->RegisterClaimEffect(reward);
+            effects->Play();
+          }
         RewardManager::Reward(rewards, nullptr);
         if (self) self->UpdateUI();
       });

@@ -72,6 +72,8 @@ class LeaguesMenu : public Menu {
   engine::Ref<ui::Sprite> s_toRankSmall;
   engine::Ref<ui::ProgressBar> pb_rankProgress;
   engine::Ref<engine::GameObject> goClaimGift;
+  // The gift's coins and gems fly from the claim button to their counters.
+  engine::Ref<ClaimEffectPlayer> giftClaimEffectPlayer;
   engine::Ref<EnergyRechargePopup> energyRechargePopup;
   engine::Ref<Menu> rankRewardsMenu;
 

@@ -1,5 +1,7 @@
 #include "progression/live_events/wheel_menu.h"
 
+#include "progression/claim_effects/claim_effect_player.h"
+
 #include "account/inventory.h"
 #include "account/local_user_loader.h"
 #include "account/misc_data.h"
@@ -271,6 +273,11 @@ void WheelMenu::HandleWheelFinishedSpinning(RewardsList rewards, float delay) {
     if (!menu) return;
     menu->_spinning = false;
     if (menu->b_spinWheel) menu->b_spinWheel->SetIsEnabled(true);
+    // The icons set off before the grant, so the counters count up as they land.
+    if (auto* effects = menu->effectPlayer.get()) {
+      for (const auto& reward : rewards) effects->RegisterClaimEffect(reward);
+      effects->Play();
+    }
     RewardManager::Reward(rewards, nullptr);
     menu->ShowRewardingFeedback(rewards);
     if (!rewards.empty()) menu->ShowDoubleRewardMenu(rewards.front(), kDoubleRewardAd);

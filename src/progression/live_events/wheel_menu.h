@@ -10,6 +10,7 @@
 
 class Reward;
 
+class ClaimEffectPlayer;
 class CustomSpinWheelManager;
 class DoubleRewardAdMenu;
 class Timer;
@@ -46,6 +47,8 @@ class WheelMenu : public Menu {
   engine::Ref<UI_NotifNum> menuNotifMark;
   engine::Ref<CustomSpinWheelManager> wheelManager;
   engine::Ref<DoubleRewardAdMenu> doubleRewardAdMenu;
+  // The won slice's coins and gems fly to their counters (optional).
+  engine::Ref<ClaimEffectPlayer> effectPlayer;
   // The slices' rewards as the wheel shows them (the back end's table decides).
   RewardsList wheelRewards;
 
