@@ -82,10 +82,14 @@ engine::Routine QuestsManager::_ResetPath(std::string pathName, int32_t seconds,
   };
   co_await engine::WaitForSeconds(float(seconds));
   // Frame time may run behind the wall clock the reset time is counted on (a slowed time
-  // scale): the path resets once its time left is gone.
-  for (auto path = Path(pathName); current() && path && path->GetTimeLeft().TotalSeconds() > 0;
-       path = Path(pathName))
-    co_await engine::WaitForSeconds(float(path->GetTimeLeft().TotalSeconds()));
+  // scale): the path resets once its time left is gone. A time left that does not shrink
+  // (no wall-clock moment kept) ends the wait.
+  auto left = [this, &pathName] {
+    auto path = Path(pathName);
+    return path ? path->GetTimeLeft().TotalSeconds() : 0.0;
+  };
+  for (double wait = left(); current() && wait > 0 && wait < seconds; wait = left())
+    co_await engine::WaitForSeconds(float(wait));
   if (!current()) co_return;
   _resetting.erase(pathName);
   auto path = Path(pathName);
