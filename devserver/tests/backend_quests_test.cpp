@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backend_fixture.h"
+#include "cloud/quest_resets.h"
 #include "scripts/quests_scripts.h"
 
 namespace devtest {
@@ -104,6 +105,80 @@ TEST_F(QuestsTest, MalformedOrUnknownQuestsAreRefused) {
   EXPECT_EQ(Reason(Progress(c, "path_09", 0, 1)), devserver::scripts::kUnknownQuest);
   EXPECT_EQ(Reason(c.RunScript(kClaim, {{"questPath", "path_00"}, {"questOrder", 0}})), 40002);
   EXPECT_EQ(Paths(c)["path_00"][2]["progress"], 0);
+}
+
+TEST_F(QuestsTest, TheDailyPathResetsAtUtcMidnightAndNotBefore) {
+  constexpr int64_t kHour = 3600 * 1000;
+  BcClient c = NewUser("anon-quests-reset");
+  // The server's clock starts at a UTC midnight: a whole day to the reset.
+  Json paths = Paths(c);
+  EXPECT_EQ(paths["pathsInfo"]["path_00"]["secsTillReset"], 24 * 3600);
+  EXPECT_EQ(paths["pathsInfo"]["path_00"]["resetInHours"], 24);
+  EXPECT_FALSE(paths["pathsInfo"]["path_00"].contains("lastReset"));
+  EXPECT_FALSE(paths["pathsInfo"].contains("path_01"));
+
+  Advance(20 * kHour);
+  ASSERT_EQ(Progress(c, "path_00", 2, 1).value("status", 0), 200);
+  ASSERT_EQ(c.RunScript(kClaim, Args(c, "path_00", 2)).value("status", 0), 200);
+  ASSERT_EQ(Progress(c, "path_00", 1, 1).value("status", 0), 200);
+  ASSERT_EQ(Progress(c, "path_01", 0, 1).value("status", 0), 200);
+  EXPECT_EQ(Paths(c)["pathsInfo"]["path_00"]["secsTillReset"], 4 * 3600);
+
+  // A millisecond before midnight nothing is reset; the time left is rounded up.
+  Advance(4 * kHour - 1);
+  paths = Paths(c);
+  EXPECT_EQ(paths["pathsInfo"]["path_00"]["secsTillReset"], 1);
+  EXPECT_EQ(paths["path_00"][2]["claimed"], 1);
+  EXPECT_EQ(paths["path_00"][1]["completed"], 1);
+
+  // At midnight the daily path starts again; the path without a period keeps its progress.
+  Advance(1);
+  paths = Paths(c);
+  EXPECT_EQ(paths["pathsInfo"]["path_00"]["secsTillReset"], 24 * 3600);
+  for (const Json& quest : paths["path_00"]) {
+    EXPECT_EQ(quest["progress"], 0) << quest.dump();
+    EXPECT_EQ(quest["completed"], 0) << quest.dump();
+    EXPECT_EQ(quest["claimed"], 0) << quest.dump();
+  }
+  EXPECT_EQ(paths["path_01"][0]["completed"], 1);
+  // Yesterday's completed quest can no longer be claimed; today's can, once more.
+  EXPECT_EQ(Reason(c.RunScript(kClaim, Args(c, "path_00", 1))),
+            devserver::scripts::kQuestNotCompleted);
+  const int64_t coins = Coins(c);
+  ASSERT_EQ(Progress(c, "path_00", 2, 1).value("status", 0), 200);
+  ASSERT_EQ(c.RunScript(kClaim, Args(c, "path_00", 2)).value("status", 0), 200);
+  EXPECT_EQ(Coins(c), coins + 150);
+  // The reset is stored once: today's claim stays after a restart.
+  Restart();
+  BcClient again = Client();
+  ASSERT_EQ(again.Anonymous("anon-quests-reset", "", false)["status"], 200);
+  EXPECT_EQ(Paths(again)["path_00"][2]["claimed"], 1);
+}
+
+TEST(QuestResets, OrderedPathsLockTheirLaterQuestsAndAClockSetBackWaits) {
+  using devserver::cloud::ApplyQuestResets;
+  constexpr int64_t kDay = 24 * 3600 * 1000;
+  const Json done = {{"progress", 3}, {"completed", 1}, {"claimed", 1}, {"premiumClaimed", 1}};
+  Json paths = {{"keys", {"a", "b"}},
+                {"a", {done, done, {{"progress", 1}, {"completed", 0}, {"claimed", -1}}}},
+                {"b", {done}},
+                {"pathsInfo",
+                 {{"a", {{"resetInHours", 24}, {"isOrdered", 1}, {"lastReset", 10 * kDay}}},
+                  {"b", {{"resetInHours", 1e12}, {"lastReset", 0}}}}}};
+  // The clock set back before the stored reset: nothing happens.
+  EXPECT_FALSE(ApplyQuestResets(paths, 9 * kDay + 5));
+  EXPECT_TRUE(ApplyQuestResets(paths, 11 * kDay + 5));
+  EXPECT_EQ(paths["pathsInfo"]["a"]["lastReset"], 11 * kDay);
+  EXPECT_EQ(paths["a"][0]["claimed"], 0);
+  EXPECT_EQ(paths["a"][0]["premiumClaimed"], 0);
+  EXPECT_EQ(paths["a"][1]["claimed"], -1);
+  EXPECT_EQ(paths["a"][1]["premiumClaimed"], -1);
+  EXPECT_EQ(paths["a"][2]["claimed"], -1);
+  EXPECT_FALSE(paths["a"][2].contains("premiumClaimed"));
+  EXPECT_EQ(paths["a"][1]["progress"], 0);
+  // A period beyond a year is no period.
+  EXPECT_EQ(paths["b"][0]["claimed"], 1);
+  EXPECT_FALSE(ApplyQuestResets(paths, 11 * kDay + 6));
 }
 
 }  // namespace

@@ -542,7 +542,7 @@ QuestPathsMap JSONDataFetcher::JSONToQuestPathsList(const BCGSList* dataList) {
   EachRecord(dataList, "quest path", [&](const BCGSData& element, size_t) {
     auto path = std::make_shared<QuestPath>(Text(element, "name"),
                                             float(RequiredNumber(element, "resetInHours")));
-    path->SecsTillReset = IntOr(element, "secsTillReset", -1);
+    path->StartResetTimer(IntOr(element, "secsTillReset", -1));
     path->Ordered = IntOr(element, "isOrdered", 0) == 1;
     EachRecord(element.GetObjectList("quests").get(), "quest", [&](const BCGSData& quest, size_t) {
       RewardsList rewards, premium;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -14,6 +17,7 @@
 #include "engine/scene_manager.h"
 #include "foundation/error_popup.h"
 #include "foundation/rewards_popup.h"
+#include "foundation/timer.h"
 #include "integration/program_run_fixture.h"
 #include "match/challenge_manager.h"
 #include "match/lobby.h"
@@ -201,6 +205,22 @@ TEST_F(QuestsRunTest, AMatchAdvancesItsQuestOnceAndItsRewardIsClaimedOnce) {
       if (m->IsOpen) std::cout << "menu " << m->gameObject().name() << "\n";
     FAIL() << "the quests menu did not open";
   }
+  // The daily tab's last quest counts down to the server's next UTC midnight (give or take
+  // how far the program's clock ran from the wall clock meanwhile).
+  engine::Transform* lastObject = menu->transform().Find("DailyQuestsMenu/LastDailyQuest");
+  auto* lastItem =
+      lastObject ? lastObject->gameObject().GetComponent<UI_LastHorizontalQuestItem>() : nullptr;
+  ASSERT_TRUE(lastItem && lastItem->cmp_timer);
+  EXPECT_TRUE(lastItem->cmp_timer->IsCountingDown());
+  const double left = lastItem->cmp_timer->CurrentSpanValue().TotalSeconds();
+  EXPECT_GT(left, 0);
+  EXPECT_LE(left, 24 * 3600);
+  constexpr double kDay = 24 * 3600;
+  const double now =
+      std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const double off = std::fabs(left - (kDay - std::fmod(now, kDay)));
+  EXPECT_LT(std::min(off, kDay - off), 600) << left;
+
   UI_HorizontalQuestItem* row = DailyRow(menu, kPlayQuest);
   ui::Button* claim = row->cmp_QuestButton->b_Claim.get();
   ASSERT_TRUE(claim->gameObject().activeInHierarchy());

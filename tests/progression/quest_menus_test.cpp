@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/game_object.h"
+#include "foundation/timer.h"
 #include "progression/quests/quest_path.h"
 #include "progression/quests/quests_menu.h"
 #include "progression/quests/ui_quest_item.h"
@@ -102,6 +103,22 @@ TEST_F(QuestMenusTest, TheDailyTabShowsARowPerQuestAndTheLastOneCountsTheClaims)
   GameObject* first = &menu->g_TasksGrid->transform().GetChild(0)->gameObject();
   menu->UpdateUI();
   EXPECT_EQ(&menu->g_TasksGrid->transform().GetChild(0)->gameObject(), first);
+
+  // The last quest's countdown shows the path's time left whenever the tab redraws, not
+  // the time the path was loaded with.
+  auto* timer = GameObject::Create("Timer", &last->transform())->AddComponent<Timer>();
+  menu->cmp_lastDailyQuest->cmp_timer = timer;
+  menu->_currentPath->StartResetTimer(100);
+  menu->UpdateUI();
+  EXPECT_EQ(timer->CurrentSpanValue().TotalSeconds(), 99);  // the first step shows at once
+  Advance(30);
+  EXPECT_EQ(timer->CurrentSpanValue().TotalSeconds(), 69);
+  menu->UpdateUI();
+  EXPECT_EQ(timer->CurrentSpanValue().TotalSeconds(), 69);
+  Advance(75);
+  EXPECT_EQ(menu->_currentPath->GetTimeLeft().TotalSeconds(), 0);
+  menu->UpdateUI();
+  EXPECT_FALSE(timer->IsCountingDown());
 }
 
 TEST_F(QuestMenusTest, ThePremiumTrackAdvancesByQuestsAndTheCurrentOnesFraction) {

@@ -12,6 +12,7 @@
 #include "account/user.h"
 #include "account/user_model_test_support.h"
 #include "account/wallet.h"
+#include "chat/topics/chat_topics_global_events.h"
 #include "data/bcgs_data.h"
 #include "engine/game_object.h"
 #include "match/challenge_manager.h"
@@ -150,6 +151,10 @@ TEST_F(QuestsTest, TheTriggerTableRaisesItsQuestsInOrderAndNothingElse) {
                        {"path_04", 4, 1},
                        {"path_07", 2, 1},
                        {"path_06", 9, 12}}));
+  // A created chat topic counts for the daily path's quest 4.
+  ChatTopics::ChatTopicsGlobalEvents::Instance()->ReportNewChatTopicCreated();
+  Frames(2);
+  EXPECT_EQ(Sent(), (T{{"path_00", 4, 1}}));
 }
 
 TEST_F(QuestsTest, ConfirmedProgressMovesTheCacheAndAFailedOneChangesNothing) {
@@ -235,6 +240,89 @@ TEST_F(QuestsTest, ALoadReplacesTheEventsAndALogOutEmptiesTheCache) {
   EXPECT_FALSE(answered);
 }
 
+// The daily path of Paths() timed by the server to reset in `secs` seconds.
+json Timed(int secs) {
+  json paths = Paths();
+  paths["pathsInfo"] = {{"path_00", {{"resetInHours", 24}, {"secsTillReset", secs}}}};
+  return paths;
+}
+
+TEST_F(QuestsTest, ATimedPathResetsWhenItsTimeRunsOutAndItsQuestsListenAgain) {
+  int updates = 0;
+  manager->QuestPathUpdated.AddListener(
+      [&](const std::string& name) { updates += name == "path_00" ? 1 : 0; }, "t");
+  Load(Timed(100));  // two seconds pass
+  auto daily = Path("path_00");
+  EXPECT_EQ(daily->GetTimeLeft().TotalSeconds(), 98);
+  Advance(97.5);
+  EXPECT_EQ(daily->GetTimeLeft().TotalSeconds(), 1);
+  // Not before its time.
+  EXPECT_EQ(updates, 0);
+  EXPECT_EQ(daily->Quests[0]->Claimed, 1);
+  EXPECT_TRUE(daily->Quests[0]->Completed);
+
+  Advance(1);
+  EXPECT_EQ(updates, 1);
+  for (const auto& quest : daily->Quests) {
+    EXPECT_EQ(quest->Claimed, 0) << quest->Order;
+    EXPECT_EQ(quest->Progress, 0) << quest->Order;
+    EXPECT_FALSE(quest->Completed) << quest->Order;
+  }
+  EXPECT_EQ(daily->SecsTillReset, 24 * 3600);
+  EXPECT_NEAR(daily->GetTimeLeft().TotalSeconds(), 24 * 3600, 1);
+  EXPECT_EQ(manager->CountPathClaimableItems("path_00"), 0);
+
+  // The quests that were done before listen again: a won room game counts for them.
+  Advance(2);
+  Sent();
+  challenges->OnGameEnd.Invoke(GameType::roomBased, RoomTier::none, true);
+  Frames(2);
+  EXPECT_EQ(Sent(),
+            (std::vector<std::tuple<std::string, int, int>>{{"path_00", 2, 1}, {"path_00", 1, 1}}));
+  EXPECT_EQ(updates, 3);  // and the two confirmed progresses
+  EXPECT_EQ(daily->Quests[1]->Progress, 1);
+  // The next reset comes a day later (coarse frames for the day).
+  engine().SetFixedStep(60);
+  Advance(24 * 3600 - 150);
+  EXPECT_EQ(updates, 3);
+  engine().SetFixedStep(1.0 / 60.0);
+  Advance(150);
+  EXPECT_EQ(updates, 4);
+  EXPECT_EQ(daily->Quests[1]->Progress, 0);
+}
+
+TEST_F(QuestsTest, ALaterLoadOrALogOutSupersedesARunningReset) {
+  int updates = 0;
+  manager->QuestPathUpdated.AddListener(
+      [&](const std::string& name) { updates += name == "path_00" ? 1 : 0; }, "t");
+  Load(Timed(100));
+  Advance(50);
+  // The server moved the reset (the phone slept, the data reloaded): the new time counts.
+  Load(Timed(200));
+  Advance(100);
+  EXPECT_EQ(updates, 0);
+  EXPECT_EQ(Path("path_00")->Quests[0]->Claimed, 1);
+  Advance(100);
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(Path("path_00")->Quests[0]->Claimed, 0);
+
+  // A path without a timer in the next load stops resetting.
+  Load(Paths());
+  engine().SetFixedStep(60);
+  Advance(24 * 3600 + 120);
+  engine().SetFixedStep(1.0 / 60.0);
+  EXPECT_EQ(updates, 1);
+
+  // After a log-out nothing of the old user's paths resets, even a later user's.
+  Load(Timed(100));
+  LocalUserLoader::OnLogOut.Invoke();
+  Advance(150);
+  EXPECT_EQ(updates, 1);
+  Load(Timed(100));
+  Advance(101);
+  EXPECT_EQ(updates, 2);
+}
+
 TEST(QuestPathModel, ResetsAndUnreadablePaths) {
   QuestPath ordered("path_01", 24.9f);
   ordered.Ordered = true;
@@ -262,6 +350,35 @@ TEST(QuestPathModel, ResetsAndUnreadablePaths) {
   ASSERT_EQ(set.QuestPaths.at("a")->Quests.size(), 2u);
   EXPECT_EQ(set.QuestPaths.at("a")->Quests[0]->ProgressNeeded, 2);
   EXPECT_EQ(set.QuestPaths.at("a")->Quests[1]->PathName, "a");
+
+  // A path's reset data is taken only when it makes sense.
+  struct Case {
+    json info;
+    float hours;
+    int32_t secs;
+    bool ordered;
+  } cases[] = {
+      {{{"resetInHours", 24}, {"secsTillReset", 100}}, 24, 100, false},
+      {{{"resetInHours", 0.5}, {"secsTillReset", 1800}, {"isOrdered", 1}}, 0.5f, 1800, true},
+      {{{"resetInHours", 24}, {"secsTillReset", 0}}, 24, 0, false},
+      {{{"resetInHours", 24}, {"secsTillReset", 1.5}}, 24, 0, false},
+      {{{"resetInHours", 1}, {"secsTillReset", 7200}}, 1, 0, false},
+      {{{"resetInHours", -1}, {"secsTillReset", 100}}, -1, 0, false},
+      {{{"resetInHours", 1e9}, {"secsTillReset", 100}}, -1, 0, false},
+      {{{"resetInHours", "24"}, {"secsTillReset", 100}}, -1, 0, false},
+      {{{"resetInHours", 24}, {"secsTillReset", int64_t(1) << 40}}, 24, 0, false},
+      {"daily", -1, 0, false},
+  };
+  for (const Case& c : cases) {
+    json one = {
+        {"keys", {"path_00"}}, {"path_00", {Q(0, "t", 1)}}, {"pathsInfo", {{"path_00", c.info}}}};
+    Quests::QuestPathsSet timed{BCGSData(one.dump())};
+    ASSERT_EQ(timed.QuestPaths.size(), 1u) << c.info.dump();
+    const QuestPath& path = *timed.QuestPaths.at("path_00");
+    EXPECT_EQ(path.ResetInHours, c.hours) << c.info.dump();
+    EXPECT_EQ(path.SecsTillReset, c.secs) << c.info.dump();
+    EXPECT_EQ(path.Ordered, c.ordered) << c.info.dump();
+  }
 }
 
 }  // namespace

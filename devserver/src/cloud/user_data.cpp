@@ -8,6 +8,7 @@
 #include "cloud/catalog.h"
 #include "cloud/crypto.h"
 #include "cloud/failure.h"
+#include "cloud/quest_resets.h"
 #include "store/database.h"
 
 namespace devserver::cloud {
@@ -238,6 +239,10 @@ Json UserData::Build(const std::string& profileId, const std::string& email) con
       if (wheel.is_object() && WheelFreeSpinAvailable(wheel, clock_()))
         wheel["consumedDailySpin"] = 0;
   }
+  // Quest paths whose reset moment has passed read as reset, with the time to the next.
+  if (out["miscData"].contains("questPaths"))
+    out["miscData"]["questPaths"] =
+        QuestPathsForClient(std::move(out["miscData"]["questPaths"]), clock_());
   out["socialData"] = Section(profileId, "socialData");
   return out;
 }

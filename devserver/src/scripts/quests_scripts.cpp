@@ -5,6 +5,7 @@
 
 #include "cloud/backend.h"
 #include "cloud/failure.h"
+#include "cloud/quest_resets.h"
 #include "cloud/user_data.h"
 #include "store/database.h"
 
@@ -48,6 +49,10 @@ Target Find(CallContext& ctx, const Json& args) {
   t.path = cloud::RequireString(args, "questPath");
   t.order = cloud::RequireIntIn(args, "questOrder", 0, 1000);
   t.misc = ctx.backend.users().Section(ctx.profile_id, "miscData");
+  // A path whose reset moment has passed is reset before the request reads it (stored with
+  // the request's own change).
+  if (t.misc.is_object() && t.misc.contains("questPaths"))
+    cloud::ApplyQuestResets(t.misc["questPaths"], ctx.backend.Now());
   const Json* paths = t.misc.contains("questPaths") ? &t.misc["questPaths"] : nullptr;
   if (!paths || !paths->is_object() || !paths->contains(t.path) || !(*paths)[t.path].is_array() ||
       t.order >= int64_t((*paths)[t.path].size()) || !(*paths)[t.path][size_t(t.order)].is_object())

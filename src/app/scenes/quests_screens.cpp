@@ -196,6 +196,7 @@ QuestsMenu* AddQuestsScreens(Transform& uiRoot, HomeMenu* home) {
   GameObject* tomorrow = Object("ComeBackTomorrow", last->transform());
   Term(tomorrow->transform(), "Text", "MM_QUEST_COME_BACK_TOMORROW", 24);
   lastItem->goComeBackTomorrow = tomorrow;
+  daily->cmp_lastDailyQuest = lastItem;
   // Quest orders of the daily path: a lesson, a win, a match, the daily bonus, a chat topic.
   daily->GoToQuestActions = {{GoTo(menu, "SinglePlay")},
                              {GoTo(menu, "PlayNow")},

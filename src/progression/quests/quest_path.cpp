@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/engine.h"
+#include "engine/time.h"
+
 void QuestPath::AddQuest(int32_t progress, int32_t progressNeeded, bool completed, int32_t claimed,
                          int32_t specialClaimed, int32_t order, std::string questId,
                          RewardsList rewards, RewardsList specialRewards,
@@ -23,7 +26,7 @@ void QuestPath::AddQuest(int32_t progress, int32_t progressNeeded, bool complete
 }
 
 void QuestPath::ResetPath() {
-  SecsTillReset = ResetInHours == -1 ? -1 : static_cast<int32_t>(ResetInHours) * 3600;
+  StartResetTimer(ResetInHours == -1 ? -1 : static_cast<int32_t>(ResetInHours) * 3600);
   for (size_t i = 0; i < Quests.size(); ++i) {
     Quest& quest = *Quests[i];
     const int32_t claim = Ordered && i > 0 ? -1 : 0;
@@ -34,8 +37,20 @@ void QuestPath::ResetPath() {
   }
 }
 
+void QuestPath::StartResetTimer(int32_t secsTillReset) {
+  SecsTillReset = secsTillReset;
+  // Without an engine (data read outside the app) only the seconds are kept.
+  _resetAtMs = secsTillReset > 0 && engine::Engine::HasCurrent()
+                   ? engine::Clock::UtcNowMs() + int64_t(secsTillReset) * 1000
+                   : 0;
+}
+
 TimeSpan QuestPath::GetTimeLeft() const {
-  return TimeSpan(0, 0, SecsTillReset);
+  if (_resetAtMs == 0 || !engine::Engine::HasCurrent())
+    return TimeSpan(0, 0, std::max(SecsTillReset, 0));
+  // Whole seconds, rounded up: the display reaches zero at the reset, not a second before.
+  const int64_t leftMs = std::max<int64_t>(_resetAtMs - engine::Clock::UtcNowMs(), 0);
+  return TimeSpan(0, 0, (leftMs + 999) / 1000);
 }
 
 bool QuestPath::AreAllQuestsSameTrigger() const {

@@ -69,7 +69,7 @@ class QuestPath {
   std::vector<std::shared_ptr<Quest>> Quests;
   // -1: the path never resets.
   float ResetInHours = -1;
-  // 0 or less: no reset timer runs.
+  // 0 or less: no reset timer runs. Counted from when it was set (StartResetTimer).
   int32_t SecsTillReset = 0;
   // The quests unlock one after another.
   bool Ordered = false;
@@ -80,9 +80,16 @@ class QuestPath {
   // Starts the path again: no progress, nothing claimed (an ordered path locks all but its
   // first quest), and the next reset timer.
   void ResetPath();
+  // Sets SecsTillReset and the moment it runs out on the engine's wall clock.
+  void StartResetTimer(int32_t secsTillReset);
+  // What is left of SecsTillReset now (never below zero).
   TimeSpan GetTimeLeft() const;
   // The first and the last quest share one trigger: a points track.
   bool AreAllQuestsSameTrigger() const;
   // Every quest moves by the amount (no clamping) and is completed when it reaches its need.
   void UpdateAllPathQuestsProgress(int32_t questProgress);
+
+ private:
+  // UTC ms at which the reset timer runs out; 0 when no timer was started.
+  int64_t _resetAtMs = 0;
 };

@@ -73,6 +73,31 @@ std::shared_ptr<QuestPath> ReadPath(const std::string& name, const Json& list) {
   return path;
 }
 
+// The longest reset period taken (a year); anything longer reads as no reset.
+constexpr double kMostResetHours = 24.0 * 366;
+
+// The path's reset period, its time left and whether it is ordered, from its "pathsInfo"
+// entry. A period outside (0, a year] or a time left outside 1 .. the period leaves the
+// path without a reset timer.
+void ReadPathInfo(QuestPath& path, const Json& info) {
+  if (!info.is_object()) return;
+  auto ordered = info.find("isOrdered");
+  path.Ordered = ordered != info.end() && ordered->is_number_integer() && *ordered == 1;
+  auto hours = info.find("resetInHours");
+  if (hours == info.end() || !hours->is_number()) return;
+  const double h = hours->get<double>();
+  if (!(h > 0 && h <= kMostResetHours)) return;
+  path.ResetInHours = float(h);
+  auto secs = info.find("secsTillReset");
+  if (secs == info.end() || !secs->is_number_integer()) return;
+  const int64_t left = secs->get<int64_t>();
+  if (left < 1 || double(left) > h * 3600) {
+    engine::Debug::LogWarning("The quest path \"" + path.Name + "\" has no usable reset time");
+    return;
+  }
+  path.StartResetTimer(int32_t(left));
+}
+
 }  // namespace
 
 QuestPathsSet::QuestPathsSet(const BCGSData& data) {
@@ -80,13 +105,17 @@ QuestPathsSet::QuestPathsSet(const BCGSData& data) {
   if (!section.is_object()) return;
   auto keys = section.find("keys");
   if (keys == section.end() || !keys->is_array()) return;
+  auto infos = section.find("pathsInfo");
+  const bool hasInfos = infos != section.end() && infos->is_object();
   for (const Json& key : *keys) {
     if (!key.is_string()) continue;
     const std::string name = key.get<std::string>();
     auto list = section.find(name);
     if (list == section.end()) continue;
     try {
-      QuestPaths.insert_or_assign(name, ReadPath(name, *list));
+      auto path = ReadPath(name, *list);
+      if (hasInfos && infos->contains(name)) ReadPathInfo(*path, (*infos)[name]);
+      QuestPaths.insert_or_assign(name, std::move(path));
     } catch (const std::exception& e) {
       // One unreadable path is left out; the others still load.
       engine::Debug::LogError("The quest path \"" + name + "\" was left out: " + e.what());

@@ -6,9 +6,11 @@ class BCGSData;
 
 namespace Quests {
 
-// The quest paths of a user, from "miscData"."questPaths": {"keys": [path names], and per
-// name the list of its quests}. A path built from this form never resets and is not
-// ordered; its quests have no premium claim (-1) unless the server says otherwise.
+// The quest paths of a user, from "miscData"."questPaths": {"keys": [path names], per name
+// the list of its quests, and "pathsInfo" (optional): per name {"resetInHours",
+// "secsTillReset", "isOrdered"}}. A path without an entry there (or with an unusable one)
+// never resets and is not ordered; its quests have no premium claim (-1) unless the server
+// says otherwise.
 class QuestPathsSet {
  public:
   QuestPathsSet() = default;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "account/local_user_loader.h"
+#include "chat/topics/chat_topics_global_events.h"
 #include "engine/log.h"
 #include "foundation/active_events_listeners.h"
 #include "match/base_challenge_processor.h"
@@ -92,6 +93,10 @@ void QuestsListeners::RegisterEvents() {
                                               "OnPlayerLeveledUp");
   else
     missing("experience manager");
+  // The app has no daily bonus yet: its day claims raise nothing here.
+  if (auto* topics = ChatTopics::ChatTopicsGlobalEvents::Instance())
+    topics->OnNewChatTopicCreated.AddListener(this, &QuestsListeners::OnNewChatTopicCreated,
+                                              "OnNewChatTopicCreated");
   if (auto* profile = Social::ProfileManager::Instance()) {
     profile->OnNameChanged.AddListener(this, &QuestsListeners::OnNameChanged, "OnNameChanged");
     profile->OnProfilePhotoChanged.AddListener(this, &QuestsListeners::OnProfilePhotoChanged,
@@ -206,6 +211,10 @@ void QuestsListeners::OnQuestCompleted(int32_t questOrder, const std::string& pa
 
 void QuestsListeners::OnPlayerLeveledUp(int32_t, const CurrencyMoneyMap&) {
   InvokeQuestEvent(P::path_03, 7, 1);
+}
+
+void QuestsListeners::OnNewChatTopicCreated() {
+  InvokeQuestEvent(P::path_00, 4, 1);
 }
 
 void QuestsListeners::OnNameChanged() {

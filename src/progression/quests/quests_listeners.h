@@ -45,6 +45,7 @@ class QuestsListeners : public Singleton<QuestsListeners> {
   void OnLootBoxOpened(const std::string& lootBoxId);
   void OnQuestCompleted(int32_t questOrder, const std::string& pathName);
   void OnPlayerLeveledUp(int32_t level, const CurrencyMoneyMap& balance);
+  void OnNewChatTopicCreated();
   void OnNameChanged();
   void OnProfilePhotoChanged();
   void OnMoneyIncreased(std::shared_ptr<MoneyEntity> money);

@@ -44,6 +44,7 @@ void QuestsManager::OnLogOut() {
   _pathsCache = nullptr;
   _pathsSet.reset();
   ++_generation;
+  _resetting.clear();
   // The user's quests stop listening: nothing of theirs is reported for the next user.
   if (auto* listeners = QuestsListeners::Instance()) listeners->InitEventsOfPaths({});
 }
@@ -52,10 +53,11 @@ void QuestsManager::OnPlayerQuestsUpdated(const QuestPathsMap& paths) {
   StartCoroutine(_UpdateQuestsListners(_generation), "_UpdateQuestsListners");
   for (const auto& [name, path] : paths) {
     if (!path || path->SecsTillReset <= 0) continue;
-    // A routine started by an earlier raise keeps running.
-    if (std::find(_resetting.begin(), _resetting.end(), name) != _resetting.end()) continue;
-    _resetting.push_back(name);
-    StartCoroutine(_ResetPath(name, path->SecsTillReset), "_ResetPath");
+    // A routine started for this load keeps running.
+    auto running = _resetting.find(name);
+    if (running != _resetting.end() && running->second == _generation) continue;
+    _resetting[name] = _generation;
+    StartCoroutine(_ResetPath(name, path->SecsTillReset, _generation), "_ResetPath");
   }
 }
 
@@ -72,9 +74,24 @@ engine::Routine QuestsManager::_UpdateQuestsListners(uint64_t generation) {
   }
 }
 
-engine::Routine QuestsManager::_ResetPath(std::string pathName, int32_t seconds) {
-  co_await engine::WaitForSeconds(seconds);
-  _resetting.erase(std::remove(_resetting.begin(), _resetting.end(), pathName), _resetting.end());
+engine::Routine QuestsManager::_ResetPath(std::string pathName, int32_t seconds,
+                                          uint64_t generation) {
+  auto current = [this, &pathName, generation] {
+    auto it = _resetting.find(pathName);
+    return generation == _generation && it != _resetting.end() && it->second == generation;
+  };
+  co_await engine::WaitForSeconds(float(seconds));
+  // Frame time may run behind the wall clock the reset time is counted on (a slowed time
+  // scale): the path resets once its time left is gone. A time left that does not shrink
+  // (no wall-clock moment kept) ends the wait.
+  auto left = [this, &pathName] {
+    auto path = Path(pathName);
+    return path ? path->GetTimeLeft().TotalSeconds() : 0.0;
+  };
+  for (double wait = left(); current() && wait > 0 && wait < seconds; wait = left())
+    co_await engine::WaitForSeconds(float(wait));
+  if (!current()) co_return;
+  _resetting.erase(pathName);
   auto path = Path(pathName);
   if (!path || !_pathsCache) co_return;
   path->ResetPath();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -71,12 +72,13 @@ class QuestsManager : public Singleton<QuestsManager> {
   void OnPlayerQuestsUpdated(const QuestPathsMap& paths);
   std::shared_ptr<QuestPath> Path(const std::string& pathName) const;
   engine::Routine _UpdateQuestsListners(uint64_t generation);
-  engine::Routine _ResetPath(std::string pathName, int32_t seconds);
+  engine::Routine _ResetPath(std::string pathName, int32_t seconds, uint64_t generation);
 
   QuestPathsMap* _pathsCache = nullptr;
   std::shared_ptr<Quests::QuestPathsSet> _pathsSet;
   // Bumped by every load: a binding routine of an older load stops.
   uint64_t _generation = 0;
-  // Paths whose reset routine runs.
-  std::vector<std::string> _resetting;
+  // Paths whose reset routine runs, with the load it was started for: a later load (or a
+  // log-out) supersedes it, and the new load's paths start their own.
+  std::map<std::string, uint64_t> _resetting;
 };
