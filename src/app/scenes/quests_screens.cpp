@@ -235,7 +235,9 @@ QuestsMenu* AddQuestsScreens(Transform& uiRoot, HomeMenu* home) {
   GameObject* bar = Object("Tabs", g->transform());
   const std::pair<QuestsTabMenu*, const char*> tabs[] = {
       {daily, "MM_QUESTS_DAILY"}, {initial, "MM_QUESTS_INITIAL"}, {pass, "MM_QUESTS_PASS"}};
-  for (const auto& [tab, key] : tabs) {
+  for (const auto& entry : tabs) {
+    QuestsTabMenu* tab = entry.first;  // named here: the lambda below captures them
+    const char* key = entry.second;
     QPathMenuDataItem item;
     item.pathName = tab->_currentPathName;
     item.tog_QuestTab = [&] {
