@@ -14,6 +14,7 @@
 #include "engine/game_object.h"
 #include "engine/time.h"
 #include "match/room_tiers_menu.h"
+#include "progression/claim_effects/claim_effect_player.h"
 #include "progression/reward.h"
 #include "progression/rewards_anim_menu.h"
 #include "store/virtual_entity.h"
@@ -155,6 +156,16 @@ void RoadDriver::Frame() {
 
 // ---- what the screen shows
 
+// The top layer's counters read as a person reads them: once they have counted to their
+// balance.
+bool RoadDriver::CountersSettled() {
+  GameObject* layer = screen::FindAnywhere("StaticLayerMenu");
+  if (!layer) return true;
+  for (auto* counter : layer->GetComponentsInChildren<UI_LabelCounterEffect>())
+    if (!counter->IsTargetReached()) return false;
+  return true;
+}
+
 std::string RoadDriver::HomeLine() {
   std::string line = "[home]";
   if (GameObject* layer = screen::FindAnywhere("StaticLayerMenu")) {
@@ -179,7 +190,7 @@ void RoadDriver::WatchScreen() {
     GameObject* play = screen::FindShown(home, "PlayNow");
     const bool ready = play && screen::Reachable(play);
     const std::string line = HomeLine() + (ready ? "" : " (loading)");
-    if (line != _lastHome) {
+    if (CountersSettled() && line != _lastHome) {
       _lastHome = line;
       Print(line);
     }
@@ -288,7 +299,7 @@ void RoadDriver::Autoplay() {
     return;
   }
   if (_matchPlayed) {
-    if (AtHome()) {
+    if (AtHome() && CountersSettled()) {
       Print(HomeLine());
       Print("[done] back on the home screen after the match");
       Print(_finalScore);
@@ -494,7 +505,7 @@ void RoadDriver::PrintChoices(const std::vector<Choice>& choices) {
 }
 
 void RoadDriver::Interactive() {
-  if (_matchPlayed && !OnTable() && AtHome()) {
+  if (_matchPlayed && !OnTable() && AtHome() && CountersSettled()) {
     Print(HomeLine());
     Print("[done] back on the home screen after the match");
     Print(_finalScore);

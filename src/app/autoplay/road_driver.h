@@ -63,6 +63,7 @@ class RoadDriver {
   void WatchTable();
   void WatchVersus();
   std::string HomeLine();
+  bool CountersSettled();
 
   void Autoplay();
   void AutoHome();
