@@ -5,10 +5,12 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/autoplay/screen.h"
 #include "app/scenes/scenes.h"
 #include "engine/engine.h"
 #include "engine/scene_manager.h"
 #include "foundation/button_behaviours.h"
+#include "foundation/grid_widgets.h"
 #include "foundation/scene_widgets.h"
 #include "foundation/settings_popups.h"
 #include "foundation/tween_widgets.h"
@@ -20,9 +22,11 @@
 #include "support/engine_fixture.h"
 #include "support/fake_device_services.h"
 #include "support/fake_http_client.h"
+#include "table/expressions_menu.h"
 #include "tutorial/onboarding_manager.h"
 #include "ui/controls.h"
 #include "ui/input.h"
+#include "ui/layout.h"
 #include "ui/tweener.h"
 #include "ui/widget.h"
 
@@ -40,11 +44,14 @@ class WidgetPlacementTest : public testing_support::EngineTest {
     app::scenes::Settings() = {};
     app::scenes::Settings().remoteConfigServerUrl = "http://config.test";
     app::RegisterScenesAndTemplates();
-    engine::SceneManager::LoadScene("MenuScene");
-    Frames(3);
-    ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "MenuScene");
+    Load("MenuScene");
   }
   void TearDown() override { services::Locator::Clear(); }
+  void Load(const char* scene) {
+    engine::SceneManager::LoadScene(scene);
+    Frames(3);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().name, scene);
+  }
 };
 
 // Every advice screen speaks through its guide's line and points with a hand that shows only
@@ -134,6 +141,37 @@ TEST_F(WidgetPlacementTest, AnEmptySeatsInviteCountsDownThroughARedrawOfTheRoom)
   Advance(21.5);
   EXPECT_FALSE(countdown->IsCounting());
   EXPECT_TRUE(seat.b_invite->isEnabled());
+}
+
+// The table's expressions page through a carousel whose arrows follow the ends; the page out
+// of sight takes no touches.
+TEST_F(WidgetPlacementTest, TheExpressionsPageThroughTheCarouselAndOnlyTheCentredPageTakesTouches) {
+  ASSERT_NO_FATAL_FAILURE(Load("GameScene"));
+  auto* menu = engine::FindObjectOfType<ExpressionsMenu>(true);
+  ASSERT_NE(menu, nullptr);
+  UI_GridMoveByButtons* pages = menu->gridMoveByButtons.get();
+  ASSERT_NE(pages, nullptr);
+  ASSERT_TRUE(pages->grid && pages->centerOnChild);
+  engine::GameObject* face = &menu->g_fEmojieButtonS->transform().GetChild(0)->gameObject();
+  menu->ToggleOpenMenu();
+  Advance(0.5);
+  ASSERT_TRUE(menu->IsOpen);
+  using app::autoplay::screen::Reachable;
+  EXPECT_EQ(pages->GetSelectedIndex(), 0);
+  EXPECT_TRUE(Reachable(face));
+  EXPECT_FALSE(pages->prevButton->gameObject().activeSelf()) << "on the first page";
+
+  ui::Tap(pages->nextButton.get());
+  Advance(0.5);
+  EXPECT_EQ(pages->GetSelectedIndex(), 1);
+  EXPECT_FALSE(Reachable(face));
+  EXPECT_FALSE(pages->nextButton->gameObject().activeSelf()) << "on the last page";
+  EXPECT_TRUE(menu->s_specialChatStar->gameObject().activeSelf());
+
+  ui::Tap(pages->prevButton.get());
+  Advance(0.5);
+  EXPECT_EQ(pages->GetSelectedIndex(), 0);
+  EXPECT_TRUE(Reachable(face));
 }
 
 }  // namespace
