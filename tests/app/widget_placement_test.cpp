@@ -14,6 +14,7 @@
 #include "foundation/scene_widgets.h"
 #include "foundation/settings_popups.h"
 #include "foundation/tween_widgets.h"
+#include "match/project.h"
 #include "match/rooms_menus.h"
 #include "progression/promo_code_popup.h"
 #include "services/localization.h"
@@ -23,6 +24,7 @@
 #include "support/fake_device_services.h"
 #include "support/fake_http_client.h"
 #include "table/expressions_menu.h"
+#include "table/ui_projects_select.h"
 #include "tutorial/onboarding_manager.h"
 #include "ui/controls.h"
 #include "ui/input.h"
@@ -172,6 +174,25 @@ TEST_F(WidgetPlacementTest, TheExpressionsPageThroughTheCarouselAndOnlyTheCentre
   Advance(0.5);
   EXPECT_EQ(pages->GetSelectedIndex(), 0);
   EXPECT_TRUE(Reachable(face));
+}
+
+// The projects panel slides in from the table's edge each time it shows.
+TEST_F(WidgetPlacementTest, TheProjectsPanelSlidesInEachTimeItShows) {
+  ASSERT_NO_FATAL_FAILURE(Load("GameScene"));
+  auto* select = engine::FindObjectOfType<UI_ProjectsSelect>(true);
+  ASSERT_NE(select, nullptr);
+  ASSERT_TRUE(select->cmp_RightAnim && select->cmp_RightAnim->twnPopup);
+  const ui::TweenPosition& slide = *select->cmp_RightAnim->twnPopup;
+  engine::Transform& panel = select->w_projectsScreen->transform();
+  for (int showing = 0; showing < 2; ++showing) {
+    select->Show({});
+    Frames(1);
+    EXPECT_LT(panel.localPosition().x, slide.to.x) << "on its way, showing " << showing;
+    Advance(slide.duration + 0.1);
+    EXPECT_EQ(panel.localPosition().x, slide.to.x) << "showing " << showing;
+    select->Hide();
+    EXPECT_FALSE(select->IsShown());
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "foundation/back_button_manager.h"
 #include "foundation/grid_widgets.h"
 #include "foundation/scenes.h"
+#include "foundation/tween_widgets.h"
 #include "progression/rewards_anim_menu.h"
 #include "services/localization_term.h"
 #include "social/profile/ui_avatar.h"
@@ -477,6 +478,13 @@ void BuildProjectsSelect(UIGamePlayManager& hud, Transform* root) {
   GameObject* panel = MakeUi("w_projectsScreen", &holder->transform());
   panel->AddComponent<ui::Sprite>()->SetDimensions(260, 520);
   select->w_projectsScreen = panel;
+  // A side panel: it slides in from the table's edge.
+  auto* slide = Idle(panel->AddComponent<ui::TweenPosition>());
+  slide->from = {-0.4f, 0, 0};
+  slide->to = {0, 0, 0};
+  slide->duration = 0.25f;
+  slide->SetValue(slide->from);
+  select->cmp_RightAnim = AddSidePanelSlide(*panel);
   for (int i = 0; i < 4; ++i) {
     const std::string type(EnumToString(ProjectType(i)));
     ui::Button* button = MakeButton(type, &panel->transform(), {0, 0.2f - 0.12f * float(i)});
