@@ -2,6 +2,7 @@
 
 #include "engine/game_object.h"
 #include "engine/prefs.h"
+#include "foundation/grid_widgets.h"
 #include "foundation/rewards_popup.h"
 #include "progression/reward.h"
 #include "progression/stats_entity.h"
@@ -131,8 +132,5 @@ void GameCongratsPopup::FillSlots() {
     slot->SetActive(true);
     if (RewardsPopup::ItemUpdater.IsInstalled()) RewardsPopup::ItemUpdater(*slot, reward);
   }
-  if (g_rewards)
-    Invoke("Reposition", 0.1f, [this] {
-      if (g_rewards) g_rewards->Reposition();
-    });
+  if (ui::Grid* grid = g_rewards.get()) NGUIExtensions::RepositionAfterDelay(*grid, 0.1f);
 }

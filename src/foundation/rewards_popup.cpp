@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/scene_manager.h"
+#include "foundation/grid_widgets.h"
 #include "progression/reward.h"
 #include "progression/stats_entity.h"
 #include "progression/vgood_entity.h"
@@ -74,7 +75,5 @@ void RewardsPopup::UpdateUI() {
     item->SetName(std::string(RWD_PREFAB_NAME_PREFIX) + index);
     ItemUpdater(*item, reward);
   }
-  Invoke("RepositionGrid", 0.1f, [this] {
-    if (g_rewards) g_rewards->Reposition();
-  });
+  if (ui::Grid* grid = g_rewards.get()) NGUIExtensions::RepositionAfterDelay(*grid, 0.1f);
 }

@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "foundation/menus_ref_cache.h"
 #include "foundation/one_time_popups.h"
+#include "foundation/tween_widgets.h"
 #include "match/rooms_menus.h"
 #include "social/profile/ui_profile_holder.h"
 #include "ui/controls.h"
@@ -85,7 +86,7 @@ void SettingsPopup::Open() {
   // it unseen and its buttons out of reach of touches.
   SetOwnAlpha(1);
   if (b_exit) b_exit->gameObject().SetActive(true);
-  if (cmp_RightAnim) cmp_RightAnim->PlayForward();
+  if (cmp_RightAnim) cmp_RightAnim->AnimateToggle(true);
   UpdateSoundsButtonsStates();
   if (SettingsManager* settings = SettingsManager::Instance()) {
     SetQuietly(tog_cardPlay,
@@ -104,7 +105,7 @@ void SettingsPopup::Open() {
 
 void SettingsPopup::Close() {
   _shown = false;
-  if (cmp_RightAnim) cmp_RightAnim->PlayReverse();
+  if (cmp_RightAnim) cmp_RightAnim->AnimateToggle(false);
   if (b_exit) b_exit->gameObject().SetActive(false);
 }
 

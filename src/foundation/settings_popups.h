@@ -6,9 +6,9 @@
 namespace ui {
 class Grid;
 class Toggle;
-class Tweener;
 }  // namespace ui
 class UI_PlaySpeedControl;
+class UI_RightPopupAnim;
 class UI_RoomBgsOptions;
 class UI_ProfileHolder;
 
@@ -21,7 +21,7 @@ class SettingsPopup : public Menu {
  public:
   engine::Ref<ui::Button> b_exit;
   engine::Ref<ui::Grid> g_settingsBtns;
-  engine::Ref<ui::Tweener> cmp_RightAnim;
+  engine::Ref<UI_RightPopupAnim> cmp_RightAnim;
   engine::Ref<ui::Toggle> tog_sfx;
   engine::Ref<ui::Toggle> tog_music;
   engine::Ref<ui::Toggle> tog_cardPlay;

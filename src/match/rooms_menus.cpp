@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/scene_manager.h"
 #include "foundation/arabic_helper.h"
+#include "foundation/button_behaviours.h"
 #include "foundation/error.h"
 #include "foundation/home_menu.h"
 #include "foundation/menus_ref_cache.h"
@@ -268,7 +269,17 @@ void UI_InRoomPlayerIem::UpdateEmptyData(bool isMaster) {
   Show(goPlayer, false);
   Show(goEmpty, true);
   ShowComp(b_invite, true);
-  if (b_invite) b_invite->SetIsEnabled(isMaster);
+  if (ui::Button* invite = b_invite.get()) {
+    // With a countdown after an invitation, a running count keeps the button off.
+    if (auto* countdown = invite->GetComponent<UI_InviteFriendButton>()) {
+      if (isMaster)
+        countdown->EnableButton();
+      else
+        countdown->DisableButton();
+    } else {
+      invite->SetIsEnabled(isMaster);
+    }
+  }
   Show(goInvitePending, false);
   Show(goDummy, false);
   ShowComp(b_cancelInvite, false);

@@ -8,6 +8,7 @@
 #include "account/user.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"
+#include "foundation/grid_widgets.h"
 #include "foundation/popups_manager.h"
 #include "progression/reward.h"
 #include "progression/reward_manager.h"
@@ -97,9 +98,7 @@ void RewardsAnimMenu::UpdateUI() {
     if (stat && stat->StatsCategory == StatsCategory::rankPoints && view)
       uiRankPointsReward = engine::Ref<UI_VirtualEntity>(view);
   }
-  Invoke("RepositionGrid", 0.1f, [this] {
-    if (g_rewards) g_rewards->Reposition();
-  });
+  if (ui::Grid* grid = g_rewards.get()) NGUIExtensions::RepositionAfterDelay(*grid, 0.1f);
   if (b_doubleRewardByAds) b_doubleRewardByAds->gameObject().SetActive(enableDoubleByAds);
 }
 

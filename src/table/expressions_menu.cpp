@@ -1,6 +1,5 @@
 #include "table/expressions_menu.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "account/inventory.h"
 #include "account/local_user_loader.h"
 #include "account/user.h"
+#include "foundation/grid_widgets.h"
 #include "services/localization.h"
 #include "services/localization_term.h"
 #include "services/locator.h"
@@ -41,24 +41,6 @@ void SetLabelTerm(engine::GameObject& button, const std::string& term) {
 
 }  // namespace
 
-void GridMoveByButtons::Start() {
-  if (ui::Button* previous = b_previous.get())
-    previous->onClick->Add(
-        this, [this] { CenterOn(_page - 1); }, "Previous");
-  if (ui::Button* next = b_next.get())
-    next->onClick->Add(
-        this, [this] { CenterOn(_page + 1); }, "Next");
-  CenterOn(0);
-}
-
-void GridMoveByButtons::CenterOn(int32_t page) {
-  const int32_t pages = transform().childCount();
-  if (pages == 0) return;
-  _page = std::clamp(page, 0, pages - 1);
-  for (int32_t i = 0; i < pages; ++i) transform().GetChild(i)->gameObject().SetActive(i == _page);
-  OnCenterChanged.Invoke(_page);
-}
-
 void ExpressionsMenu::Awake() {
   Menu::Awake();
   if (ui::Button* exit = b_exitButton.get())
@@ -89,7 +71,7 @@ void ExpressionsMenu::Awake() {
     if (packs[p].second)
       SetUpPhraseGrid(grid, std::string(ExpressionIds::kSpecialPacks[p].labelPrefix));
   }
-  if (GridMoveByButtons* pages = gridMoveByButtons.get())
+  if (UI_GridMoveByButtons* pages = gridMoveByButtons.get())
     pages->OnCenterChanged.AddListener(
         this,
         [this](int32_t page) {

@@ -8,28 +8,12 @@
 #include "foundation/menu.h"
 
 class UI_BasePlayer;
+class UI_GridMoveByButtons;
 namespace ui {
 class Button;
 class Grid;
 class Sprite;
 }  // namespace ui
-
-// A grid shown one page (child) at a time, moved by a previous and a next button; it tells
-// which page is centred.
-class GridMoveByButtons : public engine::Component {
- public:
-  engine::Ref<ui::Button> b_previous;
-  engine::Ref<ui::Button> b_next;
-  // The index of the page now shown.
-  engine::Event<int32_t> OnCenterChanged;
-
-  void Start() override;
-  void CenterOn(int32_t page);
-  int32_t CenteredPage() const { return _page; }
-
- private:
-  int32_t _page = 0;
-};
 
 // The local player's expressions: face emojis, quick-chat phrases in the wording of the
 // player's avatar, and the special phrase packs the player has unlocked. Pressing one sends
@@ -44,7 +28,7 @@ class ExpressionsMenu : public Menu {
   engine::Ref<ui::Grid> g_fChatEidAladhaButtons;
   std::vector<engine::Ref<UI_BasePlayer>> _targetPlayersObjects;
   engine::Ref<ui::Sprite> s_specialChatStar;
-  engine::Ref<GridMoveByButtons> gridMoveByButtons;
+  engine::Ref<UI_GridMoveByButtons> gridMoveByButtons;
 
   void Awake() override;
 

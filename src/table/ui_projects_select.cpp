@@ -3,11 +3,13 @@
 #include <string>
 
 #include "data/enum_names.h"
+#include "foundation/tween_widgets.h"
 #include "match/base_challenge_processor.h"
 #include "match/lobby_logic.h"
 #include "match/project.h"
 #include "tutorial/onboarding_listners.h"
 #include "ui/controls.h"
+#include "ui/tweener.h"
 #include "ui/widget.h"
 
 void UI_ProjectsSelect::Awake() {
@@ -31,6 +33,11 @@ int32_t UI_ProjectsSelect::Total() const {
 void UI_ProjectsSelect::Show(const ProjectsList& availProjects) {
   ResetSelectedProjects();
   if (w_projectsScreen) w_projectsScreen->SetActive(true);
+  if (UI_RightPopupAnim* slide = cmp_RightAnim.get()) {
+    // Each showing slides in from the start: the panel was switched off where it stood.
+    if (ui::TweenPosition* tween = slide->twnPopup.get()) tween->ResetToBeginning();
+    slide->AnimateToggle(true);
+  }
   if (go_lockCardsArea) go_lockCardsArea->SetActive(true);
   HighlightAvailProjects(availProjects);
 }

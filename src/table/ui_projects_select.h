@@ -8,6 +8,7 @@
 #include "engine/game_object.h"
 #include "foundation/typed_events.h"
 
+class UI_RightPopupAnim;
 namespace ui {
 class Label;
 }
@@ -28,6 +29,8 @@ class UI_ProjectsSelect : public engine::Component {
   std::array<engine::Ref<engine::GameObject>, 4> projectsGlowEffects{};
   engine::Ref<ui::Label> l_totalCount;
   engine::Ref<engine::GameObject> go_lockCardsArea;
+  // The panel's slide in when it shows (optional).
+  engine::Ref<UI_RightPopupAnim> cmp_RightAnim;
   std::array<int32_t, 4> projectCounters{};
 
   void Awake() override;

@@ -4,9 +4,10 @@
 
 #include "engine/log.h"
 #include "engine/prefs.h"
-#include "foundation/arabic_helper.h"
 #include "foundation/home_menu.h"
 #include "foundation/menus_ref_cache.h"
+#include "foundation/scene_widgets.h"
+#include "foundation/tween_widgets.h"
 #include "tutorial/tutorials_menu.h"
 #include "ui/controls.h"
 #include "ui/widget.h"
@@ -104,13 +105,9 @@ void MMTutsScreen::Open(MMTutsScreensDisplayer* displayer, const std::string& di
           "CloseDisplayer");
     }
   }
-  if (ui::Label* text = _helperDialogue.get())
-    ArabicHelper::AssignKeyToLabel(text, dialogueContent);
+  if (UI_HelperDialogue* text = _helperDialogue.get()) text->Display(dialogueContent);
   Invoke("DisplayHappyHelper", _happyHelperOpenDelay, [this] { DisplayHappyHelper(); });
-  if (_handPointer)
-    Invoke("DisplayHandPointer", _handPointerDelay, [this] {
-      if (engine::GameObject* hand = _handPointer.get()) hand->SetActive(true);
-    });
+  if (UI_HandPointer* hand = _handPointer.get()) hand->Display(_handPointerDelay);
 }
 
 void MMTutsScreen::DisplayHappyHelper() {

@@ -14,6 +14,8 @@
 #include "foundation/singleton.h"
 
 class HomeMenu;
+class UI_HandPointer;
+class UI_HelperDialogue;
 namespace ui {
 class Button;
 class Label;
@@ -62,8 +64,8 @@ class MMTutsScreen : public Menu {
  public:
   using ActionList = std::vector<std::function<void()>>;
   engine::Ref<engine::GameObject> goHappyHelper;
-  engine::Ref<engine::GameObject> _handPointer;
-  engine::Ref<ui::Label> _helperDialogue;
+  engine::Ref<UI_HandPointer> _handPointer;
+  engine::Ref<UI_HelperDialogue> _helperDialogue;
   std::vector<engine::Ref<ui::Button>> b_actions;
   float _happyHelperOpenDelay = 1;
   float _handPointerDelay = 1;

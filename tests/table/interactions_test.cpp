@@ -13,6 +13,7 @@
 #include "app/templates/templates.h"
 #include "engine/scene_manager.h"
 #include "foundation/default_loading_screen.h"
+#include "foundation/grid_widgets.h"
 #include "match/base_challenge_processor.h"
 #include "match/challenge.h"
 #include "match/challenge_manager.h"
@@ -159,10 +160,10 @@ TEST_F(InteractionsTest, OnlyUnlockedPhrasePacksShowInTheMenuAndTheStarMarksThei
   Frames(2);
   ASSERT_TRUE(menu->IsOpen);
   EXPECT_FALSE(menu->s_specialChatStar->gameObject().activeSelf());
-  ui::Tap(menu->gridMoveByButtons->b_next.get());
+  ui::Tap(menu->gridMoveByButtons->nextButton.get());
   Frames(2);
   EXPECT_TRUE(menu->s_specialChatStar->gameObject().activeSelf());
-  ui::Tap(menu->gridMoveByButtons->b_previous.get());
+  ui::Tap(menu->gridMoveByButtons->prevButton.get());
   Frames(2);
   EXPECT_FALSE(menu->s_specialChatStar->gameObject().activeSelf());
 }

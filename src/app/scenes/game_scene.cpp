@@ -12,7 +12,9 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "foundation/back_button_manager.h"
+#include "foundation/grid_widgets.h"
 #include "foundation/scenes.h"
+#include "foundation/tween_widgets.h"
 #include "progression/rewards_anim_menu.h"
 #include "services/localization_term.h"
 #include "social/profile/ui_avatar.h"
@@ -476,6 +478,13 @@ void BuildProjectsSelect(UIGamePlayManager& hud, Transform* root) {
   GameObject* panel = MakeUi("w_projectsScreen", &holder->transform());
   panel->AddComponent<ui::Sprite>()->SetDimensions(260, 520);
   select->w_projectsScreen = panel;
+  // A side panel: it slides in from the table's edge.
+  auto* slide = Idle(panel->AddComponent<ui::TweenPosition>());
+  slide->from = {-0.4f, 0, 0};
+  slide->to = {0, 0, 0};
+  slide->duration = 0.25f;
+  slide->SetValue(slide->from);
+  select->cmp_RightAnim = AddSidePanelSlide(*panel);
   for (int i = 0; i < 4; ++i) {
     const std::string type(EnumToString(ProjectType(i)));
     ui::Button* button = MakeButton(type, &panel->transform(), {0, 0.2f - 0.12f * float(i)});
@@ -694,11 +703,41 @@ void BuildInteractions(Transform* root, const std::array<engine::Ref<UI_Player>,
   Transform* m = &holder->transform();
   menu->b_exitButton = MakeButton("b_exitButton", m, {0.35f, 0.35f});
   MakeLabel("l_exit", &menu->b_exitButton->transform(), {}, "CMN_BACK");
-  GameObject* pages = MakeUi("Pages", m);
-  auto* paging = pages->AddComponent<GridMoveByButtons>();
+  // The two pages side by side under a clipping view, one centred at a time; the page out
+  // of sight is faded out as well, so that its buttons take no touches.
+  constexpr float kPageWidth = 1.3f;
+  GameObject* view = MakeUi("Pages", m);
+  auto* viewPanel = view->AddComponent<ui::Panel>();
+  viewPanel->depth = 43;
+  viewPanel->clipping = ui::Clipping::SoftClip;
+  viewPanel->clipSize = {kPageWidth, 0.8f};
+  view->AddComponent<ui::ScrollView>()->movement = ui::ScrollView::Movement::Horizontal;
+  GameObject* pagesObject = MakeUi("Grid", &view->transform());
+  auto* pagesGrid = pagesObject->AddComponent<ui::Grid>();
+  pagesGrid->cellWidth = kPageWidth;
+  pagesGrid->cellHeight = 0.8f;
+  pagesGrid->pivot = ui::Pivot::Left;
+  GameObject* first = MakeUi("Page_0", &pagesObject->transform());
+  GameObject* second = MakeUi("Page_1", &pagesObject->transform());
+  std::array<engine::Ref<ui::Panel>, 2> pagePanels;
+  for (GameObject* page : {first, second}) {
+    auto* panel = page->AddComponent<ui::Panel>();
+    panel->depth = 44;
+    panel->alpha = page == first ? 1.0f : 0.0f;
+    pagePanels[page == first ? 0 : 1] = panel;
+  }
+  pagesObject->AddComponent<ui::CenterOnChild>()->duration = 0.2f;
+  auto* paging = pagesObject->AddComponent<UI_GridMoveByButtons>();
+  paging->disableArrowsOnScrolEnd = true;
   menu->gridMoveByButtons = paging;
-  GameObject* first = MakeUi("Page_0", &pages->transform());
-  GameObject* second = MakeUi("Page_1", &pages->transform());
+  paging->OnCenterChanged.AddListener(
+      menu,
+      [pagePanels](int32_t page) {
+        for (size_t i = 0; i < pagePanels.size(); ++i)
+          if (ui::Panel* panel = pagePanels[i].get())
+            panel->alpha = int32_t(i) == page ? 1.0f : 0.0f;
+      },
+      "ShowCentredPage");
   auto grid = [](const std::string& name, Transform* parent, Vector3 at, int perLine) {
     auto* g = MakeUi(name, parent, at)->AddComponent<ui::Grid>();
     g->cellWidth = 0.13f;
@@ -731,8 +770,8 @@ void BuildInteractions(Transform* root, const std::array<engine::Ref<UI_Player>,
       MakeLabel("l_phrase", &button->transform(), {});
     }
   }
-  paging->b_previous = MakeButton("b_previous", m, {-0.45f, -0.35f});
-  paging->b_next = MakeButton("b_next", m, {0.45f, -0.35f});
+  paging->prevButton = MakeButton("b_previous", m, {-0.45f, -0.35f});
+  paging->nextButton = MakeButton("b_next", m, {0.45f, -0.35f});
   GameObject* star = MakeUi("s_specialChatStar", m, {0.45f, -0.25f});
   menu->s_specialChatStar = star->AddComponent<ui::Sprite>();
   menu->s_specialChatStar->spriteName = "SpecialChatStar";

@@ -21,6 +21,7 @@
 #include "social/profile/ui_profile_holder.h"
 #include "social/profile/ui_texture_display_resizer.h"
 #include "ui/controls.h"
+#include "ui/layout.h"
 #include "ui/widget.h"
 
 namespace app::scenes {
@@ -156,7 +157,11 @@ Leagues::UI::RankRewardsMenu* AddRankRewardsMenu(Transform& uiRoot) {
     auto* rank = row->AddComponent<Leagues::UI::UI_LeagueRank>();
     Picture(row->transform(), "Badge")->spriteName = std::string(entry.name);
     rank->l_fromToRank = Text(row->transform(), "FromTo");
-    rank->g_rewards = &Object("Rewards", row->transform())->transform();
+    GameObject* rewards = Object("Rewards", row->transform());
+    auto* rewardsGrid = rewards->AddComponent<ui::Grid>();
+    rewardsGrid->cellWidth = 120;
+    rewardsGrid->cellHeight = 120;
+    rank->g_rewards = &rewards->transform();
     rank->rewardTemplate = templates::RewardItemPrefab();
     GameObject* grid = Object(std::string(entry.name), detail->transform());
     grid->SetActive(false);

@@ -15,7 +15,9 @@
 #include "foundation/menus_ref_cache.h"
 #include "foundation/one_time_popups.h"
 #include "foundation/priority_menus_displayer.h"
+#include "foundation/scene_widgets.h"
 #include "foundation/settings_popups.h"
+#include "foundation/tween_widgets.h"
 #include "foundation/ui_notif_num.h"
 #include "match/connection_manager.h"
 #include "match/lobby_logic.h"
@@ -162,6 +164,7 @@ UI_InRoomPlayerIem* InRoomSeat(Transform& parent, int seat) {
   item->goOwnerIcon = engine::Ref<GameObject>(owner);
   item->goEmpty = engine::Ref<GameObject>(empty);
   item->b_invite = invite;
+  AddInviteCountdown(*invite);
   item->goInvitePending = engine::Ref<GameObject>(pending);
   item->goDummy = engine::Ref<GameObject>(dummy);
   item->dummyProfileHolder = dummyHolder;
@@ -373,7 +376,8 @@ void AddTutorialMenus(Transform& uiRoot, TutorialsMenu* tutorials, HomeMenu* hom
     auto* screen = AddMenu<Onboarding::MMTutsScreen>(displayer->transform(),
                                                      "TutsScreen" + std::to_string(i), 39, false);
     screen->goHappyHelper = Object("HappyHelper", screen->transform());
-    screen->_helperDialogue = templates::AddTermLabel(screen->transform(), "HelperText", 5);
+    screen->_helperDialogue = AddHelperDialogue(screen->transform(), "HelperText", 5);
+    screen->_handPointer = AddHandPointer(screen->transform(), "HandPointer", 6);
     if (i < 3) {
       screen->b_actions.emplace_back(Button(screen->transform(), "NextLesson", "TUT_NEXT"));
       screen->b_actions.emplace_back(Button(screen->transform(), "Home", "MM_HOME"));

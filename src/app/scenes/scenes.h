@@ -28,11 +28,15 @@ class PriorityMenusDisplayer;
 class AvatarsLoader;
 class UI_Frame;
 class UI_RoomBgsOptions;
+class UI_HandPointer;
+class UI_RightPopupAnim;
+class UI_HelperDialogue;
 namespace engine {
 class GameObject;
 }
 namespace ui {
 class Button;
+class InputField;
 class Toggle;
 }  // namespace ui
 
@@ -98,6 +102,13 @@ void AddStatusBars();
 void AddClickFeedback(ui::Button& button);
 void AddBackgroundsCarousel(UI_RoomBgsOptions& backgrounds, int count);
 void AddInviteCountdown(ui::Button& invite);
+// The button is enabled only while the field holds text that does not start with a blank.
+void AddEnableWhileText(ui::InputField& input, ui::Button& button);
+// The slide of a side panel, over the position tween of the panel's object.
+UI_RightPopupAnim* AddSidePanelSlide(engine::GameObject& panel);
+// The walkthroughs' pointing hand (hidden until shown, then pressing) and the guide's line.
+UI_HandPointer* AddHandPointer(engine::Transform& parent, const std::string& name, int depth);
+UI_HelperDialogue* AddHelperDialogue(engine::Transform& parent, const std::string& name, int depth);
 void AddPostClickLoading(ui::Button& button, engine::GameObject& indicator);
 void AddLoadingSweep(engine::GameObject& indicator);
 void AddToggleLook(ui::Toggle& toggle);

@@ -18,6 +18,7 @@
 #include "foundation/priority_menus_displayer.h"
 #include "foundation/settings_manager.h"
 #include "foundation/settings_popups.h"
+#include "foundation/tween_widgets.h"
 #include "match/rooms_menus.h"
 #include "progression/promo_code_popup.h"
 #include "social/reports/reports_manager.h"
@@ -213,7 +214,7 @@ SettingsPopup* AddSettingsMenus(Transform& uiRoot) {
   slide->SetEnabled(false);
   auto* popup = g->AddComponent<SettingsPopup>();
   popup->MenuName = "SettingsPopup";
-  popup->cmp_RightAnim = slide;
+  popup->cmp_RightAnim = AddSidePanelSlide(*g);
   Title(t, "ST_TITLE");
   popup->b_exit = Button(t, "Exit", "CMN_CLOSE");
   auto labelled = [&](const std::string& name, const std::string& key) {
@@ -297,6 +298,7 @@ void AddAccountPopups(Transform& uiRoot) {
     Title(t, "MSG_ENTER_PROMO_CODE");
     popup->tf_promoCode = Input(t, "PromoCode", false, 32);
     popup->b_claim = Button(t, "Claim", "CMN_CLAIM");
+    AddEnableWhileText(*popup->tf_promoCode, *popup->b_claim);
     popup->b_closeFromAnyWhere = Button(t, "Close", "CMN_CLOSE");
   }
   {

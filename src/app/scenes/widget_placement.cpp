@@ -13,6 +13,7 @@
 #include "foundation/home_canvas.h"
 #include "foundation/home_menu.h"
 #include "foundation/menus_ref_cache.h"
+#include "foundation/scene_widgets.h"
 #include "foundation/scenes.h"
 #include "foundation/tween_filled_scale.h"
 #include "foundation/tween_widgets.h"
@@ -186,6 +187,42 @@ void AddInviteCountdown(ui::Button& invite) {
   countdown->counterLabel = counter;
   invite.onClick->Add(
       countdown, [countdown] { countdown->StartCounting(); }, "StartCounting");
+}
+
+void AddEnableWhileText(ui::InputField& input, ui::Button& button) {
+  auto* gate = input.gameObject().AddComponent<UI_InputFieldUpdateButton>();
+  gate->inputF = &input;
+  gate->button = &button;
+  // It follows the typing; the field starts empty, so the button starts off.
+  gate->CheckEmpty();
+}
+
+UI_RightPopupAnim* AddSidePanelSlide(GameObject& panel) {
+  auto* slide = panel.AddComponent<UI_RightPopupAnim>();
+  if (!slide->twnPopup) slide->twnPopup = panel.GetComponent<ui::TweenPosition>();
+  return slide;
+}
+
+UI_HandPointer* AddHandPointer(Transform& parent, const std::string& name, int depth) {
+  GameObject* g = Object(name, parent);
+  ui::Sprite* hand = SpriteOn(*g, "hand_pointer", depth);
+  auto* press = g->AddComponent<ui::TweenScale>();
+  press->from = {1, 1, 1};
+  press->to = {0.85f, 0.85f, 1};
+  press->duration = 0.4f;
+  press->style = ui::Tweener::Style::PingPong;
+  press->SetEnabled(false);
+  auto* pointer = g->AddComponent<UI_HandPointer>();
+  pointer->wgdt_Parent = hand;
+  pointer->_tweenScale = press;
+  return pointer;
+}
+
+UI_HelperDialogue* AddHelperDialogue(Transform& parent, const std::string& name, int depth) {
+  GameObject* g = Object(name, parent);
+  auto* dialogue = g->AddComponent<UI_HelperDialogue>();
+  dialogue->l_dialogue = templates::AddTermLabel(g->transform(), "Text", depth);
+  return dialogue;
 }
 
 void AddPostClickLoading(ui::Button& button, GameObject& indicator) {

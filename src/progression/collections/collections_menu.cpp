@@ -12,6 +12,7 @@
 #include "data/date_time.h"
 #include "engine/log.h"
 #include "foundation/arabic_helper.h"
+#include "foundation/grid_widgets.h"
 #include "foundation/popups_manager.h"
 #include "foundation/timer.h"
 #include "progression/collections/collection_item.h"
@@ -389,9 +390,12 @@ void CollectionsMenu::FillTab(
   }
   for (size_t i = position; i < existing.size(); ++i) existing[i]->gameObject().SetActive(false);
   cache = std::move(filled);
-  Invoke("Reposition", 0.1f, [this] {
-    for (CategoryUIData& data : CategoryUIDataItems)
-      if (data.g_CategoryTab) data.g_CategoryTab->Reposition();
-  });
+  for (CategoryUIData& data : CategoryUIDataItems) {
+    ui::Grid* grid = data.g_CategoryTab.get();
+    if (!grid) continue;
+    NGUIExtensions::RepositionAfterDelay(*grid, 0.1f);
+    if (auto* view = grid->GetComponentInParent<ui::ScrollView>())
+      NGUIExtensions::ResetPositionAfterDelay(*view, 0.1f);
+  }
   Invoke("HideLoading", 0.3f, [this] { Show(goLoading, false); });
 }

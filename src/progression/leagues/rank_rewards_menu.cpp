@@ -7,9 +7,11 @@
 #include "account/statistics.h"
 #include "account/user.h"
 #include "foundation/arabic_helper.h"
+#include "foundation/grid_widgets.h"
 #include "progression/leagues/leagues_manager.h"
 #include "progression/reward.h"
 #include "store/ui_virtual_entity.h"
+#include "ui/layout.h"
 #include "ui/widget.h"
 
 namespace Leagues::UI {
@@ -37,6 +39,8 @@ void UI_LeagueRank::UpdateRewardsUI() {
     auto* view = engine::Instantiate<UI_VirtualEntity>(rewardTemplate, g_rewards.get());
     if (view) view->UpdateData(reward->Entity, nullptr);
   }
+  if (auto* grid = g_rewards->gameObject().GetComponent<ui::Grid>())
+    NGUIExtensions::RepositionAfterDelay(*grid, 0.1f);
 }
 
 // ---- UI_SelectedRankReward
