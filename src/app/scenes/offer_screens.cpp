@@ -2,6 +2,7 @@
 
 #include "app/scenes/scenes.h"
 #include "app/templates/templates.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/scene_manager.h"
 #include "foundation/arabic_helper.h"
@@ -9,10 +10,14 @@
 #include "foundation/one_time_popups.h"
 #include "foundation/timer.h"
 #include "store/offers/low_money_onboarding_menu.h"
+#include "store/offers/offer.h"
 #include "store/offers/offers_menu.h"
 #include "store/offers/offers_popups_manager.h"
 #include "store/ui_buy_button_legacy.h"
 #include "store/ui_store_product_legacy.h"
+#include "store/vgood.h"
+#include "store/vgoods_manager.h"
+#include "store/vgoods_set.h"
 #include "ui/controls.h"
 #include "ui/layout.h"
 #include "ui/widget.h"
@@ -47,6 +52,22 @@ Timer* AddTimer(Transform& parent, int depth) {
   auto* timer = g->AddComponent<Timer>();
   timer->l_timer = templates::AddPlainLabel(g->transform(), "Text", depth);
   return timer;
+}
+
+// The first loot box of the catalogue among the goods of the offer the offers menu holds
+// for the ticket id.
+std::shared_ptr<VGood> OfferedLootBox(const std::string& ticketId) {
+  auto* menu = engine::FindObjectOfType<OffersMenu>(true);
+  const auto& defs = VGoodsManager::VGoodsDefs;
+  if (!menu || !defs) return nullptr;
+  for (const auto& offer : menu->offers) {
+    if (!offer || offer->TicketID != ticketId) continue;
+    for (const std::string& id : offer->VGoodIDs) {
+      std::shared_ptr<VGood> good = defs->Find(id);
+      if (good && good->Category == VGoodCategory::lootBox) return good;
+    }
+  }
+  return nullptr;
 }
 
 // An offer's icon: its picture, name, countdown and the info button to its poster.
@@ -85,6 +106,31 @@ void AddOfferPoster(Transform& uiRoot, const std::string& ticketId) {
       product, [product] { product->OnClickBuy(); }, "OnClickBuy");
   product->cmp_buyButton = buyButton;
   poster->cmp_storeProduct = product;
+
+  // A loot box among the offer's goods shows in the older store's loot-box view, whose info
+  // button opens the box's info popup.
+  GameObject* boxObject = GameObject::Create("LootBox", &p);
+  auto* box = boxObject->AddComponent<UI_StoreProduct_LootBox>();
+  GameObject* boxPicture = GameObject::Create("Picture", &boxObject->transform());
+  auto* boxSprite = boxPicture->AddComponent<ui::Sprite>();
+  boxSprite->depth = 46;
+  box->s_displaySprite = boxSprite;
+  box->b_openInfoButton = Button(boxObject->transform(), "Info", "", 48);
+  box->hideSplitter = true;
+  boxObject->SetActive(false);
+  engine::Ref<UI_StoreProduct_LootBox> boxRef(box);
+  poster->OnOpeningComplete.AddListener(
+      box,
+      [boxRef, ticketId] {
+        UI_StoreProduct_LootBox* view = boxRef.get();
+        if (!view) return;
+        std::shared_ptr<VGood> good = OfferedLootBox(ticketId);
+        view->gameObject().SetActive(good != nullptr);
+        if (!good) return;
+        view->s_displaySprite->spriteName = good->ID;
+        view->UpdateProductData(good);
+      },
+      "ShowLootBox");
 }
 
 }  // namespace

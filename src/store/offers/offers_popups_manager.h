@@ -12,6 +12,9 @@
 
 class Offer;
 class OfferPopup;
+namespace GS {
+struct Message;
+}
 
 // The poster of a live event, placed in the menu scene for its event id.
 class EventPosterMenu : public Menu {
@@ -52,12 +55,17 @@ class OffersPopupsManager : public Singleton<OffersPopupsManager> {
   void ShowEventPopup();
   // The home-menu walkthrough is over: the showings it held back run.
   void WalkthroughCompleted();
+  // The older back end's "FirstLowMoneyThresholdReach" {"rewards"}: the gift it paid, kept
+  // and raised as OnFirstLowMoneyThresholdReached. A message without readable rewards is
+  // ignored.
+  void OnLowMoneyMessage(const GS::Message& message);
 
  private:
   void HoldForTutorial();
   void RunWhenWalkthroughCompletes(std::function<void()> then);
 
   bool _pendingLowMoneyOfferPopup = false;
+  int _lowMoneyListener = 0;
   std::vector<std::function<void()>> _afterWalkthrough;
 };
 
