@@ -437,9 +437,7 @@ void UserData::CheckLowMoney(const std::string& profileId, int64_t before, int64
   if (gift.value("given", false)) return;
   gift["given"] = true;
   SetSection(profileId, "lowMoneyGift", gift);
-  const Json rewards = low_money_->value("rewards", Json::array());
-  GrantRewards(profileId, rewards);
-  if (low_money_notice_) low_money_notice_(profileId, rewards);
+  if (low_money_notice_) low_money_notice_(profileId, low_money_->value("rewards", Json::array()));
 }
 
 void UserData::Debit(const std::string& profileId, const std::string& currency, int64_t amount) {

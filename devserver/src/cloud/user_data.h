@@ -105,7 +105,8 @@ class UserData {
 
   // The gift to a user who ran short of coins (low_money.json of the seed: {"threshold",
   // "rewards"}): the first spend that takes the user's coins from at least the threshold to
-  // below it pays the rewards, once per account, and hands them to `notice`.
+  // below it marks the account and hands the rewards to `notice`, once per account; the
+  // notice pays them (after the spend's own answer, so that answer shows the spend alone).
   using LowMoneyNotice = std::function<void(const std::string& profileId, const Json& rewards)>;
   void SetLowMoneyGift(Json config, LowMoneyNotice notice);
 

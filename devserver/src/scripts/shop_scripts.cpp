@@ -165,11 +165,19 @@ void RegisterShopScripts(cloud::Backend& b) {
                       ? cloud::ReadJsonFile(lowMoneyPath)
                       : Json::object();
   if (!lowMoney.is_object()) throw std::runtime_error("low_money.json must be an object");
-  b.users().SetLowMoneyGift(std::move(lowMoney),
-                            [&b](const std::string& profileId, const Json& rewards) {
-                              b.SendScriptMessage(profileId, "FirstLowMoneyThresholdReach",
-                                                  Json{{"rewards", rewards}});
-                            });
+  b.users().SetLowMoneyGift(
+      std::move(lowMoney), [&b](const std::string& profileId, const Json& rewards) {
+        // Paid once the spend has answered: the phone adds the gift when its user takes it.
+        b.loop().Post([&b, profileId, rewards] {
+          try {
+            b.users().GrantRewards(profileId, rewards);
+          } catch (const std::exception& e) {
+            b.Log(std::string("low-money gift not paid: ") + e.what());
+            return;
+          }
+          b.SendScriptMessage(profileId, "FirstLowMoneyThresholdReach", Json{{"rewards", rewards}});
+        });
+      });
   const std::string path = b.seedDir() + "/shop_offers.json";
   auto offers = std::make_shared<Json>(std::filesystem::exists(path) ? cloud::ReadJsonFile(path)
                                                                      : Json::array());

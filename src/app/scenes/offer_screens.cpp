@@ -2,7 +2,6 @@
 
 #include "app/scenes/scenes.h"
 #include "app/templates/templates.h"
-#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/scene_manager.h"
 #include "foundation/arabic_helper.h"
@@ -15,9 +14,6 @@
 #include "store/offers/offers_popups_manager.h"
 #include "store/ui_buy_button_legacy.h"
 #include "store/ui_store_product_legacy.h"
-#include "store/vgood.h"
-#include "store/vgoods_manager.h"
-#include "store/vgoods_set.h"
 #include "ui/controls.h"
 #include "ui/layout.h"
 #include "ui/widget.h"
@@ -52,22 +48,6 @@ Timer* AddTimer(Transform& parent, int depth) {
   auto* timer = g->AddComponent<Timer>();
   timer->l_timer = templates::AddPlainLabel(g->transform(), "Text", depth);
   return timer;
-}
-
-// The first loot box of the catalogue among the goods of the offer the offers menu holds
-// for the ticket id.
-std::shared_ptr<VGood> OfferedLootBox(const std::string& ticketId) {
-  auto* menu = engine::FindObjectOfType<OffersMenu>(true);
-  const auto& defs = VGoodsManager::VGoodsDefs;
-  if (!menu || !defs) return nullptr;
-  for (const auto& offer : menu->offers) {
-    if (!offer || offer->TicketID != ticketId) continue;
-    for (const std::string& id : offer->VGoodIDs) {
-      std::shared_ptr<VGood> good = defs->Find(id);
-      if (good && good->Category == VGoodCategory::lootBox) return good;
-    }
-  }
-  return nullptr;
 }
 
 // An offer's icon: its picture, name, countdown and the info button to its poster.
@@ -107,8 +87,8 @@ void AddOfferPoster(Transform& uiRoot, const std::string& ticketId) {
   product->cmp_buyButton = buyButton;
   poster->cmp_storeProduct = product;
 
-  // A loot box among the offer's goods shows in the older store's loot-box view, whose info
-  // button opens the box's info popup.
+  // A loot box among the offer's goods shows in the older store's loot-box view (filled when
+  // the poster opens), whose info button opens the box's info popup.
   GameObject* boxObject = GameObject::Create("LootBox", &p);
   auto* box = boxObject->AddComponent<UI_StoreProduct_LootBox>();
   GameObject* boxPicture = GameObject::Create("Picture", &boxObject->transform());
@@ -118,19 +98,6 @@ void AddOfferPoster(Transform& uiRoot, const std::string& ticketId) {
   box->b_openInfoButton = Button(boxObject->transform(), "Info", "", 48);
   box->hideSplitter = true;
   boxObject->SetActive(false);
-  engine::Ref<UI_StoreProduct_LootBox> boxRef(box);
-  poster->OnOpeningComplete.AddListener(
-      box,
-      [boxRef, ticketId] {
-        UI_StoreProduct_LootBox* view = boxRef.get();
-        if (!view) return;
-        std::shared_ptr<VGood> good = OfferedLootBox(ticketId);
-        view->gameObject().SetActive(good != nullptr);
-        if (!good) return;
-        view->s_displaySprite->spriteName = good->ID;
-        view->UpdateProductData(good);
-      },
-      "ShowLootBox");
 }
 
 }  // namespace
@@ -164,7 +131,12 @@ void AddOfferScreens(Transform& uiRoot, HomeMenu* home) {
   auto* lowMoney =
       AddHiddenMenu<Store::Offers::LowMoneyOnboardingMenu>(uiRoot, "LowMoneyOnboardingMenu", 40);
   lowMoney->b_closeFromAnyWhere = Button(lowMoney->transform(), "Next", "TUT_NEXT", 42);
-  auto* dialogue = AddHiddenMenu<Menu>(uiRoot, "LowMoneyDialogue", 41);
+  // The dialogue shows above the popup and lets its taps through to the popup's button.
+  GameObject* dialogueObject = GameObject::Create("LowMoneyDialogue", &uiRoot);
+  auto* dialoguePanel = dialogueObject->AddComponent<ui::Panel>();
+  dialoguePanel->depth = 41;
+  dialoguePanel->alpha = 0;
+  auto* dialogue = dialogueObject->AddComponent<Menu>();
   ArabicHelper::AssignKeyToLabel(templates::AddTermLabel(dialogue->transform(), "Text", 5),
                                  "MSG_LOW_MONEY_GIFT");
   lowMoney->dialogueMenu = dialogue;

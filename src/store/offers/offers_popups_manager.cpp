@@ -16,6 +16,11 @@
 #include "services/json.h"
 #include "services/locator.h"
 #include "store/offers/offer.h"
+#include "store/ui_store_product_legacy.h"
+#include "store/vgood.h"
+#include "store/vgoods_manager.h"
+#include "store/vgoods_set.h"
+#include "ui/widget.h"
 #include "tutorial/onboarding_listners.h"
 #include "tutorial/tutorial_manager.h"
 
@@ -134,7 +139,24 @@ void OffersPopupsManager::OpenOfferPopup(const std::shared_ptr<Offer>& offer,
         },
         "OfferPosterClosed");
   }
+  ShowOfferedLootBox(*poster, *offer);
   poster->Open();
+}
+
+void OffersPopupsManager::ShowOfferedLootBox(OfferPopup& poster, const Offer& offer) {
+  std::shared_ptr<VGood> box;
+  if (const auto& defs = VGoodsManager::VGoodsDefs)
+    for (const std::string& id : offer.VGoodIDs)
+      if (auto good = defs->Find(id); good && good->Category == VGoodCategory::lootBox) {
+        box = good;
+        break;
+      }
+  for (auto* view : poster.GetComponentsInChildren<UI_StoreProduct_LootBox>(true)) {
+    view->gameObject().SetActive(box != nullptr);
+    if (!box) continue;
+    if (view->s_displaySprite) view->s_displaySprite->spriteName = box->ID;
+    view->UpdateProductData(box);
+  }
 }
 
 void OffersPopupsManager::ShowEventPopup() {

@@ -49,7 +49,8 @@ class OffersPopupsManager : public Singleton<OffersPopupsManager> {
   // the list is shown from its start when the walkthrough completes.
   void ShowOffers(std::vector<std::shared_ptr<Offer>> offers, int fromIndex, bool autoOpen);
   // The OfferPopup of the scene object tagged with the offer's ticket id; `closeAction`
-  // runs when it closes. Without such an object, logs and opens nothing.
+  // runs when it closes. Without such an object, logs and opens nothing. The poster's
+  // loot-box views show the first loot box among the offer's goods, or hide without one.
   void OpenOfferPopup(const std::shared_ptr<Offer>& offer, std::function<void()> closeAction = {});
   // The live event's poster, at most once per app run and only while the event is active.
   void ShowEventPopup();
@@ -62,6 +63,7 @@ class OffersPopupsManager : public Singleton<OffersPopupsManager> {
 
  private:
   void HoldForTutorial();
+  static void ShowOfferedLootBox(OfferPopup& poster, const Offer& offer);
   void RunWhenWalkthroughCompletes(std::function<void()> then);
 
   bool _pendingLowMoneyOfferPopup = false;
