@@ -34,7 +34,8 @@ TEST_F(UserDataTest, TheSpendThatTakesCoinsBelowTheThresholdPaysTheLowMoneyGiftO
   std::vector<std::pair<std::string, Json>> notices;
   users.SetLowMoneyGift(
       Json{{"threshold", 100},
-           {"rewards", Json::array({Json{{"type", "money"}, {"currency", "coins"}, {"amount", 1000}}})}},
+           {"rewards",
+            Json::array({Json{{"type", "money"}, {"currency", "coins"}, {"amount", 1000}}})}},
       [&](const std::string& profile, const Json& rewards) {
         notices.emplace_back(profile, rewards);
         users.GrantRewards(profile, rewards);
@@ -50,10 +51,10 @@ TEST_F(UserDataTest, TheSpendThatTakesCoinsBelowTheThresholdPaysTheLowMoneyGiftO
   };
   // From 2000 coins: spends above the threshold, another currency, a spend that ends exactly
   // at the threshold, the crossing one (paid), then a second crossing (not paid again).
-  for (const Step& s : {Step{"above", "coins", -1500, 500, 0}, Step{"gems", "gems", -20, 500, 0},
-                        Step{"at the threshold", "coins", -400, 100, 0},
-                        Step{"crossing", "coins", -50, 1050, 1},
-                        Step{"crossing again", "coins", -1000, 50, 1}}) {
+  for (const Step& s :
+       {Step{"above", "coins", -1500, 500, 0}, Step{"gems", "gems", -20, 500, 0},
+        Step{"at the threshold", "coins", -400, 100, 0}, Step{"crossing", "coins", -50, 1050, 1},
+        Step{"crossing again", "coins", -1000, 50, 1}}) {
     SCOPED_TRACE(s.what);
     users.AddBalance(me, s.currency, s.amount);
     EXPECT_EQ(users.Balance(me, "coins"), s.coinsAfter);

@@ -242,7 +242,6 @@ TEST_F(OffersRunTest, TheSpendBelowTheLowMoneyThresholdBringsTheServersGift) {
   ASSERT_TRUE(PumpUntil([&] { return Coins() == 1050; }, 30));
   ReloadUser();
   EXPECT_DOUBLE_EQ(Coins(), 1050);
-
 }
 
 }  // namespace

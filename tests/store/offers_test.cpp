@@ -203,7 +203,8 @@ TEST_F(LegacyProductTest, ALootBoxsInfoButtonOpensTheScenesLootBoxPopupForItsGoo
     auto* p = engine::GameObject::Create("InfoPopup_LootBox");
     p->AddComponent<ui::Panel>();
     popup = p->AddComponent<InfoPopup_LootBox>();
-    popup->s_lootBox = engine::GameObject::Create("Box", &p->transform())->AddComponent<ui::Sprite>();
+    popup->s_lootBox =
+        engine::GameObject::Create("Box", &p->transform())->AddComponent<ui::Sprite>();
     auto* g = engine::GameObject::Create("LootBox");
     view = g->AddComponent<UI_StoreProduct_LootBox>();
     auto* b = engine::GameObject::Create("Info", &g->transform());

@@ -38,8 +38,7 @@ void VipPromotionPopup::Open() {
   }
   ShowExpiry();
   Invoke("PlaySoundEffect", audioStartDelay, [this] { PlaySoundEffect(); });
-  Invoke("EnableClickHereToContinue", endAnimationDelay,
-         [this] { EnableClickHereToContinue(); });
+  Invoke("EnableClickHereToContinue", endAnimationDelay, [this] { EnableClickHereToContinue(); });
 }
 
 void VipPromotionPopup::Close() {
@@ -64,8 +63,7 @@ void VipPromotionPopup::ShowExpiry() {
   if (!label) return;
   const auto& user = LocalUserLoader::User;
   // Without the VIP good there is no time to show.
-  const bool owned =
-      user && user->Inventory && user->Inventory->OwnsAny(Inventory::kVipTicketId);
+  const bool owned = user && user->Inventory && user->Inventory->OwnsAny(Inventory::kVipTicketId);
   label->gameObject().SetActive(owned);
   if (owned) ArabicHelper::AssignExpiryDateLabel(user->Inventory->GetTimeLeftTilVIP(), label);
 }

@@ -20,9 +20,9 @@
 #include "store/vgood.h"
 #include "store/vgoods_manager.h"
 #include "store/vgoods_set.h"
-#include "ui/widget.h"
 #include "tutorial/onboarding_listners.h"
 #include "tutorial/tutorial_manager.h"
+#include "ui/widget.h"
 
 OfferPopup* FindOfferPoster(const std::string& ticketId) {
   if (ticketId.empty()) return nullptr;
@@ -53,11 +53,12 @@ void OffersPopupsManager::Start() {
   // The older back end tells the user of the low-money gift it has just paid.
   if (auto gs = services::Locator::Find<GS::Client>()) {
     engine::Ref<OffersPopupsManager> self(this);
-    _lowMoneyListener = gs->AddScriptMessageListener(
-        std::string(GSConstants::MSG_FIRST_LOW_MONEY_THRESHOLD_REACH),
-        [self](const GS::Message& message) {
-          if (OffersPopupsManager* manager = self.get()) manager->OnLowMoneyMessage(message);
-        });
+    _lowMoneyListener =
+        gs->AddScriptMessageListener(std::string(GSConstants::MSG_FIRST_LOW_MONEY_THRESHOLD_REACH),
+                                     [self](const GS::Message& message) {
+                                       if (OffersPopupsManager* manager = self.get())
+                                         manager->OnLowMoneyMessage(message);
+                                     });
   }
 }
 
