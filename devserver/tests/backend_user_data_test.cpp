@@ -1,5 +1,6 @@
 #include "backend_fixture.h"
 #include "cloud/failure.h"
+#include "cloud/user_data.h"
 
 #include <fstream>
 
@@ -26,6 +27,43 @@ int64_t Owned(BcClient& c, const std::string& defId) {
     if (item["defId"] == defId) return item["quantity"].get<int64_t>();
   }
   return 0;
+}
+
+TEST_F(UserDataTest, TheSpendThatTakesCoinsBelowTheThresholdPaysTheLowMoneyGiftOnce) {
+  devserver::cloud::UserData& users = server().backend().users();
+  std::vector<std::pair<std::string, Json>> notices;
+  users.SetLowMoneyGift(
+      Json{{"threshold", 100},
+           {"rewards",
+            Json::array({Json{{"type", "money"}, {"currency", "coins"}, {"amount", 1000}}})}},
+      [&](const std::string& profile, const Json& rewards) {
+        notices.emplace_back(profile, rewards);
+        users.GrantRewards(profile, rewards);
+      });
+  BcClient c = NewUser("device-low");
+  const std::string me = c.profile_id;
+  struct Step {
+    const char* what;
+    const char* currency;
+    int64_t amount;
+    int64_t coinsAfter;
+    size_t notices;
+  };
+  // From 2000 coins: spends above the threshold, another currency, a spend that ends exactly
+  // at the threshold, the crossing one (paid), then a second crossing (not paid again).
+  for (const Step& s :
+       {Step{"above", "coins", -1500, 500, 0}, Step{"gems", "gems", -20, 500, 0},
+        Step{"at the threshold", "coins", -400, 100, 0}, Step{"crossing", "coins", -50, 1050, 1},
+        Step{"crossing again", "coins", -1000, 50, 1}}) {
+    SCOPED_TRACE(s.what);
+    users.AddBalance(me, s.currency, s.amount);
+    EXPECT_EQ(users.Balance(me, "coins"), s.coinsAfter);
+    EXPECT_EQ(notices.size(), s.notices);
+  }
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].first, me);
+  EXPECT_EQ(notices[0].second[0]["amount"], 1000);
+  EXPECT_EQ(Coins(c), 50);
 }
 
 TEST_F(UserDataTest, UserLoadAnswersEverySectionTheClientReads) {

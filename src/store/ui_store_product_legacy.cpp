@@ -1,9 +1,11 @@
 #include "store/ui_store_product_legacy.h"
 
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "foundation/arabic_helper.h"
 #include "foundation/popups_manager.h"
 #include "foundation/timer.h"
+#include "progression/info/info_popup.h"
 #include "store/ui_buy_button_legacy.h"
 #include "store/vgood.h"
 #include "ui/controls.h"
@@ -100,7 +102,14 @@ void UI_StoreProduct_CurrPacks::EnableBuyButton() {
 }
 
 void UI_StoreProduct_LootBox::OnClickInfo() {
-  engine::Debug::Log("Loot box info: " + GetStoreItemID());
+  if (!product) return;
+  // The scene's loot-box info popup, closed ones included.
+  auto* popup = engine::FindObjectOfType<InfoPopup_LootBox>(true);
+  if (!popup) {
+    engine::Debug::LogWarning("No loot box info popup for " + product->ID);
+    return;
+  }
+  popup->Open(product->ID);
 }
 
 void UI_StoreProduct_Misc::Start() {

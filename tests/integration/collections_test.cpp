@@ -27,12 +27,16 @@
 #include "progression/info/info_popup.h"
 #include "progression/vip/vip_data_set.h"
 #include "progression/vip/vip_jar_menu.h"
+#include "progression/vip/vip_perks.h"
+#include "progression/vip/vip_promotion_popup.h"
 #include "services/audio/audio_clip.h"
 #include "services/audio/audio_system.h"
 #include "services/braincloud/client.h"
 #include "services/braincloud/operations.h"
 #include "services/device/rewarded_ads.h"
 #include "services/locator.h"
+#include "social/profile/ui_profile_holder.h"
+#include "store/store_menu.h"
 #include "store/vgood.h"
 #include "ui/controls.h"
 #include "ui/input.h"
@@ -251,6 +255,25 @@ TEST_F(CollectionsRunTest, TheVipJarFillsAndIsClaimedFromTheHomeScreen) {
       30));
   TapOn(jar->b_claimBonus.get());
   ASSERT_TRUE(PumpUntil([&] { return !jar->IsBusy(); }, 30));
+  // The VIP promotion: the user in the VIP frame and the day of VIP the claim paid; its
+  // continue button comes after the animation and closes it for good.
+  VIP::VipPromotionPopup* promotion = nullptr;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        promotion = engine::FindObjectOfType<VIP::VipPromotionPopup>();
+        return promotion && promotion->IsOpen && promotion->profile->profileUser;
+      },
+      30));
+  EXPECT_EQ(promotion->profile->profileUser->Equips->FrameIndex,
+            VIP::VipPromotionPopup::kVipFrameIndex);
+  EXPECT_EQ(promotion->profile->l_playerName->text, LocalUserLoader::User->Name);
+  EXPECT_TRUE(promotion->l_expiresIn->gameObject().activeSelf());
+  EXPECT_EQ(promotion->l_expiresIn->term.rfind("MM_EXPIRES_IN_", 0), 0u)
+      << promotion->l_expiresIn->term;
+  EXPECT_FALSE(promotion->b_nextButton->gameObject().activeSelf());
+  engine::Ref<VIP::VipPromotionPopup> shownPromotion(promotion);
+  TapOn(promotion->b_nextButton.get());
+  ASSERT_TRUE(PumpUntil([&] { return !shownPromotion; }, 30));
   EXPECT_EQ(jar->l_jarPoints->text, "0 / 5");
   EXPECT_EQ(LocalUserLoader::User->Equips->BadgeIndex, Equips::kVipBadge);
   EXPECT_DOUBLE_EQ(LocalUserLoader::User->Wallet->GetOwnedMoneyOfCurrency(Currency::coins),
@@ -265,6 +288,17 @@ TEST_F(CollectionsRunTest, TheVipJarFillsAndIsClaimedFromTheHomeScreen) {
   EXPECT_EQ(RunScript("root/events/vip/vip_loadUserData",
                       nlohmann::json::object())["vipJarData"]["collectedPoints"],
             0);
+
+  // What VIP gives, from the jar, and from there the store.
+  engine::Transform* info = jar->transform().Find("VipInfo");
+  ASSERT_TRUE(info);
+  TapOn(info->gameObject().GetComponent<ui::Button>());
+  auto* vipInfo = engine::FindObjectOfType<VIP::VipInfoMenu>(true);
+  ASSERT_TRUE(vipInfo);
+  ASSERT_TRUE(PumpUntil([&] { return vipInfo->IsOpen; }, 30));
+  ASSERT_TRUE(vipInfo->b_goToStore->isEnabled());
+  TapOn(vipInfo->b_goToStore.get());
+  ASSERT_TRUE(PumpUntil([&] { return StoreMenu::Current() && StoreMenu::Current()->IsOpen; }, 30));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "foundation/popups_manager.h"
 #include "foundation/ui_popup.h"
 #include "integration/program_run_fixture.h"
+#include "integration/second_user.h"
 #include "match/lobby_logic.h"
 #include "progression/claim_effects/claim_effect_player.h"
 #include "progression/leaderboards/leaderboards_manager.h"
@@ -36,7 +37,10 @@
 #include "progression/leagues/leagues_menu.h"
 #include "progression/leagues/rank_rewards_menu.h"
 #include "progression/rewards_anim_menu.h"
+#include "progression/vip/vip_perks.h"
 #include "services/braincloud/client.h"
+#include "services/device/rewarded_ads.h"
+#include "services/locator.h"
 #include "social/photos/photos_cache.h"
 #include "social/profile/profile_manager.h"
 #include "social/profile/ui_avatar_and_picture_with_frame.h"
@@ -480,6 +484,80 @@ TEST_F(LeaguesRunTest, TheHomeScreensTopThreeShowsTheLeaderWithTheServersPicture
   const std::string file = Social::Photos::PhotoFiles::PathFor(url);
   EXPECT_EQ(file.rfind(_dataDir + "/client/photos/", 0), 0u) << file;
   EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+// Another user's picture in the home screen's top three is locked for a user who is not VIP:
+// the lock offers the day's one-time unlock by advertisement, which takes the lock away,
+// and once that is used up it leads to the VIP information.
+TEST_F(LeaguesRunTest, AnotherUsersPictureIsLockedUntilTheUnlockAdvertisementOrVip) {
+  StartApp();
+  engine::Application::SetPersistentDataPath(_dataDir + "/client");
+  ASSERT_TRUE(ReachesScene("MenuScene"));
+  SecondUser leader(
+      NewClient(), [this](const RequestCall& c) { return Run(c); },
+      [this](const std::function<bool()>& done, double s) { return PumpUntil(done, s); });
+  ASSERT_TRUE(leader.SignIn("vip-lock-leader@example.test", "Leader"));
+  const std::string url = _server->url() + "/photos/" + leader.profileId() + ".webp";
+  bool set = false, paid = false;
+  leader.client().playerState().UpdatePictureUrl(
+      url, [&](const std::string&) { set = true; }, [&](int, int, const std::string&) {});
+  ASSERT_TRUE(PumpUntil([&] { return set; }));
+  leader.client().scripts().Run(
+      "root/events/ads/ads_claimAdReward", Json{{"adId", "doubleRankPoints"}, {"amount", 40}},
+      [&](const std::string&) { paid = true; }, [&](int, int, const std::string&) { paid = true; });
+  ASSERT_TRUE(PumpUntil([&] { return paid; }));
+
+  auto* home = engine::FindObjectOfType<HomeMenu>();
+  ASSERT_TRUE(home);
+  auto* top3 =
+      dynamic_cast<Leaderboards::UI::LeaderboardLeaguesTop3Menu*>(home->leaguesTop3Menu.get());
+  ASSERT_TRUE(top3);
+  // The panel loads again each time the home screen comes back.
+  auto showLeader = [&]() -> UI_AvatarAndPictureWithFrame* {
+    OpenLeaguesFromHome();
+    TapOn(StaticLayerMenu::Current()->b_home.get());
+    EXPECT_TRUE(PumpUntil([&] { return home->IsOpen && top3->IsOpen; }, 30));
+    auto* first = top3->top3UserEntities[0].get();
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+          return first->gameObject().activeSelf() &&
+                 Text(first->_profile->l_playerName) == "Leader";
+        },
+        30));
+    auto* picture = first->_profile->uiAvatarAndPictureWithFrame.get();
+    EXPECT_TRUE(PumpUntil([&] { return picture->vipLock && picture->vipLock->activeSelf(); }, 30));
+    return picture;
+  };
+  UI_AvatarAndPictureWithFrame* picture = showLeader();
+  ASSERT_TRUE(picture && picture->vipLock);
+  auto* lock = picture->vipLock->GetComponent<VIP::UI_VipLock>();
+  ASSERT_TRUE(lock);
+  EXPECT_TRUE(lock->b_openWatchAdMenu->transform().parent()->gameObject().activeSelf());
+  EXPECT_FALSE(lock->b_openVipMenu->transform().parent()->gameObject().activeSelf());
+  TapOn(lock->b_openWatchAdMenu.get());
+  auto* unlock = engine::FindObjectOfType<VIP::VipAdUnlockMenu>(true);
+  ASSERT_TRUE(unlock);
+  ASSERT_TRUE(PumpUntil([&] { return unlock->IsOpen; }, 30));
+  auto ads = std::dynamic_pointer_cast<services::RecordingRewardedAds>(
+      services::Locator::Find<services::RewardedAds>());
+  ASSERT_TRUE(ads);
+  ads->completion = services::AdCompletionState::Completed;
+  TapOn(unlock->b_watchAd.get());
+  ASSERT_TRUE(PumpUntil([&] { return !unlock->IsWatching() && !unlock->IsOpen; }, 30));
+  EXPECT_FALSE(picture->vipLock->activeSelf());
+  EXPECT_TRUE(picture->ProfilePic->activeSelf());
+
+  // The day's unlock is used: the next showing leads to the VIP information.
+  picture = showLeader();
+  ASSERT_TRUE(picture && picture->vipLock);
+  lock = picture->vipLock->GetComponent<VIP::UI_VipLock>();
+  ASSERT_TRUE(PumpUntil(
+      [&] { return lock->b_openVipMenu->transform().parent()->gameObject().activeSelf(); }, 30));
+  EXPECT_FALSE(lock->b_openWatchAdMenu->transform().parent()->gameObject().activeSelf());
+  TapOn(lock->b_openVipMenu.get());
+  auto* info = engine::FindObjectOfType<VIP::VipInfoMenu>(true);
+  ASSERT_TRUE(info);
+  EXPECT_TRUE(PumpUntil([&] { return info->IsOpen; }, 30));
 }
 
 }  // namespace

@@ -24,7 +24,12 @@
 #include "progression/vip/vip_data_set.h"
 #include "progression/vip/vip_jar_menu.h"
 #include "progression/vip/vip_perks.h"
+#include "progression/vip/vip_promotion_popup.h"
 #include "services/json.h"
+#include "services/localization_term.h"
+#include "social/profile/ui_avatar_and_picture_with_frame.h"
+#include "social/profile/ui_frame.h"
+#include "social/profile/ui_profile_holder.h"
 #include "store/ads/ads_data_set.h"
 #include "store/vgood.h"
 #include "store/vgoods_manager.h"
@@ -364,6 +369,92 @@ TEST_F(VipJarTest, AVipLockOffersTheUnlockOnlyWithActionsAndAnAdLeft) {
     EXPECT_EQ(lock->b_openWatchAdMenu->transform().parent()->gameObject().activeSelf(), k.offersAd);
     EXPECT_EQ(lock->b_openVipMenu->transform().parent()->gameObject().activeSelf(), !k.offersAd);
   }
+}
+
+// The VIP promotion with its frame menu, profile, time-left label and continue button.
+class VipPromotionTest : public CollectionsTest {
+ protected:
+  VIP::VipPromotionPopup* Popup() {
+    GameObject* g = GameObject::Create("VipPromotionPopup");
+    g->AddComponent<ui::Panel>();
+    auto* popup = g->AddComponent<VIP::VipPromotionPopup>();
+    GameObject* frameMenu = GameObject::Create("FrameRewardMenu", &g->transform());
+    frameMenu->AddComponent<ui::Panel>();
+    popup->FrameRewardMenu = frameMenu->AddComponent<::Menu>();
+    GameObject* holderObject = GameObject::Create("Profile", &frameMenu->transform());
+    auto* holder = holderObject->AddComponent<UI_ProfileHolder>();
+    GameObject* pictureObject = GameObject::Create("Picture", &holderObject->transform());
+    auto* picture = pictureObject->AddComponent<UI_AvatarAndPictureWithFrame>();
+    GameObject* frame = GameObject::Create("Frame", &pictureObject->transform());
+    picture->uiFrame = frame->AddComponent<UI_Frame>();
+    picture->uiFrame->s_mainFrame = frame->AddComponent<ui::Sprite>();
+    holder->uiAvatarAndPictureWithFrame = picture;
+    holder->l_playerName =
+        GameObject::Create("Name", &holderObject->transform())->AddComponent<ui::Label>();
+    popup->profile = holder;
+    GameObject* expiresIn = GameObject::Create("ExpiresIn", &g->transform());
+    popup->l_expiresIn = expiresIn->AddComponent<ui::Label>();
+    expiresIn->AddComponent<services::LocalizationTerm>();
+    GameObject* next = GameObject::Create("Next", &g->transform());
+    next->AddComponent<ui::Sprite>();
+    next->AddComponent<ui::BoxCollider>();
+    popup->b_nextButton = next->AddComponent<ui::Button>();
+    popup->endAnimationDelay = 2;
+    Frames(1);
+    return popup;
+  }
+  static std::string Term(ui::Label* label) {
+    auto* term = label->GetComponent<services::LocalizationTerm>();
+    return term ? term->Term() : std::string();
+  }
+};
+
+TEST_F(VipPromotionTest, ShowsTheUserInTheVipFrameWithTheTimeLeftThenTheContinueButton) {
+  auto vip = std::make_shared<VGoodsSet>();
+  vip->FetchMainData(Json::parse(R"([
+    {"defId": "ticket_08", "name": "vip", "category": "ticket", "tags": [], "buyPrice": null,
+     "meta": null, "consumable": false}])"));
+  auto def = vip->Find("ticket_08");
+  ASSERT_TRUE(def);
+  // Three days of VIP.
+  LocalUserLoader::User->Inventory->OwnedVGoods->insert_or_assign(
+      "ticket_08", std::make_shared<InventoryItem>(def, 1, 3 * 24 * 60, 0));
+  LocalUserLoader::User->Name = "Salem";
+  LocalUserLoader::User->Equips->AvatarIndex = 4;
+  LocalUserLoader::User->Equips->BadgeIndex = 3;
+  VIP::VipPromotionPopup* popup = Popup();
+  engine::Ref<VIP::VipPromotionPopup> ref(popup);
+  EXPECT_FALSE(popup->b_nextButton->gameObject().activeSelf());
+  popup->Open();
+  Frames(30);
+  ASSERT_TRUE(popup->FrameRewardMenu->IsOpen);
+  const auto shown = popup->profile->profileUser;
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->Name, "Salem");
+  EXPECT_EQ(shown->Equips->FrameIndex, VIP::VipPromotionPopup::kVipFrameIndex);
+  EXPECT_EQ(shown->Equips->AvatarIndex, 4);
+  EXPECT_EQ(shown->Equips->BadgeIndex, -1);
+  EXPECT_EQ(shown->Equips->CardBgIndex, 0);
+  EXPECT_EQ(popup->profile->uiAvatarAndPictureWithFrame->uiFrame->s_mainFrame->spriteName,
+            "frame_06");
+  EXPECT_TRUE(popup->l_expiresIn->gameObject().activeSelf());
+  EXPECT_EQ(Term(popup->l_expiresIn.get()), "MM_EXPIRES_IN_DAYS");
+  // The continue button comes after the animation and closes the popup for good.
+  EXPECT_FALSE(popup->b_nextButton->gameObject().activeSelf());
+  Advance(2.1);
+  ASSERT_TRUE(popup->b_nextButton->gameObject().activeSelf());
+  popup->b_nextButton->onClick->Execute();
+  Frames(2);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(VipPromotionTest, WithoutTheVipGoodNoTimeIsShown) {
+  VIP::VipPromotionPopup* popup = Popup();
+  popup->Open();
+  Frames(30);
+  EXPECT_FALSE(popup->l_expiresIn->gameObject().activeSelf());
+  ASSERT_TRUE(popup->profile->profileUser);
+  EXPECT_EQ(popup->profile->profileUser->Equips->FrameIndex, 6);
 }
 
 TEST(VipDataSet, TheNewPointMarkIsThePresenceOfItsKey) {

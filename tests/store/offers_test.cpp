@@ -11,6 +11,7 @@
 #include "data/gs_data.h"
 #include "engine/time.h"
 #include "foundation/one_time_popups.h"
+#include "progression/info/info_popup.h"
 #include "services/gs/response.h"
 #include "social/profile/profile_manager.h"
 #include "store/gift_senders.h"
@@ -23,6 +24,7 @@
 #include "store/virtual_entity.h"
 #include "support/engine_fixture.h"
 #include "support/fake_braincloud.h"
+#include "ui/controls.h"
 #include "ui/widget.h"
 
 namespace {
@@ -121,6 +123,34 @@ TEST_F(OffersTest, PostersShowOneAfterAnotherOncePerLoginAndWaitForTheWalkthroug
   EXPECT_FALSE(posters[2]->IsOpen);
 }
 
+TEST_F(OffersTest, TheServersLowMoneyMessageRaisesItsGiftOnlyWithReadableRewards) {
+  OffersPopupsManager* manager = AddManager();
+  std::vector<size_t> raised;
+  manager->OnFirstLowMoneyThresholdReached.AddListener(
+      manager, [&](const RewardsList& rewards) { raised.push_back(rewards.size()); }, "Test");
+  struct Case {
+    const char* data;
+    bool raises;
+  };
+  for (const Case& k : {
+           Case{R"({"rewards": [{"type": "money", "currency": "coins", "amount": 1000}]})", true},
+           Case{R"({"rewards": []})", false},
+           Case{R"({"rewards": "many"})", false},
+           Case{R"({})", false},
+           Case{"not json", false},
+       }) {
+    SCOPED_TRACE(k.data);
+    raised.clear();
+    GS::Message message;
+    message.type = "scriptMessage";
+    message.extCode = "FirstLowMoneyThresholdReach";
+    message.dataJson = k.data;
+    manager->OnLowMoneyMessage(message);
+    EXPECT_EQ(raised.size(), k.raises ? 1u : 0u);
+  }
+  ASSERT_EQ(manager->lowMoneyOfferRewards.size(), 1u);
+}
+
 TEST(LegacyItemsTest, IndexesCategoriesAndKinds) {
   struct Case {
     const char* id;
@@ -163,6 +193,39 @@ TEST_F(LegacyProductTest, AnAvatarPackMovesItsSpriteToItsOffsetOnly) {
   sprite->transform().SetLocalPosition({5, 7, 9});
   view->UpdateProductData(good);
   EXPECT_FLOAT_EQ(sprite->transform().localPosition().x, 5);
+}
+
+TEST_F(LegacyProductTest, ALootBoxsInfoButtonOpensTheScenesLootBoxPopupForItsGood) {
+  UI_StoreProduct_LootBox* view = nullptr;
+  InfoPopup_LootBox* popup = nullptr;
+  ui::Button* info = nullptr;
+  Build([&] {
+    auto* p = engine::GameObject::Create("InfoPopup_LootBox");
+    p->AddComponent<ui::Panel>();
+    popup = p->AddComponent<InfoPopup_LootBox>();
+    popup->s_lootBox =
+        engine::GameObject::Create("Box", &p->transform())->AddComponent<ui::Sprite>();
+    auto* g = engine::GameObject::Create("LootBox");
+    view = g->AddComponent<UI_StoreProduct_LootBox>();
+    auto* b = engine::GameObject::Create("Info", &g->transform());
+    b->AddComponent<ui::Sprite>();
+    b->AddComponent<ui::BoxCollider>();
+    info = b->AddComponent<ui::Button>();
+    view->b_openInfoButton = info;
+  });
+  popup->gameObject().SetActive(false);  // a closed popup is found too
+  Frames(1);
+  // Without a good the button does nothing.
+  info->onClick->Execute();
+  Frames(2);
+  EXPECT_FALSE(popup->IsOpen);
+  auto good = std::make_shared<VGood>();
+  good->ID = "lootBox_02";
+  view->UpdateProductData(good);
+  info->onClick->Execute();
+  Frames(2);
+  EXPECT_TRUE(popup->IsOpen);
+  EXPECT_EQ(popup->s_lootBox->spriteName, "lootBox_02");
 }
 
 class ShopRecordsTest : public testing_support::EngineTest {

@@ -418,10 +418,31 @@ int64_t UserData::AddBalance(const std::string& profileId, const std::string& cu
   if (wallet.contains(currency) && wallet[currency].is_object()) {
     balance = wallet[currency].value("balance", int64_t{0});
   }
+  const int64_t before = balance;
   balance = std::max<int64_t>(0, balance + amount);
   wallet[currency]["balance"] = balance;
   SetSection(profileId, "wallet", wallet);
+  if (currency == "coins" && amount < 0) CheckLowMoney(profileId, before, balance);
   return balance;
+}
+
+void UserData::SetLowMoneyGift(Json config, LowMoneyNotice notice) {
+  low_money_ = std::make_unique<Json>(config.is_object() ? std::move(config) : Json::object());
+  low_money_notice_ = std::move(notice);
+}
+
+void UserData::CheckLowMoney(const std::string& profileId, int64_t before, int64_t after) {
+  if (!low_money_ || !low_money_->contains("threshold")) return;
+  const Json& threshold = (*low_money_)["threshold"];
+  if (!threshold.is_number_integer()) return;
+  const int64_t limit = threshold.get<int64_t>();
+  if (before < limit || after >= limit) return;
+  // Kept apart from the sections the client reads.
+  Json gift = Section(profileId, "lowMoneyGift");
+  if (gift.value("given", false)) return;
+  gift["given"] = true;
+  SetSection(profileId, "lowMoneyGift", gift);
+  if (low_money_notice_) low_money_notice_(profileId, low_money_->value("rewards", Json::array()));
 }
 
 void UserData::Debit(const std::string& profileId, const std::string& currency, int64_t amount) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,11 +103,19 @@ class UserData {
   // Pays the jar's rewards and empties it; false (nothing paid) while it is not full.
   bool ClaimVipJar(const std::string& profileId);
 
+  // The gift to a user who ran short of coins (low_money.json of the seed: {"threshold",
+  // "rewards"}): the first spend that takes the user's coins from at least the threshold to
+  // below it marks the account and hands the rewards to `notice`, once per account; the
+  // notice pays them (after the spend's own answer, so that answer shows the spend alone).
+  using LowMoneyNotice = std::function<void(const std::string& profileId, const Json& rewards)>;
+  void SetLowMoneyGift(Json config, LowMoneyNotice notice);
+
   // The new-account template's equipped index of a category ("avatar" → "avatarIndex").
   std::optional<int64_t> DefaultEquip(const std::string& equipKey) const;
 
  private:
   void RaiseLevel(const std::string& profileId, int64_t exp);
+  void CheckLowMoney(const std::string& profileId, int64_t before, int64_t after);
 
   store::Database& db_;
   const Catalog& catalog_;
@@ -114,6 +123,8 @@ class UserData {
   std::unique_ptr<Json> xp_levels_;
   std::unique_ptr<Json> ads_;
   std::unique_ptr<Json> vip_jar_;
+  std::unique_ptr<Json> low_money_;
+  LowMoneyNotice low_money_notice_;
   Clock clock_;
 };
 

@@ -158,6 +158,26 @@ std::optional<int64_t> ParseUtcDate(const std::string& text) {
 }
 
 void RegisterShopScripts(cloud::Backend& b) {
+  // The low-money gift: paid by the spend that crosses the threshold, then told to the user
+  // by the older back end's script message.
+  const std::string lowMoneyPath = b.seedDir() + "/low_money.json";
+  Json lowMoney = !b.seedDir().empty() && std::filesystem::exists(lowMoneyPath)
+                      ? cloud::ReadJsonFile(lowMoneyPath)
+                      : Json::object();
+  if (!lowMoney.is_object()) throw std::runtime_error("low_money.json must be an object");
+  b.users().SetLowMoneyGift(
+      std::move(lowMoney), [&b](const std::string& profileId, const Json& rewards) {
+        // Paid once the spend has answered: the phone adds the gift when its user takes it.
+        b.loop().Post([&b, profileId, rewards] {
+          try {
+            b.users().GrantRewards(profileId, rewards);
+          } catch (const std::exception& e) {
+            b.Log(std::string("low-money gift not paid: ") + e.what());
+            return;
+          }
+          b.SendScriptMessage(profileId, "FirstLowMoneyThresholdReach", Json{{"rewards", rewards}});
+        });
+      });
   const std::string path = b.seedDir() + "/shop_offers.json";
   auto offers = std::make_shared<Json>(std::filesystem::exists(path) ? cloud::ReadJsonFile(path)
                                                                      : Json::array());

@@ -27,6 +27,10 @@ namespace devserver::scripts {
 // "action_GetOffers" → {"offers": [...]}: the entries of offers.json of the seed
 // ({"offerTicketId", "isUserBased", "vGoodsIds", "startDateTicks", "expiryInHours",
 // "displayPosterFlag"}) that have started and, with an expiry, not yet ended.
+// The low-money gift (low_money.json of the seed: {"threshold", "rewards"}): the first spend
+// of coins that takes a user from at least the threshold to below it pays the rewards, once
+// per account, and sends the user the script message "FirstLowMoneyThresholdReach"
+// {"rewards"}.
 // With testing: "testing_SetShopOffers" {"offers": [...]} replaces the offers and sends the
 // caller the script message "shop_OfferChanged".
 void RegisterShopScripts(cloud::Backend& backend);

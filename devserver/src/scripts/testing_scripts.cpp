@@ -43,6 +43,18 @@ void RegisterTestingScripts(cloud::Backend& b) {
     for (int64_t i = 0; i < points; ++i) users.AddVipJarPoint(ctx.profile_id);
     return users.VipJarOf(ctx.profile_id, false);
   });
+  // Sets the caller's balance of a currency ({"currency", "balance"}), as a grant or a
+  // refund would, without counting as a spend; answers {"balance"}.
+  b.RegisterScript("root/testing/setBalance", [](CallContext& ctx, const Json& args) {
+    cloud::UserData& users = ctx.backend.users();
+    const std::string currency = cloud::RequireString(args, "currency");
+    const int64_t balance = cloud::RequireIntIn(args, "balance", 0, 1000000000);
+    Json wallet = users.Section(ctx.profile_id, "wallet");
+    if (!wallet.contains(currency)) throw cloud::NotFound("no such currency");
+    wallet[currency]["balance"] = balance;
+    users.SetSection(ctx.profile_id, "wallet", wallet);
+    return Json{{"balance", balance}};
+  });
   b.RegisterGsEvent("testing_SendScriptMessage", [](CallContext& ctx, const Json& attributes) {
     // The message's data: the "data" object when given, else {"text"}.
     const Json data = attributes.contains("data") && attributes["data"].is_object()

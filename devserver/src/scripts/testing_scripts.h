@@ -14,6 +14,8 @@ namespace devserver::scripts {
 //   "root/testing/grantItem" {"defId", "quantity", "expiryDate" (optional, UTC ms)} gives the
 //       caller a good, ending at that time; answers {"item"}.
 //   "root/testing/addVipJarPoints" {"points"} fills the caller's VIP jar as matches would.
+//   "root/testing/setBalance" {"currency", "balance"} sets the caller's balance, not as a
+//       spend; answers {"balance"}.
 //   the older back end's event "testing_SendScriptMessage" {"extCode", "text" or "data"}
 //       sends the caller a script message with that code and the object "data" (else
 //       {"text": ...}) as its data.

@@ -2,6 +2,7 @@
 
 #include "app/scenes/scenes.h"
 #include "app/templates/templates.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "foundation/arabic_helper.h"
 #include "foundation/home_menu.h"
@@ -152,7 +153,8 @@ InfoPopups AddInfoPopups(Transform& uiRoot) {
   AddCommonInfo(bubble->common, bubble->transform());
   popups.chatBubbleBg = bubble;
 
-  auto* box = AddPopup<InfoPopup_LootBox>(uiRoot, "InfoPopup_LootBox", 40);
+  // Above the offer posters, whose loot-box views open it.
+  auto* box = AddPopup<InfoPopup_LootBox>(uiRoot, "InfoPopup_LootBox", 48);
   Transform& b = box->transform();
   box->s_lootBox = GameObject::Create("LootBox", &b)->AddComponent<ui::Sprite>();
   box->l_lootBoxName = templates::AddTermLabel(b, "Name", 5);
@@ -333,6 +335,40 @@ void AddCollectionsBadge(Menu* collections, ui::Button* button) {
   menu->cmp_HasNewNotifMark = badge;
 }
 
+namespace {
+
+// The VIP information menu and the one-time unlock menu that the VIP locks open, above
+// the screens that hold locks.
+void AddVipMenus(Transform& uiRoot) {
+  auto* info = AddPopup<VIP::VipInfoMenu>(uiRoot, "VipInfoMenu", 46);
+  TermText(info->transform(), "Title", "MM_VIP_INFO", 5);
+  TermText(info->transform(), "Perks", "MSG_VIP_PRIVILEGES", 5);
+  info->b_goToStore = Button(info->transform(), "GoToStore", "MM_GO_TO_STORE");
+
+  auto* unlock = AddPopup<VIP::VipAdUnlockMenu>(uiRoot, "VipAdUnlockMenu", 46);
+  TermText(unlock->transform(), "Text", "MSG_VIP_UNLOCK_BY_AD", 5);
+  unlock->b_watchAd = Button(unlock->transform(), "WatchAd", "MM_WATCH_AD");
+  unlock->b_goToStore = Button(unlock->transform(), "GoToStore", "MM_GO_TO_STORE");
+}
+
+}  // namespace
+
+GameObject* AddVipLock(Transform& parent, int depth) {
+  GameObject* g = GameObject::Create("VipLock", &parent);
+  g->AddComponent<ui::Sprite>()->depth = depth;
+  auto* lock = g->AddComponent<VIP::UI_VipLock>();
+  GameObject* ad = GameObject::Create("WatchAd", &g->transform());
+  lock->b_openWatchAdMenu = Button(ad->transform(), "Button", "MM_VIP_UNLOCK_ONCE", depth + 1);
+  GameObject* vip = GameObject::Create("Vip", &g->transform());
+  lock->b_openVipMenu = Button(vip->transform(), "Button", "MM_VIP_ONLY", depth + 1);
+  // Unlocked once, the lock goes until the locked content is shown again.
+  engine::Ref<GameObject> self(g);
+  lock->adActions.push_back([self] {
+    if (GameObject* o = self.get()) o->SetActive(false);
+  });
+  return g;
+}
+
 void AddVipJarMenu(Transform& uiRoot, HomeMenu* home) {
   GameObject* g = GameObject::Create("VIPJarMenu", &uiRoot);
   g->AddComponent<ui::Panel>()->depth = 25;
@@ -350,6 +386,15 @@ void AddVipJarMenu(Transform& uiRoot, HomeMenu* home) {
   Button(t, "Close", "CMN_CLOSE")
       ->onClick->Add(
           menu, [menu] { menu->Close(); }, "Close");
+  AddVipMenus(uiRoot);
+  // What VIP gives, from the jar.
+  Button(t, "VipInfo", "MM_VIP_INFO")
+      ->onClick->Add(
+          menu,
+          [] {
+            if (auto* info = engine::FindObjectOfType<VIP::VipInfoMenu>(true)) info->Open();
+          },
+          "OpenVipInfo");
   if (home) {
     ui::Button* open = Button(home->transform(), "VipJar", "MM_VIP_JAR");
     AddClickFeedback(*open);

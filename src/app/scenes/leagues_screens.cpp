@@ -83,6 +83,10 @@ UI_AvatarAndPictureWithFrame* AddPicture(Transform& parent) {
   photo->SetActive(false);
   picture->ProfilePic = photo;
   picture->profilePicResizer = resizer;
+  // Other users' pictures are for VIP users.
+  GameObject* lock = AddVipLock(photo->transform(), 8);
+  lock->SetActive(false);
+  picture->vipLock = lock;
   return picture;
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/one_time_popups.h"
 #include "foundation/timer.h"
 #include "store/offers/low_money_onboarding_menu.h"
+#include "store/offers/offer.h"
 #include "store/offers/offers_menu.h"
 #include "store/offers/offers_popups_manager.h"
 #include "store/ui_buy_button_legacy.h"
@@ -85,6 +86,18 @@ void AddOfferPoster(Transform& uiRoot, const std::string& ticketId) {
       product, [product] { product->OnClickBuy(); }, "OnClickBuy");
   product->cmp_buyButton = buyButton;
   poster->cmp_storeProduct = product;
+
+  // A loot box among the offer's goods shows in the older store's loot-box view (filled when
+  // the poster opens), whose info button opens the box's info popup.
+  GameObject* boxObject = GameObject::Create("LootBox", &p);
+  auto* box = boxObject->AddComponent<UI_StoreProduct_LootBox>();
+  GameObject* boxPicture = GameObject::Create("Picture", &boxObject->transform());
+  auto* boxSprite = boxPicture->AddComponent<ui::Sprite>();
+  boxSprite->depth = 46;
+  box->s_displaySprite = boxSprite;
+  box->b_openInfoButton = Button(boxObject->transform(), "Info", "", 48);
+  box->hideSplitter = true;
+  boxObject->SetActive(false);
 }
 
 }  // namespace
@@ -118,7 +131,12 @@ void AddOfferScreens(Transform& uiRoot, HomeMenu* home) {
   auto* lowMoney =
       AddHiddenMenu<Store::Offers::LowMoneyOnboardingMenu>(uiRoot, "LowMoneyOnboardingMenu", 40);
   lowMoney->b_closeFromAnyWhere = Button(lowMoney->transform(), "Next", "TUT_NEXT", 42);
-  auto* dialogue = AddHiddenMenu<Menu>(uiRoot, "LowMoneyDialogue", 41);
+  // The dialogue shows above the popup and lets its taps through to the popup's button.
+  GameObject* dialogueObject = GameObject::Create("LowMoneyDialogue", &uiRoot);
+  auto* dialoguePanel = dialogueObject->AddComponent<ui::Panel>();
+  dialoguePanel->depth = 41;
+  dialoguePanel->alpha = 0;
+  auto* dialogue = dialogueObject->AddComponent<Menu>();
   ArabicHelper::AssignKeyToLabel(templates::AddTermLabel(dialogue->transform(), "Text", 5),
                                  "MSG_LOW_MONEY_GIFT");
   lowMoney->dialogueMenu = dialogue;

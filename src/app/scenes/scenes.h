@@ -149,8 +149,12 @@ StoreMenu* AddStoreMenu(engine::Transform& uiRoot);
 Menu* AddCollectionsMenu(engine::Transform& uiRoot, engine::GameObject* newMark);
 // The "new" badge of the button that opens the collections.
 void AddCollectionsBadge(Menu* collections, ui::Button* button);
-// The VIP jar and its open button on the home screen (menu scene).
+// The VIP jar and its open button on the home screen, with the VIP information menu it
+// leads to and the one-time unlock menu of the VIP locks (menu scene).
 void AddVipJarMenu(engine::Transform& uiRoot, HomeMenu* home);
+// A lock over VIP-only content: the way to the VIP information, or, while the "vipUnlock"
+// advertisement has uses, to the one-time unlock, which takes the lock away.
+engine::GameObject* AddVipLock(engine::Transform& parent, int depth);
 // The offers (menu scene): their manager, the offers menu and its button on the home
 // screen, the offer and live-event posters and the low-money popup.
 void AddOfferScreens(engine::Transform& uiRoot, HomeMenu* home);

@@ -2,6 +2,7 @@
 
 #include "app/templates/templates.h"
 #include "engine/scene_manager.h"
+#include "foundation/arabic_helper.h"
 #include "foundation/error_popup.h"
 #include "foundation/level_up_popup.h"
 #include "foundation/loading_popup.h"
@@ -14,7 +15,12 @@
 #include "foundation/rewards_popup.h"
 #include "foundation/simple_loading_indicator.h"
 #include "foundation/tween_filled_scale.h"
+#include "progression/vip/vip_promotion_popup.h"
 #include "services/localization_term.h"
+#include "social/profile/ui_avatar.h"
+#include "social/profile/ui_avatar_and_picture_with_frame.h"
+#include "social/profile/ui_frame.h"
+#include "social/profile/ui_profile_holder.h"
 #include "ui/controls.h"
 #include "ui/layout.h"
 #include "ui/widget.h"
@@ -183,10 +189,36 @@ void BuildPhoto(engine::GameObject& g) {
   popup->t_photo = engine::GameObject::Create("Photo", &root)->AddComponent<ui::Texture>();
 }
 
+// The VIP promotion: the frame menu with the user's profile in the VIP frame, the VIP time
+// left and the continue button.
 void BuildVipPromotion(engine::GameObject& g) {
   engine::Transform& root = Root(g, PopupType::VipPromotion);
-  auto* popup = g.AddComponent<UIPopup>();
-  ContentAndButtons(*popup, root, true, true);
+  auto* popup = g.AddComponent<VIP::VipPromotionPopup>();
+  ArabicHelper::AssignKeyToLabel(AddTermLabel(root, "Title", 5), "MM_VIP_PROMOTION");
+  engine::GameObject* frameMenu = engine::GameObject::Create("FrameRewardMenu", &root);
+  frameMenu->AddComponent<ui::Panel>()->depth = 1;
+  popup->FrameRewardMenu = frameMenu->AddComponent<Menu>();
+  engine::GameObject* holderObject = engine::GameObject::Create("Profile", &frameMenu->transform());
+  auto* holder = holderObject->AddComponent<UI_ProfileHolder>();
+  engine::GameObject* pictureObject =
+      engine::GameObject::Create("AvatarAndPicture", &holderObject->transform());
+  auto* picture = pictureObject->AddComponent<UI_AvatarAndPictureWithFrame>();
+  engine::GameObject* avatar = engine::GameObject::Create("Avatar", &pictureObject->transform());
+  avatar->AddComponent<ui::Sprite>()->SetDimensions(96, 96);
+  picture->uiAvatar = avatar->AddComponent<UI_Avatar>();
+  picture->uiAvatar->customAvatarHight = 96;
+  picture->Avatar = avatar;
+  engine::GameObject* frame = engine::GameObject::Create("Frame", &pictureObject->transform());
+  auto* uiFrame = frame->AddComponent<UI_Frame>();
+  uiFrame->s_mainFrame = frame->AddComponent<ui::Sprite>();
+  picture->uiFrame = uiFrame;
+  holder->uiAvatarAndPictureWithFrame = picture;
+  holder->l_playerName = AddPlainLabel(holderObject->transform(), "Name", 6);
+  popup->profile = holder;
+  popup->l_expiresIn = AddTermLabel(root, "ExpiresIn", 5, true);
+  ui::Label* next = nullptr;
+  popup->b_nextButton = AddButton(root, "Next", 10, &next);
+  ArabicHelper::AssignKeyToLabel(next, "LGN_CONTINUE");
 }
 
 std::function<void(engine::GameObject&)> BuilderOf(PopupType type) {

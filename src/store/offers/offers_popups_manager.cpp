@@ -1,15 +1,28 @@
 #include "store/offers/offers_popups_manager.h"
 
+#include <nlohmann/json.hpp>
+
+#include "account/json_data_fetcher.h"
 #include "account/local_user_loader.h"
 #include "account/misc_data.h"
 #include "account/user.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "foundation/gs_constants.h"
 #include "foundation/one_time_popups.h"
 #include "progression/live_events/active_events_set.h"
+#include "services/gs/client.h"
+#include "services/gs/response.h"
+#include "services/json.h"
+#include "services/locator.h"
 #include "store/offers/offer.h"
+#include "store/ui_store_product_legacy.h"
+#include "store/vgood.h"
+#include "store/vgoods_manager.h"
+#include "store/vgoods_set.h"
 #include "tutorial/onboarding_listners.h"
 #include "tutorial/tutorial_manager.h"
+#include "ui/widget.h"
 
 OfferPopup* FindOfferPoster(const std::string& ticketId) {
   if (ticketId.empty()) return nullptr;
@@ -37,6 +50,27 @@ void OffersPopupsManager::Start() {
         this, [this] { HoldForTutorial(); }, "HoldForTutorial");
   OnCanDisplayEventPoster.AddListener(
       this, [this] { ShowEventPopup(); }, "ShowEventPopup");
+  // The older back end tells the user of the low-money gift it has just paid.
+  if (auto gs = services::Locator::Find<GS::Client>()) {
+    engine::Ref<OffersPopupsManager> self(this);
+    _lowMoneyListener =
+        gs->AddScriptMessageListener(std::string(GSConstants::MSG_FIRST_LOW_MONEY_THRESHOLD_REACH),
+                                     [self](const GS::Message& message) {
+                                       if (OffersPopupsManager* manager = self.get())
+                                         manager->OnLowMoneyMessage(message);
+                                     });
+  }
+}
+
+void OffersPopupsManager::OnLowMoneyMessage(const GS::Message& message) {
+  const Json data = Json::parse(message.dataJson, nullptr, false);
+  RewardsList rewards = JSONDataFetcher::CreateRewardsList(data, "rewards");
+  if (rewards.empty()) {
+    engine::Debug::LogWarning("A low-money gift without rewards");
+    return;
+  }
+  lowMoneyOfferRewards = rewards;
+  OnFirstLowMoneyThresholdReached.Invoke(rewards);
 }
 
 void OffersPopupsManager::WalkthroughCompleted() {
@@ -47,6 +81,9 @@ void OffersPopupsManager::WalkthroughCompleted() {
 
 void OffersPopupsManager::OnDestroy() {
   _afterWalkthrough.clear();
+  if (_lowMoneyListener)
+    if (auto gs = services::Locator::Find<GS::Client>()) gs->RemoveListener(_lowMoneyListener);
+  _lowMoneyListener = 0;
 }
 
 void OffersPopupsManager::HoldForTutorial() {
@@ -103,7 +140,24 @@ void OffersPopupsManager::OpenOfferPopup(const std::shared_ptr<Offer>& offer,
         },
         "OfferPosterClosed");
   }
+  ShowOfferedLootBox(*poster, *offer);
   poster->Open();
+}
+
+void OffersPopupsManager::ShowOfferedLootBox(OfferPopup& poster, const Offer& offer) {
+  std::shared_ptr<VGood> box;
+  if (const auto& defs = VGoodsManager::VGoodsDefs)
+    for (const std::string& id : offer.VGoodIDs)
+      if (auto good = defs->Find(id); good && good->Category == VGoodCategory::lootBox) {
+        box = good;
+        break;
+      }
+  for (auto* view : poster.GetComponentsInChildren<UI_StoreProduct_LootBox>(true)) {
+    view->gameObject().SetActive(box != nullptr);
+    if (!box) continue;
+    if (view->s_displaySprite) view->s_displaySprite->spriteName = box->ID;
+    view->UpdateProductData(box);
+  }
 }
 
 void OffersPopupsManager::ShowEventPopup() {

@@ -12,6 +12,9 @@
 
 class Offer;
 class OfferPopup;
+namespace GS {
+struct Message;
+}
 
 // The poster of a live event, placed in the menu scene for its event id.
 class EventPosterMenu : public Menu {
@@ -46,18 +49,25 @@ class OffersPopupsManager : public Singleton<OffersPopupsManager> {
   // the list is shown from its start when the walkthrough completes.
   void ShowOffers(std::vector<std::shared_ptr<Offer>> offers, int fromIndex, bool autoOpen);
   // The OfferPopup of the scene object tagged with the offer's ticket id; `closeAction`
-  // runs when it closes. Without such an object, logs and opens nothing.
+  // runs when it closes. Without such an object, logs and opens nothing. The poster's
+  // loot-box views show the first loot box among the offer's goods, or hide without one.
   void OpenOfferPopup(const std::shared_ptr<Offer>& offer, std::function<void()> closeAction = {});
   // The live event's poster, at most once per app run and only while the event is active.
   void ShowEventPopup();
   // The home-menu walkthrough is over: the showings it held back run.
   void WalkthroughCompleted();
+  // The older back end's "FirstLowMoneyThresholdReach" {"rewards"}: the gift it paid, kept
+  // and raised as OnFirstLowMoneyThresholdReached. A message without readable rewards is
+  // ignored.
+  void OnLowMoneyMessage(const GS::Message& message);
 
  private:
   void HoldForTutorial();
+  static void ShowOfferedLootBox(OfferPopup& poster, const Offer& offer);
   void RunWhenWalkthroughCompletes(std::function<void()> then);
 
   bool _pendingLowMoneyOfferPopup = false;
+  int _lowMoneyListener = 0;
   std::vector<std::function<void()>> _afterWalkthrough;
 };
 
