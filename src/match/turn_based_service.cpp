@@ -238,24 +238,28 @@ void TurnBasedService::AddListenersToSocket() {
     engine::Debug::Log("Vantrel S2S Socket Closed : " + reason);
     shared->Post([shared] {
       if (shared->closed) return;
-      if (shared->owner && shared->owner->OnSocketClosed() == CloseKind::AttemptSettled) return;
-      OnSocketLost(shared);
+      const CloseKind kind = shared->owner ? shared->owner->OnSocketClosed() : CloseKind::Lost;
+      if (kind != CloseKind::AttemptSettled)
+        OnSocketLost(shared, kind == CloseKind::ChainFailedDropping);
     });
   };
   socket->SetCallbacks(std::move(callbacks));
 }
 
-void TurnBasedService::OnSocketLost(const std::shared_ptr<Shared>& shared) {
+void TurnBasedService::OnSocketLost(const std::shared_ptr<Shared>& shared, bool sendsDropped) {
   // Only the peer or the network closes a socket that still has these callbacks (the
   // client's own close puts quiet ones in their place), or a chain of attempts ended
   // without a connection: a running match reconnects and resyncs at once, or as soon as
   // the real-time channel is back.
-  if (shared->closed || !UIGamePlayManager::Instance()) return;
+  if (shared->closed) return;
+  auto* lobbyLogic = Gameplay::LobbyLogic::Instance();
+  const bool resyncing = lobbyLogic && lobbyLogic->AwaitingGameState() &&
+                         lobbyLogic->TurnBasedService &&
+                         lobbyLogic->TurnBasedService->_shared == shared;
+  const bool inGameScene = UIGamePlayManager::Instance() != nullptr;
   // Lost again while a resync waits for the state (the challenge is cleaned up
   // meanwhile): the resync starts over.
-  if (auto* lobbyLogic = Gameplay::LobbyLogic::Instance();
-      lobbyLogic && lobbyLogic->AwaitingGameState() && lobbyLogic->TurnBasedService &&
-      lobbyLogic->TurnBasedService->_shared == shared && lobbyLogic->MayRetryResync()) {
+  if (inGameScene && resyncing && lobbyLogic->MayRetryResync()) {
     engine::Debug::Log("Vantrel S2S socket closed before the game state came, resyncing again");
     if (BrainCloud::RTTServiceHandler::IsConnected())
       lobbyLogic->Resync(false);
@@ -263,12 +267,18 @@ void TurnBasedService::OnSocketLost(const std::shared_ptr<Shared>& shared) {
       lobbyLogic->ListenToRTTReconnectToResync();
     return;
   }
+  // The resync's ask for the state waited for a socket that never opened: given up, as
+  // when the ask cannot be sent.
+  if (resyncing && sendsDropped) {
+    lobbyLogic->GiveUpResync();
+    return;
+  }
+  if (!inGameScene) return;
   auto* manager = ChallengeManager::Instance();
   auto challenge = manager ? manager->CurrentChallenge() : nullptr;
   if (!manager || !manager->IsPlayerInsideChallenge() || !challenge ||
       challenge->Status == ChallengeStatus::Finished)
     return;
-  auto* lobbyLogic = Gameplay::LobbyLogic::Instance();
   if (!lobbyLogic || !lobbyLogic->TurnBasedService ||
       lobbyLogic->TurnBasedService->_shared != shared)
     return;
@@ -361,13 +371,14 @@ TurnBasedService::CloseKind TurnBasedService::OnSocketClosed() {
   engine::Debug::Log("Vantrel S2S ready state : " +
                      std::string(services::WebSocketStateName(
                          socket ? socket->ReadyState() : services::WebSocketState::Closed)));
-  if (!_pending.empty()) {
+  const bool dropping = !_pending.empty();
+  if (dropping) {
     engine::Debug::LogWarning("Vantrel S2S: the socket did not open, " +
                               std::to_string(_pending.size()) + " operations dropped");
     _pending.clear();
   }
   if (!realTime) RaiseRequestTimeOut();
-  return CloseKind::ChainFailed;
+  return dropping ? CloseKind::ChainFailedDropping : CloseKind::ChainFailed;
 }
 
 bool TurnBasedService::Send(std::string_view operation, std::string_view data) {

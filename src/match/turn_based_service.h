@@ -88,14 +88,15 @@ class TurnBasedService {
   void ConnectWebSocket();
   void StartConnectAttempt();
   // What a close job found: the end of an attempt whose chain goes on, the end of a chain
-  // that never opened, or the loss of an open connection.
-  enum class CloseKind { AttemptSettled, ChainFailed, Lost };
+  // that never opened (with or without operations that waited for it), or the loss of an
+  // open connection.
+  enum class CloseKind { AttemptSettled, ChainFailed, ChainFailedDropping, Lost };
   // The jobs of the socket's open and close (main thread).
   void OnSocketOpened();
   CloseKind OnSocketClosed();
   // After a chain that failed or a lost connection: a running match resyncs. The service
   // may be gone when it returns.
-  static void OnSocketLost(const std::shared_ptr<Shared>& shared);
+  static void OnSocketLost(const std::shared_ptr<Shared>& shared, bool sendsDropped);
   bool SendNow(std::string_view operation, const Json& data);
   std::string Envelope(std::string_view operation, const Json& data);
   void Post(std::function<void()> job) const;

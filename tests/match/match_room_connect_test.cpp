@@ -204,23 +204,40 @@ TEST_F(RoomConnectTest, ALeaveWhileConnectingGoesOutOnceTheAttemptOpens) {
 }
 
 // The resync asks for the state a second after it made its service: an attempt still in
-// flight then keeps the ask for CONNECT instead of giving the match up.
+// flight then keeps the ask for CONNECT instead of giving the match up; a chain that never
+// opens gives it up then, as an ask that cannot be sent does.
 TEST_F(RoomConnectTest, TheResyncsAskWaitsForASlowConnect) {
-  sockets->prepare = [](FakeWebSocket& s) { s.holdConnects = true; };
-  auto data = std::make_shared<LobbyData>();
-  data->GameType = GameType::playNow;
-  lobbyLogic().CreateLobbyByGameType(data);
-  lobbyLogic().LobbyInstance->ID = "lobby-1";
-  lobbyLogic().LobbyInstance->RoomServerData = RoomServerDTO("127.0.0.1", "8667", "pass-1");
-  lobbyLogic().Resync(false);
-  Advance(1.5);
-  EXPECT_EQ(socket().connectAttempts(), 1);
-  ASSERT_TRUE(lobbyLogic().LobbyInstance);
-  EXPECT_FALSE(LogContains("giving the match up"));
-  EXPECT_TRUE(socket().sent().empty());
-  socket().FinishConnect(true);
-  Frames(1);
-  EXPECT_EQ(SentOps(), (std::vector<std::string>{"CONNECT", "GET_STATE"}));
+  for (bool opens : {true, false}) {
+    SCOPED_TRACE(opens ? "opens" : "never opens");
+    ClearLog();
+    sockets->prepare = [](FakeWebSocket& s) { s.holdConnects = true; };
+    auto data = std::make_shared<LobbyData>();
+    data->GameType = GameType::playNow;
+    lobbyLogic().CreateLobbyByGameType(data);
+    lobbyLogic().LobbyInstance->ID = "lobby-1";
+    lobbyLogic().LobbyInstance->RoomServerData = RoomServerDTO("127.0.0.1", "8667", "pass-1");
+    lobbyLogic().Resync(false);
+    Advance(1.5);
+    EXPECT_EQ(socket().connectAttempts(), 1);
+    ASSERT_TRUE(lobbyLogic().LobbyInstance);
+    EXPECT_FALSE(LogContains("giving the match up"));
+    EXPECT_TRUE(socket().sent().empty());
+    for (int attempt = 1; attempt <= (opens ? 1 : TurnBasedService::kMaxConnectAttempts);
+         ++attempt) {
+      socket().FinishConnect(opens);
+      Frames(1);
+    }
+    if (opens) {
+      EXPECT_EQ(SentOps(), (std::vector<std::string>{"CONNECT", "GET_STATE"}));
+      EXPECT_TRUE(lobbyLogic().LobbyInstance);
+      lobbyLogic().CleanLobby();
+    } else {
+      EXPECT_TRUE(socket().sent().empty());
+      EXPECT_TRUE(LogContains("giving the match up"));
+      EXPECT_FALSE(lobbyLogic().LobbyInstance);
+      EXPECT_FALSE(lobbyLogic().TurnBasedService);
+    }
+  }
 }
 
 }  // namespace
