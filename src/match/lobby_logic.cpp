@@ -296,6 +296,10 @@ void LobbyLogic::OnGameStateReceived() {
 
 void LobbyLogic::ResumeResync() {
   if (TurnBasedService && TurnBasedService->SendData("GET_STATE", Json::object())) return;
+  GiveUpResync();
+}
+
+void LobbyLogic::GiveUpResync() {
   engine::Debug::LogWarning("VANTREL_LOG: the game state cannot be asked for; giving the match up");
   _awaitingGameState = false;
   _resyncAttempts = 0;

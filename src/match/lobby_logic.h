@@ -74,6 +74,8 @@ class LobbyLogic : public Singleton<LobbyLogic> {
   // ---- resync
   void Resync(bool loadMainMenu);
   void ResumeResync();
+  // The resync's ask for the state could not be made: the match is given up.
+  void GiveUpResync();
   // A resync has asked for the game state and it has not come yet.
   bool AwaitingGameState() const { return _awaitingGameState; }
   // Whether the room socket of a resync that lost its connection before the state came

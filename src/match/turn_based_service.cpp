@@ -1,6 +1,7 @@
 #include "match/turn_based_service.h"
 
 #include <atomic>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "account/json_data_fetcher.h"
@@ -46,8 +47,25 @@ struct TurnBasedService::Shared {
 
 namespace {
 
+// What waits for the attempt that was in flight when the service closed (CONNECT first):
+// sent by whichever thread sees the socket open first, the socket's own (its open callback)
+// or the main thread (before it closes the socket).
+struct AfterOpen {
+  std::mutex mutex;
+  std::vector<std::string> texts;
+
+  void SendIfOpen(services::IWebSocket& socket) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (texts.empty() || socket.ReadyState() != services::WebSocketState::Open) return;
+    for (auto& text : texts) socket.Send(std::move(text));
+    texts.clear();
+  }
+};
+
 struct Lingering {
   std::shared_ptr<services::IWebSocket> socket;
+  // Null when nothing waits; the socket closes once that attempt has settled.
+  std::shared_ptr<AfterOpen> afterOpen;
   int64_t closeAtFrame = 0;
   int64_t releaseAfterFrame = 0;
   bool closing = false;
@@ -175,22 +193,22 @@ void TurnBasedService::CreateNewWebSocket() {
     engine::Debug::LogError("Vantrel S2S: no web-socket service");
     return;
   }
-  socket = factory->Create(url);
+  services::WebSocketOptions options;
+  options.connectTimeoutSeconds = ConnectAttemptSeconds;
+  socket = factory->Create(url, std::move(options));
 }
 
 void TurnBasedService::AddListenersToSocket() {
   if (!socket) return;
   std::weak_ptr<Shared> weak = _shared;
-  const std::string passcode = ServerData.PassCode;
   services::WebSocketCallbacks callbacks;
-  callbacks.onOpen = [weak, passcode] {
+  callbacks.onOpen = [weak] {
     auto shared = weak.lock();
     if (!shared || shared->closed) return;
     engine::Debug::Log("Vantrel S2S Socket Opened..");
     // CONNECT goes out from the main thread, like every other operation.
-    shared->Post([shared, passcode] {
-      if (!shared->owner || shared->closed) return;
-      shared->owner->SendData("CONNECT", Json{{"passcode", passcode}});
+    shared->Post([shared] {
+      if (shared->owner && !shared->closed) shared->owner->OnSocketOpened();
     });
   };
   callbacks.onMessage = [weak](const std::string& text) {
@@ -218,60 +236,149 @@ void TurnBasedService::AddListenersToSocket() {
     auto shared = weak.lock();
     if (!shared) return;
     engine::Debug::Log("Vantrel S2S Socket Closed : " + reason);
-    // Only the peer or the network closes a socket that still has these callbacks (the
-    // client's own close puts quiet ones in their place): a running match reconnects and
-    // resyncs at once, or as soon as the real-time channel is back.
     shared->Post([shared] {
-      if (shared->closed || !UIGamePlayManager::Instance()) return;
-      // Lost again while a resync waits for the state (the challenge is cleaned up
-      // meanwhile): the resync starts over.
-      if (auto* lobbyLogic = Gameplay::LobbyLogic::Instance();
-          lobbyLogic && lobbyLogic->AwaitingGameState() && lobbyLogic->TurnBasedService &&
-          lobbyLogic->TurnBasedService->_shared == shared && lobbyLogic->MayRetryResync()) {
-        engine::Debug::Log("Vantrel S2S socket closed before the game state came, resyncing again");
-        if (BrainCloud::RTTServiceHandler::IsConnected())
-          lobbyLogic->Resync(false);
-        else
-          lobbyLogic->ListenToRTTReconnectToResync();
-        return;
-      }
-      auto* manager = ChallengeManager::Instance();
-      auto challenge = manager ? manager->CurrentChallenge() : nullptr;
-      if (!manager || !manager->IsPlayerInsideChallenge() || !challenge ||
-          challenge->Status == ChallengeStatus::Finished)
-        return;
-      auto* lobbyLogic = Gameplay::LobbyLogic::Instance();
-      if (!lobbyLogic || !lobbyLogic->TurnBasedService ||
-          lobbyLogic->TurnBasedService->_shared != shared)
-        return;
-      if (BrainCloud::RTTServiceHandler::IsConnected()) {
-        engine::Debug::Log("Vantrel S2S socket closed inside the game scene, resyncing now");
-        lobbyLogic->Resync(false);
-      } else {
-        engine::Debug::Log(
-            "Vantrel S2S socket closed inside the game scene, trying to connect RTT then the "
-            "socket");
-        lobbyLogic->ListenToRTTReconnectToResync();
-      }
+      if (shared->closed) return;
+      const CloseKind kind = shared->owner ? shared->owner->OnSocketClosed() : CloseKind::Lost;
+      if (kind != CloseKind::AttemptSettled)
+        OnSocketLost(shared, kind == CloseKind::ChainFailedDropping);
     });
   };
   socket->SetCallbacks(std::move(callbacks));
 }
 
+void TurnBasedService::OnSocketLost(const std::shared_ptr<Shared>& shared, bool sendsDropped) {
+  // Only the peer or the network closes a socket that still has these callbacks (the
+  // client's own close puts quiet ones in their place), or a chain of attempts ended
+  // without a connection: a running match reconnects and resyncs at once, or as soon as
+  // the real-time channel is back.
+  if (shared->closed) return;
+  auto* lobbyLogic = Gameplay::LobbyLogic::Instance();
+  const bool resyncing = lobbyLogic && lobbyLogic->AwaitingGameState() &&
+                         lobbyLogic->TurnBasedService &&
+                         lobbyLogic->TurnBasedService->_shared == shared;
+  const bool inGameScene = UIGamePlayManager::Instance() != nullptr;
+  // Lost again while a resync waits for the state (the challenge is cleaned up
+  // meanwhile): the resync starts over.
+  if (inGameScene && resyncing && lobbyLogic->MayRetryResync()) {
+    engine::Debug::Log("Vantrel S2S socket closed before the game state came, resyncing again");
+    if (BrainCloud::RTTServiceHandler::IsConnected())
+      lobbyLogic->Resync(false);
+    else
+      lobbyLogic->ListenToRTTReconnectToResync();
+    return;
+  }
+  // The resync's ask for the state waited for a socket that never opened: given up, as
+  // when the ask cannot be sent.
+  if (resyncing && sendsDropped) {
+    lobbyLogic->GiveUpResync();
+    return;
+  }
+  if (!inGameScene) return;
+  auto* manager = ChallengeManager::Instance();
+  auto challenge = manager ? manager->CurrentChallenge() : nullptr;
+  if (!manager || !manager->IsPlayerInsideChallenge() || !challenge ||
+      challenge->Status == ChallengeStatus::Finished)
+    return;
+  if (!lobbyLogic || !lobbyLogic->TurnBasedService ||
+      lobbyLogic->TurnBasedService->_shared != shared)
+    return;
+  if (BrainCloud::RTTServiceHandler::IsConnected()) {
+    engine::Debug::Log("Vantrel S2S socket closed inside the game scene, resyncing now");
+    lobbyLogic->Resync(false);
+  } else {
+    engine::Debug::Log(
+        "Vantrel S2S socket closed inside the game scene, trying to connect RTT then the "
+        "socket");
+    lobbyLogic->ListenToRTTReconnectToResync();
+  }
+}
+
 void TurnBasedService::ConnectWebSocket() {
-  if (!socket) return;
+  if (!socket || _connecting) return;  // an attempt in flight goes on with its chain
   engine::Debug::Log("attempting connect vantrel S2S socket : " + url);
-  int counter = 0;
-  while (socket->ReadyState() != services::WebSocketState::Open && counter < kMaxConnectAttempts) {
-    socket->ConnectBlocking(ConnectAttemptSeconds);
-    ++counter;
-    if (!BrainCloud::RTTServiceHandler::IsConnected()) {
-      RaiseRequestTimeOut();
-      break;
+  if (socket->ReadyState() == services::WebSocketState::Open) {
+    engine::Debug::Log("Vantrel S2S ready state : " +
+                       std::string(services::WebSocketStateName(socket->ReadyState())));
+    return;
+  }
+  _connectAttempts = 0;
+  StartConnectAttempt();
+}
+
+void TurnBasedService::StartConnectAttempt() {
+  _connecting = true;
+  ++_connectAttempts;
+  // A socket still closing cannot connect: the attempt starts once its close has come.
+  _attemptWaitsForClose = socket->ReadyState() == services::WebSocketState::Closing;
+  if (!_attemptWaitsForClose) socket->Connect();
+}
+
+void TurnBasedService::OnSocketOpened() {
+  _openSeen = true;
+  const bool settled = _connecting;
+  _connecting = false;
+  if (settled) {
+    engine::Debug::Log("Vantrel S2S ready state : " +
+                       std::string(services::WebSocketStateName(socket->ReadyState())));
+    // The real-time check follows every attempt, one that opened too.
+    auto shared = _shared;
+    if (!BrainCloud::RTTServiceHandler::IsConnected()) RaiseRequestTimeOut();
+    if (shared->owner != this || shared->closed || !socket) return;
+  }
+  auto shared = _shared;
+  auto pending = std::move(_pending);
+  _pending.clear();
+  if (!SendNow("CONNECT", Json{{"passcode", ServerData.PassCode}})) {
+    if (shared->owner != this || shared->closed) return;
+    // A new chain started by the failure takes them along; without one they are dropped.
+    if (_connecting)
+      _pending = std::move(pending);
+    else if (!pending.empty())
+      engine::Debug::LogWarning("Vantrel S2S: " + std::to_string(pending.size()) +
+                                " operations dropped with CONNECT");
+    return;
+  }
+  for (size_t i = 0; i < pending.size(); ++i) {
+    const bool sent = SendNow(pending[i].first, pending[i].second);
+    if (shared->owner != this || shared->closed) return;
+    if (!sent) {
+      // The failed one is lost like any failed send; a new chain takes the rest along.
+      if (_connecting)
+        _pending.assign(std::make_move_iterator(pending.begin() + i + 1),
+                        std::make_move_iterator(pending.end()));
+      return;
     }
   }
+}
+
+TurnBasedService::CloseKind TurnBasedService::OnSocketClosed() {
+  if (_openSeen) {
+    // The open connection's own close; an attempt started since then settles by itself.
+    _openSeen = false;
+    if (_connecting && _attemptWaitsForClose) {
+      _attemptWaitsForClose = false;
+      socket->Connect();
+    }
+    return CloseKind::Lost;
+  }
+  if (!_connecting) return CloseKind::Lost;
+  _connecting = false;
+  const bool realTime = BrainCloud::RTTServiceHandler::IsConnected();
+  if (realTime && socket && _connectAttempts < kMaxConnectAttempts) {
+    StartConnectAttempt();
+    return CloseKind::AttemptSettled;
+  }
   engine::Debug::Log("Vantrel S2S ready state : " +
-                     std::string(services::WebSocketStateName(socket->ReadyState())));
+                     std::string(services::WebSocketStateName(
+                         socket ? socket->ReadyState() : services::WebSocketState::Closed)));
+  const bool dropping = !_pending.empty();
+  if (dropping) {
+    engine::Debug::LogWarning("Vantrel S2S: the socket did not open, " +
+                              std::to_string(_pending.size()) + " operations dropped");
+    _pending.clear();
+  }
+  if (!realTime) RaiseRequestTimeOut();
+  return dropping ? CloseKind::ChainFailedDropping : CloseKind::ChainFailed;
 }
 
 bool TurnBasedService::Send(std::string_view operation, std::string_view data) {
@@ -289,6 +396,21 @@ bool TurnBasedService::SendData(std::string_view operation, const Json& data) {
     engine::Debug::Log("can't send any messages, socket is null!");
     return false;
   }
+  if (_connecting) {
+    // Goes out after CONNECT once the attempt opens; dropped if the chain never does.
+    if (_pending.size() >= kMaxPendingSends) {
+      engine::Debug::LogError("Vantrel S2S could not send " + std::string(operation) +
+                              ": too many operations wait for the socket");
+      return false;
+    }
+    engine::Debug::Log("Vantrel S2S " + std::string(operation) + " waits for the socket to open");
+    _pending.emplace_back(std::string(operation), data);
+    return true;
+  }
+  return SendNow(operation, data);
+}
+
+std::string TurnBasedService::Envelope(std::string_view operation, const Json& data) {
   if (ProfileID.empty() && LocalUserLoader::User) ProfileID = LocalUserLoader::User->ID;
   Json envelope = Json::object();
   envelope["service"] = "TurnBased";
@@ -296,7 +418,11 @@ bool TurnBasedService::SendData(std::string_view operation, const Json& data) {
   envelope["profileId"] = ProfileID;
   envelope["lobbyId"] = LobbyID;
   envelope["data"] = data;
-  std::string text = envelope.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return envelope.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+bool TurnBasedService::SendNow(std::string_view operation, const Json& data) {
+  std::string text = Envelope(operation, data);
   const size_t size = text.size();
   if (socket->Send(std::move(text))) {
     engine::Debug::Log("Vantrel S2S sent " + std::string(operation) + " (" + std::to_string(size) +
@@ -313,23 +439,48 @@ bool TurnBasedService::SendData(std::string_view operation, const Json& data) {
 
 void TurnBasedService::CloseSocket() {
   _shared->closed = true;
+  // What waited for the attempt in flight (LEAVE_GAME just before the close, say) still
+  // goes out if that attempt opens.
+  std::shared_ptr<AfterOpen> afterOpen;
+  if (socket && _connecting && !_pending.empty()) {
+    afterOpen = std::make_shared<AfterOpen>();
+    afterOpen->texts.push_back(Envelope("CONNECT", Json{{"passcode", ServerData.PassCode}}));
+    for (const auto& [operation, data] : _pending)
+      afterOpen->texts.push_back(Envelope(operation, data));
+    engine::Debug::Log("Vantrel S2S: " + std::to_string(_pending.size()) +
+                       " operations go out if the closing socket opens");
+  }
+  _connecting = false;
+  _attemptWaitsForClose = false;
+  _pending.clear();
   if (!socket) return;
   auto closing = std::move(socket);
   socket.reset();
   services::WebSocketCallbacks quiet;
+  if (afterOpen) {
+    std::weak_ptr<services::IWebSocket> weakSocket = closing;
+    quiet.onOpen = [weakSocket, afterOpen] {
+      if (auto s = weakSocket.lock()) afterOpen->SendIfOpen(*s);
+    };
+  }
   quiet.onClose = [](uint16_t, const std::string& reason) {
     engine::Debug::Log("Vantrel S2S Socket Closed : " + reason);
   };
   closing->SetCallbacks(std::move(quiet));
   const int64_t frame = engine::Time::frameCount();
   LingeringSockets().push_back(
-      {std::move(closing), frame + kCloseAfterFrames, frame + kLingerFrames});
+      {std::move(closing), std::move(afterOpen), frame + kCloseAfterFrames, frame + kLingerFrames});
 }
 
 void TurnBasedService::ReleaseClosedSockets(bool all) {
   auto& sockets = LingeringSockets();
   const int64_t frame = engine::Time::frameCount();
   for (auto& l : sockets) {
+    if (l.afterOpen) {
+      if (l.socket->ReadyState() == services::WebSocketState::Connecting) continue;
+      l.afterOpen->SendIfOpen(*l.socket);
+      l.afterOpen.reset();
+    }
     if (!l.closing && frame >= l.closeAtFrame) {
       l.closing = true;
       l.socket->Close();

@@ -64,6 +64,14 @@ class MatchSocketTest : public MatchFlowTest {
   void SendUpdate(int priority, Json subs, int64_t ageMs = 0) {
     server.Send(client, TestUpdate(priority, engine::Clock::UtcNowMs() - ageMs, std::move(subs)));
   }
+  // Runs frames until the server has its `count`th client and that client's CONNECT (the
+  // socket connects without waiting: its open is handled in a frame).
+  bool PumpUntilConnected(size_t count) {
+    return Pump([&] {
+      return server.Clients().size() >= count &&
+             server.CountOf(server.LastClient(), "CONNECT") == 1;
+    });
+  }
   // Waits until the client has queued the server's message, without running a frame.
   bool WaitForDelivery() { return manager().jobsQueue->WaitForJob(10); }
 
@@ -326,7 +334,7 @@ TEST_F(MatchSocketTest, DroppedSocketLeadsToResyncAndTheStateRebuildsTheChalleng
       server.ws().Close(client, 1001, "going away");
     else
       server.Drop(client);
-    ASSERT_TRUE(Pump([&] { return server.Clients().size() == clients + 1; }));
+    ASSERT_TRUE(PumpUntilConnected(clients + 1));
     client = server.LastClient();
     EXPECT_EQ(server.CountOf(client, "GET_STATE"), 0u);
     Advance(1.1);
@@ -395,7 +403,7 @@ TEST_F(MatchSocketTest, RoundsThatEndedWhileAwayAreShownOnceAfterTheResync) {
   auto resync = [&] {
     const int syncs = LogCount("starting to sync");
     server.Drop(client);
-    ASSERT_TRUE(Pump([&] { return server.Clients().size() >= 2; }));
+    ASSERT_TRUE(PumpUntilConnected(2));
     client = server.LastClient();
     Advance(1.1);
     ASSERT_TRUE(server.WaitForOp(client, "GET_STATE"));
@@ -526,14 +534,14 @@ TEST_F(MatchSocketTest, ALossWhileTheResyncWaitsForTheStateResyncsAgain) {
 
   const size_t clients = server.Clients().size();
   server.Drop(client);
-  ASSERT_TRUE(Pump([&] { return server.Clients().size() == clients + 1; }));
+  ASSERT_TRUE(PumpUntilConnected(clients + 1));
   client = server.LastClient();
   Advance(1.1);
   ASSERT_TRUE(server.WaitForOp(client, "GET_STATE"));
   // Lost before the answer: a new socket, a new ask, and this time the state.
   server.AnswerGetState(state);
   server.Drop(client);
-  ASSERT_TRUE(Pump([&] { return server.Clients().size() == clients + 2; }));
+  ASSERT_TRUE(PumpUntilConnected(clients + 2));
   client = server.LastClient();
   Advance(1.1);
   ASSERT_TRUE(server.WaitForOp(client, "GET_STATE"));

@@ -25,13 +25,25 @@ void FakeWebSocket::ScriptConnects(std::vector<bool> outcomes) {
 }
 
 void FakeWebSocket::Attempt() {
-  bool open;
   {
     std::lock_guard<std::mutex> lock(_mutex);
     if (_state != WebSocketState::Closed) return;
     ++_attempts;
+    _state = WebSocketState::Connecting;
+    if (holdConnects) return;
+  }
+  FinishConnect();
+}
+
+void FakeWebSocket::FinishConnect(std::optional<bool> outcome) {
+  bool open;
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_state != WebSocketState::Connecting) return;
     open = openByDefault;
-    if (!_outcomes.empty()) {
+    if (outcome) {
+      open = *outcome;
+    } else if (!_outcomes.empty()) {
       open = _outcomes.front();
       _outcomes.pop_front();
     }

@@ -3,6 +3,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,13 @@ class FakeWebSocket final : public services::IWebSocket {
   // Outcomes of the next connect attempts, in order; once used up, `openByDefault` decides.
   void ScriptConnects(std::vector<bool> outcomes);
   bool openByDefault = true;
+  // Attempts stay in flight (connecting) until FinishConnect settles them.
+  bool holdConnects = false;
   bool sendSucceeds = true;
   std::string failureText = "Cannot connect: Connection refused";
 
+  // Settles the attempt in flight as scripted (or as `open` says when given).
+  void FinishConnect(std::optional<bool> open = std::nullopt);
   void SimulateOpen();
   void SimulateMessage(const std::string& text);
   void SimulateError(const std::string& error);

@@ -57,7 +57,16 @@ class TapSockets::Tapped : public services::IWebSocket {
     _inner->SetCallbacks(std::move(wrapped));
   }
   void Connect() override {
-    if (!_state->IsBroken()) _inner->Connect();
+    if (!_state->IsBroken()) return _inner->Connect();
+    // A broken connection's attempt fails, as a failed attempt does: error, then close.
+    services::WebSocketCallbacks user;
+    {
+      std::lock_guard<std::recursive_mutex> lock(_state->mutex);
+      user = _state->user;
+    }
+    const std::string reason = "Cannot connect: the connection is broken";
+    if (user.onError) user.onError(reason);
+    if (user.onClose) user.onClose(services::WebSocketCloseCodes::kAbnormal, reason);
   }
   bool ConnectBlocking(double timeoutSeconds) override {
     return !_state->IsBroken() && _inner->ConnectBlocking(timeoutSeconds);
