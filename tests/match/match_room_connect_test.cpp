@@ -198,7 +198,9 @@ TEST_F(RoomConnectTest, ALeaveWhileConnectingGoesOutOnceTheAttemptOpens) {
     EXPECT_EQ(SentOps(), opens ? (std::vector<std::string>{"CONNECT", "LEAVE_GAME"})
                                : std::vector<std::string>{});
     EXPECT_EQ(socket().connectAttempts(), 1);
-    if (opens) EXPECT_EQ(socket().closeCalls().size(), 1u);
+    if (opens) {
+      EXPECT_EQ(socket().closeCalls().size(), 1u);
+    }
     TurnBasedService::ReleaseClosedSockets(true);
   }
 }
