@@ -54,25 +54,6 @@ class CollectionsRunTest : public ProgramRunTest {
         [&] { done = true; }, false, [&](const CustomDelegates::ErrorResult&) { done = true; });
     ASSERT_TRUE(PumpUntil([&] { return done; }));
   }
-  // Runs a script of the server as the signed-in user; its answer's "response".
-  nlohmann::json RunScript(const std::string& path, const nlohmann::json& args) {
-    auto bc = BrainCloud::BCConfig::AppClient();
-    EXPECT_TRUE(bc);
-    nlohmann::json out;
-    bool done = false;
-    bc->scripts().Run(
-        path, args.dump(),
-        [&](const std::string& text) {
-          out = nlohmann::json::parse(text)["data"]["response"];
-          done = true;
-        },
-        [&](int, int, const std::string& error) {
-          ADD_FAILURE() << path << ": " << error;
-          done = true;
-        });
-    EXPECT_TRUE(PumpUntil([&] { return done; }));
-    return out;
-  }
   // Opens the collections from the bottom bar on the tab of the category.
   CollectionsMenu* OpenCollections(VGoodCategory tab) {
     StaticLayerMenu::Current()->OnClickMenuToggle("Collections");

@@ -1,8 +1,10 @@
 #include "integration/program_run_fixture.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <utility>
 
+#include "account/bc_config.h"
 #include "account/local_user_loader.h"
 #include "app/app.h"
 #include "app/autoplay/screen.h"
@@ -60,6 +62,26 @@ void ProgramRunTest::TapOn(engine::GameObject* target) {
   }
   ui::Tap(target);
   Frames(3);
+}
+
+nlohmann::json ProgramRunTest::RunScript(const std::string& path, const nlohmann::json& args) {
+  auto bc = BrainCloud::BCConfig::AppClient();
+  EXPECT_TRUE(bc);
+  nlohmann::json out;
+  if (!bc) return out;
+  bool done = false;
+  bc->scripts().Run(
+      path, args.dump(),
+      [&](const std::string& text) {
+        out = nlohmann::json::parse(text)["data"]["response"];
+        done = true;
+      },
+      [&](int, int, const std::string& error) {
+        ADD_FAILURE() << path << ": " << error;
+        done = true;
+      });
+  EXPECT_TRUE(PumpUntil([&] { return done; }));
+  return out;
 }
 
 }  // namespace integration

@@ -4,6 +4,7 @@
 // device's preferences live in a file of the test's folder, so a restart of the engine is
 // the app's next start on the same phone.
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "integration/client_fixture.h"
@@ -22,6 +23,8 @@ class ProgramRunTest : public ClientTest {
   // opened after an answer, a screen still fading in), then runs a few frames.
   void TapOn(engine::Component* target);
   void TapOn(engine::GameObject* target);
+  // Runs a script of the server as the signed-in user; its answer's "response".
+  nlohmann::json RunScript(const std::string& path, const nlohmann::json& args);
 };
 
 }  // namespace integration

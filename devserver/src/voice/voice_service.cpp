@@ -180,12 +180,12 @@ class VoiceService::Impl::Socket final : public http::WebSocketHandler {
   explicit Socket(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
   void OnOpen(std::shared_ptr<http::WebSocketConnection> connection) override {
-    connection_ = std::move(connection);
+    connection_ = connection;  // not owned: the connection owns this handler
   }
 
   void Send(const Json& message) { SendText(message.dump()); }
   void SendText(std::string text) {
-    if (connection_) connection_->Send(std::move(text));
+    if (auto connection = connection_.lock()) connection->Send(std::move(text));
   }
 
   void OnMessage(const std::string& text) override {
@@ -282,7 +282,7 @@ class VoiceService::Impl::Socket final : public http::WebSocketHandler {
   }
 
   std::shared_ptr<Impl> impl_;
-  std::shared_ptr<http::WebSocketConnection> connection_;
+  std::weak_ptr<http::WebSocketConnection> connection_;
   std::string name_;
 };
 
