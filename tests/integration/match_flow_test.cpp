@@ -133,6 +133,7 @@ const std::vector<std::pair<std::string, std::string>>& SubEvents() {
 struct Arrived {
   std::vector<Json> updates;  // the match updates, by priority
   int refusals = 0;           // the server turned down something the client sent
+  int lateRefusals = 0;       // of those, an answer that came after its turn had passed
   std::vector<std::string> refused;
   std::map<int, int> cardOfPriority;  // the server's own card of each TurnCardPlayed
 
@@ -143,6 +144,8 @@ struct Arrived {
       const std::string event = m.value("event", "");
       if (event == "OPERATION_REFUSED") {
         ++refusals;
+        const std::string reason = m.value("reason", "");
+        if (reason == "WrongPhase" || reason == "NotYourTurn") ++lateRefusals;
         refused.push_back(text);
       }
       if (event != "GameGeneralUpdate") continue;
@@ -712,8 +715,10 @@ class OnlineMatchTest : public ClientTest {
 // The checks every played match must pass, from the client's records against the texts
 // that arrived.
 // `lossy`: connections were lost, and the cards played meanwhile reached the table
-// through the state of a resync rather than one by one.
-void CheckMatch(const MatchRun& run, bool lossy = false) {
+// through the state of a resync rather than one by one. `delayed`: the network held frames
+// back both ways, so an answer may reach the room after its turn was over (the room played
+// it for the seat) and be turned down for it; nothing else may be.
+void CheckMatch(const MatchRun& run, bool lossy = false, bool delayed = false) {
   const TablePlayer& p = run.player;
   EXPECT_TRUE(p.problems.empty()) << ::testing::PrintToString(p.problems);
   EXPECT_TRUE(run.errors.empty()) << ::testing::PrintToString(run.errors);
@@ -750,7 +755,8 @@ void CheckMatch(const MatchRun& run, bool lossy = false) {
   std::map<int, int> cardOfPriority;
   for (const auto& texts : run.socketTexts) {
     const Arrived arrived(texts);
-    EXPECT_EQ(arrived.refusals, 0) << ::testing::PrintToString(arrived.refused);
+    EXPECT_EQ(arrived.refusals - (delayed ? arrived.lateRefusals : 0), 0)
+        << ::testing::PrintToString(arrived.refused);
     cardOfPriority.insert(arrived.cardOfPriority.begin(), arrived.cardOfPriority.end());
   }
   for (const Played& card : p.played)
@@ -1182,7 +1188,7 @@ TEST_P(ChaosMatchTest, AMatchThroughABadNetworkEndsAsTheServerRecordedIt) {
     EXPECT_GE(p.syncs, 1);
   }
   EXPECT_LE(p.syncs, figures.drops);
-  ASSERT_NO_FATAL_FAILURE(CheckMatch(run, figures.drops > 0));
+  ASSERT_NO_FATAL_FAILURE(CheckMatch(run, figures.drops > 0, true));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ChaosMatchTest,
