@@ -257,8 +257,30 @@ bool Component::isActiveAndEnabled() const {
 
 Transform::Transform() = default;
 
+Transform::WorldPose Transform::worldPose() const {
+  // The same arithmetic, in the same order, as composing each parent's pose in turn.
+  const Transform* chain[64];
+  int depth = 0;
+  const Transform* t = this;
+  for (; t && depth < 64; t = t->_parent) chain[depth++] = t;
+  WorldPose pose;
+  if (t) {
+    pose = t->worldPose();  // a tree deeper than the buffer: the rest recursively
+  } else {
+    const Transform* top = chain[--depth];
+    pose = {top->_localPosition, top->_localRotation, top->_localScale};
+  }
+  while (depth > 0) {
+    const Transform* c = chain[--depth];
+    pose.position = pose.TransformPoint(c->_localPosition);
+    pose.rotation = pose.rotation * c->_localRotation;
+    pose.scale = Vector3::Scale(pose.scale, c->_localScale);
+  }
+  return pose;
+}
+
 Vector3 Transform::position() const {
-  return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+  return _parent ? _parent->worldPose().TransformPoint(_localPosition) : _localPosition;
 }
 void Transform::SetPosition(Vector3 world) {
   _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
@@ -273,12 +295,12 @@ Vector3 Transform::lossyScale() const {
   return _parent ? Vector3::Scale(_parent->lossyScale(), _localScale) : _localScale;
 }
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  Vector3 p = position() + rotation() * Vector3::Scale(lossyScale(), local);
-  return p;
+  return worldPose().TransformPoint(local);
 }
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  Vector3 s = lossyScale();
-  Vector3 v = rotation().Inverse() * (world - position());
+  const WorldPose pose = worldPose();
+  Vector3 s = pose.scale;
+  Vector3 v = pose.rotation.Inverse() * (world - pose.position);
   auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
   return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
 }

@@ -230,6 +230,19 @@ class Transform final : public Component {
   Vector3 localScale() const { return _localScale; }
   void SetLocalScale(Vector3 s) { _localScale = s; }
 
+  // The world pose, worked out in one walk up the parents: position() and its siblings each
+  // take it whole, and a caller that needs several of its parts (or the world points of many
+  // children) takes it once.
+  struct WorldPose {
+    Vector3 position{};
+    Quaternion rotation{};
+    Vector3 scale{1, 1, 1};
+    Vector3 TransformPoint(Vector3 local) const {
+      return position + rotation * Vector3::Scale(scale, local);
+    }
+  };
+  WorldPose worldPose() const;
+
   Vector3 position() const;
   void SetPosition(Vector3 world);
   Quaternion rotation() const;

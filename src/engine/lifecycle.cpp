@@ -23,14 +23,23 @@ void Lifecycle::Disable(Component* c, bool cancelTimedCalls) {
   if (cancelTimedCalls) _timedCalls.Cancel(c, {}, true);
   if (c->_enableCalled) {
     c->_enableCalled = false;
+    Track(c);
     c->OnDisable();
   }
+}
+
+void Lifecycle::Track(Component* c) {
+  const size_t slot = c->_behaviourSlot;
+  if (slot >= _behaviours.size() || _behaviours[slot] != c) return;
+  _live[slot] =
+      c->_startCalled && c->_enabled && c->_enableCalled && c->_gameObject->_activeInHierarchy;
 }
 
 void Lifecycle::Attached(Component* c) {
   _behavioursDirty = true;
   c->_behaviourSlot = _behaviours.size();
   _behaviours.push_back(c);
+  _live.push_back(0);
   for (auto& slots : _ownSlots) slots.push_back(c->_behaviourSlot);
   if (!c->_gameObject->activeInHierarchy()) return;
   if (_buildDepth > 0) {
@@ -48,6 +57,7 @@ void Lifecycle::Wake(Component* c) {
   }
   if (ref && c->_enabled && !c->_enableCalled && c->_gameObject->activeInHierarchy()) {
     c->_enableCalled = true;
+    Track(c);
     c->OnEnable();
     if (ref) QueueStart(c);
   }
@@ -89,6 +99,7 @@ void Lifecycle::Deactivated(const std::vector<GameObject*>& objects) {
 }
 
 void Lifecycle::EnabledChanged(Component* c) {
+  Track(c);
   if (!c->_gameObject->activeInHierarchy()) return;
   if (c->_enabled) {
     if (_buildDepth > 0 && !c->_awakeCalled) {
@@ -98,6 +109,7 @@ void Lifecycle::EnabledChanged(Component* c) {
     Wake(c);
   } else if (c->_enableCalled) {
     c->_enableCalled = false;
+    Track(c);
     c->OnDisable();
   }
 }
@@ -113,6 +125,7 @@ void Lifecycle::RunStarts() {
     if (c->_startCalled) continue;
     if (c->_enabled && c->_enableCalled && c->_gameObject->activeInHierarchy()) {
       c->_startCalled = true;
+      Track(c);
       c->Start();
     }
     // A component not eligible now is queued again by its next OnEnable.
@@ -131,6 +144,7 @@ void Lifecycle::RunUpdates(bool late) {
   // Behaviours added meanwhile wait for the next frame (their slots are appended).
   const size_t count = slots.size();
   for (size_t k = 0; k < count; ++k) {
+    if (!_live[slots[k]]) continue;
     Component* c = _behaviours[slots[k]];
     if (!c || !c->_startCalled || !c->_enabled || !c->_enableCalled ||
         !c->_gameObject->_activeInHierarchy)
@@ -234,10 +248,12 @@ void Lifecycle::Compact() {
   for (size_t r = 0; r < _behaviours.size(); ++r) {
     if (!_behaviours[r]) continue;
     _behaviours[w] = _behaviours[r];
+    _live[w] = _live[r];
     _behaviours[w]->_behaviourSlot = w;
     ++w;
   }
   _behaviours.resize(w);
+  _live.resize(w);
   _behavioursDirty = false;
   _ownSlotsStale[0] = _ownSlotsStale[1] = true;
 }

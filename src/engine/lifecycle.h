@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/object.h"
@@ -50,12 +51,17 @@ class Lifecycle {
   void Wake(Component* c);
   void QueueStart(Component* c);
   void ReleaseSlot(Component* c);
+  // Records whether the component is due its updates (started, enabled, its OnEnable
+  // called, its object active), so that the frame's walk skips the others without
+  // touching them; called wherever one of those changes.
+  void Track(Component* c);
 
   const FrameTime& _time;
   RoutineScheduler& _routines;
   TimedCalls& _timedCalls;
 
   std::vector<Component*> _behaviours;  // update order; null slots compacted each frame
+  std::vector<uint8_t> _live;           // per slot: what Track last found
   bool _behavioursDirty = false;
   // For Update [0] and LateUpdate [1]: the slots of the behaviours that may have one of
   // their own, in update order; rebuilt after a compaction or once one turned out to

@@ -339,8 +339,10 @@ void UI_FixPanelClipMasks::HandelNonAppearingMasks(engine::GameObject* go) {
 void Utilities::UI::CenterItemMagnifier::Update() {
   if (!g_items || !midPivote) return;
   const float mid = midPivote->position().x;
+  // The items' world points from their parent's pose, worked out once for all of them.
+  const engine::Transform::WorldPose parent = g_items->transform().worldPose();
   for (engine::Transform* child : g_items->transform().children()) {
-    const float distance = std::fabs(child->position().x - mid);
+    const float distance = std::fabs(parent.TransformPoint(child->localPosition()).x - mid);
     const float scale = std::clamp(resizeCurve.Evaluate(distance), 1.0f, 1.5f);
     const engine::Vector3 s = child->localScale();
     child->SetLocalScale({scale, scale, s.z});

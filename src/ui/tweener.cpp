@@ -284,10 +284,15 @@ void TweenHeight::OnUpdate(float e, int atEnd) {
 
 void TweenSlider::OnUpdate(float e, int atEnd) {
   float v = TweenLerp(from, to, e, atEnd);
-  if (auto* bar = GetComponent<ProgressBar>())
-    bar->SetValue(v);
-  else if (auto* s = GetComponent<Sprite>())
-    s->SetFillAmount(v);
+  // What it drives is looked up once, not on every frame of a running (often looping) tween.
+  if (!_bar && !_sprite) {
+    _bar = GetComponent<ProgressBar>();
+    _sprite = _bar ? nullptr : GetComponent<Sprite>();
+  }
+  if (_bar)
+    _bar->SetValue(v);
+  else if (_sprite)
+    _sprite->SetFillAmount(v);
 }
 
 void TweenTransform::OnUpdate(float e, int atEnd) {

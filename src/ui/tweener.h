@@ -9,6 +9,8 @@
 namespace ui {
 
 class Widget;
+class ProgressBar;
+class Sprite;
 
 // The widget toolkit's tweens: a component that animates one property of its object
 // between `from` and `to`. It plays while it is enabled (so a fresh tween plays at once;
@@ -144,6 +146,10 @@ class TweenSlider : public Tweener {
 
  protected:
   void OnUpdate(float eased, int atEnd) override;
+
+ private:
+  engine::Ref<ProgressBar> _bar;
+  engine::Ref<Sprite> _sprite;
 };
 
 // Moves (and turns and scales) the object from one transform's pose to another's; without

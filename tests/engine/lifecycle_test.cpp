@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,64 @@ TEST_F(LifecycleTest, UpdatesKeepTheirOrderAmongComponentsThatHaveNone) {
   Frames(1);
   EXPECT_EQ(order,
             (std::vector<std::string>{"a", "b", "c", "a'", "b'", "c'", "a", "c", "a'", "c'"}));
+}
+
+// The frame's walk skips components that are off without reading them, so every way a
+// component comes back on must be seen at once: one switched back on by a component
+// earlier in the order still updates in that frame, as before.
+TEST_F(LifecycleTest, ComponentsSwitchedOnDuringAFrameUpdateInIt) {
+  struct Ticker : Component {
+    std::vector<std::string>* order = nullptr;
+    std::string id;
+    std::function<void()> onUpdate;
+    void Update() override {
+      order->push_back(id);
+      if (onUpdate) onUpdate();
+    }
+  };
+  std::vector<std::string> order;
+  auto add = [&](const std::string& id, Transform* parent = nullptr) {
+    auto* t = GameObject::Create(id, parent)->AddComponent<Ticker>();
+    t->order = &order;
+    t->id = id;
+    return t;
+  };
+  Ticker* first = add("first");
+  GameObject* holder = GameObject::Create("holder");
+  Ticker* child = add("child", &holder->transform());
+  Ticker* last = add("last");
+  Frames(1);
+  order.clear();
+
+  last->SetEnabled(false);
+  holder->SetActive(false);
+  Frames(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"first"}));
+
+  order.clear();
+  first->onUpdate = [&] {
+    last->SetEnabled(true);
+    holder->SetActive(true);
+  };
+  Frames(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "child", "last"}));
+
+  order.clear();
+  first->onUpdate = [&] {
+    child->SetEnabled(false);
+    last->gameObject().SetActive(false);
+  };
+  Frames(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"first"}));
+
+  order.clear();
+  first->onUpdate = nullptr;
+  child->SetEnabled(true);
+  last->gameObject().SetActive(true);
+  add("late");  // starts in the next frame and updates in it
+  Frames(2);
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "child", "last", "late", "first", "child",
+                                             "last", "late"}));
 }
 
 TEST_F(LifecycleTest, BuildScopeDefersWakeUntilFieldsAreSet) {
