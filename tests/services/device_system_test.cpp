@@ -75,7 +75,7 @@ TEST_F(DeviceStatusTest, ReadsBatteryAndNetworkFromSysfs) {
   }
 }
 
-TEST_F(DeviceStatusTest, NoBatteryAndRereadOncePerSecond) {
+TEST_F(DeviceStatusTest, NoBatteryRereadOncePerSecondAndListedEveryTen) {
   Write("class/net/eth0/operstate", "up");
   SysfsDeviceStatus status(root.string());
   EXPECT_EQ(status.batteryStatus(), BatteryStatus::Unknown);
@@ -86,6 +86,12 @@ TEST_F(DeviceStatusTest, NoBatteryAndRereadOncePerSecond) {
   EXPECT_EQ(status.reachability(), NetworkReachability::ViaLocalAreaNetwork) << "cached";
   Advance(0.6);
   EXPECT_EQ(status.reachability(), NetworkReachability::NotReachable);
+  // A modem that comes up is found when the folders are listed again, every ten seconds.
+  Write("class/net/wwan0/operstate", "up");
+  Advance(1.1);
+  EXPECT_EQ(status.reachability(), NetworkReachability::NotReachable) << "not listed yet";
+  Advance(9);
+  EXPECT_EQ(status.reachability(), NetworkReachability::ViaCarrierDataNetwork);
 }
 
 TEST(UrlOpenerTest, OnlyWebAndMailAddressesAreLaunchable) {

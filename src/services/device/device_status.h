@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace services {
 
@@ -28,16 +30,43 @@ class DeviceStatus {
 class SysfsDeviceStatus final : public DeviceStatus {
  public:
   explicit SysfsDeviceStatus(std::string sysRoot = "/sys");
+  ~SysfsDeviceStatus() override;
   NetworkReachability reachability() const override;
   BatteryStatus batteryStatus() const override;
   float batteryLevel() const override;
 
+  // A system file kept open and read again from its start (opening one costs far more).
+  class File {
+   public:
+    explicit File(const std::string& path);
+    ~File();
+    File(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    File& operator=(File&&) = delete;
+    std::string Line() const;  // the first line; empty when unreadable
+
+   private:
+    int _fd;
+  };
+
  private:
+  struct Interface {
+    File operstate;
+    bool carrier;  // a mobile data modem
+  };
+  struct Battery {
+    File status, capacity;
+  };
   void Refresh() const;
+  void List(double now) const;
   std::string _root;
   mutable double _readAt = -1;
+  mutable double _listedAt = -1;
+  mutable std::vector<Interface> _interfaces;  // but the loopback
+  mutable std::unique_ptr<Battery> _battery;   // null: no battery
   mutable NetworkReachability _reach = NetworkReachability::NotReachable;
-  mutable BatteryStatus _battery = BatteryStatus::Unknown;
+  mutable BatteryStatus _batteryStatus = BatteryStatus::Unknown;
   mutable float _level = -1;
 };
 
