@@ -15,7 +15,7 @@ class Player;
 class RoomInfo;
 
 // One action of a lesson step, as the lesson's file gives it. `op` names it; the other
-// fields are what that action reads (see data/tutorials/README.md).
+// fields are what that action reads (`Tut_Scenario::Do` in tut_scenario.cpp runs each op).
 struct TutAction {
   std::string op;
   std::vector<std::string> names;  // elements to show or hide; bid options
