@@ -110,15 +110,15 @@ void Engine::Step(double dt) {
   _lifecycle.RunStarts();
   _lifecycle.RunUpdates(false);
   for (size_t i = 0; i < _updateHooks.size(); ++i) {
-    auto hook = _updateHooks[i].second;
-    hook();
+    auto hook = _updateHooks[i].second;  // a hook may remove itself
+    (*hook)();
   }
   _timedCalls.Run();
   _routines.Run(false);
   _lifecycle.RunUpdates(true);
   for (size_t i = 0; i < _lateHooks.size(); ++i) {
-    auto hook = _lateHooks[i].second;
-    hook();
+    auto hook = _lateHooks[i].second;  // a hook may remove itself
+    (*hook)();
   }
   _routines.Run(true);
   _scenes.ProcessLoads();
@@ -193,11 +193,13 @@ void Engine::ClearIdleWaiter(int id) {
 }
 
 int Engine::AddUpdateHook(std::function<void()> hook) {
-  _updateHooks.emplace_back(_nextHookId, std::move(hook));
+  _updateHooks.emplace_back(_nextHookId,
+                            std::make_shared<const std::function<void()>>(std::move(hook)));
   return _nextHookId++;
 }
 int Engine::AddLateUpdateHook(std::function<void()> hook) {
-  _lateHooks.emplace_back(_nextHookId, std::move(hook));
+  _lateHooks.emplace_back(_nextHookId,
+                          std::make_shared<const std::function<void()>>(std::move(hook)));
   return _nextHookId++;
 }
 void Engine::RemoveHook(int id) {

@@ -181,7 +181,9 @@ class Engine {
   std::mt19937_64 _rng;
 
   int _nextHookId = 1;
-  std::vector<std::pair<int, std::function<void()>>> _updateHooks, _lateHooks;
+  // Shared, so that a frame holds each hook it calls without copying the callable.
+  using Hook = std::shared_ptr<const std::function<void()>>;
+  std::vector<std::pair<int, Hook>> _updateHooks, _lateHooks;
   IdleWaiter _idleWaiter;
   int _idleWaiterId = 0;
 };

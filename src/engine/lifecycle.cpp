@@ -31,8 +31,10 @@ void Lifecycle::Disable(Component* c, bool cancelTimedCalls) {
 void Lifecycle::Track(Component* c) {
   const size_t slot = c->_behaviourSlot;
   if (slot >= _behaviours.size() || _behaviours[slot] != c) return;
-  _live[slot] =
+  const bool due =
       c->_startCalled && c->_enabled && c->_enableCalled && c->_gameObject->_activeInHierarchy;
+  if (due && !_live[slot]) _dueSlotsStale[0] = _dueSlotsStale[1] = true;
+  _live[slot] = due;
 }
 
 void Lifecycle::Attached(Component* c) {
@@ -133,30 +135,49 @@ void Lifecycle::RunStarts() {
 }
 
 void Lifecycle::RunUpdates(bool late) {
-  std::vector<size_t>& slots = _ownSlots[late ? 1 : 0];
+  const int pass = late ? 1 : 0;
+  std::vector<size_t>& slots = _ownSlots[pass];
   auto own = [late](const Component* c) { return late ? c->_ownLateUpdate : c->_ownUpdate; };
-  if (_ownSlotsStale[late ? 1 : 0]) {
+  if (_ownSlotsStale[pass]) {
     slots.clear();
     for (size_t i = 0; i < _behaviours.size(); ++i)
       if (_behaviours[i] && own(_behaviours[i])) slots.push_back(i);
-    _ownSlotsStale[late ? 1 : 0] = false;
+    _ownSlotsStale[pass] = false;
+    _dueSlotsStale[pass] = true;
   }
-  // Behaviours added meanwhile wait for the next frame (their slots are appended).
-  const size_t count = slots.size();
-  for (size_t k = 0; k < count; ++k) {
-    if (!_live[slots[k]]) continue;
-    Component* c = _behaviours[slots[k]];
+  // The pass walks the slots that were due when the list was made, in update order. A
+  // component that turns due meanwhile has the list made again, and the walk goes on after
+  // the slot it had reached, so it updates in this pass if it comes later in the order, as
+  // if every slot had been looked at in turn. Behaviours added meanwhile wait for the next
+  // frame (they cannot have started).
+  std::vector<size_t>& due = _dueSlots[pass];
+  const size_t limit = _behaviours.size();
+  auto list = [&] {
+    due.clear();
+    for (size_t slot : slots)
+      if (slot < limit && _live[slot]) due.push_back(slot);
+    _dueSlotsStale[pass] = false;
+  };
+  if (_dueSlotsStale[pass]) list();
+  for (size_t k = 0; k < due.size();) {
+    const size_t slot = due[k++];
+    if (!_live[slot]) continue;
+    Component* c = _behaviours[slot];
     if (!c || !c->_startCalled || !c->_enabled || !c->_enableCalled ||
         !c->_gameObject->_activeInHierarchy)
       continue;
     if (!own(c)) {
-      _ownSlotsStale[late ? 1 : 0] = true;
+      _ownSlotsStale[pass] = true;
       continue;
     }
     if (late)
       c->LateUpdate();
     else
       c->Update();
+    if (_dueSlotsStale[pass]) {
+      list();
+      k = static_cast<size_t>(std::upper_bound(due.begin(), due.end(), slot) - due.begin());
+    }
   }
 }
 

@@ -68,6 +68,10 @@ class Lifecycle {
   // have none.
   std::vector<size_t> _ownSlots[2];
   bool _ownSlotsStale[2] = {false, false};
+  // Of those, the slots that were due when the list was last made; made again when one
+  // turns due (one that turns off stays listed and is passed by).
+  std::vector<size_t> _dueSlots[2];
+  bool _dueSlotsStale[2] = {true, true};
   int _buildDepth = 0;
   std::vector<Ref<Component>> _pendingWake;
   std::vector<Ref<Component>> _startQueue;

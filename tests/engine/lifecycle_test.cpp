@@ -137,10 +137,18 @@ TEST_F(LifecycleTest, ComponentsSwitchedOnDuringAFrameUpdateInIt) {
   Frames(1);
   EXPECT_EQ(order, (std::vector<std::string>{"first"}));
 
+  // One that the walk has passed waits for the next frame.
   order.clear();
   first->onUpdate = nullptr;
-  child->SetEnabled(true);
+  first->SetEnabled(false);
   last->gameObject().SetActive(true);
+  last->onUpdate = [&] { first->SetEnabled(true); };
+  Frames(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"last"}));
+  last->onUpdate = nullptr;
+
+  order.clear();
+  child->SetEnabled(true);
   add("late");  // starts in the next frame and updates in it
   Frames(2);
   EXPECT_EQ(order, (std::vector<std::string>{"first", "child", "last", "late", "first", "child",
