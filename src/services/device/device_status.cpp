@@ -14,24 +14,6 @@
 namespace services {
 namespace {
 
-// The first line of a small system file read from its start, trailing white space cut;
-// empty when unreadable.
-std::string FirstLine(int fd) {
-  if (fd < 0) return {};
-  char buffer[128];
-  const ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
-  if (n <= 0) return {};
-  std::string line(buffer, static_cast<size_t>(n));
-  if (auto eol = line.find('\n'); eol != std::string::npos) line.resize(eol);
-  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
-  return line;
-}
-
-std::string ReadLine(const std::string& path) {
-  SysfsDeviceStatus::File file(path);
-  return file.Line();
-}
-
 // How often the states are read, and how often the folders are listed again for network
 // interfaces and batteries that came or went.
 constexpr double kReadEvery = 1.0;
@@ -45,8 +27,16 @@ SysfsDeviceStatus::File::~File() {
   if (_fd >= 0) ::close(_fd);
 }
 SysfsDeviceStatus::File::File(File&& other) noexcept : _fd(std::exchange(other._fd, -1)) {}
+// The first line, read from the file's start, trailing white space cut.
 std::string SysfsDeviceStatus::File::Line() const {
-  return FirstLine(_fd);
+  if (_fd < 0) return {};
+  char buffer[128];
+  const ssize_t n = ::pread(_fd, buffer, sizeof buffer, 0);
+  if (n <= 0) return {};
+  std::string line(buffer, static_cast<size_t>(n));
+  if (auto eol = line.find('\n'); eol != std::string::npos) line.resize(eol);
+  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+  return line;
 }
 
 SysfsDeviceStatus::SysfsDeviceStatus(std::string sysRoot) : _root(std::move(sysRoot)) {}
@@ -65,7 +55,7 @@ void SysfsDeviceStatus::List(double now) const {
     _interfaces.push_back({File((entry.path() / "operstate").string()), carrier});
   }
   for (const auto& entry : fs::directory_iterator(fs::path(_root) / "class/power_supply", ec)) {
-    if (ReadLine((entry.path() / "type").string()) != "Battery") continue;
+    if (File((entry.path() / "type").string()).Line() != "Battery") continue;
     _battery = std::make_unique<Battery>(Battery{File((entry.path() / "status").string()),
                                                  File((entry.path() / "capacity").string())});
     break;
