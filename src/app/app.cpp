@@ -283,7 +283,8 @@ int Main(int argc, char** argv) {
   }
 
   engine::Engine::Options eo;
-  eo.manualClock = false;  // frames and clocks follow the wall clock
+  eo.manualClock = false;     // frames and clocks follow the wall clock
+  eo.splitSceneLoads = true;  // a scene's teardown and the next one's build in two frames
   std::string dataDir = options.dataDir.empty() ? engine::DefaultDataFolder() : options.dataDir;
   try {
     eo.prefs = std::make_shared<engine::SqlitePrefsStore>(dataDir + "/prefs.db");
@@ -345,7 +346,14 @@ int Main(int argc, char** argv) {
     if (!sound) engine::Debug::LogWarning("The window plays no sound: " + error);
     // Frames at the display's rate, each drawn once it has run.
     run.targetFps = shown->refreshRate();
-    run.afterFrame = [&shown] { shown->Frame(); };
+    // Between an old scene's teardown and the next one's build the window keeps showing
+    // the last picture.
+    run.afterFrame = [&shown] {
+      if (engine::SceneManager::GetActiveScene().IsValid())
+        shown->Frame();
+      else
+        shown->PumpEvents();
+    };
   }
   if (options.frames >= 0) run.maxFrames = options.frames;
   if (options.seconds >= 0) run.maxSeconds = options.seconds;
@@ -353,13 +361,21 @@ int Main(int argc, char** argv) {
   // The frames' work times by the scene they ran in.
   std::map<std::string, SceneFrameTimes> frameTimes;
   if (options.frameTimes)
-    run.frameTimed = [&frameTimes, driverBefore = 0.0](double seconds, double cpu) mutable {
+    run.frameTimed = [&frameTimes, driverBefore = 0.0, between = SceneFrameTimes{}](
+                         double seconds, double cpu) mutable {
       // Less the player driver's own work in the frame: it stands in for the person.
       const double driver = PlayerDriverWorkSeconds() - driverBefore;
       driverBefore += driver;
-      SceneFrameTimes& scene = frameTimes[engine::SceneManager::GetActiveScene().name];
+      // A frame that ends between two scenes (the old one's teardown) counts with the
+      // scene built next.
+      const engine::Scene active = engine::SceneManager::GetActiveScene();
+      SceneFrameTimes& scene = active.IsValid() ? frameTimes[active.name] : between;
       scene.wall.push_back(std::max(0.0, seconds - driver));
       scene.cpu.push_back(std::max(0.0, cpu - driver));
+      if (!active.IsValid() || between.wall.empty()) return;
+      scene.wall.insert(scene.wall.end(), between.wall.begin(), between.wall.end());
+      scene.cpu.insert(scene.cpu.end(), between.cpu.begin(), between.cpu.end());
+      between = {};
     };
   world.Run(run);
 

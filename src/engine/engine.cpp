@@ -53,6 +53,7 @@ Engine::Engine(Options options)
   g_current = this;
   _prefs = _options.prefs ? _options.prefs : std::make_shared<MemoryPrefsStore>();
   _rng.seed(_options.seed);
+  _scenes.SplitLoads(_options.splitSceneLoads);
   detail::InstallMainThreadQueue(_mainQueue);
   _app.dataPath = DefaultDataFolder();
 }
@@ -94,7 +95,8 @@ void Engine::AdvanceFrames(int frames) {
   for (int i = 0; i < frames; ++i) Step(_options.fixedStep);
 }
 
-// One frame, in this order: the clocks move; work posted from other threads; Start of
+// One frame, in this order: the clocks move; the build of a scene whose load was split
+// from the last frame; work posted from other threads; Start of
 // the components enabled since the last frame; Update; the update hooks; the timed calls
 // that are due; the routines whose wait is over; LateUpdate; the late hooks; the routines
 // waiting for the end of the frame; the scene loads asked for; the destruction asked for.
@@ -106,6 +108,7 @@ void Engine::Step(double dt) {
   _inFrame = true;
   _clock.BeginFrame(dt);
 
+  _scenes.BuildWaiting();
   _mainQueue->Drain();
   _lifecycle.RunStarts();
   _lifecycle.RunUpdates(false);

@@ -39,6 +39,9 @@ class Engine {
     int localOffsetMinutes = 0;
     uint64_t seed = 12345;
     std::shared_ptr<PrefsStore> prefs;  // in-memory when empty
+    // A scene load at the end of a frame unloads the old scene there and builds the new
+    // one at the start of the next frame (the program's loop: no frame carries both).
+    bool splitSceneLoads = false;
   };
 
   Engine();

@@ -110,12 +110,13 @@ class Event {
   // listener after each one removed.
   void RemoveListenersOf(const void* owner) {
     for (auto& l : _listeners)
-      if (!l.removed && l.owner == owner) l.removed = true;
+      if (!l.removed && l.owner == owner) SetRemoved(l);
     Compact();
   }
 
   void RemoveAllListeners() {
-    for (auto& l : _listeners) l.removed = true;
+    for (auto& l : _listeners)
+      if (!l.removed) SetRemoved(l);
     Compact();
   }
 
@@ -175,15 +176,26 @@ class Event {
     }
   };
 
-  void MarkRemoved(Listener& l) {
+  void SetRemoved(Listener& l) {
+    if (l.removed) return;
     l.removed = true;
-    if (_raising == 0) Compact();
+    ++_removed;
+  }
+  // A removed listener stays in the list, skipped, until the removed ones are more than
+  // the live ones: taking each out at once moved the whole list for every removal, and a
+  // scene's hundreds of listeners going one by one cost a frame.
+  void MarkRemoved(Listener& l) {
+    SetRemoved(l);
+    if (_raising == 0 && _removed * 2 > _listeners.size()) Compact();
   }
   void Compact() {
-    if (_raising == 0) std::erase_if(_listeners, [](const Listener& l) { return l.removed; });
+    if (_raising != 0 || _removed == 0) return;
+    std::erase_if(_listeners, [](const Listener& l) { return l.removed; });
+    _removed = 0;
   }
 
   std::vector<Listener> _listeners;
+  size_t _removed = 0;  // listeners marked removed and not yet taken out
   int _raising = 0;
 };
 

@@ -176,8 +176,18 @@ bool GameObject::Visit(bool includeInactive,
                        const std::function<bool(const GameObject&)>& visitor) const {
   if (!includeInactive && !_activeInHierarchy) return true;
   if (!visitor(*this)) return false;
-  // Copy: a visitor may reparent.
-  auto children = _transform->_children;
+  // Copy: a visitor may reparent. Most objects have few children, copied on the stack.
+  const auto& kids = _transform->_children;
+  constexpr size_t kOnStack = 16;
+  if (kids.size() <= kOnStack) {
+    Transform* children[kOnStack];
+    const size_t count = kids.size();
+    std::copy(kids.begin(), kids.end(), children);
+    for (size_t i = 0; i < count; ++i)
+      if (!children[i]->gameObject().Visit(includeInactive, visitor)) return false;
+    return true;
+  }
+  auto children = kids;
   for (Transform* child : children)
     if (!child->gameObject().Visit(includeInactive, visitor)) return false;
   return true;

@@ -11,6 +11,7 @@ namespace engine {
 
 std::vector<Ref<Component>> Lifecycle::BehavioursOf(const std::vector<GameObject*>& objects) {
   std::vector<Ref<Component>> comps;
+  comps.reserve(objects.size() * 2);
   for (GameObject* g : objects)
     for (auto& c : g->_components)
       if (!c->_isTransform) comps.emplace_back(c.get());
@@ -210,12 +211,17 @@ void Lifecycle::ReleaseSlot(Component* c) {
 }
 
 void Lifecycle::DestroyTree(GameObject* root) {
-  // Every object of the tree, parents before children.
+  // Every object of the tree, parents before children (nothing runs while it is walked).
   std::vector<GameObject*> objects;
-  root->Visit(true, [&](const GameObject& g) {
-    objects.push_back(const_cast<GameObject*>(&g));
-    return true;
-  });
+  std::vector<GameObject*> toVisit{root};
+  while (!toVisit.empty()) {
+    GameObject* g = toVisit.back();
+    toVisit.pop_back();
+    objects.push_back(g);
+    const auto& children = g->_transform->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      toVisit.push_back(&(*it)->gameObject());
+  }
   std::vector<Ref<Component>> comps = BehavioursOf(objects);
   for (auto& r : comps)
     if (r) Disable(r.get(), true);

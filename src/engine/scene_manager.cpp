@@ -74,7 +74,8 @@ void SceneDirector::DestroyAll() {
     for (GameObject* r : roots) _lifecycle.DestroyTree(r);
   }
   _scenes.clear();
-  _survivors = _active = _building = nullptr;
+  _survivors = _active = _building = _waiting = nullptr;
+  _waitingOp.reset();
 }
 
 // ---------------------------------------------------------------------------------
@@ -102,7 +103,7 @@ void SceneDirector::Load(std::string_view name, bool atEndOfFrame) {
   if (atEndOfFrame)
     _pendingLoads.emplace_back(name);
   else
-    PerformLoad(std::string(name));
+    PerformLoad(std::string(name), nullptr, false);
 }
 
 std::shared_ptr<AsyncOperation> SceneDirector::LoadAsync(std::string_view name) {
@@ -117,13 +118,23 @@ std::shared_ptr<AsyncOperation> SceneDirector::LoadAsync(std::string_view name) 
 }
 
 Scene SceneDirector::Active() const {
-  if (!_active) return {};
+  if (!_active || _active == _waiting) return {};
   return {_active->name, _active->buildIndex, _active->handle};
 }
 
-void SceneDirector::PerformLoad(const std::string& name) {
+void SceneDirector::PerformLoad(const std::string& name, std::shared_ptr<AsyncOperation> op,
+                                bool mayWait) {
   auto it = _registry.find(name);
   if (it == _registry.end()) return;
+  // A load asked for while another waits for its build replaces it.
+  if (_waiting) {
+    _waiting = nullptr;
+    if (auto superseded = std::move(_waitingOp)) {
+      superseded->_progress = 1.0f;
+      superseded->_done = true;
+      superseded->completed.Invoke(superseded.get());
+    }
+  }
   // The old scene goes first, except its survivors (already moved out of it).
   SceneData* old = _active;
   auto fresh = std::make_unique<SceneData>();
@@ -132,6 +143,7 @@ void SceneDirector::PerformLoad(const std::string& name) {
   fresh->buildIndex = it->second.buildIndex;
   SceneData* next = fresh.get();
   _scenes.push_back(std::move(fresh));
+  const bool tornDown = old && !old->roots.empty();
   if (old) {
     std::vector<GameObject*> roots;
     for (auto& r : old->roots) roots.push_back(r.get());
@@ -139,20 +151,41 @@ void SceneDirector::PerformLoad(const std::string& name) {
     std::erase_if(_scenes, [old](auto& s) { return s.get() == old; });
   }
   _active = next;
-  _building = next;
+  if (_splitLoads && mayWait && tornDown) {
+    _waiting = next;
+    _waitingOp = std::move(op);
+    return;
+  }
+  Build(next, std::move(op));
+}
+
+void SceneDirector::Build(SceneData* scene, std::shared_ptr<AsyncOperation> op) {
+  auto it = _registry.find(scene->name);
+  _building = scene;
   {
     Building scope(_lifecycle);
     it->second.builder();
   }
   _building = nullptr;
   _loaded.Invoke(Active(), LoadSceneMode::Single);
+  if (!op) return;
+  op->_progress = 1.0f;
+  op->_done = true;
+  op->completed.Invoke(op.get());
+}
+
+void SceneDirector::BuildWaiting() {
+  if (!_waiting) return;
+  SceneData* scene = _waiting;
+  _waiting = nullptr;
+  Build(scene, std::move(_waitingOp));
 }
 
 void SceneDirector::ProcessLoads() {
-  while (!_pendingLoads.empty()) {
+  while (!_pendingLoads.empty() && !_waiting) {
     std::string name = std::move(_pendingLoads.front());
     _pendingLoads.pop_front();
-    PerformLoad(name);
+    PerformLoad(name, nullptr, true);
   }
   if (_asyncLoads.empty()) return;
   auto ops = _asyncLoads;
@@ -162,12 +195,9 @@ void SceneDirector::ProcessLoads() {
       op->_progress = std::min(0.9f, 0.3f * static_cast<float>(op->_framesLoading));
       continue;
     }
-    if (!op->allowSceneActivation) continue;
+    if (!op->allowSceneActivation || _waiting) continue;
     std::erase(_asyncLoads, op);
-    PerformLoad(op->_sceneName);
-    op->_progress = 1.0f;
-    op->_done = true;
-    op->completed.Invoke(op.get());
+    PerformLoad(op->_sceneName, op, true);
   }
 }
 

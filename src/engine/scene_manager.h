@@ -69,7 +69,9 @@ namespace SceneManager {
 void RegisterScene(std::string name, int buildIndex, SceneBuilder builder);
 bool HasScene(std::string_view name);
 // Replaces the current scene. Outside a frame the load happens at once; inside a frame it
-// happens at the end of that frame. Objects marked to survive loads are kept.
+// happens at the end of that frame (with the engine's splitSceneLoads, the old scene goes
+// there and the new one is built at the start of the next frame; no scene is active in
+// between). Objects marked to survive loads are kept.
 void LoadScene(std::string_view name);
 void LoadScene(int buildIndex);
 std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
@@ -142,17 +144,26 @@ class SceneDirector {
   Event<Scene, LoadSceneMode>& loaded() { return _loaded; }
   // The loads asked for in this frame, and one step of each asynchronous load.
   void ProcessLoads();
+  // With split loads, a load at the end of a frame only unloads the old scene; the new
+  // one is built by BuildWaiting at the start of the next frame, so that no frame carries
+  // both a scene's teardown and the next one's build.
+  void SplitLoads(bool split) { _splitLoads = split; }
+  void BuildWaiting();
   void RegisterPrefab(std::string key, Prefab prefab);
   const Prefab* FindPrefab(std::string_view key) const;
 
  private:
-  void PerformLoad(const std::string& name);
+  void PerformLoad(const std::string& name, std::shared_ptr<AsyncOperation> op, bool mayWait);
+  void Build(SceneData* scene, std::shared_ptr<AsyncOperation> op);
 
   Lifecycle& _lifecycle;
   std::vector<std::unique_ptr<SceneData>> _scenes;  // [0] survivors, [1] active
   SceneData* _survivors = nullptr;
   SceneData* _active = nullptr;
   SceneData* _building = nullptr;  // scene under construction during a load
+  bool _splitLoads = false;
+  SceneData* _waiting = nullptr;  // active, its build waiting for the next frame
+  std::shared_ptr<AsyncOperation> _waitingOp;
   int _nextHandle = 1;
 
   struct Entry {

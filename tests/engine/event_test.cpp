@@ -48,6 +48,31 @@ TEST_F(EventTest, RemovingManyListenersRemovesEachOfThem) {
   EXPECT_TRUE(out.empty());
 }
 
+// Listeners taken out one by one (a scene's labels leaving) stay out, in any pattern of
+// removals and additions, and the rest keep their order.
+TEST_F(EventTest, ListenersRemovedOneByOneStayOutAndTheRestKeepTheirOrder) {
+  std::vector<Listener*> owners;
+  std::vector<std::string> out;
+  Event<int> e;
+  for (int i = 0; i < 12; ++i) {
+    owners.push_back(GameObject::Create("l" + std::to_string(i))->AddComponent<Listener>());
+    owners.back()->out = &out;
+    e.AddListener(owners.back(), &Listener::OnValue, "OnValue");
+  }
+  for (int i = 0; i < 12; i += 2) EXPECT_TRUE(e.RemoveListener(owners[i], &Listener::OnValue));
+  EXPECT_FALSE(e.RemoveListener(owners[0], &Listener::OnValue));
+  e.AddListener(owners[0], &Listener::OnValue, "OnValue");
+  EXPECT_TRUE(e.RemoveListener(owners[3], &Listener::OnValue));
+  EXPECT_EQ(e.ListenerCount(), 6);
+  e.Invoke(7);
+  EXPECT_EQ(out, (std::vector<std::string>{"l1:7", "l5:7", "l7:7", "l9:7", "l11:7", "l0:7"}));
+  for (int i : {1, 5, 7, 9, 11, 0}) EXPECT_TRUE(e.RemoveListener(owners[i], &Listener::OnValue));
+  out.clear();
+  e.Invoke(8);
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(e.ListenerCount(), 0);
+}
+
 TEST_F(EventTest, ListenersRunInOrderWithNamesRecorded) {
   std::vector<std::string> out;
   Event<int> e;

@@ -30,6 +30,9 @@ struct SceneTest : EngineTest {
   std::vector<std::string> log;
   SceneTest() {
     g_log = &log;
+    RegisterScenes();
+  }
+  static void RegisterScenes() {
     SceneManager::RegisterScene("InitScene", 0, [] {
       GameObject::Create("keeper")->AddComponent<Survivor>();
       GameObject::Create("logo")->AddComponent<Probe>();
@@ -121,6 +124,86 @@ TEST_F(SceneTest, UnknownScenesAreRefusedWithALogLine) {
   EXPECT_EQ(SceneManager::LoadSceneAsync("NoSuchScene"), nullptr);
   EXPECT_TRUE(LogContains("NoSuchScene"));
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Untitled");
+}
+
+// The program's loop: an old scene's teardown and the next one's build fall in two frames.
+struct SplitLoadTest : SceneTest {
+  struct Switcher : Component {
+    std::vector<std::string> next;  // loads to ask for in the next frame
+    void Update() override {
+      for (auto& name : next) SceneManager::LoadScene(name);
+      next.clear();
+    }
+  };
+  Switcher* switcher = nullptr;
+  std::vector<std::string> loaded;
+  SplitLoadTest() {
+    auto options = DefaultOptions();
+    options.splitSceneLoads = true;
+    RestartEngine(options);
+    RegisterScenes();
+    SceneManager::sceneLoaded().AddListener(
+        [this](Scene s, LoadSceneMode) { loaded.push_back(s.name); });
+    SceneManager::LoadScene("InitScene");  // outside a frame: at once
+    switcher = GameObject::Create("switcher")->AddComponent<Switcher>();
+    DontDestroyOnLoad(&switcher->gameObject());
+    Frames(1);
+    log.clear();
+  }
+};
+
+TEST_F(SplitLoadTest, TheOldSceneGoesAtTheEndOfTheFrameAndTheNewOneComesAtTheNextStart) {
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "InitScene");
+  switcher->next = {"LoadingScene"};
+  Frames(1);
+  // Between the two: the old scene is destroyed, no scene is active, nothing is built yet.
+  EXPECT_FALSE(SceneManager::GetActiveScene().IsValid());
+  EXPECT_EQ(log, (std::vector<std::string>{"destroy logo"}));
+  EXPECT_EQ(GameObject::Find("logo"), nullptr);
+  EXPECT_NE(GameObject::Find("keeper"), nullptr);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"InitScene"}));
+  Frames(1);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "LoadingScene");
+  EXPECT_EQ(log, (std::vector<std::string>{"destroy logo", "awake loader", "start loader"}));
+  EXPECT_EQ(loaded, (std::vector<std::string>{"InitScene", "LoadingScene"}));
+}
+
+TEST_F(SplitLoadTest, TwoLoadsInOneFrameEndOnTheLastAndEachSceneIsBuiltOnce) {
+  switcher->next = {"LoadingScene", "InitScene"};
+  Frames(4);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "InitScene");
+  EXPECT_EQ(loaded, (std::vector<std::string>{"InitScene", "LoadingScene", "InitScene"}));
+  EXPECT_NE(GameObject::Find("logo"), nullptr);
+  EXPECT_EQ(GameObject::Find("loader"), nullptr);
+}
+
+TEST_F(SplitLoadTest, AnAsyncLoadCompletesInTheFrameItsSceneIsBuilt) {
+  auto op = SceneManager::LoadSceneAsync("LoadingScene");
+  ASSERT_TRUE(op);
+  int frames = 0;
+  while (!op->isDone() && frames < 10) {
+    Frames(1);
+    ++frames;
+    if (!op->isDone()) {
+      EXPECT_NE(SceneManager::GetActiveScene().name, "LoadingScene");
+    }
+  }
+  EXPECT_TRUE(op->isDone());
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "LoadingScene");
+  EXPECT_NE(GameObject::Find("loader"), nullptr);
+}
+
+TEST_F(SplitLoadTest, ALoadAskedOutsideAFrameWhileABuildWaitsReplacesIt) {
+  auto op = SceneManager::LoadSceneAsync("LoadingScene");
+  for (int i = 0; i < 10 && SceneManager::GetActiveScene().IsValid(); ++i)
+    Frames(1);  // up to the async load's teardown
+  ASSERT_FALSE(SceneManager::GetActiveScene().IsValid());
+  SceneManager::LoadScene("InitScene");
+  EXPECT_TRUE(op->isDone());
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "InitScene");
+  Frames(2);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "InitScene");
+  EXPECT_EQ(GameObject::Find("loader"), nullptr);
 }
 
 }  // namespace

@@ -288,7 +288,7 @@ UI_Player* BuildSeat(Transform* players, PlayerPos pos, Vector3 seatAt, Vector3 
   return seat;
 }
 
-void BuildBiddingPopup(Transform* uiRoot) {
+BiddingPopup* BuildBiddingPopup(Transform* uiRoot) {
   GameObject* root = MakeUi("BiddingPopup", uiRoot, {0, 0.25f, -1});
   auto* popup = root->AddComponent<BiddingPopup>();
   GameObject* background = MakeUi("Background", &root->transform());
@@ -363,9 +363,10 @@ void BuildBiddingPopup(Transform* uiRoot) {
   popup->goDoubleFactor = question;
   popup->hukumCardPos =
       &Make("HukumCardPos", &root->transform(), {-0.45f, 0.3f, 1.5f})->transform();
+  return popup;
 }
 
-void BuildTrumpDisplayer(Transform* uiRoot) {
+UI_TrumpDisplayer* BuildTrumpDisplayer(Transform* uiRoot) {
   GameObject* root = MakeUi("TrumpDisplayer", uiRoot);
   auto* displayer = root->AddComponent<UI_TrumpDisplayer>();
   GameObject* group = MakeUi("AllSprites", &root->transform());
@@ -391,6 +392,7 @@ void BuildTrumpDisplayer(Transform* uiRoot) {
         &MakeUi("TrumpPos_" + std::string(EnumToString(PlayerPos(i))), &root->transform(), spots[i])
              ->transform();
   group->SetActive(false);
+  return displayer;
 }
 
 // An object at a slash-separated path under `root`, made with its parents when missing.
@@ -876,10 +878,8 @@ void BuildTableScene(const std::function<void()>& addGameplay) {
   mute->AddComponent<ui::BoxCollider>()->size = {0.1f, 0.1f, 0.05f};
   mute->AddComponent<ui::Toggle>()->Set(true, false);
 
-  BuildBiddingPopup(&hud->transform());
-  BuildTrumpDisplayer(&hud->transform());
-  hudManager->_cmpBiddingPopup = engine::FindObjectOfType<BiddingPopup>(true);
-  hudManager->trumpDisplayer = engine::FindObjectOfType<UI_TrumpDisplayer>(true);
+  hudManager->_cmpBiddingPopup = BuildBiddingPopup(&hud->transform());
+  hudManager->trumpDisplayer = BuildTrumpDisplayer(&hud->transform());
   hudManager->t_background = background->GetComponent<ui::Texture>();
   BuildHudMarks(*hudManager, &hud->transform());
   BuildProjectsSelect(*hudManager, &hud->transform());
