@@ -345,6 +345,9 @@ void RoadDriver::AutoHome() {
     return;
   }
   _sinceHomeSeen = -1;
+  // The road reports the home screen (once its counters have counted to their balance)
+  // before it leaves it.
+  if (_lastHome.empty()) return;
   GameObject* play = screen::FindShown(screen::FindAnywhere("HomeMenu"), "PlayNow");
   if (!play || !screen::Reachable(play) || !play->GetComponent<ui::Button>()->isEnabled()) return;
   if (_tappedAt >= 0 && Now() - _tappedAt < 1) return;
