@@ -179,17 +179,18 @@ bool GameObject::Visit(bool includeInactive,
   // Copy: a visitor may reparent. Most objects have few children, copied on the stack.
   const auto& kids = _transform->_children;
   constexpr size_t kOnStack = 16;
+  Transform* onStack[kOnStack];
+  std::vector<Transform*> onHeap;
+  Transform* const* children = onStack;
   if (kids.size() <= kOnStack) {
-    Transform* children[kOnStack];
-    const size_t count = kids.size();
-    std::copy(kids.begin(), kids.end(), children);
-    for (size_t i = 0; i < count; ++i)
-      if (!children[i]->gameObject().Visit(includeInactive, visitor)) return false;
-    return true;
+    std::copy(kids.begin(), kids.end(), onStack);
+  } else {
+    onHeap = kids;
+    children = onHeap.data();
   }
-  auto children = kids;
-  for (Transform* child : children)
-    if (!child->gameObject().Visit(includeInactive, visitor)) return false;
+  const size_t count = kids.size();
+  for (size_t i = 0; i < count; ++i)
+    if (!children[i]->gameObject().Visit(includeInactive, visitor)) return false;
   return true;
 }
 

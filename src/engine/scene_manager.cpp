@@ -129,11 +129,7 @@ void SceneDirector::PerformLoad(const std::string& name, std::shared_ptr<AsyncOp
   // A load asked for while another waits for its build replaces it.
   if (_waiting) {
     _waiting = nullptr;
-    if (auto superseded = std::move(_waitingOp)) {
-      superseded->_progress = 1.0f;
-      superseded->_done = true;
-      superseded->completed.Invoke(superseded.get());
-    }
+    if (auto superseded = std::move(_waitingOp)) Complete(*superseded);
   }
   // The old scene goes first, except its survivors (already moved out of it).
   SceneData* old = _active;
@@ -168,10 +164,13 @@ void SceneDirector::Build(SceneData* scene, std::shared_ptr<AsyncOperation> op) 
   }
   _building = nullptr;
   _loaded.Invoke(Active(), LoadSceneMode::Single);
-  if (!op) return;
-  op->_progress = 1.0f;
-  op->_done = true;
-  op->completed.Invoke(op.get());
+  if (op) Complete(*op);
+}
+
+void SceneDirector::Complete(AsyncOperation& op) {
+  op._progress = 1.0f;
+  op._done = true;
+  op.completed.Invoke(&op);
 }
 
 void SceneDirector::BuildWaiting() {

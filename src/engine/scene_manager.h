@@ -155,6 +155,7 @@ class SceneDirector {
  private:
   void PerformLoad(const std::string& name, std::shared_ptr<AsyncOperation> op, bool mayWait);
   void Build(SceneData* scene, std::shared_ptr<AsyncOperation> op);
+  static void Complete(AsyncOperation& op);  // done, at full progress, its listeners told
 
   Lifecycle& _lifecycle;
   std::vector<std::unique_ptr<SceneData>> _scenes;  // [0] survivors, [1] active
